@@ -1,0 +1,37 @@
+#pragma once
+// Character classes and case rules of the Windows-1252 code page.
+// Texts inside the program are Windows-1252 bytes; these rules never depend on
+// the C locale.
+#include <string>
+#include <string_view>
+
+namespace cp1252 {
+
+char ToUpper(char c);
+char ToLower(char c);
+bool IsAlpha(char c);   // letters including umlauts and accented letters
+bool IsDigit(char c);   // '0'..'9' only
+bool IsAlnum(char c);
+bool IsSpace(char c);   // blank, tab, CR, LF, VT, FF
+bool IsUpper(char c);
+bool IsLower(char c);
+
+std::string Upper(std::string_view s);
+std::string Lower(std::string_view s);
+void MakeUpper(std::string& s);
+void MakeLower(std::string& s);
+// Case-insensitive comparison under the Windows-1252 case rules (<0, 0, >0).
+int CompareNoCase(std::string_view a, std::string_view b);
+bool EqualsNoCase(std::string_view a, std::string_view b);
+
+// Unicode code point of one Windows-1252 byte (undefined bytes map to U+FFFD? no:
+// to the C1 control with the same value, as Windows does for 0x81, 0x8D, 0x8F, 0x90, 0x9D).
+char32_t ToUnicode(unsigned char c);
+// Windows-1252 byte for a code point; false when the code page has none.
+bool FromUnicode(char32_t u, unsigned char& out);
+
+// UTF-8 <-> Windows-1252. Characters the code page lacks become '?'.
+std::string Utf8ToCp1252(std::string_view utf8);
+std::string Cp1252ToUtf8(std::string_view text);
+
+}  // namespace cp1252

@@ -1,0 +1,42 @@
+#include "support/TempDir.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+TempDir::TempDir() {
+  std::string tmpl = (std::filesystem::temp_directory_path() / "tamaro-test-XXXXXX").string();
+  if (!mkdtemp(tmpl.data())) throw std::runtime_error("mkdtemp failed");
+  path_ = tmpl;
+}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+ScopedDataDir::ScopedDataDir() {
+  if (const char* v = std::getenv("TAMARO_DATA_DIR")) {
+    hadOld_ = true;
+    old_ = v;
+  }
+  setenv("TAMARO_DATA_DIR", dir_.str().c_str(), 1);
+}
+
+ScopedDataDir::~ScopedDataDir() {
+  if (hadOld_) setenv("TAMARO_DATA_DIR", old_.c_str(), 1);
+  else unsetenv("TAMARO_DATA_DIR");
+}
+
+std::string ReadFileBytes(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::ostringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
