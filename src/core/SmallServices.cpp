@@ -169,19 +169,12 @@ std::vector<fs::path> Matches(const std::string& pattern) {
   return found;
 }
 
-// The creation stamp as Windows read it: its UTC calendar fields taken as
-// local time. Files without a birth stamp use their last change.
-bool CreationTime(const fs::path& path, std::time_t& out) {
-  struct statx sx {};
-  if (statx(AT_FDCWD, path.c_str(), AT_SYMLINK_NOFOLLOW, STATX_BTIME | STATX_MTIME, &sx) != 0) return false;
-  const std::time_t utc = (sx.stx_mask & STATX_BTIME) ? static_cast<std::time_t>(sx.stx_btime.tv_sec)
-                                                       : static_cast<std::time_t>(sx.stx_mtime.tv_sec);
-  std::tm tm{};
-  if (!gmtime_r(&utc, &tm)) return false;
-  const std::time_t asLocal =
-      MakeLocalTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
-  if (asLocal == static_cast<std::time_t>(-1)) return false;
-  out = asLocal;
+// The age of a file counts from its last change: Linux keeps no reliable
+// creation time, and a file that is still written to is not old.
+bool ChangeTime(const fs::path& path, std::time_t& out) {
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0) return false;
+  out = st.st_mtime;
   return true;
 }
 
@@ -205,7 +198,7 @@ void FileHelper::DeleteOlderThan(const std::string& pattern, std::int64_t maxAge
   const std::time_t now = NowTime();
   for (const fs::path& p : Matches(pattern)) {
     std::time_t created = 0;
-    if (!CreationTime(p, created)) continue;
+    if (!ChangeTime(p, created)) continue;
     if (static_cast<std::int64_t>(now) - static_cast<std::int64_t>(created) > maxAgeSeconds &&
         IsDeletableFile(p)) {
       std::error_code ec;

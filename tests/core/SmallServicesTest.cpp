@@ -1,6 +1,8 @@
 #include "core/SmallServices.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <openssl/evp.h>
 
 #include <chrono>
@@ -219,6 +221,20 @@ TEST(FileHelper, DeleteOlderThanKeeps89DaysAndDeletes91) {
   EXPECT_TRUE(fs::exists(dir.path() / "Backup_folder"));   // folders are never deleted
 
   FileHelper::DeleteOlderThan(dir.str() + "/missing/*.*", 0);  // no error
+}
+
+TEST(FileHelper, AgeCountsFromTheLastChange) {
+  TempDir dir;
+  Touch(dir.path() / "old.log");
+  Touch(dir.path() / "fresh.log");
+  const std::time_t now = std::time(nullptr);
+  struct timespec times[2];
+  times[0].tv_sec = times[1].tv_sec = now - 100 * 86400;
+  times[0].tv_nsec = times[1].tv_nsec = 0;
+  ASSERT_EQ(utimensat(AT_FDCWD, (dir.path() / "old.log").c_str(), times, 0), 0);
+  FileHelper::DeleteOlderThan(dir.str() + "/*.log", 90 * 86400);
+  EXPECT_FALSE(fs::exists(dir.path() / "old.log"));
+  EXPECT_TRUE(fs::exists(dir.path() / "fresh.log"));
 }
 
 TEST(FileHelper, DeleteIfExists) {
