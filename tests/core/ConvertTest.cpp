@@ -152,6 +152,7 @@ TEST(Convert, GrossPrices) {
       {"-100", "119"},    // the magnitude
       {"", ""},
       {"abc", ""},
+      {"1,5e3", "1785"},
       {"1e400", ""},      // no finite price
   };
   for (const auto& c : plain) EXPECT_EQ(GrossPriceText(c.in), c.out) << c.in;
