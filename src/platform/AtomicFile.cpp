@@ -1,5 +1,7 @@
 #include "platform/AtomicFile.h"
 
+#include "platform/FsPath.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -76,11 +78,13 @@ bool WriteAll(int fd, std::string_view bytes, const AtomicFileFault& fault) {
   return true;
 }
 
-}  // namespace
 
-bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string* error, int mode) {
+
+// path: the file system's bytes; shown: the path as the program writes it in messages.
+bool WriteReplacing(const std::string& path, const std::string& shown, std::string_view bytes, std::string* error,
+                    int mode) {
   const AtomicFileFault fault = Fault();
-  const std::string what = "Datei " + path + " konnte nicht geschrieben werden";
+  const std::string what = "Datei " + shown + " konnte nicht geschrieben werden";
   if (path.empty() || path.back() == '/') return Fail(error, what, EINVAL);
 
   struct stat old {};
@@ -123,6 +127,16 @@ bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::strin
     ::close(dir);
   }
   return true;
+}
+
+}  // namespace
+
+bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string* error, int mode) {
+  return WriteReplacing(ToFsPath(path).native(), path, bytes, error, mode);
+}
+
+bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error, int mode) {
+  return WriteReplacing(path.native(), FromFsPath(path), bytes, error, mode);
 }
 
 ScopedAtomicFileFault::ScopedAtomicFileFault(AtomicFileFault fault) {

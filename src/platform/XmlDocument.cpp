@@ -1,5 +1,7 @@
 #include "platform/XmlDocument.h"
 
+#include "platform/FsPath.h"
+
 #include <pugixml.hpp>
 
 #include <cerrno>
@@ -634,7 +636,7 @@ std::string JoinLines(std::string_view bytes) {
 
 bool ReadJoinedLines(const std::string& path, std::string& text, std::string* error) {
   text.clear();
-  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::FILE* f = std::fopen(ToFsPath(path).c_str(), "rb");
   if (!f) {
     int err = errno;
     if (error) {
