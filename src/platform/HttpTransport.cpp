@@ -157,6 +157,8 @@ struct Hop {
   bool headersTooLarge = false;
   const std::atomic<bool>* cancel = nullptr;
   long receiveTimeoutMs = 0;
+  long connectTimeoutMs = 0;
+  SteadyClock::time_point start;
   bool connected = false;
   SteadyClock::time_point lastActivity;
   curl_off_t lastDown = -1, lastUp = -1;
@@ -198,9 +200,14 @@ int OnProgress(void* user, curl_off_t, curl_off_t down, curl_off_t, curl_off_t u
   }
   const auto now = SteadyClock::now();
   if (!hop->connected) {
-    // The idle clock starts once the connection stands; the connect time-out covers the rest.
-    curl_off_t connectUs = 0;
-    if (curl_easy_getinfo(hop->curl, CURLINFO_CONNECT_TIME_T, &connectUs) == CURLE_OK && connectUs > 0) {
+    // The idle clock starts once the connection stands; the connect time-out
+    // covers the time before. A connection taken over from an earlier request
+    // may show no connect time, so having got past the connect time-out counts too.
+    curl_off_t connectUs = 0, pretransferUs = 0;
+    curl_easy_getinfo(hop->curl, CURLINFO_CONNECT_TIME_T, &connectUs);
+    curl_easy_getinfo(hop->curl, CURLINFO_PRETRANSFER_TIME_T, &pretransferUs);
+    if (connectUs > 0 || pretransferUs > 0 || down > 0 || up > 0 ||
+        (hop->connectTimeoutMs > 0 && now - hop->start > std::chrono::milliseconds(hop->connectTimeoutMs))) {
       hop->connected = true;
       hop->lastActivity = now;
     }
@@ -335,7 +342,8 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     hop.maxBody = req.maxBodyBytes;
     hop.cancel = req.cancel;
     hop.receiveTimeoutMs = req.receiveTimeoutMs;
-    hop.lastActivity = SteadyClock::now();
+    hop.connectTimeoutMs = req.connectTimeoutMs;
+    hop.start = hop.lastActivity = SteadyClock::now();
     char errorBuffer[CURL_ERROR_SIZE] = {0};
 
     curl_easy_setopt(curl, CURLOPT_URL, target.url.c_str());

@@ -60,7 +60,9 @@ struct HttpRequest {
   std::optional<HttpBasicCredentials> auth;  // Basic credentials for the server, this request only
 
   long connectTimeoutMs = 30000;  // time to open the connection; 0: libcurl's default
-  long receiveTimeoutMs = 60000;  // longest wait without a byte in either direction; 0: none
+  // Longest wait without a byte in either direction once connected; 0: none.
+  // libcurl looks at it about once a second, so a stall ends up to ~1 s later.
+  long receiveTimeoutMs = 60000;
   long totalTimeoutMs = 0;        // whole request including redirects; 0: none
   std::size_t maxBodyBytes = 32u * 1024 * 1024;  // a larger body ends the request (exactly this many is fine)
 
