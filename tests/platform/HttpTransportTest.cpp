@@ -587,3 +587,33 @@ TEST(FindHttpHeader, NamesWithoutCaseValuesTrimmed) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HttpTransport, KeptConnectionIsReusedAndStillTimesOut) {
+  TestHttpServer srv;
+  srv.SetKeepAlive(true);
+  srv.On("/a", TestHttpResponse::Text("a"));
+  srv.On("/haengt", TestHttpResponse::Stalled());
+  HttpTransport transport;
+  HttpRequest req = Get(srv.Url("/a"));
+  req.receiveTimeoutMs = 300;
+  req.totalTimeoutMs = 0;
+  EXPECT_EQ(transport.Send(req).body, "a");
+  EXPECT_EQ(transport.Send(req).body, "a");
+  req.url = srv.Url("/haengt");
+  auto t0 = Steady::now();
+  HttpResult stalled = transport.Send(req);
+  EXPECT_EQ(stalled.error, HttpError::Timeout);
+  EXPECT_LT(Steady::now() - t0, 2500ms);
+  auto reqs = srv.Requests();
+  ASSERT_EQ(reqs.size(), 3u);
+  EXPECT_EQ(reqs[0].connection, reqs[1].connection);
+  EXPECT_EQ(reqs[1].connection, reqs[2].connection);
+  // After the failure the handle works on, on a new connection.
+  req.url = srv.Url("/a");
+  EXPECT_EQ(transport.Send(req).body, "a");
+  EXPECT_NE(srv.LastRequest().connection, reqs[2].connection);
+}
+
+}  // namespace

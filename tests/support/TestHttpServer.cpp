@@ -107,6 +107,7 @@ class Reader {
  public:
   Reader(int fd, const std::atomic<bool>& stop) : fd_(fd), stop_(stop), until_(Steady::now() + kRequestReadLimit) {}
   std::string buf;
+  void Restart() { until_ = Steady::now() + kRequestReadLimit; }
   bool More() {
     char tmp[16384];
     while (!stop_.load() && Steady::now() < until_) {
@@ -225,7 +226,7 @@ bool ReadRequest(Reader& in, RecordedRequest& req, int fd, const std::atomic<boo
   return true;
 }
 
-std::string BuildAnswer(const TestHttpResponse& r, const RecordedRequest& req) {
+std::string BuildAnswer(const TestHttpResponse& r, const RecordedRequest& req, bool keepAlive) {
   if (!r.raw.empty()) return r.raw;
   std::string body = r.gzip ? GzipBytes(r.body) : r.body;
   std::vector<std::pair<std::string, std::string>> headers = r.headers;
@@ -247,7 +248,7 @@ std::string BuildAnswer(const TestHttpResponse& r, const RecordedRequest& req) {
              !((r.status == 204 || r.status == 304) && body.empty())) {
     headers.emplace_back("Content-Length", std::to_string(body.size()));
   }
-  if (!HasHeaderNamed(headers, "Connection")) headers.emplace_back("Connection", "close");
+  if (!HasHeaderNamed(headers, "Connection")) headers.emplace_back("Connection", keepAlive ? "keep-alive" : "close");
 
   std::string out = "HTTP/1.1 " + std::to_string(r.status) + " " + (r.reason.empty() ? ReasonFor(r.status) : r.reason) + "\r\n";
   for (const auto& h : headers) out += h.first + ": " + h.second + "\r\n";
@@ -486,22 +487,32 @@ TestHttpResponse TestHttpServer::Answer(const RecordedRequest& req) {
 }
 
 void TestHttpServer::Serve(int fd) {
+  const int connection = nextConnection_.fetch_add(1);
   Reader in(fd, stop_);
-  RecordedRequest req;
-  if (ReadRequest(in, req, fd, stop_)) {
+  for (bool more = true; more && !stop_.load();) {
+    in.Restart();
+    RecordedRequest req;
+    if (!ReadRequest(in, req, fd, stop_)) break;
+    req.connection = connection;
     {
       std::lock_guard<std::mutex> lock(mu_);
       requests_.push_back(req);
     }
     cv_.notify_all();
     TestHttpResponse r = Answer(req);
+    // Another request on this connection only when asked for and when the
+    // answer's end is plain to the client.
+    const bool keepAlive = keepAlive_.load() && r.raw.empty() && !r.noContentLength && !r.stall &&
+                           r.sendOnly == static_cast<std::size_t>(-1) && req.method != "CONNECT" &&
+                           !EqualsNoCase(req.Header("Connection"), "close");
     bool alive = r.delay.count() <= 0 || WaitUntil(Steady::now() + r.delay, fd, false);
     if (alive) {
-      std::string wire = BuildAnswer(r, req);
+      std::string wire = BuildAnswer(r, req, keepAlive);
       if (r.sendOnly < wire.size()) wire.resize(r.sendOnly);
       alive = SendAll(fd, wire, stop_);
     }
     if (alive && r.stall) WaitUntil(Steady::now() + r.stallLimit, fd, true);
+    more = alive && keepAlive;
   }
   // Let the client read the answer to its end before the socket goes away.
   shutdown(fd, SHUT_WR);

@@ -12,7 +12,7 @@
 //
 // Every wait inside the server is bounded; the destructor stops it and all
 // its connections, so a test never hangs on it. Each answer closes its
-// connection (Connection: close).
+// connection (Connection: close) unless SetKeepAlive(true) was called.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -68,6 +68,7 @@ struct RecordedRequest {
   std::vector<std::pair<std::string, std::string>> headers;  // in order, as received
   std::string rawHeaders;   // header lines as received (without the request line), CR LF each
   std::string body;         // de-chunked
+  int connection = 0;       // number of the connection it came on (same number: same connection)
 
   // First value of a header (case-insensitive name); empty when missing.
   std::string Header(std::string_view name) const;
@@ -114,6 +115,11 @@ class TestHttpServer {
   bool WaitForRequests(std::size_t n, std::chrono::milliseconds timeout) const;
   void ClearRequests();
 
+  // Answers keep their connection open for further requests (HTTP/1.1
+  // persistent connections), except answers that stall, are cut short, are
+  // raw or end with the connection.
+  void SetKeepAlive(bool on) { keepAlive_ = on; }
+
   // Stops listening and ends every connection; the destructor calls it.
   void Stop();
 
@@ -126,6 +132,8 @@ class TestHttpServer {
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> keepAlive_{false};
+  std::atomic<int> nextConnection_{0};
   std::thread acceptThread_;
 
   mutable std::mutex mu_;
