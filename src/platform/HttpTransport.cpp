@@ -540,9 +540,10 @@ std::string DefaultCookiePath(const std::string& path) {
 }
 
 bool PathMatches(const std::string& requestPath, const std::string& cookiePath) {
-  std::string p = requestPath.substr(0, requestPath.find('?'));
+  std::string_view p(requestPath);
+  p = p.substr(0, p.find('?'));
   if (p.empty()) p = "/";
-  if (p.compare(0, cookiePath.size(), cookiePath) != 0) return false;
+  if (p.substr(0, cookiePath.size()) != cookiePath) return false;
   return p.size() == cookiePath.size() || cookiePath.back() == '/' || p[cookiePath.size()] == '/';
 }
 
