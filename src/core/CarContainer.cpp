@@ -42,9 +42,11 @@ std::string FoundTimeNow() {
 }
 
 std::string Md5Hex(const std::string& data) {
+  // Fetched once: looking the digest up on every call costs more than the digest.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int len = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &len, EVP_md5(), nullptr) != 1) len = 0;
+  if (EVP_Digest(data.data(), data.size(), digest, &len, md5 ? md5 : EVP_md5(), nullptr) != 1) len = 0;
   static const char kHex[] = "0123456789abcdef";
   std::string out;
   out.reserve(len * 2);

@@ -274,8 +274,9 @@ const std::vector<SortListOrder>& SortListOrders() {
 }
 
 const SortListOrder* FindSortListOrder(const std::string& caption) {
-  const Column* c = FindColumn(caption);
-  return c ? &c->order : nullptr;
+  for (const SortListOrder& o : SortListOrders())
+    if (caption == o.caption) return &o;
+  return nullptr;
 }
 
 bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascending) {
