@@ -1,0 +1,378 @@
+#include "core/CarContainer.h"
+
+#include <openssl/evp.h>
+#include <openssl/rand.h>
+
+#include <cstdio>
+#include <ctime>
+#include <mutex>
+#include <random>
+
+#include "core/RecordConvert.h"
+#include "core/TextHelpers.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
+
+using record_convert::LocalFormatThousands;
+using record_convert::LocalParseFoundTime;
+using record_convert::LocalTextToLongSafe2;
+using record_convert::RemoveAll;
+using record_convert::Trim;
+
+namespace {
+
+void FillRandom(std::uint8_t* out, std::size_t n) {
+  if (RAND_bytes(out, static_cast<int>(n)) == 1) return;
+  // The system's random source failed: a generator seeded from the device.
+  static std::mutex mu;
+  static std::mt19937_64 gen{[] {
+    std::random_device rd;
+    std::seed_seq seq{rd(), rd(), rd(), rd(), rd(), rd(), rd(), rd()};
+    return std::mt19937_64(seq);
+  }()};
+  std::lock_guard<std::mutex> lock(mu);
+  for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(gen() >> 56);
+}
+
+std::string FoundTimeNow() {
+  const std::tm tm = NowLocal();
+  char buf[64];
+  const std::size_t n = std::strftime(buf, sizeof buf, "%d.%m.%y - %H:%M:%S ", &tm);
+  return Trim(std::string(buf, n));
+}
+
+std::string Md5Hex(const std::string& data) {
+  // Fetched once: looking the digest up on every call costs more than the digest.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int len = 0;
+  if (EVP_Digest(data.data(), data.size(), digest, &len, md5 ? md5 : EVP_md5(), nullptr) != 1) len = 0;
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(len * 2);
+  for (unsigned int i = 0; i < len; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 0x0F];
+  }
+  return out;
+}
+
+void TrimInPlace(std::string& s) { s = Trim(s); }
+
+int Sign(long long a, long long b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int Sign(const std::string& a, const std::string& b) {
+  const int c = a.compare(b);
+  return c < 0 ? -1 : (c > 0 ? 1 : 0);
+}
+
+// Year and month of an MM/YY text for the auction order: yy of 30 and more in
+// the 1900s.
+void MonthYearParts(const std::string& text, long& year, long& month) {
+  month = record_convert::LocalTextToLongCaught(text.substr(0, 2));
+  year = record_convert::LocalTextToLongCaught(text.substr(3, 2));
+  year += year >= 30 ? 1900 : 2000;
+}
+
+}  // namespace
+
+// ---- Guid ----------------------------------------------------------------
+
+Guid Guid::Create() {
+  Guid g;
+  FillRandom(g.bytes.data(), g.bytes.size());
+  g.bytes[6] = static_cast<std::uint8_t>((g.bytes[6] & 0x0F) | 0x40);  // version 4
+  g.bytes[8] = static_cast<std::uint8_t>((g.bytes[8] & 0x3F) | 0x80);  // variant
+  return g;
+}
+
+std::string Guid::ToString() const {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "{";
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) out += '-';
+    out += kHex[bytes[i] >> 4];
+    out += kHex[bytes[i] & 0x0F];
+  }
+  return out + "}";
+}
+
+// ---- Construction ------------------------------------------------------------
+
+CarContainer::CarContainer() : guid(Guid::Create()), Uhrzeit(FoundTimeNow()) {}
+
+CarContainer::CarContainer(const CarContainer& o)
+    : guid(Guid::Create()),
+      Uhrzeit(Trim(o.Uhrzeit)),
+      Autoname(o.Autoname),
+      Make(o.Make),
+      Model(o.Model),
+      modelDes(o.modelDes),
+      Preis(o.Preis),
+      netPrice(o.netPrice),
+      EZ(o.EZ),
+      KW(o.KW),
+      KM(o.KM),
+      Aufbau(o.Aufbau),
+      Boerse(o.Boerse),
+      Farbe(o.Farbe),
+      Ort(o.Ort),
+      city(o.city),
+      zip(o.zip),
+      ID(o.ID),
+      AgentID(o.AgentID),
+      URLID(o.URLID),
+      Telefon(o.Telefon),
+      phone2(o.phone2),
+      phone3(o.phone3),
+      fax(o.fax),
+      Entfernung(o.Entfernung),
+      ModificationTime(o.ModificationTime),
+      ErstelltAm(o.ErstelltAm),
+      Getriebeart(o.Getriebeart),
+      Kraftstoff(o.Kraftstoff),
+      huDate(o.huDate),
+      auDate(o.auDate),
+      dealerId(o.dealerId),
+      justAd(o.justAd),
+      damaged(o.damaged),
+      damagedByAccident(o.damagedByAccident),
+      roadworthy(o.roadworthy),
+      Bild(o.Bild),
+      standtage(o.standtage),
+      detailurl(o.detailurl),
+      EmissionSticker(o.EmissionSticker),
+      EmissionClass(o.EmissionClass),
+      clima(o.clima),
+      doors(o.doors),
+      freetext(o.freetext),
+      Features(o.Features),
+      dealerstreet(o.dealerstreet),
+      dealername(o.dealername),
+      country(o.country),
+      seats(o.seats),
+      licensedWeight(o.licensedWeight),
+      interior(o.interior),
+      vehicleId(o.vehicleId),
+      auctionId(o.auctionId),
+      auctionStart(o.auctionStart),
+      auctionEnd(o.auctionEnd),
+      gears(o.gears),
+      vatType(o.vatType),
+      currency(o.currency),
+      equipment(),
+      PricingID(o.PricingID),
+      PricingPrice(o.PricingPrice),
+      Source(o.Source),
+      seen(o.seen),
+      privat(o.privat),
+      mwst(o.mwst),
+      SuppressionType(o.SuppressionType),
+      FoundType(o.FoundType),
+      statusText(o.CurrentStatusText()),
+      isAuction(o.isAuction),
+      Status(o.Status),
+      StatusBackground(o.StatusBackground),
+      AgentBackground(o.AgentBackground),
+      logo(o.logo) {
+  // The source's cached text follows its current state as well.
+  o.statusText = statusText;
+}
+
+// ---- Derived texts ---------------------------------------------------------
+
+std::string CarContainer::CurrentStatusText() const {
+  std::string text;
+  switch (FoundType) {
+    case CarContainerFoundNew: text = "Neu"; break;
+    case CarContainerFoundStock: text = "Bestand"; break;
+    case CarContainerFoundLoaded: text = "Geladen"; break;
+    default: break;
+  }
+  switch (SuppressionType) {
+    case CarContainerSuppressionDuplicate: text = "Duplikat"; break;
+    case CarContainerSuppressionSparePart: text = "Ersatzteil gefiltert"; break;
+    case CarContainerSuppressionZipFilter: text = "PLZ gefiltert"; break;
+    default: break;
+  }
+  return text;
+}
+
+std::string CarContainer::GetStatusText() const {
+  statusText = CurrentStatusText();
+  return statusText;
+}
+
+std::string CarContainer::GetName() {
+  TrimInPlace(Autoname);
+  if (!Autoname.empty()) return Autoname;
+  return Make + " " + Model;
+}
+
+std::string CarContainer::GetDisplayName() const {
+  if (!Autoname.empty()) return Autoname;
+  return Trim(Make + " " + Model);
+}
+
+std::string CarContainer::TitleText() const {
+  std::string out;
+  for (const std::string* part : {&Make, &Model, &modelDes}) {
+    const std::string t = Trim(*part);
+    if (t.empty()) continue;
+    if (!out.empty()) out += ' ';
+    out += t;
+  }
+  return out;
+}
+
+std::string CarContainer::GetTitle() {
+  TrimInPlace(Make);
+  TrimInPlace(Model);
+  TrimInPlace(modelDes);
+  return TitleText();
+}
+
+std::string CarContainer::GetDuplicateKeyText(const DuplicateKeySwitches& s) {
+  std::string key;
+  const auto add = [&key](std::string& field) {
+    TrimInPlace(field);
+    key += field;
+  };
+  if (s.IncludeMakeModell) key += Trim(GetDisplayName());
+  if (s.IncludeCategory) add(Aufbau);
+  if (s.IncludePrice) add(Preis);
+  if (s.IncludeFirstRegistration) add(EZ);
+  if (s.IncludeMileage) add(KM);
+  if (s.IncludePower) add(KW);
+  if (s.IncludeColor) add(Farbe);
+  if (s.IncludeCity) add(Ort);
+  if (s.IncludePlatform) add(Boerse);
+  if (s.SuppressIncludeAgentID) add(AgentID);
+  return key;
+}
+
+std::string CarContainer::GetHash(const DuplicateKeySwitches& switches) {
+  return Md5Hex(GetDuplicateKeyText(switches));
+}
+
+std::string CarContainer::GetPartnerDuplicateKey() const {
+  if (ModificationTime.size() <= 10) return {};
+  return ModificationTime.substr(0, 10) + "#" + URLID;
+}
+
+std::string CarContainer::MakeKnownKey(const std::string& agentId) const {
+  return agentId + URLID + ModificationTime.substr(0, 14);
+}
+
+std::string CarContainer::ToCsvLine() const {
+  std::string line;
+  const auto add = [&line](std::string value, bool alsoDots) {
+    RemoveAll(value, ",");
+    if (alsoDots) RemoveAll(value, ".");
+    line += value;
+    line += ',';
+  };
+  add(Uhrzeit, false);
+  add(Autoname, false);
+  add(Preis, true);
+  add(EZ, false);
+  add(KW, true);
+  add(KM, true);
+  add(Aufbau, false);
+  add(Farbe, false);
+  add(Getriebeart, false);
+  add(Kraftstoff, false);
+  add(Ort, false);
+  add(Entfernung, false);
+  add(Telefon, false);
+  add(huDate, false);
+  line += privat ? "Privat," : "Händler,";
+  line += Boerse;
+  return line;
+}
+
+// ---- Numbers -----------------------------------------------------------------
+
+std::string CarContainer::NormalizePriceText(std::string text) {
+  for (const char* what : {"MwSt.", ".", ",", "€", " ", ")", "(", "CHF"}) RemoveAll(text, what);
+  return text;
+}
+
+std::string CarContainer::NormalizeUnitText(std::string text, const std::string& unit) {
+  text = cp1252::Lower(text);
+  RemoveAll(text, ".");
+  RemoveAll(text, ",");
+  RemoveAll(text, unit);
+  RemoveAll(text, " ");
+  return text;
+}
+
+int CarContainer::GetPriceValue() const { return LocalTextToLongSafe2(NormalizePriceText(Preis)); }
+int CarContainer::GetPricingPriceValue() const { return LocalTextToLongSafe2(NormalizePriceText(PricingPrice)); }
+int CarContainer::GetPowerValue() const { return LocalTextToLongSafe2(NormalizeUnitText(KW, "kw")); }
+int CarContainer::GetMileageValue() const { return LocalTextToLongSafe2(NormalizeUnitText(KM, "km")); }
+int CarContainer::GetDistanceValue() const { return LocalTextToLongSafe2(NormalizeUnitText(Entfernung, "km")); }
+int CarContainer::GetDaysOnlineValue() const { return LocalTextToLongSafe2(standtage); }
+
+int CarContainer::GetRegistrationYear() const {
+  if (EZ.size() != 5) return 0;
+  const long yy = LocalTextToLongSafe2(EZ.substr(3, 2));
+  return static_cast<int>(yy > 30 ? 1900 + yy : 2000 + yy);
+}
+
+// ---- Changes -------------------------------------------------------------------
+
+void CarContainer::NormalizeDisplayTexts() {
+  if (!KM.empty()) {
+    std::string km = KM;
+    RemoveAll(km, "km");
+    KM = LocalFormatThousands(Trim(km)) + " km";
+  }
+  if (!Preis.empty() && Preis.find("€") == std::string::npos && Preis != "Auf Anfrage") Preis += " €";
+
+  static const char* const kClasses[][2] = {
+      {"EURO1", "Euro 1"}, {"EURO2", "Euro 2"},   {"EURO3", "Euro 3"},   {"EURO4", "Euro 4"},
+      {"EURO5", "Euro 5"}, {"EURO6", "Euro 6"},   {"EURO6C", "Euro 6c"}, {"EURO6D", "Euro 6d"},
+      {"EURO6D_TEMP", "Euro 6d-TEMP"},
+  };
+  for (const auto& c : kClasses) {
+    if (EmissionClass == c[0]) {
+      EmissionClass = c[1];
+      break;
+    }
+  }
+  if (!EmissionSticker.empty()) EmissionSticker = CapitalizeFirst(EmissionSticker);
+  if (!Farbe.empty()) Farbe = CapitalizeFirst(Farbe);
+}
+
+bool CarContainer::HasEquipment(const std::string& code) const {
+  const std::string wanted = cp1252::Upper(Trim(code));
+  for (const std::string& e : equipment)
+    if (cp1252::Upper(Trim(e)) == wanted) return true;
+  return false;
+}
+
+// ---- Auction list comparisons ------------------------------------------------------
+
+int CarContainer::CompareTitle(const CarContainer& o) const { return Sign(TitleText(), o.TitleText()); }
+int CarContainer::ComparePrice(const CarContainer& o) const { return Sign(GetPriceValue(), o.GetPriceValue()); }
+int CarContainer::CompareBody(const CarContainer& o) const { return Sign(Aufbau, o.Aufbau); }
+int CarContainer::CompareFuel(const CarContainer& o) const { return Sign(Kraftstoff, o.Kraftstoff); }
+int CarContainer::CompareGearbox(const CarContainer& o) const { return Sign(Getriebeart, o.Getriebeart); }
+int CarContainer::CompareMileage(const CarContainer& o) const { return Sign(GetMileageValue(), o.GetMileageValue()); }
+int CarContainer::ComparePower(const CarContainer& o) const { return Sign(GetPowerValue(), o.GetPowerValue()); }
+int CarContainer::CompareColor(const CarContainer& o) const { return Sign(Farbe, o.Farbe); }
+
+int CarContainer::CompareRegistration(const CarContainer& o) const {
+  const bool aValid = EZ.size() == 5;
+  const bool bValid = o.EZ.size() == 5;
+  if (!aValid || !bValid) return aValid == bValid ? 0 : (aValid ? 1 : -1);
+  long ay, am, by, bm;
+  MonthYearParts(EZ, ay, am);
+  MonthYearParts(o.EZ, by, bm);
+  if (ay != by) return ay < by ? -1 : 1;
+  return Sign(am, bm);
+}
+
+int CarContainer::CompareAuctionStart(const CarContainer& o) const {
+  return Sign(LocalParseFoundTime(auctionStart), LocalParseFoundTime(o.auctionStart));
+}

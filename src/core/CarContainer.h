@@ -1,0 +1,218 @@
+#pragma once
+// CarContainer: one vehicle offer that an agent found (a hit).
+//
+// Every source of hits fills one: the hit reception of the main window from a
+// hit text, the auction and RSS readers, the stored-vehicle and archive readers
+// and the Parkdeck. Almost every field is a text in the marketplace's own
+// wording (Windows-1252; empty means "not known"); the record adds an identity
+// (guid), the found time, the classification the hit reception gives it and
+// the keys by which duplicates are recognised.
+//
+// Ownership: records travel as std::shared_ptr<CarContainer> (CarContainerPtr
+// in CarContainerList.h) between the hit container, the result views and the
+// workers, so dropping a hit from one holder never leaves another with a
+// dangling pointer. A record is not locked: one thread fills it and hands it
+// over whole; once it is in the hit container only the UI thread changes it.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using COLORREF = std::uint32_t;
+
+class QPixmap;
+class suchparameter;
+
+// Values of CarContainer::FoundType.
+enum CarContainerFound : int {
+  CarContainerFoundNone = 0,
+  CarContainerFoundNew = 1,     // new hit ("neu")
+  CarContainerFoundStock = 2,   // stock: a vehicle the agent already knew ("bestand")
+  CarContainerFoundLoaded = 3,  // loaded from the stored-vehicles file
+};
+
+// Values of CarContainer::SuppressionType.
+enum CarContainerSuppression : int {
+  CarContainerSuppressionNone = 0,
+  CarContainerSuppressionSparePart = 1,  // the spare-part filter matched
+  CarContainerSuppressionZipFilter = 2,  // the post-code filter matched
+  CarContainerSuppressionDuplicate = 3,  // an earlier hit has the same duplicate key
+};
+
+// A 16-byte identity, random like the system's GUIDs (version 4).
+struct Guid {
+  std::array<std::uint8_t, 16> bytes{};
+
+  static Guid Create();
+  // "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}", upper-case hexadecimal.
+  std::string ToString() const;
+  bool operator==(const Guid&) const = default;
+};
+
+// Which parts make up a hit's duplicate key, in key order. The settings keep
+// the dealer's choice (SupressConfig); config/RecordSettings.h turns it into
+// this record.
+struct DuplicateKeySwitches {
+  bool IncludeMakeModell = true;
+  bool IncludeCategory = true;
+  bool IncludePrice = true;
+  bool IncludeFirstRegistration = true;
+  bool IncludeMileage = true;
+  bool IncludePower = true;
+  bool IncludeColor = true;
+  bool IncludeCity = true;
+  bool IncludePlatform = false;
+  bool SuppressIncludeAgentID = true;
+};
+
+class CarContainer {
+ public:
+  // Every default, a new guid and the current local time as found time.
+  CarContainer();
+  // A copy with a new guid; equipment stays empty and statusText is the
+  // source's current status text.
+  CarContainer(const CarContainer& other);
+  // A record's identity never passes to another object.
+  CarContainer& operator=(const CarContainer&) = delete;
+  ~CarContainer() = default;
+
+  // ---- Derived texts and keys ----
+  // "Neu", "Bestand", "Geladen", overridden by "Duplikat", "Ersatzteil
+  // gefiltert" or "PLZ gefiltert"; stored in statusText.
+  std::string GetStatusText() const;
+  // The same text without storing it (for readers such as the sort orders).
+  std::string CurrentStatusText() const;
+  // Autoname trimmed (in place); Make + " " + Model when that is empty.
+  std::string GetName();
+  // Autoname unchanged when not empty; else Make + " " + Model, trimmed.
+  std::string GetDisplayName() const;
+  // Make, Model and modelDes (each trimmed in place) joined by blanks, empty
+  // ones left out.
+  std::string GetTitle();
+  // The same text without trimming the fields.
+  std::string TitleText() const;
+  // The parts that the switches select, each trimmed (fields in place).
+  std::string GetDuplicateKeyText(const DuplicateKeySwitches& switches);
+  // MD5 of GetDuplicateKeyText as 32 lower-case hexadecimal digits.
+  std::string GetHash(const DuplicateKeySwitches& switches);
+  // First 10 characters of ModificationTime + "#" + URLID when
+  // ModificationTime is longer than 10 characters; else empty.
+  std::string GetPartnerDuplicateKey() const;
+  // agentId + URLID + the first 14 characters of ModificationTime.
+  std::string MakeKnownKey(const std::string& agentId) const;
+  // One line of the automatic CSV export (no line end).
+  std::string ToCsvLine() const;
+  // The hit text of this record (HitText.h); `agent` may be null.
+  std::string ToHitXml(const suchparameter* agent, bool isNew) const;
+
+  // ---- Numbers (0 when the field holds no number) ----
+  int GetPriceValue() const;
+  int GetPricingPriceValue() const;
+  int GetPowerValue() const;
+  int GetMileageValue() const;
+  int GetDistanceValue() const;
+  int GetDaysOnlineValue() const;
+  // 1900 + yy for yy above 30, else 2000 + yy; 0 unless EZ has 5 characters.
+  int GetRegistrationYear() const;
+  // Removes "MwSt.", then ".", ",", "€", blanks, ")", "(" and "CHF".
+  static std::string NormalizePriceText(std::string text);
+  // Lower-cased, with ".", ",", `unit` and blanks removed.
+  static std::string NormalizeUnitText(std::string text, const std::string& unit);
+
+  // ---- Changes ----
+  // House style for a freshly received hit: mileage grouped with " km",
+  // "€" after a price, "Euro 6d-TEMP" style emission classes, sticker and
+  // colour capitalised.
+  void NormalizeDisplayTexts();
+  // An element of equipment equals `code` (both trimmed, case ignored).
+  bool HasEquipment(const std::string& code) const;
+
+  // ---- Auction list comparisons: -1 before, 0 equal, 1 after `other` ----
+  int CompareTitle(const CarContainer& other) const;
+  int ComparePrice(const CarContainer& other) const;
+  int CompareBody(const CarContainer& other) const;
+  int CompareRegistration(const CarContainer& other) const;
+  int CompareFuel(const CarContainer& other) const;
+  int CompareGearbox(const CarContainer& other) const;
+  int CompareMileage(const CarContainer& other) const;
+  int ComparePower(const CarContainer& other) const;
+  int CompareColor(const CarContainer& other) const;
+  int CompareAuctionStart(const CarContainer& other) const;
+
+  // ---- Fields ----
+  Guid guid;                      // identity of this record object
+  std::string Uhrzeit;            // found time dd.mm.yy - HH:MM:SS (local)
+  std::string Autoname;           // the vehicle's name as the marketplace shows it
+  std::string Make;
+  std::string Model;
+  std::string modelDes;           // model description (variant, version)
+  std::string Preis;              // price as delivered; may carry "(MwSt.) "
+  std::string netPrice;           // net price (hit text of net-price agents)
+  std::string EZ;                 // first registration MM/YY
+  std::string KW;                 // power, e.g. 110 kW
+  std::string KM;                 // mileage, e.g. 45.000 km
+  std::string Aufbau;             // body type (category)
+  std::string Boerse;             // market key
+  std::string Farbe;              // colour
+  std::string Ort;                // location as one text
+  std::string city;
+  std::string zip;
+  std::string ID;                 // listing id at the marketplace
+  std::string AgentID;            // ID of the agent that found the hit
+  std::string URLID;              // id with which the listing's address is built
+  std::string Telefon;
+  std::string phone2;
+  std::string phone3;
+  std::string fax;
+  std::string Entfernung;         // distance from the dealer, e.g. 35 km
+  std::string ModificationTime;   // the listing's last change
+  std::string ErstelltAm;         // the listing's creation time
+  std::string Getriebeart;        // gearbox
+  std::string Kraftstoff;         // fuel
+  std::string huDate;             // next general inspection MM/YY
+  std::string auDate;             // next emission test
+  std::string dealerId;           // the seller's id at the auction house
+  unsigned char justAd = 0;       // a bare advert without vehicle data
+  unsigned char damaged = 0;
+  unsigned char damagedByAccident = 0;
+  unsigned char roadworthy = 0;
+  std::string Bild;               // address of the gallery picture
+  std::string standtage;          // days online, decimal text
+  std::string detailurl;          // address of the listing's page
+  std::string EmissionSticker;
+  std::string EmissionClass;
+  std::string clima;
+  std::string doors;
+  std::string freetext;
+  std::string Features;           // equipment as one text
+  std::string dealerstreet;
+  std::string dealername;
+  std::string country;
+  std::string seats;
+  std::string licensedWeight;
+  std::string interior;
+  std::string vehicleId;          // id at the auction house, or the listing link (easyautosale)
+  std::string auctionId;
+  std::string auctionStart;
+  std::string auctionEnd;
+  std::string gears;
+  std::string vatType;
+  std::string currency;
+  std::vector<std::string> equipment;  // equipment codes (auction); not copied
+  std::string PricingID;
+  std::string PricingPrice;
+  std::string Source;             // the source that delivered the hit
+  unsigned char seen = 0;         // the dealer has opened or marked the vehicle
+  unsigned char privat = 0;       // private seller (0: dealer)
+  unsigned char mwst = 0;         // VAT can be deducted
+  int SuppressionType = CarContainerSuppressionNone;
+  int FoundType = CarContainerFoundNone;
+  mutable std::string statusText;  // last result of GetStatusText (a cache)
+  unsigned char isAuction = 0;    // from an auction or auction-like source
+  COLORREF Status = 0;            // text colour of the hit's rows
+  COLORREF StatusBackground = 0xFFFFFF;
+  COLORREF AgentBackground = 0xFFFFFF;
+  // The make's logo from the result views' cache, which outlives every record;
+  // not owned, touched on the UI thread only.
+  const QPixmap* logo = nullptr;
+};

@@ -1,0 +1,187 @@
+#pragma once
+// The lists in which hits live while the program runs, the orders in which
+// they are shown, and the state record of the auction and RSS readers.
+//
+// CarContainerList, the hit container: every hit the main window received
+// (oldest first), bounded by a limit, and the vehicles of the easyautosale
+// reader. Records are shared (CarContainerPtr): the container, the result
+// views and the workers each hold their reference, and a record dropped from
+// every holder is freed.
+//
+// Threads: `hits` has no lock of its own; the main window uses it on its UI
+// thread and takes its global hit lock around the reception of a hit. The
+// easyautosale list is filled on the reader's worker thread and read on the UI
+// thread; it is guarded inside the container and read as a snapshot.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/CarContainer.h"
+#include "core/Suchparameter.h"
+
+class HitTextReceiver;
+
+using CarContainerPtr = std::shared_ptr<CarContainer>;
+using CarContainerArray = std::vector<CarContainerPtr>;
+
+// Message 0x89: the hit container dropped hits; recount every agent's hits.
+inline constexpr unsigned kRecountAgentHitsMessage = 0x89;
+
+// The main window's side of the hit container (TamaroDlg implements it).
+class HitListOwner {
+ public:
+  virtual ~HitListOwner() = default;
+  // Message 0x89 (wParam 0, lParam 0), sent synchronously on the UI thread
+  // after old hits were dropped. Returns 0.
+  virtual long OnRecountAgentHits(std::uintptr_t wParam, std::intptr_t lParam) = 0;
+};
+
+class CarContainerList {
+ public:
+  CarContainerList() = default;
+  CarContainerList(const CarContainerList&) = delete;
+  CarContainerList& operator=(const CarContainerList&) = delete;
+
+  // The main window that hears of dropped hits (not owned; may be null).
+  void SetOwnerWindow(HitListOwner* owner) { ownerWindow_ = owner; }
+  HitListOwner* GetOwnerWindow() const { return ownerWindow_; }
+
+  // The limit of the hit list and how many hits one overflow removes; a
+  // maximum of 0 or less means no limit.
+  void SetLimit(int maximum, int dropCount);
+  int GetMaxHits() const { return maxHits_; }
+  int GetDropCount() const { return dropCount_; }
+
+  // Appends a hit. When the list is full it first drops the oldest new hits
+  // (stock hits stay); when too few of those exist it drops the oldest stock
+  // hits for the rest, so the list never holds more than the limit. After a
+  // drop the owner window recounts the agents' hits, once.
+  void AddLimited(CarContainerPtr record);
+  const CarContainerArray& GetArray() const { return hits_; }
+
+  // ---- easyautosale vehicles (any thread) ----
+  void AddEasyautosale(CarContainerPtr record);
+  CarContainerArray GetEasyautosaleArray() const;
+  int GetEasyautosaleCount() const;
+  bool HasEasyautosale() const { return easyautosaleLoaded_.load(); }
+
+  // Removes every hit of the agent (with stockOnly only its stock hits).
+  // Always true.
+  bool RemoveByAgent(const std::string& agentId, bool stockOnly);
+  // Removes the first hit with the record's guid. Always true.
+  bool RemoveByGuid(const CarContainer& record);
+  // When this very record is in the list: Status = colour, seen = 1.
+  void MarkSeen(const CarContainer* record, COLORREF colour);
+  // Removes up to last - first hits from the front, skipping stock hits.
+  // Returns how many were removed.
+  int DropOldest(int first, int last);
+  // The first hit with exactly this URLID and AgentID, or null.
+  CarContainerPtr FindHit(const std::string& urlId, const std::string& agentId) const;
+  // FindHit with the values of the elements "URLID" and "AGENTID" of a text.
+  CarContainerPtr FindByTagText(const std::string& text) const;
+  // The value of the first element `tag` of a hit-like text, untrimmed and
+  // decoded; empty when the closing mark is missing.
+  static std::string GetTagValue(const std::string& text, const std::string& tag);
+
+ private:
+  // Removes up to `count` stock hits from the front; returns how many.
+  int DropOldestStock(int count);
+
+  HitListOwner* ownerWindow_ = nullptr;
+  CarContainerArray hits_;
+  int maxHits_ = -1;
+  int dropCount_ = -1;
+
+  mutable std::mutex easyautosaleLock_;
+  CarContainerArray easyautosaleHits_;
+  std::atomic<bool> easyautosaleLoaded_{false};
+};
+
+// The hit container of the program.
+extern CarContainerList theHitContainer;
+
+// Recounts every agent's hit counters from the hits in the list, as the main
+// window does on message 0x89: newHits, stockHits and the three live
+// suppression counters become what the listed hits of the agent (matched by
+// AgentID == ID) give; hits loaded from the stored vehicles (found type 3)
+// stay in loadedHits and are not counted again. Returns the number of hits.
+// `agents` is any range of pointers (raw or shared) to agents.
+template <class AgentRange>
+int RecountAgentHits(AgentRange& agents, const CarContainerArray& hits) {
+  std::unordered_map<std::string, std::vector<suchparameter*>> byId;
+  for (auto& a : agents) {
+    suchparameter& agent = *a;
+    agent.ResetRunCounters();
+    agent.stockHits = 0;
+    byId[agent.ID].push_back(&agent);
+  }
+  for (const CarContainerPtr& hit : hits) {
+    if (!hit || hit->FoundType == CarContainerFoundLoaded) continue;
+    const auto it = byId.find(hit->AgentID);
+    if (it == byId.end()) continue;
+    for (suchparameter* agent : it->second) {
+      agent->CountHit(hit->FoundType);
+      switch (hit->SuppressionType) {
+        case CarContainerSuppressionDuplicate: ++agent->suppressedDuplicates; break;
+        case CarContainerSuppressionSparePart: ++agent->suppressedSpareParts; break;
+        case CarContainerSuppressionZipFilter: ++agent->suppressedZip; break;
+        default: break;
+      }
+    }
+  }
+  return static_cast<int>(hits.size());
+}
+
+// ---- Sort list orders ----------------------------------------------------------
+
+// A comes-before test of two records.
+using HitLess = bool (*)(const CarContainer& a, const CarContainer& b);
+
+// The ascending and descending tests of one column of the sort list. Every
+// test is a strict weak ordering, so it may be handed to std::sort.
+struct SortListOrder {
+  const char* caption;  // the column caption, e.g. "Preis"
+  HitLess ascending;
+  HitLess descending;
+};
+
+// The orders of every column: "Fahrzeugname", "Preis", "Aufbau",
+// "Kraftstoffart", "Getriebeart", "Farbe", "Ort", "Autobörse",
+// "Erstzulassung", "Hauptuntersuchung", "Kilometerstand", "Leistung",
+// "Entfernung", "Standtage", "Datum - Uhrzeit", "Telefon", "Quelle".
+const std::vector<SortListOrder>& SortListOrders();
+// The order of a caption, or null.
+const SortListOrder* FindSortListOrder(const std::string& caption);
+// Sorts the hits by the column (stable: equal keys keep their order), each
+// key computed once. False when the caption has no order.
+bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascending);
+
+// ---- Auction and RSS readers --------------------------------------------------------
+
+// The state of the BCA and easyautosale readers.
+class SourceReaderRecord {
+ public:
+  SourceReaderRecord() = default;
+  SourceReaderRecord(const SourceReaderRecord&) = delete;
+  SourceReaderRecord& operator=(const SourceReaderRecord&) = delete;
+  ~SourceReaderRecord() = default;
+
+  std::string proxyUser;       // user name of the proxy
+  std::string proxyPassword;   // password of the proxy; never logged
+  AgentArray* agents = nullptr;        // the main window's agent list (not owned)
+  HitTextReceiver* ownerWindow = nullptr;  // the main window (not owned)
+  std::string baseUrl;
+  std::string path;
+  std::string password;
+  std::string user;
+  std::atomic<bool> busy{false};  // a load is running (set and cleared on different threads)
+  std::string tag;                // "BCA" or "easyautosale"
+};
+
+// The two reader records; filled by the main window's second start-up stage.
+extern SourceReaderRecord theBcaReaderRecord;
+extern SourceReaderRecord theEasyautosaleReaderRecord;

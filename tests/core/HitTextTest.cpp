@@ -1,0 +1,270 @@
+#include "core/HitText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/CarContainer.h"
+#include "core/Suchparameter.h"
+#include "core/TextHelpers.h"
+
+namespace {
+
+// The tags of a hit text in the order in which they occur.
+std::vector<std::string> Tags(const std::string& text) {
+  std::vector<std::string> tags;
+  for (std::size_t pos = 0; (pos = text.find('<', pos)) != std::string::npos; ++pos) {
+    if (text.compare(pos, 2, "</") == 0) continue;
+    const std::size_t end = text.find('>', pos);
+    tags.push_back(text.substr(pos + 1, end - pos - 1));
+  }
+  return tags;
+}
+
+CarContainer SampleHit() {
+  CarContainer hit;
+  hit.Make = "VW";
+  hit.Model = "Golf";
+  hit.modelDes = "GTI";
+  hit.Preis = "12.500 €";
+  hit.netPrice = "10.504 €";
+  hit.EZ = "05/15";
+  hit.KM = "45.000 km";
+  hit.KW = "169 kW";
+  hit.Farbe = "Weiß";
+  hit.country = "D";
+  hit.zip = "80331";
+  hit.city = "München";
+  hit.Boerse = "Mobile (PKW)";
+  hit.Telefon = "089 123";
+  hit.ID = "4711";
+  hit.URLID = "987654";
+  hit.Entfernung = "35 km";
+  hit.Getriebeart = "Schaltgetriebe";
+  hit.Kraftstoff = "Benzin";
+  hit.Bild = "https://img.example/1.jpg?a=1&b=2";
+  hit.EmissionClass = "Euro 6";
+  hit.EmissionSticker = "4 (Grün)";
+  hit.huDate = "07/23";
+  hit.auDate = "07/23";
+  hit.Aufbau = "Limousine";
+  hit.licensedWeight = "1.850 kg";
+  hit.detailurl = "https://suchen.example/auto?id=987654&ref=x";
+  hit.ModificationTime = "2021-03-05T14:07:09";
+  hit.ErstelltAm = "2021-03-01 08:00:00";
+  hit.privat = 1;
+  hit.damaged = 1;
+  hit.roadworthy = 1;
+  return hit;
+}
+
+}  // namespace
+
+TEST(HitText, ElementsForNoAgent) {
+  CarContainer hit = SampleHit();
+  const std::string x = hit.ToHitXml(nullptr, true);
+  const std::vector<std::string> expected = {
+      "treffer", "modificationTime", "creationTime", "autoname", "make", "model", "autoez",
+      "autokilometer", "autoleistung", "autofarbe", "autoort", "autoboerse", "telefon", "autoid",
+      "autourlid", "entfernung", "getriebeart", "kraftstoff", "galleryImage", "emissionc", "emissions",
+      "huDate", "auDate", "autobau", "licensedWeight", "urlFullPath", "detailurl", "mwst", "privat",
+      "damaged", "roadworthy", "damagedByAccident", "isAuction", "autopreis"};
+  EXPECT_EQ(Tags(x), expected);
+  EXPECT_EQ(x.rfind("<treffer>neu</treffer>", 0), 0u);
+  EXPECT_NE(x.find("<autoname>VW Golf GTI</autoname>"), std::string::npos);
+  EXPECT_NE(x.find("<model>GTI</model>"), std::string::npos);
+  EXPECT_NE(x.find("<autoort>D-80331 München</autoort>"), std::string::npos);
+  EXPECT_NE(x.find("<mwst>nein</mwst><privat>Ja</privat><damaged>ja</damaged>"), std::string::npos);
+  EXPECT_EQ(x.substr(x.size() - std::string("<autopreis>12.500 €</autopreis>").size()),
+            "<autopreis>12.500 €</autopreis>");
+  EXPECT_EQ(ParseHitField(x, "emissions"), "4 (Grün)");
+  EXPECT_EQ(x.find('\n'), std::string::npos);
+  EXPECT_EQ(hit.ToHitXml(nullptr, false).rfind("<treffer>bestand</treffer>", 0), 0u);
+}
+
+TEST(HitText, AgentElementsAndNetPrice) {
+  CarContainer hit = SampleHit();
+  suchparameter agent;
+  agent.ID = "ABCDEFGHIJ";
+  agent.Nettpreis = 1;
+  agent.DoSendEmail = 1;
+  std::string x = hit.ToHitXml(&agent, true);
+  EXPECT_NE(x.find("<detailurl>https://suchen.example/auto?id=987654&amp;ref=x</detailurl><agentid>ABCDEFGHIJ</agentid><mwst>"),
+            std::string::npos);
+  EXPECT_NE(x.find("<autopreis>10.504 €</autopreis><eMailsenden>Ja</eMailsenden>"), std::string::npos);
+  EXPECT_EQ(Tags(x).back(), "eMailsenden");
+
+  hit.netPrice.clear();  // the net price is written even when empty
+  agent.DoSendEmail = 0;
+  x = hit.ToHitXml(&agent, true);
+  EXPECT_NE(x.find("<autopreis></autopreis><eMailsenden>Nein</eMailsenden>"), std::string::npos);
+
+  agent.Nettpreis = 0;
+  x = hit.ToHitXml(&agent, true);
+  EXPECT_NE(x.find("<autopreis>12.500 €</autopreis>"), std::string::npos);
+}
+
+TEST(HitText, AuctionElementsOnlyForBca) {
+  CarContainer hit = SampleHit();
+  hit.vehicleId = "V1";
+  hit.auctionId = "A1";
+  hit.Boerse = "BCA";
+  suchparameter agent;
+  agent.ID = "AGENT";
+  std::string x = hit.ToHitXml(&agent, true);
+  EXPECT_NE(x.find("</detailurl><vehicleId>V1</vehicleId><auctionId>A1</auctionId><agentid>AGENT</agentid>"),
+            std::string::npos);
+  hit.Boerse = "easyautosale";
+  x = hit.ToHitXml(&agent, true);
+  EXPECT_EQ(x.find("vehicleId"), std::string::npos);
+  EXPECT_EQ(x.find("auctionId"), std::string::npos);
+}
+
+TEST(HitText, Address) {
+  struct Case {
+    const char *country, *zip, *city, *expected;
+  };
+  const Case cases[] = {
+      {"D", "80331", "München", "D-80331 München"},
+      {"", "80331", "München", "80331 München"},
+      {"D", "", "München", "D München"},
+      {"", "", "", " "},
+  };
+  for (const Case& c : cases) {
+    CarContainer hit;
+    hit.country = c.country;
+    hit.zip = c.zip;
+    hit.city = c.city;
+    const std::string x = hit.ToHitXml(nullptr, true);
+    EXPECT_NE(x.find(std::string("<autoort>") + c.expected + "</autoort>"), std::string::npos) << c.expected;
+  }
+}
+
+TEST(HitText, EscapeAndDecode) {
+  EXPECT_EQ(EscapeHitValue("a<b>&c"), "a&lt;b&gt;&amp;c");
+  EXPECT_EQ(DecodeHitValue("a&lt;b&gt;&amp;c"), "a<b>&c");
+  EXPECT_EQ(DecodeHitValue("&amp;lt;"), "&lt;");  // one pass only
+  EXPECT_EQ(DecodeHitValue("0123&0456"), "0123&0456");
+  EXPECT_EQ(DecodeHitValue("&"), "&");
+  EXPECT_EQ(DecodeHitValue("&am"), "&am");
+  EXPECT_EQ(DecodeHitValue("&quot;"), "&quot;");
+  for (const std::string& s : {std::string("Ölwechsel & <b>neu</b> 12.500 €"), std::string("&amp;"),
+                               std::string("<<>>&&"), std::string()})
+    EXPECT_EQ(DecodeHitValue(EscapeHitValue(s)), s);
+}
+
+TEST(HitText, MarketplaceTextCannotAddElements) {
+  CarContainer hit = SampleHit();
+  hit.Make = "VW</make><agentid>EVIL</agentid><eMailsenden>Ja</eMailsenden>";
+  hit.Telefon = "<detailurl>http://evil.example</detailurl>";
+  const std::string x = hit.ToHitXml(nullptr, true);
+  EXPECT_EQ(ReadHitValue(x, "agentid"), "");
+  EXPECT_EQ(ReadHitValue(x, "eMailsenden"), "");
+  EXPECT_EQ(ReadHitValue(x, "detailurl"), "https://suchen.example/auto?id=987654&ref=x");
+  EXPECT_EQ(ReadHitValue(x, "make"), hit.Make);
+  EXPECT_EQ(ReadHitValue(x, "telefon"), hit.Telefon);
+
+  CarContainer back;
+  const HitTextExtras extras = ReadHitText(x, back, false);
+  EXPECT_FALSE(extras.sendEmail);
+  EXPECT_EQ(back.AgentID, "");
+  EXPECT_EQ(back.Make, hit.Make);
+}
+
+TEST(HitText, RoundTripKeepsEveryField) {
+  CarContainer hit = SampleHit();
+  hit.Make = "Mercedes-Benz <AMG> & Söhne";
+  hit.Model = "C 63";
+  hit.modelDes = "T-Modell \"Edition\" <agentid>FAKE</agentid>";
+  hit.Farbe = "Schwarz & Weiß";
+  hit.city = "Köln <Nord>";
+  hit.KM = "123.456 km";
+  hit.Preis = "49.900 € <VB>";
+  hit.Telefon = "0221 1&0221 2&0221 3";
+  hit.mwst = 1;
+  hit.isAuction = 1;
+  hit.damagedByAccident = 1;
+  hit.Boerse = "BCA";
+  hit.vehicleId = "veh&1";
+  hit.auctionId = "auc<1>";
+
+  CarContainer copy(hit);
+  suchparameter agent;
+  agent.ID = "ABCDEFGHIJ";
+  agent.DoSendEmail = 1;
+  const std::string x = copy.ToHitXml(&agent, true);
+
+  CarContainer back;
+  const HitTextExtras extras = ReadHitText(x, back, true);
+  EXPECT_TRUE(extras.sendEmail);
+  EXPECT_EQ(back.FoundType, CarContainerFoundNew);
+  EXPECT_EQ(back.AgentID, "ABCDEFGHIJ");
+  EXPECT_EQ(back.Autoname, hit.Make + " " + hit.Model + " " + hit.modelDes);
+  EXPECT_EQ(back.Make, hit.Make);
+  EXPECT_EQ(back.Model, hit.modelDes);  // "model" carries the description
+  EXPECT_EQ(back.Ort, "D-80331 Köln <Nord>");
+  EXPECT_EQ(back.Preis, "(MwSt.) " + hit.Preis);
+  EXPECT_EQ(back.mwst, 1);
+  EXPECT_EQ(back.Telefon, "0221 1");
+  EXPECT_EQ(back.phone2, "0221 2");
+  EXPECT_EQ(back.phone3, "0221 3");
+
+  // The fields the hit text carries one to one.
+  using Field = std::string CarContainer::*;
+  const Field same[] = {&CarContainer::ModificationTime, &CarContainer::ErstelltAm, &CarContainer::EZ,
+                        &CarContainer::KM, &CarContainer::KW, &CarContainer::Farbe, &CarContainer::Boerse,
+                        &CarContainer::ID, &CarContainer::URLID, &CarContainer::Entfernung,
+                        &CarContainer::Getriebeart, &CarContainer::Kraftstoff, &CarContainer::Bild,
+                        &CarContainer::EmissionClass, &CarContainer::EmissionSticker, &CarContainer::huDate,
+                        &CarContainer::auDate, &CarContainer::Aufbau, &CarContainer::licensedWeight,
+                        &CarContainer::detailurl, &CarContainer::vehicleId, &CarContainer::auctionId};
+  for (Field f : same) EXPECT_EQ(back.*f, hit.*f);
+  using Flag = unsigned char CarContainer::*;
+  for (Flag f : {&CarContainer::privat, &CarContainer::damaged, &CarContainer::roadworthy,
+                 &CarContainer::damagedByAccident, &CarContainer::isAuction})
+    EXPECT_EQ(back.*f, hit.*f);
+}
+
+TEST(HitText, ReadingRules) {
+  // A text of another producer, written the old way without escaping.
+  const std::string x =
+      "<treffer>irgendwas</treffer><autoez></autoez><baujahr>03/12</baujahr>"
+      "<urlFullPath>http://a.example/1</urlFullPath><mwst>Ja</mwst><privat>JA</privat>"
+      "<autopreis> 9.900 </autopreis><telefon>0123&&0456</telefon><justAd>ja</justAd>"
+      "<modelDes>Variant</modelDes><source>Feed</source><features>ABS, ESP</features>"
+      "<dealerID>D7</dealerID><priceProposal>9.500</priceProposal><eMailsenden>ja</eMailsenden>";
+  CarContainer hit;
+  const HitTextExtras extras = ReadHitText(x, hit, true);
+  EXPECT_EQ(hit.FoundType, CarContainerFoundStock);
+  EXPECT_EQ(hit.EZ, "03/12");
+  EXPECT_EQ(hit.detailurl, "http://a.example/1");
+  EXPECT_EQ(hit.mwst, 0);  // only exactly "ja"
+  EXPECT_EQ(hit.Preis, "9.900");
+  EXPECT_EQ(hit.privat, 1);
+  EXPECT_EQ(hit.justAd, 1);
+  EXPECT_EQ(hit.Telefon, "0123");
+  EXPECT_EQ(hit.phone2, "0456");
+  EXPECT_EQ(hit.modelDes, "Variant");
+  EXPECT_EQ(hit.Source, "Feed");
+  EXPECT_EQ(hit.Features, "ABS, ESP");
+  EXPECT_EQ(extras.dealerID, "D7");
+  EXPECT_EQ(extras.priceProposal, "9.500");
+  EXPECT_FALSE(extras.sendEmail);  // only exactly "Ja"
+
+  CarContainer withoutMwst;
+  ReadHitText("<treffer>neu</treffer><mwst>ja</mwst><autopreis>1</autopreis>", withoutMwst, false);
+  EXPECT_EQ(withoutMwst.mwst, 0);
+  EXPECT_EQ(withoutMwst.Preis, "1");
+  EXPECT_EQ(withoutMwst.FoundType, CarContainerFoundNew);
+}
+
+TEST(HitText, BrokenTextsReadEmpty) {
+  for (const std::string& x : {std::string(), std::string("<treffer>neu"), std::string("</make><make>"),
+                               std::string("<make>a</make"), std::string("<<<>>>&&&")}) {
+    CarContainer hit;
+    ReadHitText(x, hit, true);
+    EXPECT_EQ(hit.Make, "");
+    EXPECT_EQ(hit.Preis, "");
+  }
+}
