@@ -1,5 +1,8 @@
 #include "core/CarContainer.h"
 
+#include "core/Convert.h"
+#include "core/DateText.h"
+
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
@@ -13,9 +16,6 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 
-using record_convert::LocalFormatThousands;
-using record_convert::LocalParseFoundTime;
-using record_convert::LocalTextToLongSafe2;
 using record_convert::RemoveAll;
 using record_convert::Trim;
 
@@ -34,12 +34,8 @@ void FillRandom(std::uint8_t* out, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(gen() >> 56);
 }
 
-std::string FoundTimeNow() {
-  const std::tm tm = NowLocal();
-  char buf[64];
-  const std::size_t n = std::strftime(buf, sizeof buf, "%d.%m.%y - %H:%M:%S ", &tm);
-  return Trim(std::string(buf, n));
-}
+// The found time of a new record, without the format's trailing blank.
+std::string TrimmedFoundTimeNow() { return Trim(::FoundTimeNow()); }
 
 std::string Md5Hex(const std::string& data) {
   // Fetched once: looking the digest up on every call costs more than the digest.
@@ -68,8 +64,8 @@ int Sign(const std::string& a, const std::string& b) {
 // Year and month of an MM/YY text for the auction order: yy of 30 and more in
 // the 1900s.
 void MonthYearParts(const std::string& text, long& year, long& month) {
-  month = record_convert::LocalTextToLongCaught(text.substr(0, 2));
-  year = record_convert::LocalTextToLongCaught(text.substr(3, 2));
+  month = TextToLongCaught(text.substr(0, 2));
+  year = TextToLongCaught(text.substr(3, 2));
   year += year >= 30 ? 1900 : 2000;
 }
 
@@ -98,7 +94,7 @@ std::string Guid::ToString() const {
 
 // ---- Construction ------------------------------------------------------------
 
-CarContainer::CarContainer() : guid(Guid::Create()), Uhrzeit(FoundTimeNow()) {}
+CarContainer::CarContainer() : guid(Guid::Create()), Uhrzeit(TrimmedFoundTimeNow()) {}
 
 CarContainer::CarContainer(const CarContainer& o)
     : guid(Guid::Create()),
@@ -306,16 +302,16 @@ std::string CarContainer::NormalizeUnitText(std::string text, const std::string&
   return text;
 }
 
-int CarContainer::GetPriceValue() const { return LocalTextToLongSafe2(NormalizePriceText(Preis)); }
-int CarContainer::GetPricingPriceValue() const { return LocalTextToLongSafe2(NormalizePriceText(PricingPrice)); }
-int CarContainer::GetPowerValue() const { return LocalTextToLongSafe2(NormalizeUnitText(KW, "kw")); }
-int CarContainer::GetMileageValue() const { return LocalTextToLongSafe2(NormalizeUnitText(KM, "km")); }
-int CarContainer::GetDistanceValue() const { return LocalTextToLongSafe2(NormalizeUnitText(Entfernung, "km")); }
-int CarContainer::GetDaysOnlineValue() const { return LocalTextToLongSafe2(standtage); }
+int CarContainer::GetPriceValue() const { return TextToLongSafe2(NormalizePriceText(Preis)); }
+int CarContainer::GetPricingPriceValue() const { return TextToLongSafe2(NormalizePriceText(PricingPrice)); }
+int CarContainer::GetPowerValue() const { return TextToLongSafe2(NormalizeUnitText(KW, "kw")); }
+int CarContainer::GetMileageValue() const { return TextToLongSafe2(NormalizeUnitText(KM, "km")); }
+int CarContainer::GetDistanceValue() const { return TextToLongSafe2(NormalizeUnitText(Entfernung, "km")); }
+int CarContainer::GetDaysOnlineValue() const { return TextToLongSafe2(standtage); }
 
 int CarContainer::GetRegistrationYear() const {
   if (EZ.size() != 5) return 0;
-  const long yy = LocalTextToLongSafe2(EZ.substr(3, 2));
+  const long yy = TextToLongSafe2(EZ.substr(3, 2));
   return static_cast<int>(yy > 30 ? 1900 + yy : 2000 + yy);
 }
 
@@ -325,7 +321,7 @@ void CarContainer::NormalizeDisplayTexts() {
   if (!KM.empty()) {
     std::string km = KM;
     RemoveAll(km, "km");
-    KM = LocalFormatThousands(Trim(km)) + " km";
+    KM = FormatThousands(Trim(km)) + " km";
   }
   if (!Preis.empty() && Preis.find("€") == std::string::npos && Preis != "Auf Anfrage") Preis += " €";
 
@@ -374,5 +370,5 @@ int CarContainer::CompareRegistration(const CarContainer& o) const {
 }
 
 int CarContainer::CompareAuctionStart(const CarContainer& o) const {
-  return Sign(LocalParseFoundTime(auctionStart), LocalParseFoundTime(o.auctionStart));
+  return Sign(ParseDateTime(auctionStart), ParseDateTime(o.auctionStart));
 }

@@ -1,5 +1,8 @@
 #include "core/CarContainerList.h"
 
+#include "core/Convert.h"
+#include "core/DateText.h"
+
 #include <algorithm>
 #include <tuple>
 
@@ -7,9 +10,6 @@
 #include "core/RecordConvert.h"
 #include "platform/Cp1252.h"
 
-using record_convert::LocalParseFoundTime;
-using record_convert::LocalTextToLongCaught;
-using record_convert::LocalTextToLongSafe2;
 using record_convert::RemoveAll;
 using record_convert::ReplaceAll;
 using record_convert::Trim;
@@ -171,9 +171,9 @@ SortKey NumberKey(long long value) {
 SortKey MonthYearKey(const std::string& value) {
   SortKey k;
   if (value.size() == 5) {
-    const long yy = LocalTextToLongCaught(value.substr(3, 2));
+    const long yy = TextToLongCaught(value.substr(3, 2));
     k.major = yy >= 30 ? 1900 + yy : 2000 + yy;
-    k.minor = LocalTextToLongCaught(value.substr(0, 2));
+    k.minor = TextToLongCaught(value.substr(0, 2));
   } else {
     k.tier = cp1252::Lower(value) == "neu" ? 1 : 2;
   }
@@ -182,7 +182,7 @@ SortKey MonthYearKey(const std::string& value) {
 
 SortKey NameKey(const CarContainer& h) { return TextKey(h.Autoname); }
 SortKey PriceKey(const CarContainer& h) {
-  return NumberKey(LocalTextToLongSafe2(CarContainer::NormalizePriceText(h.Preis)));
+  return NumberKey(TextToLongSafe2(CarContainer::NormalizePriceText(h.Preis)));
 }
 SortKey BodyKey(const CarContainer& h) { return TextKey(h.Aufbau); }
 SortKey FuelKey(const CarContainer& h) { return TextKey(h.Kraftstoff); }
@@ -193,16 +193,16 @@ SortKey MarketKey(const CarContainer& h) { return TextKey(h.Boerse); }
 SortKey RegistrationKey(const CarContainer& h) { return MonthYearKey(h.EZ); }
 SortKey InspectionKey(const CarContainer& h) { return MonthYearKey(h.huDate); }
 SortKey MileageKey(const CarContainer& h) {
-  return NumberKey(LocalTextToLongSafe2(CarContainer::NormalizeUnitText(h.KM, "km")));
+  return NumberKey(TextToLongSafe2(CarContainer::NormalizeUnitText(h.KM, "km")));
 }
 SortKey PowerKey(const CarContainer& h) {
-  return NumberKey(LocalTextToLongSafe2(CarContainer::NormalizeUnitText(h.KW, "kw")));
+  return NumberKey(TextToLongSafe2(CarContainer::NormalizeUnitText(h.KW, "kw")));
 }
 SortKey DistanceKey(const CarContainer& h) {
-  return NumberKey(LocalTextToLongSafe2(CarContainer::NormalizeUnitText(h.Entfernung, "km")));
+  return NumberKey(TextToLongSafe2(CarContainer::NormalizeUnitText(h.Entfernung, "km")));
 }
-SortKey DaysKey(const CarContainer& h) { return NumberKey(LocalTextToLongSafe2(h.standtage)); }
-SortKey FoundTimeKey(const CarContainer& h) { return NumberKey(LocalParseFoundTime(h.Uhrzeit)); }
+SortKey DaysKey(const CarContainer& h) { return NumberKey(TextToLongSafe2(h.standtage)); }
+SortKey FoundTimeKey(const CarContainer& h) { return NumberKey(ParseDateTime(h.Uhrzeit)); }
 SortKey PhoneKey(const CarContainer& h) {
   std::string t = h.Telefon;
   RemoveAll(t, "(");

@@ -1,12 +1,12 @@
 #include "core/Suchparameter.h"
 
+#include "core/Convert.h"
+#include "core/DateText.h"
+
 #include "core/RecordConvert.h"
 #include "core/TextTool.h"
 #include "platform/Cp1252.h"
 
-using record_convert::LocalColourToText;
-using record_convert::LocalTextToColour;
-using record_convert::LocalTextToLongCaught;
 using record_convert::RemoveAll;
 using record_convert::Trim;
 
@@ -34,7 +34,7 @@ int RangeValue(int exact, std::string text) {
   RemoveAll(text, ".");
   text = Trim(text);
   if (text == kAny) return -1;
-  return LocalTextToLongCaught(text);
+  return TextToLongCaught(text);
 }
 
 }  // namespace
@@ -120,14 +120,14 @@ int suchparameter::GetPriceFrom() const {
   if (genauPreisvon != -1) return genauPreisvon;
   std::string t = Preisvon;
   RemoveAll(t, ".");
-  return LocalTextToLongCaught(t);
+  return TextToLongCaught(t);
 }
 
 int suchparameter::GetPriceTo() const {
   if (genauPreisbis != -1) return genauPreisbis;
   std::string t = Preisbis;
   RemoveAll(t, ".");
-  return LocalTextToLongCaught(t);
+  return TextToLongCaught(t);
 }
 
 int suchparameter::GetKmFrom() const { return RangeValue(genaukmvon, kmvon); }
@@ -140,7 +140,7 @@ int suchparameter::GetRadius() const {
   if (PLZUmkreis == "alle") return -1;
   std::string t = PLZUmkreis;
   RemoveAll(t, "km");
-  return LocalTextToLongCaught(t);
+  return TextToLongCaught(t);
 }
 
 std::string suchparameter::GetRegistrationFromText() const {
@@ -244,9 +244,9 @@ COLORREF suchparameter::GetStateColour() const {
   }
 }
 
-std::string suchparameter::GetColourText() const { return LocalColourToText(Agentenfarbe); }
+std::string suchparameter::GetColourText() const { return ColourToText(Agentenfarbe); }
 
-void suchparameter::SetColourFromText(const std::string& text) { Agentenfarbe = LocalTextToColour(text); }
+void suchparameter::SetColourFromText(const std::string& text) { Agentenfarbe = TextToColour(text); }
 
 // ---- Hit counters ------------------------------------------------------------------
 
