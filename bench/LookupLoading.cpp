@@ -72,7 +72,8 @@ void BM_BarePugixmlParse(benchmark::State& state) {
   for (auto _ : state) {
     for (const std::string& t : texts) {
       pugi::xml_document doc;
-      pugi::xml_parse_result r = doc.load_buffer(t.data(), t.size(), pugi::parse_default, pugi::encoding_utf8);
+      pugi::xml_parse_result r =
+          doc.load_buffer(t.data(), t.size(), pugi::parse_default, pugi::encoding_utf8);
       benchmark::DoNotOptimize(r.status);
     }
   }

@@ -66,9 +66,8 @@ void ReadModelGroups(XmlDocument& doc, HierarchicalLookupData& make) {
     if (doc.IntoElem()) {
       if (EnterSet(doc, "Models")) {
         while (doc.FindElem("Model")) {
-          group->children.push_back(
-              std::make_unique<HierarchicalLookupData>(doc.GetAttrib("ApiKey"), std::string(),
-                                                       doc.GetAttrib("HomepageKey"), std::string()));
+          group->children.push_back(std::make_unique<HierarchicalLookupData>(
+              doc.GetAttrib("ApiKey"), std::string(), doc.GetAttrib("HomepageKey"), std::string()));
         }
         doc.OutOfElem();
       }
@@ -138,8 +137,8 @@ void AutoscoutLookupManager::LoadFromResource() {
     return;
   }
   if (!doc.FindElem("AutoscoutLookupData") || !doc.IntoElem()) {
-    ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Element 'AutoscoutLookupData' nicht gefunden.") +
-                      kOwner);
+    ShowLookupMessage(
+        std::string("Ein Fehler ist aufgetreten.\n Element 'AutoscoutLookupData' nicht gefunden.") + kOwner);
     return;
   }
 
@@ -175,13 +174,22 @@ void AutoscoutLookupManager::LoadFromResource() {
     doc.OutOfElem();
   }
   loaded_ = true;
+  // A text without makes would make every agent look unknown; say so once (the
+  // binders leave the agents of an empty make list alone).
+  if (m_CarMakes.empty() || m_MotorbikeMakes.empty()) {
+    const char* what = m_CarMakes.empty() && m_MotorbikeMakes.empty() ? "Auto- und Motorradmarken"
+                       : m_CarMakes.empty()                           ? "Automarken"
+                                                                      : "Motorradmarken";
+    ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Keine ") + what + " gefunden." + kOwner);
+  }
 }
 
 const HierarchicalLookupData* AutoscoutLookupManager::FindCarMake(const std::string& displayName) const {
   return FindByDisplayName(m_CarMakes, displayName);
 }
 
-const HierarchicalLookupData* AutoscoutLookupManager::FindMotorbikeMake(const std::string& displayName) const {
+const HierarchicalLookupData* AutoscoutLookupManager::FindMotorbikeMake(
+    const std::string& displayName) const {
   return FindByDisplayName(m_MotorbikeMakes, displayName);
 }
 
@@ -196,9 +204,10 @@ void AutoscoutLookupManager::AssignMotorbikeMakeModel(AgentLookupFields agent) c
 
 void AutoscoutLookupManager::Assign(AgentLookupFields agent, bool motorbike) const {
   if (agent.make == kAnyText) return;
-  // Without reference data every make would look unknown: the agents keep
-  // their texts and stay as they are; the failed load was reported once.
-  if (!loaded_) return;
+  // Without reference data (or without makes of this kind) every make would
+  // look unknown: the agents keep their texts and stay as they are; the
+  // failed load was reported once.
+  if (!loaded_ || (motorbike ? m_MotorbikeMakes : m_CarMakes).empty()) return;
 
   const HierarchicalLookupData* make = motorbike ? FindMotorbikeMake(agent.make) : FindCarMake(agent.make);
   if (!make) {
@@ -216,14 +225,17 @@ void AutoscoutLookupManager::Assign(AgentLookupFields agent, bool motorbike) con
     agent.modelRecord = model;
     return;
   }
-  LogLookupLine("Fehlendes Modell bei AS24 " + agent.make + " " + agent.model + " wurde zu Modell (beliebig)");
+  LogLookupLine("Fehlendes Modell bei AS24 " + agent.make + " " + agent.model +
+                " wurde zu Modell (beliebig)");
   agent.model = kAnyText;
   MarkAgentForRevision(agent);
   agent.active = false;
   agent.runState = kAgentStateRevise;
 }
 
-void AutoscoutLookupManager::MarkAgentForRevision(AgentLookupFields agent) const { MarkNameForRevision(agent.name); }
+void AutoscoutLookupManager::MarkAgentForRevision(AgentLookupFields agent) const {
+  MarkNameForRevision(agent.name);
+}
 
 std::string AutoscoutLookupManager::Lookup(const Table& table, const std::string& key) {
   auto it = table.find(key);
@@ -231,14 +243,24 @@ std::string AutoscoutLookupManager::Lookup(const Table& table, const std::string
 }
 
 std::string AutoscoutLookupManager::GetMakeName(const std::string& key) const { return Lookup(makes_, key); }
-std::string AutoscoutLookupManager::GetModelName(const std::string& key) const { return Lookup(models_, key); }
+std::string AutoscoutLookupManager::GetModelName(const std::string& key) const {
+  return Lookup(models_, key);
+}
 std::string AutoscoutLookupManager::GetArticleCategory(const std::string& key) const {
   return Lookup(articleCategories_, key);
 }
-std::string AutoscoutLookupManager::GetBodyColour(const std::string& key) const { return Lookup(bodyColours_, key); }
-std::string AutoscoutLookupManager::GetBodyType(const std::string& key) const { return Lookup(bodyTypes_, key); }
-std::string AutoscoutLookupManager::GetCountry(const std::string& key) const { return Lookup(countries_, key); }
-std::string AutoscoutLookupManager::GetCurrency(const std::string& key) const { return Lookup(currencies_, key); }
+std::string AutoscoutLookupManager::GetBodyColour(const std::string& key) const {
+  return Lookup(bodyColours_, key);
+}
+std::string AutoscoutLookupManager::GetBodyType(const std::string& key) const {
+  return Lookup(bodyTypes_, key);
+}
+std::string AutoscoutLookupManager::GetCountry(const std::string& key) const {
+  return Lookup(countries_, key);
+}
+std::string AutoscoutLookupManager::GetCurrency(const std::string& key) const {
+  return Lookup(currencies_, key);
+}
 std::string AutoscoutLookupManager::GetCustomerType(const std::string& key) const {
   if (key == "P") return "Privatinserat";
   return Lookup(customerTypes_, key);
@@ -247,8 +269,12 @@ std::string AutoscoutLookupManager::GetFuel(const std::string& key) const { retu
 std::string AutoscoutLookupManager::GetGearingType(const std::string& key) const {
   return Lookup(gearingTypes_, key);
 }
-std::string AutoscoutLookupManager::GetPaintType(const std::string& key) const { return Lookup(paintTypes_, key); }
-std::string AutoscoutLookupManager::GetUsageState(const std::string& key) const { return Lookup(usageStates_, key); }
+std::string AutoscoutLookupManager::GetPaintType(const std::string& key) const {
+  return Lookup(paintTypes_, key);
+}
+std::string AutoscoutLookupManager::GetUsageState(const std::string& key) const {
+  return Lookup(usageStates_, key);
+}
 std::string AutoscoutLookupManager::GetEmissionClass(const std::string& key) const {
   return Lookup(emissionClasses_, key);
 }

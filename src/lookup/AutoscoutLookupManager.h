@@ -27,8 +27,9 @@ class AutoscoutLookupManager {
   void SetStatusWindow(StatusWindow window) { statusWindow_ = std::move(window); }
 
   // Reads the built-in text (resource 550). A missing or broken text shows one
-  // message and leaves everything empty. Once loaded, further calls do nothing
-  // (the records agents point to stay).
+  // message and leaves everything empty; so does a text without car or
+  // motorbike makes (the other data is kept). Once loaded, further calls do
+  // nothing (the records agents point to stay).
   void LoadFromResource();
   // Whether the reference data was read; when not, the binders leave agents alone.
   bool IsLoaded() const { return loaded_; }
@@ -45,7 +46,8 @@ class AutoscoutLookupManager {
 
   // Binds an AutoScout24 car (motorbike) agent to its make and model records;
   // a make or model that has no record turns into "(beliebig)" and the agent is
-  // set aside for revision. Without loaded reference data nothing changes.
+  // set aside for revision. Without loaded reference data, or without any make
+  // of the kind, nothing changes.
   void AssignCarMakeModel(AgentLookupFields agent) const;
   void AssignMotorbikeMakeModel(AgentLookupFields agent) const;
   // Prefixes the agent's name with "_Überarbeiten_ " once.

@@ -14,14 +14,15 @@ namespace {
 constexpr const char* kOwner = "\nCaraworldLookUp";
 
 std::string MissingText(const char* resourceName) {
-  return std::string("Ein Fehler ist aufgetreten.\n Recource '") + resourceName + "' nicht gefunden." + kOwner;
+  return std::string("Ein Fehler ist aufgetreten.\n Recource '") + resourceName + "' nicht gefunden." +
+         kOwner;
 }
 
 // Parses the text and steps into its root element; a broken text shows one message.
 bool OpenList(const std::string& bytes, const char* resourceName, XmlDocument& doc) {
   if (!doc.SetDoc(bytes)) {
-    ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Recource '") + resourceName + "' fehlerhaft: " +
-                      doc.GetError() + kOwner);
+    ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Recource '") + resourceName +
+                      "' fehlerhaft: " + doc.GetError() + kOwner);
     return false;
   }
   // A text without any element holds no entries.

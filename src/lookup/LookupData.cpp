@@ -14,10 +14,10 @@ LookupDataItem::LookupDataItem(std::string key_, std::string value_, std::string
 
 LookupDataItem::~LookupDataItem() = default;
 
-HierarchicalLookupData::HierarchicalLookupData(std::string key_, std::string value_,
-                                               std::string homepageKey_, std::string homepageValue_)
-    : LookupDataItem(std::move(key_), std::move(value_), std::move(homepageKey_),
-                     std::move(homepageValue_)) {}
+HierarchicalLookupData::HierarchicalLookupData(std::string key_, std::string value_, std::string homepageKey_,
+                                               std::string homepageValue_)
+    : LookupDataItem(std::move(key_), std::move(value_), std::move(homepageKey_), std::move(homepageValue_)) {
+}
 
 HierarchicalLookupData::~HierarchicalLookupData() = default;
 

@@ -28,9 +28,7 @@ LookupTextSink SetLookupMessageSink(LookupTextSink sink) {
   return std::exchange(MessageSink(), std::move(sink));
 }
 
-LookupTextSink SetLookupLogSink(LookupTextSink sink) {
-  return std::exchange(LogSink(), std::move(sink));
-}
+LookupTextSink SetLookupLogSink(LookupTextSink sink) { return std::exchange(LogSink(), std::move(sink)); }
 
 void ShowLookupMessage(const std::string& text) {
   if (MessageSink()) {

@@ -1,5 +1,3 @@
-#include "lookup/AutoscoutLookupManager.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "LookupTestSupport.h"
+#include "lookup/AutoscoutLookupManager.h"
 
 namespace {
 
@@ -28,7 +27,8 @@ const std::string kFixture =
     "<AutoscoutLookupData LastUpdate=\"2020-01-01T00:00:00\">\r\n"
     // A set that stands out of the usual order is found all the same.
     "<EmissionClasses><EmissionClass ApiKey=\"6\" ApiValue=\"Euro 6\"/></EmissionClasses>\r\n"
-    "<ArticleCategories SourceApi=\"x\"><ArticleCategory ApiKey=\"C\" ApiValue=\"Auto\"/></ArticleCategories>\r\n"
+    "<ArticleCategories SourceApi=\"x\"><ArticleCategory ApiKey=\"C\" "
+    "ApiValue=\"Auto\"/></ArticleCategories>\r\n"
     "<ArticleTypes><ArticleType ApiKey=\"T\" ApiValue=\"nicht gelesen\"/></ArticleTypes>\r\n"
     "<BodyColours>"
     "<BodyColour ApiKey=\"1\" ApiValue=\"Rot\"/>"
@@ -42,7 +42,8 @@ const std::string kFixture =
     "<Currencies><Currency ApiKey=\"EUR\" ApiValue=\"Euro\"/></Currencies>\r\n"
     "<CustomerTypes><CustomerType ApiKey=\"P\" ApiValue=\"Privat\"/><CustomerType ApiKey=\"D\" "
     "ApiValue=\"H\xC3\xA4ndler\"/></CustomerTypes>\r\n"
-    "<Equipments><Equipment ApiKey=\"1\" ApiValue=\"ABS\"/><Equipment HomepageValue=\"ESP\"/></Equipments>\r\n"
+    "<Equipments><Equipment ApiKey=\"1\" ApiValue=\"ABS\"/><Equipment "
+    "HomepageValue=\"ESP\"/></Equipments>\r\n"
     "<Fuels><Fuel ApiKey=\"B\" ApiValue=\"Benzin\"/><Fuel ApiKey=\"D\" ApiValue=\"Diesel\"/></Fuels>\r\n"
     "<GearingTypes><GearingType ApiKey=\"M\" ApiValue=\"Schaltgetriebe\"/></GearingTypes>\r\n"
     "<PaintTypes><PaintType ApiKey=\"1\" ApiValue=\"Metallic\"/></PaintTypes>\r\n"
@@ -62,13 +63,17 @@ const std::string kFixture =
     "<ModelGroup ApiKey=\"38\" ApiValue=\"Leer\" HomepageKey=\"-38\" HomepageValue=\"Leer (alle)\"/>"
     "</ModelGroups></Make>\r\n"
     "<Make ApiKey=\"200\" ApiValue=\"B\xC3\xBCssing\" HomepageKey=\"200\" HomepageValue=\"B\xC3\xBCssing\">"
-    "<Models><Model ApiKey=\"201\" ApiValue=\"\xC3\x9C" "bersee\" HomepageKey=\"201\" HomepageValue=\"\xC3\x9C" "bersee\"/>"
+    "<Models><Model ApiKey=\"201\" ApiValue=\"\xC3\x9C"
+    "bersee\" HomepageKey=\"201\" HomepageValue=\"\xC3\x9C"
+    "bersee\"/>"
     "</Models></Make>\r\n"
-    "<Make ApiKey=\"300\" ApiValue=\"Citro\xC3\xABn\" HomepageKey=\"300\" HomepageValue=\"Citro\xC3\xABn\"/>\r\n"
+    "<Make ApiKey=\"300\" ApiValue=\"Citro\xC3\xABn\" HomepageKey=\"300\" "
+    "HomepageValue=\"Citro\xC3\xABn\"/>\r\n"
     "</Cars><Motorbikes>\r\n"
     "<Make PublicApiKey=\"50\" PublicApiValue=\"Honda\" ApiKey=\"x\"><Models>"
     "<Model PublicApiKey=\"51\" PublicApiValue=\"CB 500\"/><Model HomepageKey=\"9\" HomepageValue=\"ohne\"/>"
-    "</Models><ModelGroups><ModelGroup PublicApiKey=\"52\" PublicApiValue=\"CB (alle)\"/></ModelGroups></Make>\r\n"
+    "</Models><ModelGroups><ModelGroup PublicApiKey=\"52\" PublicApiValue=\"CB "
+    "(alle)\"/></ModelGroups></Make>\r\n"
     "<Make HomepageKey=\"60\" HomepageValue=\"Z\xC3\xBCndapp\"/>\r\n"
     "</Motorbikes></Makes>\r\n"
     "<VehicleTypes/>\r\n"
@@ -297,7 +302,8 @@ TEST(AutoscoutLoad, MissingResourceShowsOneMessageAndLeavesAgentsAlone) {
   manager.LoadFromResource();
   EXPECT_FALSE(manager.IsLoaded());
   ASSERT_EQ(reports.messages.size(), 1u);
-  EXPECT_EQ(reports.messages[0], "Ein Fehler ist aufgetreten.\n Rescource nicht gefunden.\nAutoscoutLookupManager");
+  EXPECT_EQ(reports.messages[0],
+            "Ein Fehler ist aufgetreten.\n Rescource nicht gefunden.\nAutoscoutLookupManager");
   EXPECT_TRUE(status.empty());
   EXPECT_EQ(manager.GetFuel("B"), "");
   EXPECT_EQ(manager.FindCarMake("BMW"), nullptr);
@@ -344,6 +350,46 @@ TEST(AutoscoutLoad, BrokenTextShowsOneMessageAndLoadsNothing) {
     EXPECT_EQ(agent.make, "BMW") << c.what;
     EXPECT_TRUE(agent.active) << c.what;
     EXPECT_TRUE(reports.logLines.empty()) << c.what;
+  }
+}
+
+TEST(AutoscoutLoad, TextWithoutMakesOfAKindLeavesThoseAgentsAlone) {
+  const std::string noBikes =
+      "<AutoscoutLookupData><Fuels><Fuel ApiKey=\"B\" ApiValue=\"Benzin\"/></Fuels><Makes><Cars>"
+      "<Make ApiKey=\"13\" HomepageValue=\"BMW\"/></Cars></Makes></AutoscoutLookupData>";
+  const std::string noMakes =
+      "<AutoscoutLookupData><Fuels><Fuel ApiKey=\"B\" ApiValue=\"Benzin\"/></Fuels>"
+      "</AutoscoutLookupData>";
+  {
+    CapturedReports reports;
+    FixtureResources resources({{550, noBikes}});
+    AutoscoutLookupManager manager;
+    manager.LoadFromResource();
+    EXPECT_EQ(reports.messages,
+              std::vector<std::string>{
+                  "Ein Fehler ist aufgetreten.\n Keine Motorradmarken gefunden.\nAutoscoutLookupManager"});
+    EXPECT_EQ(manager.GetFuel("B"), "Benzin");  // the rest is usable
+    FakeAgent bike{"Honda", "CB 500"};
+    manager.AssignMotorbikeMakeModel(bike.Fields());
+    EXPECT_EQ(bike.make, "Honda");
+    EXPECT_TRUE(bike.active);
+    FakeAgent car{"Trabant", "601"};
+    manager.AssignCarMakeModel(car.Fields());
+    EXPECT_EQ(car.make, "(beliebig)");  // the car makes are there: a real unknown make
+    EXPECT_EQ(reports.logLines.size(), 1u);
+  }
+  {
+    CapturedReports reports;
+    FixtureResources resources({{550, noMakes}});
+    AutoscoutLookupManager manager;
+    manager.LoadFromResource();
+    EXPECT_EQ(reports.messages, std::vector<std::string>{"Ein Fehler ist aufgetreten.\n Keine Auto- und "
+                                                         "Motorradmarken gefunden.\nAutoscoutLookupManager"});
+    FakeAgent car{"BMW", "320"};
+    manager.AssignCarMakeModel(car.Fields());
+    EXPECT_EQ(car.make, "BMW");
+    EXPECT_TRUE(car.active);
+    EXPECT_TRUE(reports.logLines.empty());
   }
 }
 

@@ -1,5 +1,3 @@
-#include "lookup/CaraworldLookUp.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "LookupTestSupport.h"
+#include "lookup/CaraworldLookUp.h"
 
 namespace {
 
@@ -92,19 +91,21 @@ TEST(CaraworldShipped, EveryModelBelongsToAListedMake) {
 }
 
 TEST(CaraworldLoad, ReadsChildElementsInAnyOrder) {
-  const std::string makes = Bom(
-      "<MarkeDataList>\r\n"
-      "<MarkeData><MarkeName>Other</MarkeName><MarkeCode>1</MarkeCode></MarkeData>\r\n"
-      "<MarkeData><MarkeName>other</MarkeName><MarkeCode>2</MarkeCode></MarkeData>\r\n"
-      "<MarkeData><MarkeCode>3</MarkeCode><MarkeName>B\xC3\xBCrstner</MarkeName><ClassCode>9</ClassCode></MarkeData>\r\n"
-      "<MarkeData><MarkeName>Ohne Code</MarkeName></MarkeData>\r\n"
-      "<Fremd><MarkeName>x</MarkeName></Fremd>\r\n"
-      "</MarkeDataList>\r\n");
-  const std::string models = Bom(
-      "<ModellDataList>\r\n"
-      "<ModellData><ModellCode>30</ModellCode><ModellName>S\xC3\xBC" "dwind &amp; Co</ModellName><MarkeCode>3</MarkeCode></ModellData>\r\n"
-      "<ModellData><MarkeCode>3</MarkeCode><ModellName>Action</ModellName></ModellData>\r\n"
-      "</ModellDataList>\r\n");
+  const std::string makes =
+      Bom("<MarkeDataList>\r\n"
+          "<MarkeData><MarkeName>Other</MarkeName><MarkeCode>1</MarkeCode></MarkeData>\r\n"
+          "<MarkeData><MarkeName>other</MarkeName><MarkeCode>2</MarkeCode></MarkeData>\r\n"
+          "<MarkeData><MarkeCode>3</MarkeCode><MarkeName>B\xC3\xBCrstner</MarkeName><ClassCode>9</"
+          "ClassCode></MarkeData>\r\n"
+          "<MarkeData><MarkeName>Ohne Code</MarkeName></MarkeData>\r\n"
+          "<Fremd><MarkeName>x</MarkeName></Fremd>\r\n"
+          "</MarkeDataList>\r\n");
+  const std::string models =
+      Bom("<ModellDataList>\r\n"
+          "<ModellData><ModellCode>30</ModellCode><ModellName>S\xC3\xBC"
+          "dwind &amp; Co</ModellName><MarkeCode>3</MarkeCode></ModellData>\r\n"
+          "<ModellData><MarkeCode>3</MarkeCode><ModellName>Action</ModellName></ModellData>\r\n"
+          "</ModellDataList>\r\n");
   CapturedReports reports;
   FixtureResources resources({{378, makes}, {379, models}, {376, makes}, {377, models}});
   CaraworldLookUp loader;
@@ -121,8 +122,10 @@ TEST(CaraworldLoad, ReadsChildElementsInAnyOrder) {
     ASSERT_EQ(makeList.size(), 5u);
     std::vector<std::pair<std::string, std::string>> got;
     for (const auto& m : makeList) got.emplace_back(m->displayName, m->code);
-    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
-                       {"(beliebig)", "all"}, {"Andere", "1"}, {"other", "2"}, {"Bürstner", "3"}, {"Ohne Code", ""}}));
+    EXPECT_EQ(
+        got,
+        (std::vector<std::pair<std::string, std::string>>{
+            {"(beliebig)", "all"}, {"Andere", "1"}, {"other", "2"}, {"Bürstner", "3"}, {"Ohne Code", ""}}));
     ASSERT_EQ(modelList.size(), 2u);
     EXPECT_EQ(modelList[0]->modelName, "Südwind & Co");
     EXPECT_EQ(modelList[0]->modelCode, "30");
@@ -133,8 +136,9 @@ TEST(CaraworldLoad, ReadsChildElementsInAnyOrder) {
 }
 
 TEST(CaraworldLoad, LoadingTwiceAppendsAgain) {
-  const std::string makes = Bom("<MarkeDataList><MarkeData><MarkeName>Adria</MarkeName><MarkeCode>3549</MarkeCode>"
-                                "</MarkeData></MarkeDataList>");
+  const std::string makes =
+      Bom("<MarkeDataList><MarkeData><MarkeName>Adria</MarkeName><MarkeCode>3549</MarkeCode>"
+          "</MarkeData></MarkeDataList>");
   CapturedReports reports;
   FixtureResources resources({{378, makes}});
   MakeList list;
@@ -164,10 +168,18 @@ TEST(CaraworldLoad, MissingResourceLeavesTheListAsItWas) {
     makes.push_back(std::make_unique<OD_Marken>("Vorher", "1"));
     ModelList models;
     switch (c.list) {
-      case 0: loader.LoadWohnwagenMarken(makes); break;
-      case 1: loader.LoadWohnwagenModelle(models); break;
-      case 2: loader.LoadWohnmobilMarken(makes); break;
-      default: loader.LoadWohnmobilModelle(models); break;
+      case 0:
+        loader.LoadWohnwagenMarken(makes);
+        break;
+      case 1:
+        loader.LoadWohnwagenModelle(models);
+        break;
+      case 2:
+        loader.LoadWohnmobilMarken(makes);
+        break;
+      default:
+        loader.LoadWohnmobilModelle(models);
+        break;
     }
     EXPECT_EQ(makes.size(), 1u) << c.list;
     EXPECT_TRUE(models.empty()) << c.list;
@@ -188,6 +200,8 @@ TEST(CaraworldLoad, BrokenTextShowsOneMessage) {
   EXPECT_EQ(makes[0]->code, "all");
   EXPECT_TRUE(models.empty());
   ASSERT_EQ(reports.messages.size(), 2u);
-  EXPECT_EQ(reports.messages[0].rfind("Ein Fehler ist aufgetreten.\n Recource 'WohnwagenMarke' fehlerhaft: ", 0), 0u);
+  EXPECT_EQ(
+      reports.messages[0].rfind("Ein Fehler ist aufgetreten.\n Recource 'WohnwagenMarke' fehlerhaft: ", 0),
+      0u);
   EXPECT_NE(reports.messages[1].find("'WohnmobileModelle' fehlerhaft"), std::string::npos);
 }

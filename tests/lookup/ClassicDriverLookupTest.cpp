@@ -1,5 +1,3 @@
-#include "lookup/ClassicDriverLookupManager.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
@@ -8,6 +6,7 @@
 
 #include "LookupTestSupport.h"
 #include "core/Convert.h"
+#include "lookup/ClassicDriverLookupManager.h"
 
 namespace {
 
@@ -51,11 +50,10 @@ TEST(ClassicDriverShipped, FindMakeTakesTheFirstOfTwinNames) {
     const char* id;
     std::size_t models;
   } cases[] = {
-      {"DAF", "7485", 1},     // "Daf" stands before "DAF"
-      {"alpine", "16873", 5},  // the first of two "Alpine"
-      {" Crosley ", "285", 2},  // the second "Crosley" has no models
-      {"GRD", "860", 1},
-      {"Brasier", nullptr, 0},  // a make without models
+      {"DAF", "7485", 1},                                // "Daf" stands before "DAF"
+      {"alpine", "16873", 5},                            // the first of two "Alpine"
+      {" Crosley ", "285", 2},                           // the second "Crosley" has no models
+      {"GRD", "860", 1},       {"Brasier", nullptr, 0},  // a make without models
   };
   for (const Case& c : cases) {
     const HierarchicalLookupData* make = m.FindMake(c.name);
@@ -143,7 +141,8 @@ TEST(ClassicDriverLoad, MissingOrBrokenTextShowsOneMessage) {
     EXPECT_TRUE(manager.Makes().empty());
     EXPECT_TRUE(status.empty());
     EXPECT_EQ(reports.messages,
-              std::vector<std::string>{"Ein Fehler ist aufgetreten.\n Rescource nicht gefunden.\nClassicDriverLookupManager"});
+              std::vector<std::string>{
+                  "Ein Fehler ist aufgetreten.\n Rescource nicht gefunden.\nClassicDriverLookupManager"});
   }
   for (const char* broken : {"<Makes><Make Id=\"1\" Name=\"A\"></Makes>", "<Marken/>"}) {
     CapturedReports reports;

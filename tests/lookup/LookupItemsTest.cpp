@@ -1,10 +1,9 @@
-#include "lookup/LookupItems.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "lookup/LookupData.h"
+#include "lookup/LookupItems.h"
 
 TEST(LookupItems, DefaultConstructedItemsAreEmpty) {
   OD_Marken make;
@@ -41,9 +40,10 @@ TEST(LookupItems, ListsOwnAndReleaseTheirItems) {
   makes.push_back(std::make_unique<OD_Marken>(longText, longText));
   ModelList models;
   models.push_back(std::make_unique<OD_Modelle>(longText, longText, longText));
-  std::unique_ptr<LookupDataItem> node = std::make_unique<HierarchicalLookupData>(longText, longText, longText, longText);
-  static_cast<HierarchicalLookupData*>(node.get())->children.push_back(
-      std::make_unique<HierarchicalLookupData>(longText, longText, longText, longText));
+  std::unique_ptr<LookupDataItem> node =
+      std::make_unique<HierarchicalLookupData>(longText, longText, longText, longText);
+  static_cast<HierarchicalLookupData*>(node.get())
+      ->children.push_back(std::make_unique<HierarchicalLookupData>(longText, longText, longText, longText));
   makes.clear();
   models.clear();
   node.reset();
@@ -68,8 +68,8 @@ TEST(LookupItems, FindByDisplayNameIgnoresCaseAndOuterBlanksAndTakesTheFirstMatc
     const char* name;
     const char* key;  // nullptr: no match
   } cases[] = {
-      {"BÜRSTNER", "1"}, {"\tbürstner  ", "1"}, {"daf", "2"},  {"DAF", "2"},
-      {"Gol f", nullptr}, {"", nullptr},        {"Golf2", nullptr},
+      {"BÜRSTNER", "1"},  {"\tbürstner  ", "1"}, {"daf", "2"},       {"DAF", "2"},
+      {"Gol f", nullptr}, {"", nullptr},         {"Golf2", nullptr},
   };
   for (const Case& c : cases) {
     const HierarchicalLookupData* found = FindByDisplayName(tree, c.name);

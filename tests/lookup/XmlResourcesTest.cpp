@@ -1,10 +1,9 @@
-#include "lookup/XmlResources.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "lookup/LookupMessages.h"
+#include "lookup/XmlResources.h"
 
 TEST(XmlResources, BuiltInTextsAreThere) {
   struct Case {
@@ -12,9 +11,8 @@ TEST(XmlResources, BuiltInTextsAreThere) {
     const char* root;
     bool bom;
   } cases[] = {
-      {550, "<AutoscoutLookupData", true},  {556, "<Makes>", false},
-      {376, "<MarkeDataList>", true},       {377, "<ModellDataList>", true},
-      {378, "<MarkeDataList>", true},       {379, "<ModellDataList>", true},
+      {550, "<AutoscoutLookupData", true}, {556, "<Makes>", false},        {376, "<MarkeDataList>", true},
+      {377, "<ModellDataList>", true},     {378, "<MarkeDataList>", true}, {379, "<ModellDataList>", true},
   };
   for (const Case& c : cases) {
     std::string bytes;
@@ -49,7 +47,8 @@ TEST(XmlResources, SourceCanBeReplacedAndRestored) {
 TEST(LookupMessages, SinksReceiveTheTextAndAreRestored) {
   std::string message, line;
   {
-    ScopedLookupSinks sinks([&](const std::string& t) { message = t; }, [&](const std::string& t) { line = t; });
+    ScopedLookupSinks sinks([&](const std::string& t) { message = t; },
+                            [&](const std::string& t) { line = t; });
     ShowLookupMessage("Meldung ä");
     LogLookupLine("Zeile");
   }
