@@ -1,0 +1,44 @@
+#include "lookup/LookupData.h"
+
+#include <string_view>
+#include <utility>
+
+#include "platform/Cp1252.h"
+
+LookupDataItem::LookupDataItem(std::string key_, std::string value_, std::string homepageKey_,
+                               std::string homepageValue_)
+    : key(std::move(key_)),
+      value(std::move(value_)),
+      homepageKey(std::move(homepageKey_)),
+      homepageValue(std::move(homepageValue_)) {}
+
+LookupDataItem::~LookupDataItem() = default;
+
+HierarchicalLookupData::HierarchicalLookupData(std::string key_, std::string value_, std::string homepageKey_,
+                                               std::string homepageValue_)
+    : LookupDataItem(std::move(key_), std::move(value_), std::move(homepageKey_), std::move(homepageValue_)) {
+}
+
+HierarchicalLookupData::~HierarchicalLookupData() = default;
+
+namespace {
+
+std::string_view TrimSpace(std::string_view s) {
+  while (!s.empty() && cp1252::IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && cp1252::IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+const HierarchicalLookupData* FindByDisplayName(const LookupTree& nodes, const std::string& name) {
+  const std::string wanted = cp1252::Upper(TrimSpace(name));
+  for (const auto& node : nodes) {
+    if (node && cp1252::Upper(TrimSpace(node->DisplayName())) == wanted) return node.get();
+  }
+  return nullptr;
+}
+
+void MarkNameForRevision(std::string& agentName) {
+  if (agentName.find("_Überarbeiten_") == std::string::npos) agentName = "_Überarbeiten_ " + agentName;
+}

@@ -1,0 +1,68 @@
+#pragma once
+// Coded values and make/model trees of the marketplaces (AutoScout24, Mobile,
+// Classic Driver), the rule by which a display name finds its record, and the
+// fields of an agent that the make and model binders touch.
+#include <memory>
+#include <string>
+#include <vector>
+
+// One coded value: the marketplace's key and German text, and the key and
+// text its web site uses.
+class LookupDataItem {
+ public:
+  LookupDataItem() = default;
+  LookupDataItem(std::string key, std::string value, std::string homepageKey, std::string homepageValue);
+  virtual ~LookupDataItem();
+
+  std::string key;            // code in the marketplace's interface
+  std::string value;          // German text of that code
+  std::string homepageKey;    // code on the marketplace's web site
+  std::string homepageValue;  // text on the web site; the display name of makes and models
+  bool isGroup = false;       // a model group ("1er (alle)")
+};
+
+// A node of a make and model tree: a make with its models and model groups,
+// a model group with its members, or a model.
+class HierarchicalLookupData : public LookupDataItem {
+ public:
+  using Children = std::vector<std::unique_ptr<HierarchicalLookupData>>;
+
+  HierarchicalLookupData() = default;
+  HierarchicalLookupData(std::string key, std::string value, std::string homepageKey,
+                         std::string homepageValue);
+  ~HierarchicalLookupData() override;
+
+  // The name the dialogs show and the finders match.
+  const std::string& DisplayName() const { return homepageValue; }
+
+  int classId = 0;    // vehicle class of the Mobile reference data
+  Children children;  // owned
+};
+
+using LookupTree = HierarchicalLookupData::Children;
+
+// The first node whose display name equals `name` once both are upper-cased
+// and trimmed; null when none does. The list is walked in its order.
+const HierarchicalLookupData* FindByDisplayName(const LookupTree& nodes, const std::string& name);
+
+// The text of "any make" / "any model" in agents and choice lists.
+inline constexpr const char* kAnyText = "(beliebig)";
+// Run state of an agent that the dealer must revise ("überarbeiten").
+inline constexpr int kAgentStateRevise = 8;
+
+// The fields of an agent that the make and model binders read and write
+// (the agent record hands out references to its own fields). The two records
+// point into a lookup that lives until the program ends.
+struct AgentLookupFields {
+  std::string& make;   // "Marke"
+  std::string& model;  // "Model"
+  std::string& name;   // "Agentname"
+  bool& active;        // "Agentaktiv"
+  int& runState;
+  const HierarchicalLookupData*& makeRecord;
+  const HierarchicalLookupData*& modelRecord;
+};
+
+// Prefixes the agent name with "_Überarbeiten_ " unless it holds
+// "_Überarbeiten_" already.
+void MarkNameForRevision(std::string& agentName);

@@ -1,1 +1,0 @@
-// Lookup data: makes, models, codes and post codes of the marketplaces.

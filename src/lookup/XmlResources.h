@@ -1,0 +1,36 @@
+#pragma once
+// The XML texts built into the program (resources of type "XMLFILES", found by
+// their decimal id): 550 AutoScout24 reference data, 556 Classic Driver makes
+// and models, 376 to 379 CaraWorld makes and models.
+#include <functional>
+#include <string>
+
+// Built-in ids.
+inline constexpr int kAutoscoutLookupResource = 550;
+inline constexpr int kClassicDriverLookupResource = 556;
+inline constexpr int kCaraworldWohnmobilMarkenResource = 376;
+inline constexpr int kCaraworldWohnmobilModelleResource = 377;
+inline constexpr int kCaraworldWohnwagenMarkenResource = 378;
+inline constexpr int kCaraworldWohnwagenModelleResource = 379;
+
+// The whole resource, exactly its bytes. False (and `bytes` empty) when the
+// program holds no resource of that id.
+bool LoadXmlResource(int id, std::string& bytes);
+
+// Replaces where the texts come from (tests: fixtures and missing resources).
+// Returns the source before; an empty source restores the built-in texts.
+// Set only while no loader runs.
+using XmlResourceSource = std::function<bool(int id, std::string& bytes)>;
+XmlResourceSource SetXmlResourceSource(XmlResourceSource source);
+
+class ScopedXmlResourceSource {
+ public:
+  explicit ScopedXmlResourceSource(XmlResourceSource source)
+      : old_(SetXmlResourceSource(std::move(source))) {}
+  ~ScopedXmlResourceSource() { SetXmlResourceSource(std::move(old_)); }
+  ScopedXmlResourceSource(const ScopedXmlResourceSource&) = delete;
+  ScopedXmlResourceSource& operator=(const ScopedXmlResourceSource&) = delete;
+
+ private:
+  XmlResourceSource old_;
+};
