@@ -295,7 +295,7 @@ constexpr CategoryEntry kEntries[] = {
 
 }  // namespace
 
-void TrucksNLExtraFueller::FillCategories(OD_ModelleList* target) {
+void TrucksNLExtraFueller::FillCategories(ModelList* target) {
   for (const CategoryEntry& entry : kEntries) {
     target->push_back(std::make_unique<OD_Modelle>());
     OD_Modelle& item = *target->back();

@@ -3,12 +3,12 @@
 // make code = the German main category, model name = the name shown to the
 // dealer, model code = the marketplace's key of the sub-category (empty for
 // "(beliebig)", at most 15 characters).
-#include "lookup/OD_Records.h"
+#include "lookup/LookupItems.h"
 
 class TrucksNLExtraFueller {
  public:
   virtual ~TrucksNLExtraFueller() = default;
   // Appends all 263 entries, main category by main category, behind what the
   // list already holds; the list's owner owns the new items.
-  void FillCategories(OD_ModelleList* target);
+  void FillCategories(ModelList* target);
 };

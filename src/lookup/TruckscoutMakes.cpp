@@ -195,22 +195,22 @@ constexpr MakeEntry kCaravans[] = {
     {"Wohnw.-Ford", "702"},
 };
 template <std::size_t N>
-void AppendMakes(const MakeEntry (&entries)[N], OD_MarkenList* target) {
+void AppendMakes(const MakeEntry (&entries)[N], MakeList* target) {
   for (const MakeEntry& entry : entries) {
     target->push_back(std::make_unique<OD_Marken>());
     OD_Marken& item = *target->back();
-    item.name = entry.name;
+    item.displayName = entry.name;
     item.code = entry.code;
   }
 }
 
 }  // namespace
 
-void ArrayFueller_TR_LKW::FillMakes(OD_MarkenList* target) { AppendMakes(kTrucks, target); }
-void ArrayFueller_TR_TRANS::FillMakes(OD_MarkenList* target) { AppendMakes(kVans, target); }
-void ArrayFueller_TR_SZM::FillMakes(OD_MarkenList* target) { AppendMakes(kTractorUnits, target); }
-void ArrayFueller_TR_BAU::FillMakes(OD_MarkenList* target) { AppendMakes(kConstructionMachines, target); }
-void ArrayFueller_TR_ANH::FillMakes(OD_MarkenList* target) { AppendMakes(kTrailers, target); }
-void ArrayFueller_TR_AUF::FillMakes(OD_MarkenList* target) { AppendMakes(kSemiTrailers, target); }
-void ArrayFueller_TR_BUS::FillMakes(OD_MarkenList* target) { AppendMakes(kBuses, target); }
-void ArrayFueller_TR_WOHN::FillMakes(OD_MarkenList* target) { AppendMakes(kCaravans, target); }
+void ArrayFueller_TR_LKW::FillMakes(MakeList* target) { AppendMakes(kTrucks, target); }
+void ArrayFueller_TR_TRANS::FillMakes(MakeList* target) { AppendMakes(kVans, target); }
+void ArrayFueller_TR_SZM::FillMakes(MakeList* target) { AppendMakes(kTractorUnits, target); }
+void ArrayFueller_TR_BAU::FillMakes(MakeList* target) { AppendMakes(kConstructionMachines, target); }
+void ArrayFueller_TR_ANH::FillMakes(MakeList* target) { AppendMakes(kTrailers, target); }
+void ArrayFueller_TR_AUF::FillMakes(MakeList* target) { AppendMakes(kSemiTrailers, target); }
+void ArrayFueller_TR_BUS::FillMakes(MakeList* target) { AppendMakes(kBuses, target); }
+void ArrayFueller_TR_WOHN::FillMakes(MakeList* target) { AppendMakes(kCaravans, target); }

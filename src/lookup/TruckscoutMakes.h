@@ -5,27 +5,27 @@
 //
 // The makes share one numbering across the categories; only the caravan and
 // motorhome codes are ever sent to the marketplace.
-#include "lookup/OD_Records.h"
+#include "lookup/LookupItems.h"
 
 // Trucks ("AutoScout24 (LKW)"), 46 entries.
 class ArrayFueller_TR_LKW {
  public:
   virtual ~ArrayFueller_TR_LKW() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Vans ("AutoScout24 (Transporter)"), 35 entries.
 class ArrayFueller_TR_TRANS {
  public:
   virtual ~ArrayFueller_TR_TRANS() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Tractor units ("AutoScout24 (SZM)"), 13 entries.
 class ArrayFueller_TR_SZM {
  public:
   virtual ~ArrayFueller_TR_SZM() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Construction machines ("AutoScout24 (Baumaschinen)"), 209 entries:
@@ -33,35 +33,35 @@ class ArrayFueller_TR_SZM {
 class ArrayFueller_TR_BAU {
  public:
   virtual ~ArrayFueller_TR_BAU() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Trailers ("AutoScout24 (Anhänger)"), 135 entries.
 class ArrayFueller_TR_ANH {
  public:
   virtual ~ArrayFueller_TR_ANH() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Semi-trailers ("AutoScout24 (Auflieger)"), 100 entries.
 class ArrayFueller_TR_AUF {
  public:
   virtual ~ArrayFueller_TR_AUF() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Buses ("AutoScout24 (Busse)"), 43 entries.
 class ArrayFueller_TR_BUS {
  public:
   virtual ~ArrayFueller_TR_BUS() = default;
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // Caravans and motorhomes ("AutoScout24 (Wohn)"), 109 entries; the caravan
 // search turns the agent's make back into its code through this list.
 class ArrayFueller_TR_WOHN {
  public:
-  void FillMakes(OD_MarkenList* target);
+  void FillMakes(MakeList* target);
 };
 
 // A make item of the caravan and motorhome category that no list holds.

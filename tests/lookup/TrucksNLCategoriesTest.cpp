@@ -9,13 +9,13 @@
 
 namespace {
 
-OD_ModelleList Filled() {
-  OD_ModelleList list;
+ModelList Filled() {
+  ModelList list;
   TrucksNLExtraFueller().FillCategories(&list);
   return list;
 }
 
-std::vector<const OD_Modelle*> OfCategory(const OD_ModelleList& list, const std::string& category) {
+std::vector<const OD_Modelle*> OfCategory(const ModelList& list, const std::string& category) {
   std::vector<const OD_Modelle*> result;
   for (const auto& item : list) {
     if (item->makeCode == category) result.push_back(item.get());
@@ -25,7 +25,7 @@ std::vector<const OD_Modelle*> OfCategory(const OD_ModelleList& list, const std:
 
 // What the search URL builder does: the first entry of the category whose name
 // matches, both ignoring case.
-std::string KeyOf(const OD_ModelleList& list, const std::string& category, const std::string& name,
+std::string KeyOf(const ModelList& list, const std::string& category, const std::string& name,
                   int occurrence = 1) {
   for (const auto& item : list) {
     if (cp1252::EqualsNoCase(item->makeCode, category) && cp1252::EqualsNoCase(item->modelName, name) &&
@@ -37,7 +37,7 @@ std::string KeyOf(const OD_ModelleList& list, const std::string& category, const
 }
 
 TEST(TrucksNLCategories, MainCategoriesInOrderWithTheirCounts) {
-  const OD_ModelleList list = Filled();
+  const ModelList list = Filled();
   ASSERT_EQ(list.size(), 263u);
   const std::vector<std::pair<std::string, std::size_t>> expected = {
       {"LKW", 33},         {"Anhänger/Auflieger", 26}, {"Anhänger bis 7t", 7},      {"Container", 8},
@@ -70,7 +70,7 @@ TEST(TrucksNLCategories, Keys) {
 }
 
 TEST(TrucksNLCategories, CatchAlls) {
-  const OD_ModelleList list = Filled();
+  const ModelList list = Filled();
   for (const char* category : {"LKW", "Anhänger/Auflieger", "Anhänger bis 7t", "Container", "Ersatzteile",
                                "Transporter", "Pkw", "Pkw Ersatzteile", "Wohnwagen/Wohnmobile",
                                "Motorräder/Quads"}) {
@@ -91,7 +91,7 @@ TEST(TrucksNLCategories, CatchAlls) {
 }
 
 TEST(TrucksNLCategories, BusesInFourLanguages) {
-  const OD_ModelleList list = Filled();
+  const ModelList list = Filled();
   const auto buses = OfCategory(list, "Busse");
   ASSERT_EQ(buses.size(), 30u);
   EXPECT_EQ(buses[1]->modelName, "DIV.");
@@ -118,7 +118,7 @@ TEST(TrucksNLCategories, BusesInFourLanguages) {
 }
 
 TEST(TrucksNLCategories, TellingEntries) {
-  const OD_ModelleList list = Filled();
+  const ModelList list = Filled();
   struct Case {
     const char* category;
     const char* name;
@@ -170,7 +170,7 @@ TEST(TrucksNLCategories, TellingEntries) {
 }
 
 TEST(TrucksNLCategories, SelectingOneCategory) {
-  const OD_ModelleList list = Filled();
+  const ModelList list = Filled();
   const auto caravans = OfCategory(list, "Wohnwagen/Wohnmobile");
   ASSERT_EQ(caravans.size(), 4u);
   EXPECT_EQ(caravans[0]->modelName, "(beliebig)");
@@ -190,7 +190,7 @@ TEST(TrucksNLCategories, SelectingOneCategory) {
 }
 
 TEST(TrucksNLCategories, FillAppendsBehindExistingItems) {
-  OD_ModelleList list;
+  ModelList list;
   list.push_back(std::make_unique<OD_Modelle>("X", "Vorher", "V"));
   TrucksNLExtraFueller filler;
   filler.FillCategories(&list);

@@ -14,25 +14,25 @@ namespace {
 
 struct Category {
   const char* label;
-  std::function<void(OD_MarkenList*)> fill;
+  std::function<void(MakeList*)> fill;
   std::size_t count;
 };
 
 std::vector<Category> Categories() {
   return {
-      {"LKW", [](OD_MarkenList* l) { ArrayFueller_TR_LKW().FillMakes(l); }, 46},
-      {"Transporter", [](OD_MarkenList* l) { ArrayFueller_TR_TRANS().FillMakes(l); }, 35},
-      {"SZM", [](OD_MarkenList* l) { ArrayFueller_TR_SZM().FillMakes(l); }, 13},
-      {"Baumaschinen", [](OD_MarkenList* l) { ArrayFueller_TR_BAU().FillMakes(l); }, 209},
-      {"Anhaenger", [](OD_MarkenList* l) { ArrayFueller_TR_ANH().FillMakes(l); }, 135},
-      {"Auflieger", [](OD_MarkenList* l) { ArrayFueller_TR_AUF().FillMakes(l); }, 100},
-      {"Busse", [](OD_MarkenList* l) { ArrayFueller_TR_BUS().FillMakes(l); }, 43},
-      {"Wohn", [](OD_MarkenList* l) { ArrayFueller_TR_WOHN().FillMakes(l); }, 109},
+      {"LKW", [](MakeList* l) { ArrayFueller_TR_LKW().FillMakes(l); }, 46},
+      {"Transporter", [](MakeList* l) { ArrayFueller_TR_TRANS().FillMakes(l); }, 35},
+      {"SZM", [](MakeList* l) { ArrayFueller_TR_SZM().FillMakes(l); }, 13},
+      {"Baumaschinen", [](MakeList* l) { ArrayFueller_TR_BAU().FillMakes(l); }, 209},
+      {"Anhaenger", [](MakeList* l) { ArrayFueller_TR_ANH().FillMakes(l); }, 135},
+      {"Auflieger", [](MakeList* l) { ArrayFueller_TR_AUF().FillMakes(l); }, 100},
+      {"Busse", [](MakeList* l) { ArrayFueller_TR_BUS().FillMakes(l); }, 43},
+      {"Wohn", [](MakeList* l) { ArrayFueller_TR_WOHN().FillMakes(l); }, 109},
   };
 }
 
-OD_MarkenList Filled(const Category& c) {
-  OD_MarkenList list;
+MakeList Filled(const Category& c) {
+  MakeList list;
   c.fill(&list);
   return list;
 }
@@ -53,35 +53,35 @@ std::string SortKey(const std::string& name) {
   return key;
 }
 
-std::string CodeOf(const OD_MarkenList& list, const std::string& name) {
+std::string CodeOf(const MakeList& list, const std::string& name) {
   for (const auto& item : list) {
-    if (cp1252::EqualsNoCase(item->name, name)) return item->code;
+    if (cp1252::EqualsNoCase(item->displayName, name)) return item->code;
   }
   return "(none)";
 }
 
 TEST(TruckscoutMakes, CountsAndFirstEntry) {
   for (const auto& c : Categories()) {
-    const OD_MarkenList list = Filled(c);
+    const MakeList list = Filled(c);
     EXPECT_EQ(list.size(), c.count) << c.label;
     ASSERT_FALSE(list.empty());
-    EXPECT_EQ(list.front()->name, "(beliebig)") << c.label;
+    EXPECT_EQ(list.front()->displayName, "(beliebig)") << c.label;
     EXPECT_EQ(list.front()->code, "0") << c.label;
   }
 }
 
 TEST(TruckscoutMakes, AlphabeticalAndUniqueWithinEachList) {
   for (const auto& c : Categories()) {
-    const OD_MarkenList list = Filled(c);
+    const MakeList list = Filled(c);
     // The construction machines repeat the catch-all at the end.
     const std::size_t sortedEnd = std::string(c.label) == "Baumaschinen" ? list.size() - 1 : list.size();
     std::set<std::string> names;
     std::set<std::string> codes;
     for (std::size_t i = 1; i < sortedEnd; ++i) {
-      const std::string& name = list[i]->name;
+      const std::string& name = list[i]->displayName;
       const std::string& code = list[i]->code;
       if (i > 1) {
-        EXPECT_LT(SortKey(list[i - 1]->name), SortKey(name)) << c.label << " at " << i;
+        EXPECT_LT(SortKey(list[i - 1]->displayName), SortKey(name)) << c.label << " at " << i;
       }
       EXPECT_TRUE(names.insert(cp1252::Upper(name)).second) << c.label << " " << name;
       EXPECT_TRUE(codes.insert(code).second) << c.label << " " << code;
@@ -98,10 +98,10 @@ TEST(TruckscoutMakes, OneCodePerMakeAcrossLists) {
   std::map<std::string, std::set<std::string>> namesOfCode;
   for (const auto& c : Categories()) {
     for (const auto& item : Filled(c)) {
-      const std::string upper = cp1252::Upper(item->name);
+      const std::string upper = cp1252::Upper(item->displayName);
       const auto [it, added] = codeOfName.emplace(upper, std::make_pair(item->code, c.label));
       if (!added) {
-        EXPECT_EQ(it->second.first, item->code) << item->name << " in " << c.label << " and " << it->second.second;
+        EXPECT_EQ(it->second.first, item->code) << item->displayName << " in " << c.label << " and " << it->second.second;
       }
       namesOfCode[item->code].insert(upper);
     }
@@ -122,7 +122,7 @@ TEST(TruckscoutMakes, SharedCodesAndCatchAlls) {
   const std::map<std::string, std::string> shared = {
       {"DAF", "2"}, {"MAN", "4"}, {"Volvo", "7"}, {"Mercedes-Benz", "26"}, {"Iveco", "30"}, {"VW", "40"}};
   for (std::size_t i : {0u, 1u}) {  // trucks and vans hold all six
-    const OD_MarkenList list = Filled(lists[i]);
+    const MakeList list = Filled(lists[i]);
     for (const auto& [name, code] : shared) EXPECT_EQ(CodeOf(list, name), code) << lists[i].label << " " << name;
   }
   const std::map<std::string, std::string> catchAll = {
@@ -130,11 +130,11 @@ TEST(TruckscoutMakes, SharedCodesAndCatchAlls) {
       {"Baumaschinen", "Sonstige/Other"}, {"Anhaenger", "Sonstige/other"}, {"Auflieger", "Sonstige/other"},
       {"Busse", "Sonstige/Other"},  {"Wohn", "Sonstige"}};
   for (const auto& c : lists) {
-    const OD_MarkenList list = Filled(c);
+    const MakeList list = Filled(c);
     int found = 0;
     for (const auto& item : list) {
       if (item->code == "8") {
-        EXPECT_EQ(item->name, catchAll.at(c.label)) << c.label;  // spelled exactly
+        EXPECT_EQ(item->displayName, catchAll.at(c.label)) << c.label;  // spelled exactly
         ++found;
       }
     }
@@ -144,37 +144,37 @@ TEST(TruckscoutMakes, SharedCodesAndCatchAlls) {
 
 TEST(TruckscoutMakes, TellingEntries) {
   const auto lists = Categories();
-  const OD_MarkenList bau = Filled(lists[3]);
-  EXPECT_EQ(bau[1]->name, "ABG");
+  const MakeList bau = Filled(lists[3]);
+  EXPECT_EQ(bau[1]->displayName, "ABG");
   EXPECT_EQ(bau[1]->code, "48");
-  EXPECT_EQ(bau[2]->name, "ABI");
+  EXPECT_EQ(bau[2]->displayName, "ABI");
   EXPECT_EQ(bau[2]->code, "1245");
-  EXPECT_EQ(bau[170]->name, "Sonstige/Other");  // the 171st entry
-  EXPECT_EQ(bau[208]->name, "Sonstige/Other");  // and again the last
-  EXPECT_EQ(bau[207]->name, "Zettelmeyer");
+  EXPECT_EQ(bau[170]->displayName, "Sonstige/Other");  // the 171st entry
+  EXPECT_EQ(bau[208]->displayName, "Sonstige/Other");  // and again the last
+  EXPECT_EQ(bau[207]->displayName, "Zettelmeyer");
 
-  const OD_MarkenList anh = Filled(lists[4]);
-  const OD_MarkenList auf = Filled(lists[5]);
-  for (const OD_MarkenList* l : {&anh, &auf}) {
-    EXPECT_EQ((*l)[1]->name, "Aak");
+  const MakeList anh = Filled(lists[4]);
+  const MakeList auf = Filled(lists[5]);
+  for (const MakeList* l : {&anh, &auf}) {
+    EXPECT_EQ((*l)[1]->displayName, "Aak");
     EXPECT_EQ((*l)[1]->code, "1142");
-    EXPECT_EQ((*l)[2]->name, "Ackermann-Fruehauf");
+    EXPECT_EQ((*l)[2]->displayName, "Ackermann-Fruehauf");
     EXPECT_EQ((*l)[2]->code, "101");
   }
-  EXPECT_EQ(anh.back()->name, "Zorzi");
-  EXPECT_EQ(auf.back()->name, "Zorzi");
+  EXPECT_EQ(anh.back()->displayName, "Zorzi");
+  EXPECT_EQ(auf.back()->displayName, "Zorzi");
   EXPECT_EQ(CodeOf(anh, "Asnæs"), CodeOf(auf, "Asnæs"));
   EXPECT_EQ(CodeOf(anh, "Niewiadow"), "1040");
 
-  const OD_MarkenList wohn = Filled(lists[7]);
+  const MakeList wohn = Filled(lists[7]);
   EXPECT_EQ(CodeOf(wohn, "Nordstar"), "1040");
-  EXPECT_EQ(wohn.back()->name, "Wohnw.-Ford");
+  EXPECT_EQ(wohn.back()->displayName, "Wohnw.-Ford");
   EXPECT_EQ(wohn.back()->code, "702");
 
-  const OD_MarkenList bus = Filled(lists[6]);
+  const MakeList bus = Filled(lists[6]);
   EXPECT_EQ(CodeOf(bus, "Drögmöller"), "43");
   EXPECT_EQ(CodeOf(bus, "KRÖGER"), "382");
-  EXPECT_EQ(bus.back()->name, "VW");
+  EXPECT_EQ(bus.back()->displayName, "VW");
 }
 
 TEST(TruckscoutMakes, TractorUnitsComplete) {
@@ -183,23 +183,23 @@ TEST(TruckscoutMakes, TractorUnitsComplete) {
       {"Kenworth", "1166"}, {"Magirus Deutz", "652"}, {"MAN", "4"},          {"Mercedes-Benz", "26"},
       {"Peterbilt", "1183"}, {"Renault", "37"},     {"Scania", "6"},         {"Sonstige", "8"},
       {"Volvo", "7"}};
-  OD_MarkenList list;
+  MakeList list;
   ArrayFueller_TR_SZM().FillMakes(&list);
   ASSERT_EQ(list.size(), expected.size());
   for (std::size_t i = 0; i < expected.size(); ++i) {
-    EXPECT_EQ(list[i]->name, expected[i].first);
+    EXPECT_EQ(list[i]->displayName, expected[i].first);
     EXPECT_EQ(list[i]->code, expected[i].second);
   }
 }
 
 TEST(TruckscoutMakes, CaravanCodesByNameIgnoringCase) {
-  OD_MarkenList list;
+  MakeList list;
   ArrayFueller_TR_WOHN().FillMakes(&list);
   // Every name finds exactly one entry when case is ignored.
   for (const auto& item : list) {
     int matches = 0;
-    for (const auto& other : list) matches += cp1252::EqualsNoCase(other->name, item->name) ? 1 : 0;
-    EXPECT_EQ(matches, 1) << item->name;
+    for (const auto& other : list) matches += cp1252::EqualsNoCase(other->displayName, item->displayName) ? 1 : 0;
+    EXPECT_EQ(matches, 1) << item->displayName;
   }
   EXPECT_EQ(CodeOf(list, "hymer"), "990");
   EXPECT_EQ(CodeOf(list, "(beliebig)"), "0");
@@ -208,17 +208,17 @@ TEST(TruckscoutMakes, CaravanCodesByNameIgnoringCase) {
 }
 
 TEST(TruckscoutMakes, FillAppendsBehindExistingItems) {
-  OD_MarkenList list;
+  MakeList list;
   list.push_back(std::make_unique<OD_Marken>("Vorher", "99"));
   ArrayFueller_TR_BUS filler;
   filler.FillMakes(&list);
   filler.FillMakes(&list);
   ASSERT_EQ(list.size(), 1u + 2 * 43u);
-  EXPECT_EQ(list[0]->name, "Vorher");
-  EXPECT_EQ(list[1]->name, "(beliebig)");
-  EXPECT_EQ(list[44]->name, "(beliebig)");
-  EXPECT_EQ(list[43]->name, "VW");
-  EXPECT_EQ(list.back()->name, "VW");
+  EXPECT_EQ(list[0]->displayName, "Vorher");
+  EXPECT_EQ(list[1]->displayName, "(beliebig)");
+  EXPECT_EQ(list[44]->displayName, "(beliebig)");
+  EXPECT_EQ(list[43]->displayName, "VW");
+  EXPECT_EQ(list.back()->displayName, "VW");
 }
 
 }  // namespace
