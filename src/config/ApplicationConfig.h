@@ -42,6 +42,7 @@
 // Every other text is used on the UI thread only.
 #include <array>
 #include <cstdint>
+#include <map>
 #include <mutex>
 #include <shared_mutex>
 #include <string>
@@ -153,14 +154,33 @@ class ApplicationConfig {
   // (the starting point of the route planning's map query).
   std::string GetOwnAddressForUrl() const;
 
-  // The settings file (TamaroConfig.xml); defined with the file code.
+  // ---- The settings file, Config/TamaroConfig.xml (SettingsFile.cpp) ----
+  // Reads the file into the object; keys the file lacks take their defaults.
+  // A file that cannot be parsed is kept aside under a time-stamped name and
+  // the object takes every default; a file that exists but cannot be read
+  // blocks saving for this run, so it is never overwritten. Ends with
+  // PushLogSettings().
   void Load();
-  void Save();
-  void SaveAndLog();
+  // Writes the whole file (0600) through a temporary file; the old file stays
+  // intact when anything fails. False when nothing was written (the reason
+  // went to the error log and the status text).
+  bool Save();
+  // Save(), then "ApplicationConfig gespeichert" in the run log and
+  // PushLogSettings(). For the settings dialogs' OK and the shut-down.
+  bool SaveAndLog();
+  // Start-up: Load(), the one-time import of config.klb, the start-up lines
+  // of the run log.
   void Init();
+  // The copy of the day: "Backup YYYY.MM.DD TamaroConfig.xml".
   void Backup();
+  // With more than 50 backups, removes those last changed more than 90 days ago.
   void PruneBackups();
+  // Takes the proxy server, port, user and password from config.klb.
   void ImportLegacyProxySettings();
+  // Hands the log switches, the customer id and the secrets to the logger.
+  void PushLogSettings() const;
+  // Whether the last Load found a damaged or unreadable file.
+  bool LastLoadFailed() const { return loadFailed_; }
 
   // ---- Guarded texts (see the rules at the top) ----
   // A copy of one text, taken under the settings lock.
@@ -309,6 +329,13 @@ class ApplicationConfig {
 
  private:
   mutable std::shared_mutex textLock_;
+  // State of the settings file (UI thread only).
+  bool loadFailed_ = false;   // the last Load found the file damaged or unreadable
+  bool saveBlocked_ = false;  // an unreadable or damaged file is still in place: never write over it
+  // Protected passwords this user's key could not open, by key name: written
+  // back unchanged while the field stays empty, so a missing key file costs
+  // nothing that a restored key file could not bring back.
+  std::map<std::string, std::string> unopenedSecrets_;
 };
 
 // The program's settings.

@@ -1,0 +1,881 @@
+#include "config/SettingsFile.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "config/ApplicationConfig.h"
+#include "config/BrowserChoiceLink.h"
+#include "core/Convert.h"
+#include "core/DataFolders.h"
+#include "core/LogMask.h"
+#include "core/Logger.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/SecretStore.h"
+#include "platform/XmlDocument.h"
+#include "support/TempDir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kDeclaration = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>";
+
+// The keys of "Parameterlist" in the order the file holds them.
+const std::vector<std::string> kParameterKeys = {
+    "my_browser", "user_browser_path", "email_senden", "email_senden_alle", "emailadresse", "mail_UseMapi",
+    "mail_UseSSL", "mail_UseTLS", "mail_ServerHost", "mail_ServerPort", "mail_Username", "mail_Password",
+    "mail_MailSender", "mail_ShowSmtpMessage", "mail_use_mobilBrowersUrl", "doppelklick", "tableheight",
+    "erste_runde", "config_waitcycle", "tage_fahrzeuge_speichern", "tage_parkplatz_speichern", "sound", "soundwav",
+    "WriteCSVFile", "loadvehiclesonstartup", "SaveParkdeck", "ballon", "warnings", "show_traffic", "ShowMwst",
+    "Ersatzteilfilter", "Postleitzahlfilter", "BrowserAutomatisch", "BigLetters", "Phoner", "Skype",
+    "markprivatesearch", "markAuctionVehicles", "markLoadedVehicles", "markSuppressedVehicles",
+    "choosePhoneNumber", "directdial", "ballon_links", "EigeneAdresseStrasse", "EigeneAdressePLZ",
+    "EigeneAdresseStadt", "skipUpdate", "UseMobileServersiteLookup", "config_writeWebErrorLog",
+    "DoWriteExtendedRunLog", "config_writeErrorLog", "config_writeSoapLog2", "automaticColorAgents",
+    "useDoubleCountingEX", "abortIfTooMuchVehicles", "showVehicleDetailList", "reloadVehicleImages2",
+    "fillBothVehicleLists2", "bcaLastPullRequest", "bcaETag", "bcaFetchFirstBeforeAuctionsStartHours",
+    "filterBcaVehicles", "filterEasyautosaleVehicles", "showAuctionNotificationsFirstRound",
+    "maxConcurrentSearchThreadCount", "lastPathForExposePicture", "showAllChangedVehicleMobile",
+    "useMobileOverSpider", "useMobileOverPartner", "useMobilePartnerAndSpiderCrossReadFiltering",
+    "showAdvancedFilterForStockView", "movePricedVehiclesToParkdeck", "showPricingMargin",
+    "includeFeaturesForPricing", "useProxy", "isAutoProxy", "proxyserver", "proxyPort", "proxyuser", "proxypass",
+    "defaultAgentenfarbeImport", "privateColor", "auctionColor", "loadedColor", "suppressedColor", "amtskennziffer",
+    "auslandsvorwahl", "phoneNumberPostfix", "ReadAutoscoutInventory", "UseReaderInterfaces",
+    "UseMobileDealerWebpages", "PathToPhoner"};
+
+const std::vector<std::string> kSupressKeys = {
+    "IsActive", "IncludeMakeModell", "IncludeCategory", "IncludePrice", "IncludeFirstRegistration",
+    "IncludeMileage", "IncludePower", "IncludeColor", "IncludeCity", "IncludePlatform",
+    "SuppressDuplicateIncludeLoadedVehicle", "SuppressIncludeAgentID", "ShowSuppressedDuplicatesInSortlist",
+    "ShowSuppressedSparePartsInSortlist", "ShowSuppressedZipFilterInSortlist"};
+
+const std::vector<std::string> kIgnoreKeys = {"IgnoreMissingDistance", "IgnoreMissingFirstRegistration",
+                                              "IgnoreMissingInspectionDate", "IgnoreMissingLicenseWeight"};
+
+const std::vector<std::string> kCustomerInfoKeys = {"ComputerName",       "UserName",          "WinVersion",
+                                                    "TotalPhysicalMemory", "FreePhysicalMemory", "TotalVirtualMemory",
+                                                    "FreeVirtualMemory",  "MemoryLoad"};
+
+// Every flag of the file with the value it takes when the key is missing.
+struct FlagKey {
+  const char* name;
+  bool ApplicationConfig::*field;
+  bool missing;
+};
+#define FK(f, d) FlagKey{#f, &ApplicationConfig::f, d}
+const FlagKey kFlags[] = {
+    FK(email_senden, false), FK(email_senden_alle, false), FK(mail_UseMapi, false), FK(mail_UseSSL, false),
+    FK(mail_UseTLS, false), FK(mail_ShowSmtpMessage, false), FK(mail_use_mobilBrowersUrl, false),
+    FK(sound, true), FK(soundwav, true), FK(WriteCSVFile, false), FK(loadvehiclesonstartup, false),
+    FK(SaveParkdeck, false), FK(ballon, true), FK(warnings, true), FK(show_traffic, true), FK(ShowMwst, true),
+    FK(Ersatzteilfilter, false), FK(Postleitzahlfilter, false), FK(BrowserAutomatisch, false),
+    FK(BigLetters, false), FK(Phoner, false), FK(Skype, false), FK(markprivatesearch, true),
+    FK(markAuctionVehicles, true), FK(markLoadedVehicles, true), FK(markSuppressedVehicles, true),
+    FK(choosePhoneNumber, false), FK(directdial, false), FK(ballon_links, false), FK(skipUpdate, false),
+    FK(UseMobileServersiteLookup, true), FK(config_writeWebErrorLog, false), FK(DoWriteExtendedRunLog, false),
+    FK(config_writeErrorLog, false), FK(config_writeSoapLog2, false), FK(automaticColorAgents, false),
+    FK(useDoubleCountingEX, true), FK(abortIfTooMuchVehicles, false), FK(showVehicleDetailList, true),
+    FK(reloadVehicleImages2, false), FK(fillBothVehicleLists2, false), FK(filterBcaVehicles, true),
+    FK(filterEasyautosaleVehicles, true), FK(showAuctionNotificationsFirstRound, false),
+    FK(showAllChangedVehicleMobile, true), FK(useMobileOverSpider, false), FK(useMobileOverPartner, true),
+    FK(useMobilePartnerAndSpiderCrossReadFiltering, true), FK(showAdvancedFilterForStockView, false),
+    FK(movePricedVehiclesToParkdeck, false), FK(showPricingMargin, false), FK(includeFeaturesForPricing, false),
+    FK(auslandsvorwahl, true), FK(ReadAutoscoutInventory, true), FK(UseReaderInterfaces, true),
+    FK(UseMobileDealerWebpages, false),
+};
+#undef FK
+
+std::vector<std::string> SplitCrLf(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::size_t end = s.find("\r\n", pos);
+    if (end == std::string::npos) {
+      out.push_back(s.substr(pos));
+      break;
+    }
+    out.push_back(s.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return out;
+}
+
+unsigned ModeOf(const fs::path& p) {
+  struct stat st {};
+  if (::stat(p.c_str(), &st) != 0) return 0;
+  return st.st_mode & 0777;
+}
+
+void SetMtime(const fs::path& p, std::time_t t) {
+  struct timespec times[2];
+  times[0].tv_sec = t;
+  times[0].tv_nsec = 0;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, p.c_str(), times, 0), 0) << p;
+}
+
+// The names of the children of one group of a saved file, in file order.
+std::vector<std::string> ChildNames(const std::string& fileText, const char* group) {
+  XmlDocument doc;
+  std::vector<std::string> names;
+  if (!doc.SetDoc(JoinLines(fileText)) || !doc.FindElem() || !doc.IntoElem() || !doc.FindElem(group)) return names;
+  while (doc.FindChildElem()) names.push_back(doc.GetChildTagName());
+  return names;
+}
+
+std::string ChildValue(const std::string& fileText, const char* group, const char* key) {
+  XmlDocument doc;
+  if (!doc.SetDoc(JoinLines(fileText)) || !doc.FindElem() || !doc.IntoElem() || !doc.FindElem(group)) return "?";
+  return doc.GetChildDataByName(key);
+}
+
+// A settings file with the given body inside the root element.
+std::string SettingsFile(const std::string& body) {
+  return std::string(kDeclaration) + "\r\n<TamaroConfig Version=\"1.0\" Erstellt=\"x\">\r\n" + body +
+         "</TamaroConfig>\r\n";
+}
+
+class SettingsFileTest : public ::testing::Test {
+ protected:
+  SettingsFileTest() : clockScope_(&clock_) {
+    clock_.SetLocal(2026, 12, 15, 10, 30, 0);
+    CreateDataFolders();
+    SetSettingsStatusSink([this](const std::string& m) { status_.push_back(m); });
+    ResetBrowser();
+  }
+  ~SettingsFileTest() override {
+    SetSettingsStatusSink(nullptr);
+    ResetBrowser();
+    ClearLogSecrets();
+    Logger& log = TheLogger();
+    log.SetWriteErrorLog(0);
+    log.SetWriteWebErrorLog(0);
+    log.SetWriteSoapLog(0);
+    log.SetWriteExtendedRunLog(0);
+    log.SetClientId("");
+  }
+  static void ResetBrowser() {
+    TheBrowserChoiceLink().SetBrowser("standard");
+    TheBrowserChoiceLink().SetUserBrowserPath("");
+  }
+
+  fs::path Config() const { return data_.path() / "Config"; }
+  fs::path SettingsPath() const { return Config() / "TamaroConfig.xml"; }
+  std::string Settings() const { return ReadFileBytes(SettingsPath()); }
+  void WriteSettings(const std::string& bytes) const { WriteFileBytes(SettingsPath(), bytes); }
+  std::string RunLog() const { return ReadFileBytes(data_.path() / "Logs" / TheLogger().RunLogName()); }
+  std::string ErrorLog() const { return ReadFileBytes(data_.path() / "Logs" / kErrorLogFile); }
+  std::vector<std::string> ConfigFiles() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(Config())) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  ScopedDataDir data_;
+  FakeClock clock_;
+  ScopedClock clockScope_;
+  std::vector<std::string> status_;
+};
+
+// ---- layout -------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, FileHasTheHouseLayoutAndEveryKeyInOrder) {
+  ApplicationConfig c;
+  ASSERT_TRUE(c.Save());
+  const std::string text = Settings();
+  std::vector<std::string> lines = SplitCrLf(text);
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], kDeclaration);
+  EXPECT_EQ(lines[1], "<TamaroConfig Version=\"1.0\" Erstellt=\"Dienstag, Dezember 15, 2026 10:30:00\">");
+  EXPECT_EQ(lines[2], "<Parameterlist>");
+  EXPECT_EQ(lines.back(), "</TamaroConfig>");
+  EXPECT_EQ(text.substr(text.size() - 2), "\r\n");
+  // One element per line: no line feed without its carriage return.
+  EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), std::count(text.begin(), text.end(), '\r'));
+
+  EXPECT_EQ(ChildNames(text, "Parameterlist"), kParameterKeys);
+  EXPECT_EQ(ChildNames(text, "SupressConfig"), kSupressKeys);
+  EXPECT_EQ(ChildNames(text, "IgnoreConfig"), kIgnoreKeys);
+  EXPECT_EQ(ChildNames(text, "CustomerInfo"), kCustomerInfoKeys);
+  EXPECT_NE(ChildValue(text, "CustomerInfo", "TotalPhysicalMemory").find(" MB"), std::string::npos);
+
+  // Flags as "Ja"/"Nein", numbers, colours and the time in their text forms.
+  EXPECT_NE(text.find("<sound>Nein</sound>"), std::string::npos);
+  EXPECT_NE(text.find("<movePricedVehiclesToParkdeck>Ja</movePricedVehiclesToParkdeck>"), std::string::npos);
+  EXPECT_NE(text.find("<erste_runde>1</erste_runde>"), std::string::npos);
+  EXPECT_NE(text.find("<privateColor>#255#180#180</privateColor>"), std::string::npos);
+  EXPECT_NE(text.find("<bcaLastPullRequest>2016-01-01T12:00:00</bcaLastPullRequest>"), std::string::npos);
+  EXPECT_NE(text.find("<my_browser>standard</my_browser>"), std::string::npos);
+  EXPECT_EQ(ModeOf(SettingsPath()), 0600u);
+}
+
+// ---- round trip ------------------------------------------------------------------------
+
+// Gives every stored field a value that differs from its initial value and from
+// the value a missing key gives, so a key that is not written or not read shows.
+void FillEveryStoredField(ApplicationConfig& c) {
+  for (const FlagKey& f : kFlags) c.*f.field = !f.missing;
+  for (auto field : {&SupressConfig::IsActive, &SupressConfig::IncludeMakeModell, &SupressConfig::IncludeCategory,
+                     &SupressConfig::IncludePrice, &SupressConfig::IncludeFirstRegistration,
+                     &SupressConfig::IncludeMileage, &SupressConfig::IncludePower, &SupressConfig::IncludeColor,
+                     &SupressConfig::IncludeCity, &SupressConfig::IncludePlatform,
+                     &SupressConfig::SuppressDuplicateIncludeLoadedVehicle, &SupressConfig::SuppressIncludeAgentID,
+                     &SupressConfig::ShowSuppressedDuplicatesInSortlist,
+                     &SupressConfig::ShowSuppressedSparePartsInSortlist,
+                     &SupressConfig::ShowSuppressedZipFilterInSortlist})
+    c.supress.*field = false;
+  c.ignore = IgnoreConfig{false, false, false, false};
+  c.emailadresse = "h\xE4ndler@example.de";
+  c.mail_ServerHost = "smtp.m\xFCller.de";
+  c.mail_ServerPort = "587";
+  c.mail_Username = "J\xFCrgen";
+  c.mail_Password = "Geheim\x80\xFC&<x>";
+  c.mail_MailSender = "  Autohaus \"Sch\xF6n\" & S\xF6hne  ";
+  c.doppelklick = "web";
+  c.tableheight = "412";
+  c.erste_runde = 3;
+  c.config_waitcycle = -5;
+  c.tage_fahrzeuge_speichern = 14;
+  c.tage_parkplatz_speichern = 30;
+  c.EigeneAdresseStrasse = "K\xF6nigstra\xDF" "e 5";
+  c.EigeneAdressePLZ = "01234";
+  c.EigeneAdresseStadt = "Bad S\xE4" "ckingen";
+  c.bcaLastPullRequest = MakeLocalTime(2025, 7, 3, 4, 5, 6);
+  c.bcaETag = "\"abc\x80\"";
+  c.bcaFetchFirstBeforeAuctionsStartHours = 48;
+  c.maxConcurrentSearchThreadCount = 17;
+  c.lastPathForExposePicture = "/home/h\xE4ndler/Bilder <neu>";
+  c.proxy.useProxy = true;
+  c.proxy.isAutoProxy = true;
+  c.proxy.proxyserver = "proxy.b\xFCro.local";
+  c.proxy.proxyPort = "3128";
+  c.proxy.proxyuser = "M\xFCller";
+  c.proxy.proxypass = "Pr\xF6xy\x80pass";
+  c.defaultAgentenfarbeImport = 0x030201;
+  c.privateColor = 0x060504;
+  c.auctionColor = 0x090807;
+  c.loadedColor = 0x0C0B0A;
+  c.suppressedColor = 0x0F0E0D;
+  c.amtskennziffer = "0";
+  c.phoneNumberPostfix = "#\x80";
+  c.PathToPhoner = "/opt/Ph\xF6ner/bin/phoner";
+}
+
+#define EXPECT_SAME(f) EXPECT_EQ(a.f, b.f) << #f
+void ExpectSameStoredFields(const ApplicationConfig& a, const ApplicationConfig& b) {
+  for (const FlagKey& f : kFlags) EXPECT_EQ(a.*f.field, b.*f.field) << f.name;
+  EXPECT_SAME(supress);
+  EXPECT_SAME(ignore);
+  EXPECT_SAME(emailadresse);
+  EXPECT_SAME(mail_ServerHost);
+  EXPECT_SAME(mail_ServerPort);
+  EXPECT_SAME(mail_Username);
+  EXPECT_SAME(mail_Password);
+  EXPECT_SAME(mail_MailSender);
+  EXPECT_SAME(doppelklick);
+  EXPECT_SAME(tableheight);
+  EXPECT_SAME(erste_runde);
+  EXPECT_SAME(config_waitcycle);
+  EXPECT_SAME(tage_fahrzeuge_speichern);
+  EXPECT_SAME(tage_parkplatz_speichern);
+  EXPECT_SAME(EigeneAdresseStrasse);
+  EXPECT_SAME(EigeneAdressePLZ);
+  EXPECT_SAME(EigeneAdresseStadt);
+  EXPECT_SAME(bcaLastPullRequest);
+  EXPECT_SAME(bcaETag);
+  EXPECT_SAME(bcaFetchFirstBeforeAuctionsStartHours);
+  EXPECT_SAME(maxConcurrentSearchThreadCount);
+  EXPECT_SAME(lastPathForExposePicture);
+  EXPECT_SAME(proxy);
+  EXPECT_SAME(defaultAgentenfarbeImport);
+  EXPECT_SAME(privateColor);
+  EXPECT_SAME(auctionColor);
+  EXPECT_SAME(loadedColor);
+  EXPECT_SAME(suppressedColor);
+  EXPECT_SAME(amtskennziffer);
+  EXPECT_SAME(phoneNumberPostfix);
+  EXPECT_SAME(PathToPhoner);
+}
+
+// Run-time fields that the file never holds: a loaded object keeps what it had.
+void SetEveryRunTimeField(ApplicationConfig& c) {
+  c.archiveSortFlag = c.hitListSortFlag = c.parkdeckSortFlag = c.auctionSortFlag = true;
+  c.hitListMaxRows = 7;
+  c.hitListTrimRows = 3;
+  c.currentYear = 1999;
+  c.autoscoutTooManyLimit = 11;
+  c.mobileBridgeTooManyLimit = 12;
+  c.httpTimeoutMs = 13;
+  c.exposeShowPicture = false;
+  c.fullScreen = c.inTray = c.controlsShown = c.serviceMode = true;
+  c.listTop = 2;
+  c.ClientID = "KD-4711";
+  c.ClientKey = "schl\xFCssel-0815";
+  c.liveFeedHost = "feed.invalid";
+  c.liveFeedPort = 8081;
+  c.serviceCredential = "dienst:kennwort";
+  c.markets.mobileBridgeAdHost = "bridge.invalid";
+  c.session.adSessionId = "sitzung-42";
+}
+
+TEST_F(SettingsFileTest, EveryStoredFieldRoundTrips) {
+  ApplicationConfig saved;
+  FillEveryStoredField(saved);
+  SetEveryRunTimeField(saved);
+  TheBrowserChoiceLink().SetBrowser("firefox");
+  TheBrowserChoiceLink().SetUserBrowserPath("/opt/Br\xF6wser \x80/bin/browser");
+  ASSERT_TRUE(saved.Save());
+  const std::string text = Settings();
+  // Windows-1252 bytes stay as they are in the file.
+  EXPECT_NE(text.find("<EigeneAdresseStrasse>K\xF6nigstra\xDF" "e 5</EigeneAdresseStrasse>"), std::string::npos);
+  EXPECT_NE(text.find("<phoneNumberPostfix>#\x80</phoneNumberPostfix>"), std::string::npos);
+  // Never saved: the run-time texts do not reach the file.
+  for (const char* secret : {"KD-4711", "schl\xFCssel", "feed.invalid", "dienst:kennwort", "bridge.invalid",
+                             "sitzung-42", "<ClientID", "<serviceCredential", "<listTop"})
+    EXPECT_EQ(text.find(secret), std::string::npos) << secret;
+
+  ResetBrowser();
+  ApplicationConfig loaded;
+  ApplicationConfig initial;
+  loaded.Load();
+  EXPECT_FALSE(loaded.LastLoadFailed());
+  ExpectSameStoredFields(saved, loaded);
+  EXPECT_EQ(TheBrowserChoiceLink().GetBrowser(), "firefox");
+  EXPECT_EQ(TheBrowserChoiceLink().GetUserBrowserPath(), "/opt/Br\xF6wser \x80/bin/browser");
+  // The run-time fields keep their initial values.
+  EXPECT_EQ(loaded.ClientID, "");
+  EXPECT_EQ(loaded.serviceCredential, initial.serviceCredential);
+  EXPECT_EQ(loaded.liveFeedPort, initial.liveFeedPort);
+  EXPECT_EQ(loaded.listTop, initial.listTop);
+  EXPECT_EQ(loaded.currentYear, initial.currentYear);
+  EXPECT_EQ(loaded.hitListMaxRows, initial.hitListMaxRows);
+  EXPECT_EQ(loaded.markets, initial.markets);
+  EXPECT_EQ(loaded.session, initial.session);
+
+  // A second save of the loaded object writes the same values.
+  ASSERT_TRUE(loaded.Save());
+  ApplicationConfig again;
+  again.Load();
+  ExpectSameStoredFields(saved, again);
+}
+
+TEST_F(SettingsFileTest, TheOppositeFlagsRoundTripToo) {
+  ApplicationConfig saved;
+  for (const FlagKey& f : kFlags) saved.*f.field = f.missing;
+  saved.supress = SupressConfig{true, true, true, true, true, true, true, true, true, true, true, true, true, true, true};
+  ASSERT_TRUE(saved.Save());
+  ApplicationConfig loaded;
+  for (const FlagKey& f : kFlags) loaded.*f.field = !f.missing;
+  loaded.Load();
+  for (const FlagKey& f : kFlags) EXPECT_EQ(loaded.*f.field, f.missing) << f.name;
+  EXPECT_EQ(loaded.supress, saved.supress);
+}
+
+// ---- defaults ---------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, MissingKeysTakeTheFileDefaults) {
+  WriteSettings(SettingsFile("<Parameterlist>\r\n<sound> JA </sound>\r\n</Parameterlist>\r\n"));
+  ApplicationConfig c;
+  // Fields that a missing key leaves as they are.
+  c.privateColor = 0x010203;
+  c.bcaETag = "etag";
+  c.bcaFetchFirstBeforeAuctionsStartHours = 5;
+  c.maxConcurrentSearchThreadCount = 6;
+  c.amtskennziffer = "9";
+  c.phoneNumberPostfix = "p";
+  const std::int64_t pull = c.bcaLastPullRequest;
+  // Fields that a missing key resets.
+  c.emailadresse = "alt";
+  c.defaultAgentenfarbeImport = 0x010101;
+  c.Load();
+
+  for (const FlagKey& f : kFlags) EXPECT_EQ(c.*f.field, f.name == std::string("sound") ? true : f.missing) << f.name;
+  EXPECT_TRUE(c.sound);
+  EXPECT_TRUE(c.ballon);
+  EXPECT_FALSE(c.mail_UseMapi);
+  EXPECT_EQ(c.tableheight, "300");
+  EXPECT_EQ(c.doppelklick, "bestand");
+  EXPECT_EQ(c.erste_runde, 2);
+  EXPECT_EQ(c.tage_fahrzeuge_speichern, 1);
+  EXPECT_EQ(c.tage_parkplatz_speichern, -1);
+  EXPECT_EQ(c.config_waitcycle, 0);
+  EXPECT_EQ(c.emailadresse, "");
+  EXPECT_EQ(c.defaultAgentenfarbeImport, 0xFFFFFFu);
+  EXPECT_EQ(c.privateColor, 0x010203u);
+  EXPECT_EQ(c.bcaETag, "etag");
+  EXPECT_EQ(c.bcaFetchFirstBeforeAuctionsStartHours, 5);
+  EXPECT_EQ(c.maxConcurrentSearchThreadCount, 6);
+  EXPECT_EQ(c.amtskennziffer, "9");
+  EXPECT_EQ(c.phoneNumberPostfix, "p");
+  EXPECT_EQ(c.bcaLastPullRequest, pull);
+  // Missing groups: every switch is 1, also the two the constructor sets to 0.
+  EXPECT_EQ(c.supress, (SupressConfig{true, true, true, true, true, true, true, true, true, true, true, true, true,
+                                      true, true}));
+  EXPECT_EQ(c.ignore, (IgnoreConfig{true, true, true, true}));
+  EXPECT_EQ(TheBrowserChoiceLink().GetBrowser(), "standard");
+}
+
+TEST_F(SettingsFileTest, AMissingFileIsAFirstStart) {
+  ApplicationConfig c;
+  c.Load();
+  EXPECT_FALSE(c.LastLoadFailed());
+  EXPECT_TRUE(status_.empty());
+  EXPECT_TRUE(c.warnings);
+  EXPECT_EQ(c.tableheight, "300");
+  EXPECT_FALSE(fs::exists(SettingsPath()));
+  ASSERT_TRUE(c.Save());
+  EXPECT_TRUE(fs::exists(SettingsPath()));
+}
+
+TEST_F(SettingsFileTest, ValuesAreReadByKind) {
+  struct Case {
+    const char* stored;
+    int ersteRunde;
+  } cases[] = {{"0", 1}, {"3", 3}, {"x", 0}, {"", 2}, {" 7abc", 7}, {"-4", -4}, {"99999999999", 2147483647}};
+  for (const Case& k : cases) {
+    WriteSettings(SettingsFile(std::string("<Parameterlist><erste_runde>") + k.stored +
+                               "</erste_runde></Parameterlist>\r\n"));
+    ApplicationConfig c;
+    c.Load();
+    EXPECT_EQ(c.erste_runde, k.ersteRunde) << k.stored;
+  }
+
+  WriteSettings(SettingsFile(
+      "<Parameterlist>\r\n"
+      "<EigeneAdresseStadt>Osnabr\xFC" "ck</EigeneAdresseStadt>\r\n"   // out of order
+      "<EigeneAdresseStrasse>Am Markt 5</EigeneAdresseStrasse>\r\n"
+      "<ballon>vielleicht</ballon>\r\n"                                  // no flag word: default
+      "<warnings>false</warnings>\r\n"
+      "<privateColor></privateColor>\r\n"
+      "<defaultAgentenfarbeImport></defaultAgentenfarbeImport>\r\n"
+      "<auctionColor>#1</auctionColor>\r\n"                              // short colour text
+      "<PathToPhoner>  /opt/phoner  </PathToPhoner>\r\n"
+      "<bcaLastPullRequest>2024-03-05T07:08:09</bcaLastPullRequest>\r\n"
+      "<tableheight></tableheight>\r\n"
+      "<sound>Nein</sound><sound>Ja</sound>\r\n"                         // the first one counts
+      "</Parameterlist>\r\n"
+      "<IgnoreConfig><IgnoreMissingDistance>Nein</IgnoreMissingDistance></IgnoreConfig>\r\n"));
+  ApplicationConfig c;
+  c.Load();
+  EXPECT_EQ(c.EigeneAdresseStadt, "Osnabr\xFC" "ck");
+  EXPECT_EQ(c.EigeneAdresseStrasse, "Am Markt 5");
+  EXPECT_EQ(c.EigeneAdressePLZ, "");
+  EXPECT_TRUE(c.ballon);
+  EXPECT_FALSE(c.warnings);
+  EXPECT_EQ(c.privateColor, 0xB4B4FFu);
+  EXPECT_EQ(c.defaultAgentenfarbeImport, 0xFFFFFFu);
+  EXPECT_EQ(c.auctionColor, TextToColour("#1"));
+  EXPECT_EQ(c.PathToPhoner, "/opt/phoner");
+  EXPECT_EQ(c.bcaLastPullRequest, MakeLocalTime(2024, 3, 5, 7, 8, 9));
+  EXPECT_EQ(c.tableheight, "300");
+  EXPECT_FALSE(c.sound);
+  // Without SupressConfig the IgnoreConfig group still loads.
+  EXPECT_FALSE(c.ignore.IgnoreMissingDistance);
+  EXPECT_TRUE(c.ignore.IgnoreMissingLicenseWeight);
+  EXPECT_TRUE(c.supress.IsActive);
+}
+
+TEST_F(SettingsFileTest, BrowserWordsAreComparedExactly) {
+  struct Case {
+    const char* stored;
+    const char* before;
+    const char* after;
+  } cases[] = {
+      {"Firefox", "standard", "standard"},  // capital F: no known word
+      {"Firefox", "chrome", "chrome"},
+      {"firefox", "standard", "firefox"},
+      {"iexplore.exe", "standard", "iexplore"},
+      {"iexplore", "user", "iexplore"},
+      {"netscape", "opera", "standard"},
+      {"netscp.exe", "opera", "standard"},
+      {"", "opera", "standard"},
+      {"edge", "standard", "edge"},
+      {"user", "standard", "user"},
+      {"opera", "standard", "opera"},
+      {"chrome", "standard", "chrome"},
+  };
+  for (const Case& k : cases) {
+    TheBrowserChoiceLink().SetBrowser(k.before);
+    WriteSettings(SettingsFile(std::string("<Parameterlist><my_browser>") + k.stored +
+                               "</my_browser><user_browser_path>\"C:\\Programme\\b.exe\"</user_browser_path>"
+                               "</Parameterlist>\r\n"));
+    ApplicationConfig c;
+    c.Load();
+    EXPECT_EQ(TheBrowserChoiceLink().GetBrowser(), k.after) << k.stored << " / " << k.before;
+    EXPECT_EQ(TheBrowserChoiceLink().GetUserBrowserPath(), "C:\\Programme\\b.exe");
+  }
+}
+
+TEST_F(SettingsFileTest, AnotherBrowserChoiceObjectPlugsIn) {
+  struct Choice {
+    std::string browser = "standard", path;
+    void SetBrowser(const std::string& b) { browser = "set:" + b; }
+    std::string GetBrowser() const { return browser; }
+    void SetUserBrowserPath(const std::string& p) { path = p; }
+    std::string GetUserBrowserPath() const { return path; }
+  } choice;
+  BrowserChoiceAdapter<Choice> link(choice);
+  SetBrowserChoiceLink(&link);
+  WriteSettings(SettingsFile("<Parameterlist><my_browser>iexplore.exe</my_browser></Parameterlist>\r\n"));
+  ApplicationConfig c;
+  c.Load();
+  EXPECT_EQ(choice.browser, "set:iexplore");
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "my_browser"), "set:iexplore");
+  SetBrowserChoiceLink(nullptr);
+}
+
+TEST_F(SettingsFileTest, LinesEndingInCrCrLfLoad) {
+  ApplicationConfig saved;
+  FillEveryStoredField(saved);
+  ASSERT_TRUE(saved.Save());
+  std::string text = Settings();
+  std::string doubled;
+  for (char ch : text) {
+    if (ch == '\r') doubled += '\r';
+    doubled += ch;
+  }
+  WriteSettings(doubled);
+  ApplicationConfig loaded;
+  loaded.Load();
+  EXPECT_FALSE(loaded.LastLoadFailed());
+  ExpectSameStoredFields(saved, loaded);
+}
+
+// ---- passwords ---------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, PasswordsAreStoredProtected) {
+  ApplicationConfig c;
+  c.mail_Password = "MailGeheim\xFC";
+  c.proxy.proxypass = "ProxyGeheim\x80";
+  ASSERT_TRUE(c.Save());
+  const std::string text = Settings();
+  EXPECT_EQ(text.find("MailGeheim"), std::string::npos);
+  EXPECT_EQ(text.find("ProxyGeheim"), std::string::npos);
+  EXPECT_TRUE(LooksProtected(ChildValue(text, "Parameterlist", "mail_Password")));
+  EXPECT_TRUE(LooksProtected(ChildValue(text, "Parameterlist", "proxypass")));
+  EXPECT_EQ(ModeOf(SettingsPath()), 0600u);
+  EXPECT_EQ(ModeOf(data_.path() / "tamaro.key"), 0600u);
+
+  ApplicationConfig loaded;
+  loaded.Load();
+  EXPECT_EQ(loaded.mail_Password, "MailGeheim\xFC");
+  EXPECT_EQ(loaded.proxy.proxypass, "ProxyGeheim\x80");
+}
+
+TEST_F(SettingsFileTest, EmptyPasswordsNeedNoKey) {
+  ApplicationConfig c;
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "proxypass"), "");
+  EXPECT_FALSE(fs::exists(data_.path() / "tamaro.key"));
+}
+
+TEST_F(SettingsFileTest, APlainPasswordOfAnOlderFileLoadsAndIsProtectedAtTheNextSave) {
+  WriteSettings(SettingsFile("<Parameterlist><proxypass>alt&amp;klar</proxypass>"
+                             "<mail_Password>post</mail_Password></Parameterlist>\r\n"));
+  ApplicationConfig c;
+  c.Load();
+  EXPECT_EQ(c.proxy.proxypass, "alt&klar");
+  EXPECT_EQ(c.mail_Password, "post");
+  ASSERT_TRUE(c.Save());
+  EXPECT_EQ(Settings().find("alt&amp;klar"), std::string::npos);
+  EXPECT_TRUE(LooksProtected(ChildValue(Settings(), "Parameterlist", "proxypass")));
+  ApplicationConfig again;
+  again.Load();
+  EXPECT_EQ(again.proxy.proxypass, "alt&klar");
+}
+
+TEST_F(SettingsFileTest, APasswordThisKeyCannotOpenIsKeptAsItWas) {
+  ApplicationConfig c;
+  c.proxy.proxypass = "geheim";
+  ASSERT_TRUE(c.Save());
+  const std::string sealed = ChildValue(Settings(), "Parameterlist", "proxypass");
+  // The key file is lost (another computer, a restored backup).
+  fs::rename(data_.path() / "tamaro.key", data_.path() / "tamaro.key.aside");
+
+  ApplicationConfig loaded;
+  loaded.Load();
+  EXPECT_EQ(loaded.proxy.proxypass, "");
+  ASSERT_FALSE(status_.empty());
+  EXPECT_NE(status_.back().find("proxypass"), std::string::npos);
+  EXPECT_NE(ErrorLog().find("Passwort nicht lesbar"), std::string::npos);
+  // Saving writes the protected value back unchanged ...
+  ASSERT_TRUE(loaded.Save());
+  EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "proxypass"), sealed);
+  // ... so the restored key opens it again.
+  fs::remove(data_.path() / "tamaro.key");
+  fs::rename(data_.path() / "tamaro.key.aside", data_.path() / "tamaro.key");
+  ApplicationConfig restored;
+  restored.Load();
+  EXPECT_EQ(restored.proxy.proxypass, "geheim");
+}
+
+// ---- damaged and unreadable files ---------------------------------------------------------
+
+TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndNeverReplacesABackup) {
+  const std::string damaged = SettingsFile("<Parameterlist><sound>Nein</sound><ballon>Nein</Parameterlist>");
+  WriteSettings(damaged);
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  WriteFileBytes(backup, "gute Sicherung");
+
+  ApplicationConfig c;
+  c.Init();
+  c.Backup();
+  EXPECT_TRUE(c.LastLoadFailed());
+  // Defaults, not the half-read values.
+  EXPECT_TRUE(c.sound);
+  EXPECT_TRUE(c.ballon);
+  const fs::path aside = Config() / "TamaroConfig defekt 2026-12-15 10-30-00.xml";
+  ASSERT_TRUE(fs::exists(aside));
+  EXPECT_EQ(ReadFileBytes(aside), damaged);
+  EXPECT_FALSE(fs::exists(SettingsPath()));
+  EXPECT_EQ(ReadFileBytes(backup), "gute Sicherung");
+  ASSERT_EQ(status_.size(), 1u);
+  EXPECT_NE(status_[0].find("TamaroConfig defekt 2026-12-15 10-30-00.xml"), std::string::npos);
+  EXPECT_NE(ErrorLog().find("Einstellungsdatei fehlerhaft"), std::string::npos);
+  EXPECT_NE(RunLog().find("TamaroConfig Backup konnte nicht angelegt werden"), std::string::npos);
+
+  // The program goes on: the next save writes a new file beside the kept one.
+  c.sound = false;
+  ASSERT_TRUE(c.SaveAndLog());
+  EXPECT_EQ(ReadFileBytes(aside), damaged);
+  ApplicationConfig loaded;
+  loaded.Load();
+  EXPECT_FALSE(loaded.sound);
+
+  // A second damaged file in the same second gets a name of its own.
+  WriteSettings(damaged);
+  ApplicationConfig second;
+  second.Load();
+  EXPECT_TRUE(fs::exists(Config() / "TamaroConfig defekt 2026-12-15 10-30-00 (2).xml"));
+  EXPECT_EQ(ReadFileBytes(aside), damaged);
+}
+
+TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
+  // A folder in the file's place cannot be read, whoever runs the test.
+  fs::create_directory(SettingsPath());
+  WriteFileBytes(SettingsPath() / "inhalt", "bleibt");
+  ApplicationConfig c;
+  c.Load();
+  EXPECT_TRUE(c.LastLoadFailed());
+  EXPECT_TRUE(c.warnings);
+  ASSERT_EQ(status_.size(), 1u);
+  EXPECT_FALSE(c.Save());
+  EXPECT_FALSE(c.SaveAndLog());
+  EXPECT_EQ(ReadFileBytes(SettingsPath() / "inhalt"), "bleibt");
+  EXPECT_EQ(status_.size(), 3u);
+  EXPECT_EQ(RunLog().find("ApplicationConfig gespeichert"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, AFailingWriteLeavesTheOldFileIntact) {
+  ApplicationConfig c;
+  c.EigeneAdresseStadt = "Alt";
+  ASSERT_TRUE(c.Save());
+  const std::string before = Settings();
+  c.EigeneAdresseStadt = "Neu";
+  const AtomicFileFault faults[] = {{AtomicFileFault::Step::Write, 0},
+                                    {AtomicFileFault::Step::Write, 200},
+                                    {AtomicFileFault::Step::Sync, 0},
+                                    {AtomicFileFault::Step::Rename, 0}};
+  for (const AtomicFileFault& fault : faults) {
+    status_.clear();
+    {
+      ScopedAtomicFileFault scoped(fault);
+      EXPECT_FALSE(c.SaveAndLog());
+    }
+    EXPECT_EQ(Settings(), before);
+    ASSERT_EQ(status_.size(), 1u);
+    EXPECT_NE(status_[0].find("konnten nicht gespeichert werden"), std::string::npos);
+  }
+  EXPECT_EQ(RunLog().find("ApplicationConfig gespeichert"), std::string::npos);
+  // No temporary file is left behind.
+  EXPECT_EQ(ConfigFiles(), std::vector<std::string>{"TamaroConfig.xml"});
+  ApplicationConfig loaded;
+  loaded.Load();
+  EXPECT_EQ(loaded.EigeneAdresseStadt, "Alt");
+  // The next save tries again.
+  ASSERT_TRUE(c.SaveAndLog());
+  EXPECT_NE(RunLog().find("ApplicationConfig gespeichert"), std::string::npos);
+}
+
+// ---- backups ------------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, OneBackupPerDayHoldsTheFileOfTheLastStart) {
+  EXPECT_EQ(SettingsBackupName(MakeLocalTime(2026, 12, 15, 23, 0, 0)), "Backup 2026.12.15 TamaroConfig.xml");
+  {
+    ApplicationConfig first;
+    first.Backup();  // no settings file yet
+    EXPECT_NE(RunLog().find("TamaroConfig Backup konnte nicht angelegt werden"), std::string::npos);
+    first.EigeneAdresseStadt = "erster Start";
+    ASSERT_TRUE(first.Save());
+    first.Backup();
+  }
+  clock_.SetLocal(2026, 12, 15, 18, 0, 0);
+  {
+    ApplicationConfig second;
+    second.Init();
+    second.EigeneAdresseStadt = "zweiter Start";
+    ASSERT_TRUE(second.Save());
+    second.Init();
+    second.Backup();
+  }
+  const fs::path today = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  EXPECT_EQ(ChildValue(ReadFileBytes(today), "Parameterlist", "EigeneAdresseStadt"), "zweiter Start");
+  EXPECT_EQ(ModeOf(today), 0600u);
+  EXPECT_NE(RunLog().find("TamaroConfig Backup 2026.12.15 gespeichert"), std::string::npos);
+
+  clock_.SetLocal(2026, 12, 16, 8, 0, 0);
+  ApplicationConfig third;
+  third.Init();
+  third.Backup();
+  EXPECT_EQ(ConfigFiles(), (std::vector<std::string>{"Backup 2026.12.15 TamaroConfig.xml",
+                                                     "Backup 2026.12.16 TamaroConfig.xml", "TamaroConfig.xml"}));
+}
+
+TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {
+  const std::time_t now = NowTime();
+  const long day = 86400;
+  auto makeBackups = [&](int count, std::time_t changed) {
+    static int serial = 0;
+    for (int i = 0; i < count; ++i) {
+      fs::path p = Config() / ("Backup " + std::to_string(++serial) + " TamaroConfig.xml");
+      WriteFileBytes(p, "x");
+      SetMtime(p, changed);
+    }
+  };
+  // 50 backups of any age: none goes.
+  makeBackups(50, now - 400 * day);
+  ApplicationConfig c;
+  c.PruneBackups();
+  EXPECT_EQ(ConfigFiles().size(), 50u);
+
+  for (const auto& e : fs::directory_iterator(Config())) fs::remove(e.path());
+  makeBackups(3, now - 90 * day - 1);   // more than 90 days: deleted
+  makeBackups(1, now - 90 * day);       // exactly 90 days: stays
+  makeBackups(47, now - 10 * day);
+  const fs::path settings = SettingsPath();
+  WriteFileBytes(settings, "x");
+  SetMtime(settings, now - 400 * day);  // no backup
+  const fs::path lower = Config() / "backup alt.xml";
+  WriteFileBytes(lower, "x");           // "Backup*.*" ignores case
+  SetMtime(lower, now - 400 * day);
+  c.PruneBackups();
+  std::vector<std::string> left = ConfigFiles();
+  EXPECT_EQ(left.size(), 49u);  // 48 backups and the settings file
+  EXPECT_TRUE(fs::exists(settings));
+  EXPECT_FALSE(fs::exists(lower));
+}
+
+// ---- the old settings file ---------------------------------------------------------------
+
+TEST_F(SettingsFileTest, TheOldProxySettingsAreImportedOnce) {
+  const fs::path klb = Config() / "config.klb";
+  WriteFileBytes(klb, "proxy_address=proxy.local:8080\r\nproxy_name=admin\r\nproxy_passwort=  klb-geheim \r\n");
+  {
+    ApplicationConfig c;
+    c.Init();
+    EXPECT_EQ(c.proxy.proxyserver, "proxy.local");
+    EXPECT_EQ(c.proxy.proxyPort, "8080");
+    EXPECT_EQ(c.proxy.proxyuser, "admin");
+    EXPECT_EQ(c.proxy.proxypass, "klb-geheim");
+    EXPECT_TRUE(c.proxy.useProxy);
+    EXPECT_FALSE(c.proxy.isAutoProxy);
+  }
+  EXPECT_FALSE(fs::exists(klb));
+  EXPECT_EQ(Settings().find("klb-geheim"), std::string::npos);
+  const std::string runLog = RunLog();
+  EXPECT_NE(runLog.find(" : ApplicationConfig geladen\r\n"), std::string::npos);
+  EXPECT_NE(runLog.find(" : Proxyserver verwenden: Ja\r\n"), std::string::npos);
+  EXPECT_NE(runLog.find(" : Proxyserver: proxy.local\r\n"), std::string::npos);
+  EXPECT_EQ(runLog.find("ApplicationConfig gespeichert"), std::string::npos);
+  // The password is hidden in every log from now on.
+  EXPECT_EQ(MaskSecrets("Anmeldung mit klb-geheim"), "Anmeldung mit *****");
+
+  ApplicationConfig next;
+  next.Init();
+  EXPECT_EQ(next.proxy.proxyserver, "proxy.local");
+  EXPECT_EQ(next.proxy.proxypass, "klb-geheim");
+}
+
+TEST_F(SettingsFileTest, AnOldAddressWithoutHostAndPortImportsNothing) {
+  const char* addresses[] = {"proxy.local", "proxy.local:", ":8080", ":", ""};
+  for (const char* address : addresses) {
+    const fs::path klb = Config() / "config.klb";
+    WriteFileBytes(klb, std::string("proxy_address=") + address + "\r\nproxy_name=admin\r\nproxy_passwort=pw\r\n");
+    ApplicationConfig c;
+    c.proxy.proxyuser = "bisher";
+    c.Init();
+    EXPECT_EQ(c.proxy.proxyserver, "") << address;
+    EXPECT_EQ(c.proxy.proxyuser, "") << address;  // the loaded file's value, untouched by the import
+    EXPECT_FALSE(c.proxy.useProxy) << address;
+    EXPECT_FALSE(fs::exists(klb)) << address;
+  }
+  EXPECT_NE(RunLog().find(" : Proxyserver verwenden: Nein\r\n"), std::string::npos);
+  EXPECT_EQ(RunLog().find("Proxyserver: \r\n"), std::string::npos);
+}
+
+TEST_F(SettingsFileTest, TheOldFileStaysWhenTheImportCannotBeSaved) {
+  const fs::path klb = Config() / "config.klb";
+  WriteFileBytes(klb, "proxy_address=proxy.local:8080\r\n");
+  {
+    ScopedAtomicFileFault fault({AtomicFileFault::Step::Rename, 0});
+    ApplicationConfig c;
+    c.Init();
+  }
+  EXPECT_TRUE(fs::exists(klb));
+  ApplicationConfig c;
+  c.Init();
+  EXPECT_FALSE(fs::exists(klb));
+  EXPECT_EQ(c.proxy.proxyserver, "proxy.local");
+}
+
+// ---- logger --------------------------------------------------------------------------------
+
+TEST_F(SettingsFileTest, LoadingHandsTheLogSwitchesAndSecretsToTheLogger) {
+  WriteSettings(SettingsFile(
+      "<Parameterlist><config_writeErrorLog>Ja</config_writeErrorLog>"
+      "<config_writeWebErrorLog>Ja</config_writeWebErrorLog><config_writeSoapLog2>Nein</config_writeSoapLog2>"
+      "<DoWriteExtendedRunLog>Ja</DoWriteExtendedRunLog><mail_Password>Postgeheim</mail_Password>"
+      "</Parameterlist>\r\n"));
+  ApplicationConfig c;
+  c.serviceCredential = "dienst:kennwort";
+  c.ClientID = "KD-4711";
+  c.Load();
+  Logger& log = TheLogger();
+  EXPECT_TRUE(log.WritesErrorLog());
+  EXPECT_TRUE(log.WritesWebErrorLog());
+  EXPECT_FALSE(log.WritesSoapLog());
+  EXPECT_TRUE(log.WritesExtendedRunLog());
+  EXPECT_EQ(MaskSecrets("a Postgeheim b"), "a ***** b");
+  EXPECT_EQ(MaskSecrets("https://dienst:kennwort@host"), "https://<iyik>@host");
+
+  // A settings dialog's OK: the new switches and secrets count at once.
+  c.config_writeErrorLog = false;
+  c.SetText(&ApplicationConfig::mail_Password, "NeuesPasswort");
+  ASSERT_TRUE(c.SaveAndLog());
+  EXPECT_FALSE(log.WritesErrorLog());
+  EXPECT_EQ(MaskSecrets("NeuesPasswort"), "*****");
+  EXPECT_EQ(MaskSecrets("Postgeheim"), "Postgeheim");
+}
+
+TEST(SettingsStatus, AMessageWaitsForItsSink) {
+  SetSettingsStatusSink(nullptr);
+  ShowSettingsStatus("erste");
+  ShowSettingsStatus("zweite");
+  std::vector<std::string> shown;
+  SetSettingsStatusSink([&](const std::string& m) { shown.push_back(m); });
+  EXPECT_EQ(shown, std::vector<std::string>{"zweite"});
+  ShowSettingsStatus("dritte");
+  EXPECT_EQ(shown, (std::vector<std::string>{"zweite", "dritte"}));
+  SetSettingsStatusSink(nullptr);
+}
+
+}  // namespace
