@@ -1,0 +1,225 @@
+#include "config/PageOpener.h"
+
+#include <QString>
+#include <QUrl>
+#include <condition_variable>
+#include <exception>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "config/BrowserManagment.h"
+#include "core/DesktopLog.h"
+#include "core/HitAge.h"
+#include "core/UserMessage.h"
+#include "platform/Cp1252.h"
+#include "platform/TextCodec.h"
+#include "platform/UrlLauncher.h"
+
+namespace {
+
+std::mutex g_mu;
+DetailUrlFunction g_detailUrl;
+LocalDetailPageFunction g_localPage;
+std::string g_localFolder;
+// The dealer's own browser program once found in this run; a changed path is
+// looked for again.
+std::string g_confirmedUserBrowser;
+
+std::mutex g_threadsMu;
+std::condition_variable g_threadsCv;
+int g_threadsRunning = 0;
+
+std::string SchemeOf(const std::string& target) {
+  const size_t colon = target.find(':');
+  if (colon == std::string::npos || colon == 0) return {};
+  for (size_t i = 0; i < colon; ++i) {
+    const char c = target[i];
+    const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (i > 0 && ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'));
+    if (!ok) return {};
+  }
+  return cp1252::Lower(target.substr(0, colon));
+}
+
+std::filesystem::path FsPath(const std::string& cp1252Path) { return std::filesystem::path(cp1252::Cp1252ToUtf8(cp1252Path)); }
+
+bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
+  std::error_code ec;
+  const std::filesystem::path f = std::filesystem::weakly_canonical(file, ec);
+  if (ec) return false;
+  const std::filesystem::path d = std::filesystem::weakly_canonical(folder, ec);
+  if (ec) return false;
+  auto fi = f.begin();
+  for (auto di = d.begin(); di != d.end(); ++di, ++fi) {
+    if (di->empty()) continue;  // trailing separator of the folder
+    if (fi == f.end() || *fi != *di) return false;
+  }
+  return fi != f.end() && !fi->empty();
+}
+
+void Launch(const std::string& url) {
+  UrlLauncher& launcher = TheUrlLauncher();
+  const std::string choice = theBrowserManagment.GetBrowser();
+  const std::string program = theBrowserManagment.GetBrowserPath();
+
+  if (choice == "user") {
+    bool confirmed;
+    {
+      std::lock_guard<std::mutex> l(g_mu);
+      confirmed = !program.empty() && g_confirmedUserBrowser == program;
+    }
+    if (!confirmed) {
+      if (!launcher.ProgramExists(program)) {
+        ShowUserMessage("Der in den Optionen angegebene Browser wurde nicht gefunden.", "", 20);
+        return;
+      }
+      std::lock_guard<std::mutex> l(g_mu);
+      g_confirmedUserBrowser = program;
+    }
+    if (!launcher.StartProgram(program, {url}))
+      DesktopLog("OpenUrlThread", "Der Browser konnte nicht gestartet werden: " + program);
+    return;
+  }
+
+  if (choice != "standard") {
+    if (!program.empty()) {
+      if (!launcher.StartProgram(program, {url}))
+        DesktopLog("OpenUrlThread", "Der Browser konnte nicht gestartet werden: " + program);
+      return;
+    }
+    DesktopLog("OpenUrlThread",
+               "Der Browser \"" + choice + "\" ist nicht installiert; die Seite wird mit dem Standardbrowser geöffnet.");
+  }
+  if (!launcher.OpenWithDesktop(url))
+    DesktopLog("OpenUrlThread", "Die Seite konnte nicht mit dem Standardbrowser geöffnet werden.");
+}
+
+template <typename Body>
+void StartPageThread(Body body) {
+  {
+    std::lock_guard<std::mutex> l(g_threadsMu);
+    ++g_threadsRunning;
+  }
+  auto run = [body = std::move(body)]() mutable {
+    body();
+    {
+      std::lock_guard<std::mutex> l(g_threadsMu);
+      --g_threadsRunning;
+    }
+    g_threadsCv.notify_all();
+  };
+  try {
+    std::thread(std::move(run)).detach();
+  } catch (const std::exception& e) {
+    {
+      std::lock_guard<std::mutex> l(g_threadsMu);
+      --g_threadsRunning;
+    }
+    g_threadsCv.notify_all();
+    DesktopLog("StartPageThread", e.what());
+  }
+}
+
+}  // namespace
+
+void SetDetailUrlFunction(DetailUrlFunction fn) {
+  std::lock_guard<std::mutex> l(g_mu);
+  g_detailUrl = std::move(fn);
+}
+
+void SetLocalDetailPageFunction(LocalDetailPageFunction fn) {
+  std::lock_guard<std::mutex> l(g_mu);
+  g_localPage = std::move(fn);
+}
+
+void SetLocalPageFolder(const std::string& folder) {
+  std::lock_guard<std::mutex> l(g_mu);
+  g_localFolder = folder;
+}
+
+std::string GetLocalPageFolder() {
+  std::lock_guard<std::mutex> l(g_mu);
+  return g_localFolder;
+}
+
+void ForgetUserBrowserCheck() {
+  std::lock_guard<std::mutex> l(g_mu);
+  g_confirmedUserBrowser.clear();
+}
+
+bool IsOpenablePage(const std::string& target, const std::string& localPageFolder) {
+  const std::string scheme = SchemeOf(target);
+  if (scheme == "http" || scheme == "https") {
+    const size_t colon = target.find(':');
+    return target.compare(colon, 3, "://") == 0 && target.size() > colon + 3;
+  }
+  if (localPageFolder.empty()) return false;
+  std::string path;
+  if (scheme == "file") {
+    const QUrl u(ToQString(target));
+    if (!u.isValid() || !u.isLocalFile() || !u.host().isEmpty()) return false;
+    path = FromQString(u.toLocalFile());
+  } else if (scheme.empty() && !target.empty() && target[0] == '/') {
+    path = target;
+  } else {
+    return false;
+  }
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  return IsInsideFolder(FsPath(path), FsPath(localPageFolder));
+}
+
+int OpenUrlThread(std::string url) {
+  try {
+    if (!IsOpenablePage(url, GetLocalPageFolder())) {
+      const std::string scheme = SchemeOf(url);
+      DesktopLog("OpenUrlThread", "Seite nicht geöffnet: nur http- und https-Adressen und eigene Seiten werden geöffnet (" +
+                                      (scheme.empty() ? std::string("ohne Schema") : "Schema \"" + scheme + "\"") + ")");
+      return 0;
+    }
+    Launch(url);
+  } catch (const std::exception& e) {
+    DesktopLog("OpenUrlThread", e.what());
+  }
+  return 0;
+}
+
+int OpenVehicleThread(std::shared_ptr<const OpenableHit> hit) {
+  if (!hit) return 0;
+  try {
+    DetailUrlFunction detailUrl;
+    LocalDetailPageFunction localPage;
+    {
+      std::lock_guard<std::mutex> l(g_mu);
+      detailUrl = g_detailUrl;
+      localPage = g_localPage;
+    }
+    std::string url = detailUrl ? detailUrl(*hit) : hit->DetailUrl();
+    if (hit->MarketKey().rfind("Mobile (", 0) == 0 && IsWithinLastMinute(hit->FoundTime())) {
+      if (localPage) {
+        localPage(hit);
+        return 0;
+      }
+      DesktopLog("OpenVehicleThread", "Keine lokale Detailseite verfügbar; die Adresse wird geöffnet.");
+    }
+    // Already on a thread of its own: open the page here.
+    OpenUrlThread(std::move(url));
+  } catch (const std::exception& e) {
+    DesktopLog("OpenVehicleThread", e.what());
+  }
+  return 0;
+}
+
+void StartOpenUrlThread(std::string url) {
+  StartPageThread([url = std::move(url)]() mutable { OpenUrlThread(std::move(url)); });
+}
+
+void StartOpenVehicleThread(std::shared_ptr<const OpenableHit> hit) {
+  StartPageThread([hit = std::move(hit)]() mutable { OpenVehicleThread(std::move(hit)); });
+}
+
+bool WaitForPageThreads(std::chrono::milliseconds timeout) {
+  std::unique_lock<std::mutex> l(g_threadsMu);
+  return g_threadsCv.wait_for(l, timeout, [] { return g_threadsRunning == 0; });
+}
