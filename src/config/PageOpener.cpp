@@ -28,9 +28,24 @@ std::string g_localFolder;
 // looked for again.
 std::string g_confirmedUserBrowser;
 
-std::mutex g_threadsMu;
-std::condition_variable g_threadsCv;
-int g_threadsRunning = 0;
+// The count of running page threads. Never destroyed: a detached thread may
+// still be finishing while the program exits.
+struct PageThreads {
+  std::mutex mu;
+  std::condition_variable cv;
+  int running = 0;
+};
+PageThreads& Threads() {
+  static PageThreads* threads = new PageThreads;
+  return *threads;
+}
+
+void PageThreadEnded() {
+  PageThreads& t = Threads();
+  std::lock_guard<std::mutex> l(t.mu);
+  --t.running;
+  t.cv.notify_all();
+}
 
 std::string SchemeOf(const std::string& target) {
   const size_t colon = target.find(':');
@@ -99,25 +114,18 @@ void Launch(const std::string& url) {
 template <typename Body>
 void StartPageThread(Body body) {
   {
-    std::lock_guard<std::mutex> l(g_threadsMu);
-    ++g_threadsRunning;
+    PageThreads& t = Threads();
+    std::lock_guard<std::mutex> l(t.mu);
+    ++t.running;
   }
   auto run = [body = std::move(body)]() mutable {
     body();
-    {
-      std::lock_guard<std::mutex> l(g_threadsMu);
-      --g_threadsRunning;
-    }
-    g_threadsCv.notify_all();
+    PageThreadEnded();
   };
   try {
     std::thread(std::move(run)).detach();
   } catch (const std::exception& e) {
-    {
-      std::lock_guard<std::mutex> l(g_threadsMu);
-      --g_threadsRunning;
-    }
-    g_threadsCv.notify_all();
+    PageThreadEnded();
     DesktopLog("StartPageThread", e.what());
   }
 }
@@ -220,6 +228,7 @@ void StartOpenVehicleThread(std::shared_ptr<const OpenableHit> hit) {
 }
 
 bool WaitForPageThreads(std::chrono::milliseconds timeout) {
-  std::unique_lock<std::mutex> l(g_threadsMu);
-  return g_threadsCv.wait_for(l, timeout, [] { return g_threadsRunning == 0; });
+  PageThreads& t = Threads();
+  std::unique_lock<std::mutex> l(t.mu);
+  return t.cv.wait_for(l, timeout, [&t] { return t.running == 0; });
 }

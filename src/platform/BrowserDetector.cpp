@@ -5,7 +5,6 @@
 #include <QStandardPaths>
 #include <QStringList>
 
-#include "platform/Cp1252.h"
 #include "platform/TextCodec.h"
 
 namespace {

@@ -123,6 +123,18 @@ void OwnMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
     painter->setPen(QColor(255, 255, 255));
     painter->drawLine(plan.sepLeft, plan.sepY + 1, plan.sepRight - 1, plan.sepY + 1);
   }
+  if (item.popup && !item.topLevel) {
+    // The submenu arrow, which the system adds to owner-drawn items.
+    const int cx = r.right() - 9, cy = r.top() + r.height() / 2;
+    QPainterPath arrow;
+    arrow.moveTo(cx - 2, cy - 4);
+    arrow.lineTo(cx + 2, cy);
+    arrow.lineTo(cx - 2, cy + 4);
+    arrow.closeSubpath();
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(arrow, plan.grayed ? ToQColor(plan.grayText) : QColor(0, 0, 0));
+    painter->setRenderHint(QPainter::Antialiasing, false);
+  }
   if (plan.text) {
     painter->setPen(plan.grayed ? ToQColor(plan.grayText) : o->palette.color(QPalette::Active, QPalette::Text));
     painter->drawText(QRect(plan.textX, plan.textY, 4000, r.height()), Qt::AlignLeft | Qt::AlignTop,
