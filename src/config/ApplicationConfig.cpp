@@ -1,0 +1,91 @@
+#include "config/ApplicationConfig.h"
+
+#include <mutex>
+
+#include "platform/Clock.h"
+
+ApplicationConfig theConfig;
+
+ApplicationConfig::ApplicationConfig() {
+  currentYear = NowLocal().tm_year + 1900;
+  // The auction source's last pull starts out at noon on New Year's Day 2016.
+  bcaLastPullRequest = static_cast<std::int64_t>(MakeLocalTime(2016, 1, 1, 12, 0, 0));
+}
+
+ApplicationConfig::~ApplicationConfig() = default;
+
+std::string ApplicationConfig::GetOwnAddressForUrl() const {
+  std::string address = ReadShared([](const ApplicationConfig& c) {
+    return c.EigeneAdresseStrasse + " " + c.EigeneAdressePLZ + " " + c.EigeneAdresseStadt;
+  });
+  for (char& ch : address) {
+    if (ch == ' ') ch = '+';
+  }
+  return address;
+}
+
+std::string ApplicationConfig::GetText(std::string ApplicationConfig::*field) const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return this->*field;
+}
+
+std::string ApplicationConfig::GetText(std::string ProxySettings::*field) const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return proxy.*field;
+}
+
+std::string ApplicationConfig::GetText(std::string MarketServerConfig::*field) const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return markets.*field;
+}
+
+std::string ApplicationConfig::GetText(std::string ServiceSession::*field) const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return session.*field;
+}
+
+void ApplicationConfig::SetText(std::string ApplicationConfig::*field, std::string value) {
+  std::unique_lock<std::shared_mutex> lock(textLock_);
+  // Swap in, so the old text is freed after the lock is released.
+  (this->*field).swap(value);
+}
+
+void ApplicationConfig::SetText(std::string ProxySettings::*field, std::string value) {
+  std::unique_lock<std::shared_mutex> lock(textLock_);
+  (proxy.*field).swap(value);
+}
+
+void ApplicationConfig::SetText(std::string MarketServerConfig::*field, std::string value) {
+  std::unique_lock<std::shared_mutex> lock(textLock_);
+  (markets.*field).swap(value);
+}
+
+void ApplicationConfig::SetText(std::string ServiceSession::*field, std::string value) {
+  std::unique_lock<std::shared_mutex> lock(textLock_);
+  (session.*field).swap(value);
+}
+
+ProxySettings ApplicationConfig::GetProxy() const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return proxy;
+}
+
+void ApplicationConfig::SetProxy(ProxySettings value) {
+  std::unique_lock<std::shared_mutex> lock(textLock_);
+  std::swap(proxy, value);
+}
+
+MarketServerConfig ApplicationConfig::GetMarkets() const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return markets;
+}
+
+void ApplicationConfig::SetMarkets(MarketServerConfig value) {
+  std::unique_lock<std::shared_mutex> lock(textLock_);
+  std::swap(markets, value);
+}
+
+ServiceSession ApplicationConfig::GetSession() const {
+  std::shared_lock<std::shared_mutex> lock(textLock_);
+  return session;
+}

@@ -1,0 +1,315 @@
+#pragma once
+// The settings object: every user setting of the program plus a few values that
+// live only while the program runs (service sessions, window states, limits).
+//
+// There is one instance, theConfig, built before start-up and destroyed at exit.
+// Code reads and writes its fields directly, by name. The constructor gives every
+// field its initial value and reads no file; TamaroConfig.xml is loaded later by
+// Init(), whose defaults for missing keys differ from these initial values in
+// places (sound, ballon, warnings, ...). Agent dialogs build a private object on
+// the stack only to read currentYear.
+//
+// Threads and the settings lock
+// -----------------------------
+// The UI thread builds, loads and saves the object and runs every settings
+// dialog. Worker threads read it while it runs. Flags and whole numbers are
+// single words: they are read and written directly.
+//
+// Texts that other threads touch are guarded by the settings lock. They are:
+//   proxy (the whole record)              - every HTTP request
+//   markets (all 19 texts)                - routing reader, service clients, feed readers
+//   session (all four texts)              - written by the service clients' workers
+//   ClientID, ClientKey                   - service requests, feed readers, uploads
+//   liveFeedHost                          - push feed thread
+//   serviceCredential                     - the logger hides it in error lines
+//   bcaETag                               - auction lookup download
+//   EigeneAdresseStrasse/PLZ/Stadt        - pricing request
+//   emailadresse, mail_ServerHost, mail_ServerPort, mail_Username,
+//   mail_Password, mail_MailSender        - mail threads
+// Rules:
+//   * A thread other than the UI thread reads and writes these only through
+//     GetText/SetText, GetProxy/SetProxy, GetMarkets/SetMarkets, GetSession or
+//     ReadShared/WriteShared.
+//   * The UI thread writes them only through the setters or WriteShared. The
+//     two flags of proxy are written together with its texts (SetProxy or
+//     WriteShared), so a copy from GetProxy is always one consistent record.
+//   * The UI thread may read a guarded text directly when only the UI thread
+//     writes it; session, markets and bcaETag are written by workers, so every
+//     thread reads those through the accessors.
+//   * The callbacks of ReadShared/WriteShared run under the lock: they read the
+//     fields of the object they are handed and must not call any accessor (the
+//     lock is not recursive).
+// Every other text is used on the UI thread only.
+#include <array>
+#include <cstdint>
+#include <mutex>
+#include <shared_mutex>
+#include <string>
+#include <utility>
+
+#include "core/ProxySettings.h"
+
+// A Windows colour value: red in the lowest byte, then green, then blue (0x00BBGGRR).
+using COLORREF = std::uint32_t;
+
+// Switches of the duplicate suppression of hits, in stored order.
+struct SupressConfig {
+  bool IsActive = false;                              // suppress a hit whose duplicate key was seen before
+  bool IncludeMakeModell = true;                      // display name (make and model) is part of the key
+  bool IncludeCategory = true;                        // body type
+  bool IncludePrice = true;
+  bool IncludeFirstRegistration = true;
+  bool IncludeMileage = true;
+  bool IncludePower = true;
+  bool IncludeColor = true;
+  bool IncludeCity = true;                            // the vehicle's location
+  bool IncludePlatform = false;                       // market key (marketplace and category)
+  bool SuppressDuplicateIncludeLoadedVehicle = true;  // stored vehicles loaded at start take part
+  bool SuppressIncludeAgentID = true;                 // the agent's id
+  bool ShowSuppressedDuplicatesInSortlist = true;     // suppressed duplicates still listed in the sort list
+  bool ShowSuppressedSparePartsInSortlist = true;     // the same for spare-part suppression
+  bool ShowSuppressedZipFilterInSortlist = true;      // the same for post-code suppression
+
+  bool operator==(const SupressConfig&) const = default;
+};
+
+// A vehicle that lacks the value passes the agent's criterion instead of failing it.
+struct IgnoreConfig {
+  bool IgnoreMissingInspectionDate = true;     // general inspection date
+  bool IgnoreMissingDistance = true;           // distance from the agent's post code
+  bool IgnoreMissingFirstRegistration = true;  // first registration from/to
+  bool IgnoreMissingLicenseWeight = true;      // permitted total weight
+
+  bool operator==(const IgnoreConfig&) const = default;
+};
+
+// The maker's server routing, filled from the routing answer; never saved.
+struct MarketServerConfig {
+  std::string mobileBridgeSearchHost;                          // market "MobileBridgeSearch"
+  std::string mobileBridgeAdHost;                              // market "MobileBridgeAd"
+  std::string as24BridgeAdHost;                                // market "AS24BridgeAd"
+  std::string autoscoutSpiderHost;                             // market "AutoscoutSpider"
+  std::string mobileSpiderHost;                                // market "MobileSpider"
+  std::string checkDeletedDestination = "MarketDB";            // "CheckDeleted" of "MobileBridgeAd"
+  std::string getAdDestination = "MarketDB";                   // "GetAd"
+  std::string getAdExtrasDestination = "MarketDB";             // "GetAdExtras"
+  std::string getAdImagesDestination = "MarketDB";             // "GetAdImages"
+  std::string getAdMinimalDestination = "MarketDB";            // "GetAdMinimal"
+  std::string getAdReducedDestination = "MarketDB";            // "GetAdReduced"
+  std::string getAdSellerDestination = "MarketDB";             // "GetAdSeller"
+  std::string getSearchDestination = "MarketDB";               // "GetSearch" of "MobileBridgeSearch"
+  std::string getSearchCountDestination = "MarketDB";          // "GetSearchCount"
+  std::string getSearchCountDetailedDestination = "MarketDB";  // "GetSearchCountDetailed"
+  std::string getSearchCustomerStockDestination = "MarketDB";  // "GetSearchCustomerStock"
+  std::string getSearchReducedDestination = "MarketDB";        // "GetSearchReduced"
+  std::string as24CheckDeletedDestination;                     // "CheckDeleted" of "AS24BridgeAd"
+  std::string mobileApiDelay;                                  // "lbl_APIDelay" last reported by the feed server
+
+  bool operator==(const MarketServerConfig&) const = default;
+
+  // The 19 texts in the routing's numbering (0 to 18).
+  static constexpr std::array<std::string MarketServerConfig::*, 19> kFields = {
+      &MarketServerConfig::mobileBridgeSearchHost,
+      &MarketServerConfig::mobileBridgeAdHost,
+      &MarketServerConfig::as24BridgeAdHost,
+      &MarketServerConfig::autoscoutSpiderHost,
+      &MarketServerConfig::mobileSpiderHost,
+      &MarketServerConfig::checkDeletedDestination,
+      &MarketServerConfig::getAdDestination,
+      &MarketServerConfig::getAdExtrasDestination,
+      &MarketServerConfig::getAdImagesDestination,
+      &MarketServerConfig::getAdMinimalDestination,
+      &MarketServerConfig::getAdReducedDestination,
+      &MarketServerConfig::getAdSellerDestination,
+      &MarketServerConfig::getSearchDestination,
+      &MarketServerConfig::getSearchCountDestination,
+      &MarketServerConfig::getSearchCountDetailedDestination,
+      &MarketServerConfig::getSearchCustomerStockDestination,
+      &MarketServerConfig::getSearchReducedDestination,
+      &MarketServerConfig::as24CheckDeletedDestination,
+      &MarketServerConfig::mobileApiDelay,
+  };
+};
+
+// Session texts of the maker's services; empty at start, never saved.
+struct ServiceSession {
+  std::string adClientToken;      // "ClientToken" of the ad requests, renewed from each answer
+  std::string searchClientToken;  // the same for the search requests
+  std::string adSessionId;        // "ASP.NET_SessionId" cookie of the ad requests
+  std::string searchSessionId;    // the same cookie for the search requests
+
+  bool operator==(const ServiceSession&) const = default;
+};
+
+class ApplicationConfig {
+ public:
+  ApplicationConfig();
+  virtual ~ApplicationConfig();
+  // One object holds the lock of its own texts; it is never copied.
+  ApplicationConfig(const ApplicationConfig&) = delete;
+  ApplicationConfig& operator=(const ApplicationConfig&) = delete;
+
+  // Street + " " + post code + " " + town, every blank replaced by "+"
+  // (the starting point of the route planning's map query).
+  std::string GetOwnAddressForUrl() const;
+
+  // The settings file (TamaroConfig.xml); defined with the file code.
+  void Load();
+  void Save();
+  void SaveAndLog();
+  void Init();
+  void Backup();
+  void PruneBackups();
+  void ImportLegacyProxySettings();
+
+  // ---- Guarded texts (see the rules at the top) ----
+  // A copy of one text, taken under the settings lock.
+  std::string GetText(std::string ApplicationConfig::*field) const;
+  std::string GetText(std::string ProxySettings::*field) const;
+  std::string GetText(std::string MarketServerConfig::*field) const;
+  std::string GetText(std::string ServiceSession::*field) const;
+  // Replaces one text under the settings lock.
+  void SetText(std::string ApplicationConfig::*field, std::string value);
+  void SetText(std::string ProxySettings::*field, std::string value);
+  void SetText(std::string MarketServerConfig::*field, std::string value);
+  void SetText(std::string ServiceSession::*field, std::string value);
+  // Whole sub-records, copied or replaced in one step.
+  ProxySettings GetProxy() const;
+  void SetProxy(ProxySettings value);
+  MarketServerConfig GetMarkets() const;
+  void SetMarkets(MarketServerConfig value);
+  ServiceSession GetSession() const;
+
+  // Runs f(const ApplicationConfig&) under the shared lock: for reading several
+  // guarded texts as one consistent set (the mail settings, say).
+  template <class F>
+  decltype(auto) ReadShared(F&& f) const {
+    std::shared_lock<std::shared_mutex> lock(textLock_);
+    return std::forward<F>(f)(*this);
+  }
+  // Runs f(ApplicationConfig&) under the exclusive lock: for replacing several
+  // guarded texts together (a settings dialog's OK).
+  template <class F>
+  decltype(auto) WriteShared(F&& f) {
+    std::unique_lock<std::shared_mutex> lock(textLock_);
+    return std::forward<F>(f)(*this);
+  }
+
+  // ---- Fields, in declaration order ----
+  SupressConfig supress;
+  IgnoreConfig ignore;
+  bool sound = false;                          // a notice for each new hit
+  bool soundwav = false;                       // the notice is the sound file, not a beep
+  bool loadvehiclesonstartup = false;          // load stored vehicles at start, save them at exit
+  bool showAdvancedFilterForStockView = false; // the sort list shows its extended range filters
+  bool movePricedVehiclesToParkdeck = true;    // a priced vehicle is parked in the Parkdeck
+  bool showPricingMargin = false;              // shown and stored by the options dialog only
+  bool includeFeaturesForPricing = false;      // the pricing request carries the features
+  bool SaveParkdeck = true;                    // save the Parkdeck at exit
+  bool WriteCSVFile = false;                   // append every new hit to the automatic CSV export
+  bool ballon = false;                         // notification balloon for new hits
+  bool warnings = false;                       // ask before deleting, overwriting, mass opening, closing
+  bool show_traffic = false;                   // the status line shows the data volume
+  bool archiveSortFlag = false;                // sort direction of the hit archive list
+  bool hitListSortFlag = false;                // sort direction of the single-line hit list
+  bool BrowserAutomatisch = false;             // open every new hit in the browser at once
+  bool BigLetters = false;                     // the hit lists use the larger font
+  bool Phoner = false;                         // connect the softphone at start
+  bool Skype = false;                          // dial through Skype
+  int hitListMaxRows = 125000;                 // trim the visible hit list at this many rows; <= 0: never
+  int hitListTrimRows = 25000;                 // rows removed when trimming
+  bool useMobileOverSpider = false;            // Mobile vehicles from the maker's feed server
+  bool useMobileOverPartner = true;            // Mobile vehicles from the live push feed
+  bool useMobilePartnerAndSpiderCrossReadFiltering = true;  // drop a Mobile vehicle the second source repeats
+  int currentYear = 0;                         // calendar year (local time) at construction
+  int tage_fahrzeuge_speichern = 0;            // days stored vehicles are kept; -1 keeps all
+  int tage_parkplatz_speichern = 0;            // days parked vehicles are kept; -1 keeps all
+  bool choosePhoneNumber = false;              // ask which number to call when there is a second one
+  bool directdial = false;                     // a double click on a hit also calls the seller
+  std::string EigeneAdresseStrasse;            // guarded: the dealer's own street
+  std::string EigeneAdressePLZ;                // guarded: own post code (route planning, pricing)
+  std::string EigeneAdresseStadt;              // guarded: own town
+  COLORREF defaultAgentenfarbeImport = 0xFFFFFF;  // stored and restored only
+  bool markprivatesearch = true;               // colour rows of private sellers' hits
+  COLORREF privateColor = 0xB4B4FF;            // red 255, green 180, blue 180
+  bool markAuctionVehicles = true;             // colour rows of auction vehicles
+  COLORREF auctionColor = 0xB4B49B;            // red 155, green 180, blue 180
+  bool markLoadedVehicles = true;              // colour rows of vehicles loaded at start
+  COLORREF loadedColor = 0x6E6E6E;             // red 110, green 110, blue 110
+  bool markSuppressedVehicles = true;          // colour rows of suppressed vehicles
+  COLORREF suppressedColor = 0xD670DA;         // red 218, green 112, blue 214
+  int autoscoutTooManyLimit = 500;             // an AutoScout24 search above this has too many results
+  int mobileBridgeTooManyLimit = 300;          // the same through the Mobile bridge
+  bool parkdeckSortFlag = false;               // sort direction of the Parkdeck list
+  bool auctionSortFlag = false;                // sort direction of the auction list
+  bool showAllChangedVehicleMobile = true;     // push feed handshake asks for all vehicles
+  int erste_runde = 1;                         // first search rounds whose vehicles count as stock
+  int httpTimeoutMs = 30000;                   // receive time-out of the search threads' page requests
+  int config_waitcycle = 0;                    // extra seconds added to each search pause
+  bool ballon_links = false;                   // balloons at the bottom left instead of bottom right
+  bool Ersatzteilfilter = false;               // spare-part term filter on
+  bool Postleitzahlfilter = false;             // post-code filter on
+  bool automaticColorAgents = false;           // new agents get a colour automatically
+  bool UseMobileDealerWebpages = false;        // Mobile detail links lead to the dealer area
+  bool ReadAutoscoutInventory = true;          // AutoScout24 agents search
+  bool UseReaderInterfaces = true;             // the search for new vehicles is on
+  bool exposeShowPicture = true;               // the offer dialog's last picture choice
+  bool fullScreen = false;                     // main window in full-screen mode
+  bool inTray = false;                         // main window hidden to the notification area
+  int listTop = 42;                            // top of the main window's lists in pixels (2 in full screen)
+  bool controlsShown = false;                  // the button row is shown (lists start 45 pixels lower)
+  bool config_writeWebErrorLog = false;        // write the web error log
+  bool config_writeErrorLog = false;           // write the error log
+  bool config_writeSoapLog2 = false;           // write the SOAP log
+  bool DoWriteExtendedRunLog = false;          // write the extended run log
+  bool ShowMwst = false;                       // prefix "(MwSt.) " to prices of sellers stating VAT
+  bool useDoubleCountingEX = true;             // how the agent table counts hits
+  std::int64_t bcaLastPullRequest = 0;         // seconds since 1970 (UTC); 2016-01-01 12:00 local at construction
+  std::string bcaETag;                         // guarded: entity tag of the last auction lookup file
+  int bcaFetchFirstBeforeAuctionsStartHours = 24;  // hours before an auction's start
+  bool filterBcaVehicles = true;               // the auction source is active
+  bool filterEasyautosaleVehicles = true;      // the RSS marketplace source is active
+  bool abortIfTooMuchVehicles = false;         // stop an agent whose search has too many results
+  std::string tableheight;                     // agent table height in pixels, as decimal text
+  std::string ClientID;                        // guarded: the installation's customer id; never saved
+  std::string doppelklick;                     // double click on an agent: "edit", "web" or "bestand"
+  bool showVehicleDetailList = false;          // multi-line hit grid instead of the single-line list
+  bool reloadVehicleImages2 = false;           // the hit grid loads vehicle pictures again
+  bool fillBothVehicleLists2 = false;          // every hit goes into both hit views
+  bool showAuctionNotificationsFirstRound = false;  // first-round auction/RSS vehicles raise notices
+  std::string liveFeedHost;                    // guarded: host of the live push feed; never saved
+  int liveFeedPort = 80;                       // its TCP port
+  std::string serviceCredential;               // guarded: user ":" password of the Mobile data pages; never saved
+  std::string amtskennziffer;                  // digits before every dialled number
+  std::string phoneNumberPostfix;              // text after every dialled number
+  std::string PathToPhoner;                    // path of the softphone program
+  bool email_senden = false;                   // mail new hits of agents that ask for it
+  bool email_senden_alle = false;              // with email_senden, mail every new hit
+  bool mail_UseMapi = true;                    // send through the system's mail client, not SMTP
+  bool mail_use_mobilBrowersUrl = false;       // Mobile hit mails link the mobile-site ad page
+  std::string emailadresse;                    // guarded: recipient of the hit mails
+  std::string mail_ServerHost;                 // guarded: SMTP server
+  std::string mail_ServerPort;                 // guarded: SMTP port
+  std::string mail_Username;                   // guarded: SMTP user
+  std::string mail_Password;                   // guarded: SMTP password; never logged
+  std::string mail_MailSender;                 // guarded: sender address
+  bool mail_UseSSL = false;                    // SMTP over SSL
+  bool mail_UseTLS = false;                    // SMTP with STARTTLS
+  bool mail_ShowSmtpMessage = false;           // show the SMTP client's messages
+  std::string ClientKey;                       // guarded: the installation's key; never saved
+  bool auslandsvorwahl = true;                 // keep the country prefix 0049 when dialling
+  bool serviceMode = false;                    // service view of the main window; never saved
+  MarketServerConfig markets;                  // guarded: server routing
+  ProxySettings proxy;                         // guarded: proxy server
+  ServiceSession session;                      // guarded: service session texts
+  bool skipUpdate = false;                     // only tell about a newer version
+  bool UseMobileServersiteLookup = true;       // stored and restored only
+  int maxConcurrentSearchThreadCount = 500;    // most agent search threads running at once
+  std::string lastPathForExposePicture;        // folder of the picture last chosen for an offer
+
+ private:
+  mutable std::shared_mutex textLock_;
+};
+
+// The program's settings.
+extern ApplicationConfig theConfig;

@@ -1,0 +1,293 @@
+#include "core/Codec.h"
+
+#include <vector>
+
+#include "platform/Cp1252.h"
+
+namespace {
+
+struct Step {
+  std::string from;
+  std::string to;
+};
+using Steps = std::vector<Step>;
+
+// The UTF-8 bytes of a Windows-1252 text, as they arrive when a UTF-8 page is
+// read as 8-bit text.
+std::string U8(std::string_view cp1252Text) { return cp1252::Cp1252ToUtf8(cp1252Text); }
+
+// Replaces every occurrence of from by to, left to right, without looking at
+// what was just written (one pass over the whole text).
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return;
+  std::size_t pos = text.find(from);
+  if (pos == std::string::npos) return;
+  std::string out;
+  out.reserve(text.size());
+  std::size_t start = 0;
+  while (pos != std::string::npos) {
+    out.append(text, start, pos - start);
+    out.append(to);
+    start = pos + from.size();
+    pos = text.find(from, start);
+  }
+  out.append(text, start, std::string::npos);
+  text.swap(out);
+}
+
+void Apply(std::string& text, const Steps& steps) {
+  for (const Step& s : steps) ReplaceAll(text, s.from, s.to);
+}
+
+// Entities, JSON escapes and UTF-8 pairs the page cleaner resolves before it
+// turns carriage returns into line feeds.
+const Steps& CleanerFirstSteps() {
+  static const Steps steps = {
+      {"\\u00e9", "e"},
+      {"\\u00dc", "Ü"},
+      {"\\u00fc", "ü"},
+      {"\\u00c4", "Ä"},
+      {"\\u00e4", "ä"},
+      {"\\u00d6", "Ö"},
+      {"\\u00f6", "ö"},
+      {"\\u00df", "ß"},
+      {U8("€"), "€"},
+      {U8("á"), "a"},
+      {U8("ß"), "ß"},
+      {"&#38;", ""},
+      {"<wbr>", " "},
+  };
+  return steps;
+}
+
+// The rest of the page cleaner's list. Some entries look odd (&#321; is Ł but
+// reads "i", the bytes E3 A9 are no UTF-8 letter); hit texts and their
+// duplicate hashes were always built this way, so they stay.
+const Steps& CleanerSecondSteps() {
+  static const Steps steps = {
+      {"&#223;", "ß"},
+      {"&#220;", "Ü"},
+      {"&#252;", "ü"},
+      {"&#196;", "Ä"},
+      {"&#228;", "ä"},
+      {"&#246;", "ö"},
+      {"&#214;", "Ö"},
+      {"&acute;", "'"},
+      {"&quot;", " "},
+      {"&nbsp;", " "},
+      {"é", "e"},
+      {"<", " "},
+      {">", " "},
+      {"&amp;", "&"},
+      {"&#179;", ""},
+      {"&#260;", "A"},
+      {"&#261;", "a"},
+      {"&#262;", "C"},
+      {"&#263;", "c"},
+      {"&#280;", "E"},
+      {"&#281;", "e"},
+      {"&#320;", "L"},
+      {"&#321;", "i"},
+      {"&#323;", "N"},
+      {"&#324;", "n"},
+      {"&#211;", "O"},
+      {"&#243;", "o"},
+      {"&#247;", "s"},
+      {"&#377;", "Z"},
+      {"&#378;", "z"},
+      {"&#379;", "Z"},
+      {"&#380;", "z"},
+      {"&#233;", "e"},
+      {U8("ä"), "ä"},
+      {U8("Ä"), "Ä"},
+      {U8("ö"), "ö"},
+      {U8("Ö"), "Ö"},
+      {U8("ü"), "ü"},
+      {U8("Ü"), "Ü"},
+      {"%20", " "},
+      {"&#191;", " "},
+      {"'", ""},
+      {"Â", ""},
+      {U8("é"), "e"},
+      {"ë", "e"},
+      {U8("ë"), "e"},
+      {"\xE3\xA9", "e"},
+  };
+  return steps;
+}
+
+bool KeptByCleaner(unsigned char c) {
+  if (c >= 32 && c <= 127) return true;
+  switch (c) {
+    case 0xF6:  // ö
+    case 0xD6:  // Ö
+    case 0xE4:  // ä
+    case 0xC4:  // Ä
+    case 0xDC:  // Ü
+    case 0xFC:  // ü
+    case 0xDF:  // ß
+    case 0x80:  // €
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
+  std::string text(input);
+
+  // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte
+  // falls to the character filter below.
+  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
+    const auto a = static_cast<unsigned char>(text[i]);
+    const auto b = static_cast<unsigned char>(text[i + 1]);
+    if (a == 0xC3 && b == 0xA5) {
+      text[i] = 's';
+      text[i + 1] = 's';
+    } else if (a == 0xC3 && b == 0xBC) {
+      text[i] = static_cast<char>(0xFC);
+    }
+  }
+
+  Apply(text, CleanerFirstSteps());
+  for (char& c : text) {
+    if (c == '\r') c = '\n';
+  }
+  Apply(text, CleanerSecondSteps());
+
+  for (int round = 0; round < 100 && text.find("  ") != std::string::npos; ++round) ReplaceAll(text, "  ", " ");
+  while (text.find("\n\n") != std::string::npos) ReplaceAll(text, "\n\n", "\n");
+
+  std::string kept;
+  kept.reserve(text.size());
+  for (char c : text) {
+    if (KeptByCleaner(static_cast<unsigned char>(c))) kept += c;
+  }
+
+  // Only blanks can be left at the ends: the filter removed every other
+  // white-space character.
+  const std::size_t first = kept.find_first_not_of(' ');
+  if (first == std::string::npos) return {};
+  const std::size_t last = kept.find_last_not_of(' ');
+  kept = kept.substr(first, last - first + 1);
+
+  if (cutTo255 && kept.size() > 255) kept.resize(255);
+  return kept;
+}
+
+std::string DecodeHtmlEntitiesShort(std::string_view input) {
+  // The Mobile client's request tokens are digests of this result, so the
+  // list (with its odd entries such as &#8264; for the euro sign and &#235;
+  // for é) must stay exactly as it is.
+  static const Steps steps = {
+      {U8("é"), "é"},
+      {"&auml;", "ä"},
+      {"Š", "S"},
+      {U8("ä"), "ä"},
+      {U8("ü"), "ü"},
+      {U8("ö"), "ö"},
+      {U8("ß"), "ß"},
+      {U8("Ö"), "Ö"},
+      {U8("Ä"), "Ä"},
+      {U8("Ü"), "Ü"},
+      {U8("ë"), "e"},
+      {U8("Š"), "S"},
+      {"&Auml;", "Ä"},
+      {"&ouml;", "ö"},
+      {"&Ouml;", "Ö"},
+      {"&uuml;", "ü"},
+      {"&Uuml;", "Ü"},
+      {"&#252;", "ü"},
+      {"&#223;", "ß"},
+      {"&#220;", "Ü"},
+      {"&#8264;", "€"},
+      {"&#228;", "ä"},
+      {"&#235;", "é"},
+      {"&quot;", "\""},
+      {"%28", "("},
+      {"%29", ")"},
+      {"%2A", "*"},
+      {"&euml;", "é"},
+      {"&#233;", "é"},
+      {"é;", "e"},
+      {"=&gt;", ">"},
+      {"&#248;", "ø"},
+      {"&#39;", "'"},
+      {"&#229;", "å"},
+      {"&#230;", "æ"},
+      {"&amp;", "&"},
+  };
+  std::string text(input);
+  Apply(text, steps);
+  return text;
+}
+
+std::string EncodeHtmlEntities(std::string_view input) {
+  // "&" goes first, so the entities written later are not encoded again.
+  // é has always been written as &euml;; the detail pages keep that.
+  static const Steps steps = {
+      {"&", "&amp;"},
+      {"ä", "&auml;"},
+      {"Ä", "&Auml;"},
+      {"ö", "&ouml;"},
+      {"Ö", "&Ouml;"},
+      {"ü", "&uuml;"},
+      {"Ü", "&Uuml;"},
+      {"\"", "&quot;"},
+      {"é", "&euml;"},
+      {"€", "&euro;"},
+      {"ß", "&szlig;"},
+      // Markup characters of a dealer's or seller's text must not open a tag
+      // or end an attribute in the page.
+      {"<", "&lt;"},
+      {">", "&gt;"},
+      {"'", "&#39;"},
+  };
+  std::string text(input);
+  Apply(text, steps);
+  return text;
+}
+
+std::string UrlEncodeText(std::string_view input) {
+  // "%" goes first so that the escapes written later stay as they are; the
+  // other query characters go last, after " & " has had its own form. The
+  // lower-case "9f" of ß is what the marketplaces have always received.
+  static const Steps steps = {
+      {"%", "%25"},
+      {U8("é"), "%C3%A9"},
+      {" & ", "%20%26%20"},
+      {" ", "%20"},
+      {"+", "%2B"},
+      {"è", "%C3%A8"},
+      {"é", "%C3%A9"},
+      {"Ä", "%C3%84"},
+      {"Ö", "%C3%96"},
+      {"Ü", "%C3%9C"},
+      {"ä", "%C3%A4"},
+      {"ö", "%C3%B6"},
+      {"ü", "%C3%BC"},
+      {"ß", "%C3%9f"},
+      {U8("ä"), "%C3%A4"},
+      {U8("ö"), "%C3%B6"},
+      {"&", "%26"},
+      {"=", "%3D"},
+      {"#", "%23"},
+      {"?", "%3F"},
+  };
+  std::string text(input);
+  Apply(text, steps);
+  return text;
+}
+
+std::string StripHtmlTags(std::string_view input) {
+  static const Steps steps = {
+      {"<br />", ""},   {"<br/>", ""},  {"<b>", ""},      {"</b>", ""},       {"<li>", ""},
+      {"</li>", ""},    {"<span>", ""}, {"</span>", ""},  {"<ul>", ""},       {"</ul>", ""},
+      {"&nbsp;", " "},  {"<strong>", ""}, {"</strong>", ""},
+  };
+  std::string text(input);
+  Apply(text, steps);
+  return text;
+}

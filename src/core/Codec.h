@@ -1,0 +1,37 @@
+#pragma once
+// Text codecs for what the marketplaces deliver: HTML entities, JSON escapes,
+// UTF-8 bytes read as 8-bit text and percent-encoded parts, turned into the
+// Windows-1252 text the program keeps; and the way back for texts that go into
+// generated HTML and into search URLs.
+//
+// Each codec is a fixed, ordered list of whole-text replacements. The order
+// matters: a later step sees what the earlier ones wrote. Stored hashes and
+// tokens are built from these results, so every pair and its place bind.
+#include <string>
+#include <string_view>
+
+// Cleans a text cut out of a page, feed or service answer before it becomes a
+// field of a hit: entities and escapes become Windows-1252 letters (or plain
+// letters), "<", ">", "&nbsp;" and "&quot;" become blanks, control characters
+// and every byte above 127 except ä ö ü Ä Ö Ü ß € are dropped (so the result is
+// one line), runs of blanks collapse and both ends are trimmed. With cutTo255
+// set only the first 255 characters remain.
+std::string DecodeHtmlEntities(std::string_view text, bool cutTo255);
+
+// Repairs the character set only: UTF-8 sequences and common entities become
+// Windows-1252 characters; line structure and all other characters stay.
+std::string DecodeHtmlEntitiesShort(std::string_view text);
+
+// Writes "&", "<", ">", the quotes, the umlauts, é, € and ß as HTML entities
+// for the local detail page of a hit.
+std::string EncodeHtmlEntities(std::string_view text);
+
+// Percent-encodes a search word for a marketplace's search URL: blanks, the
+// accented letters (as UTF-8) and every character that could change the query
+// ("%", "+", "&", "=", "#", "?").
+std::string UrlEncodeText(std::string_view text);
+
+// Removes the simple formatting tags (<b>, <li>, <span>, <ul>, <strong>, <br/>
+// and their closing forms) and turns "&nbsp;" into a blank. Tags with
+// attributes and upper-case tags stay.
+std::string StripHtmlTags(std::string_view text);

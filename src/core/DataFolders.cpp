@@ -1,0 +1,215 @@
+#include "core/DataFolders.h"
+
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/SystemInfo.h"
+#include "platform/Cp1252.h"
+#include "platform/DesktopFiles.h"
+#include "platform/FsPath.h"
+#include "platform/Launcher.h"
+#include "platform/Registry.h"
+#include "platform/XdgDirs.h"
+
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folder name of the data root; a fixed text equal to the product name.
+constexpr const char* kDataFolderName = "Kolibra Tamaro";
+
+std::string WithoutTrailingSlash(std::string p) {
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
+std::string ProductNameOrDefault() {
+  std::string name = GetProductName();
+  return name.empty() ? std::string(kDataFolderName) : name;
+}
+
+bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
+  return name.size() > suffix.size() &&
+         cp1252::EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
+}
+
+int DeleteFilesWithExtension(const std::string& folder, const std::string& extension) {
+  int deleted = 0;
+  std::error_code ec;
+  fs::directory_iterator it(ToFsPath(folder), ec);
+  if (ec) return 0;
+  for (const fs::directory_entry& entry : it) {
+    std::error_code sec;
+    fs::file_status st = entry.symlink_status(sec);
+    if (sec || fs::is_directory(st)) continue;
+    if (!EndsWithNoCase(FromFsPath(entry.path().filename()), extension)) continue;
+    std::error_code rec;
+    if (fs::remove(entry.path(), rec) && !rec) ++deleted;
+  }
+  return deleted;
+}
+
+// Class names and extensions become file names and MIME types: letters,
+// digits, '_' and '-' only.
+bool IsPlainName(const std::string& s) {
+  if (s.empty()) return false;
+  for (char c : s)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+      return false;
+  return true;
+}
+
+std::string AsciiLower(const std::string& s) {
+  std::string out = s;
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
+std::string DesktopFileBase(const std::string& className) { return "kolibra-tamaro-" + AsciiLower(className); }
+
+void LogFileTypeProblem(const std::string& what, const std::string& why) {
+  TheLogger().Log("Dateityp " + what + " nicht registriert: " + why);
+}
+
+}  // namespace
+
+std::string GetDataRootFolder() {
+  if (const char* v = std::getenv("TAMARO_DATA_DIR"); v && *v) return WithoutTrailingSlash(FsBytesToText(v));
+  std::string base = XdgDataHome();
+  if (base.empty()) {
+    // No home folder at all: the data folder goes into the current folder.
+    std::error_code ec;
+    fs::path cwd = fs::current_path(ec);
+    return ec ? std::string(kDataFolderName) : FromFsPath(cwd) + "/" + kDataFolderName;
+  }
+  return FsBytesToText(base) + "/" + kDataFolderName;
+}
+
+std::string GetLogsFolder() { return GetDataRootFolder() + "/Logs"; }
+std::string GetSuchparameterFolder() { return GetDataRootFolder() + "/Suchparameter"; }
+std::string GetCsvFolder() { return GetDataRootFolder() + "/CSV"; }
+std::string GetHtmlFolder() { return GetDataRootFolder() + "/HTML"; }
+std::string GetConfigFolder() { return GetDataRootFolder() + "/Config"; }
+std::string GetDefaultSuchparameterFile() { return GetSuchparameterFolder() + "/suchparameter.suchparameter"; }
+
+std::string GetDesktopFolder() { return FsBytesToText(XdgDesktopFolder()); }
+
+bool CreateDataFolders() {
+  const std::string root = GetDataRootFolder();
+  std::error_code ec;
+  fs::create_directories(ToFsPath(root), ec);
+  bool all = fs::is_directory(ToFsPath(root), ec);
+  for (const char* sub : {"Logs", "Suchparameter", "CSV", "HTML", "Config"}) {
+    fs::path p = ToFsPath(root + "/" + sub);
+    std::error_code cec;
+    fs::create_directory(p, cec);
+    std::error_code dec;
+    if (!fs::is_directory(p, dec)) all = false;
+  }
+  return all;
+}
+
+bool OpenDataFolder() {
+  CreateDataFolders();
+  return TheLauncher().Run({"xdg-open", ToFsPath(GetDataRootFolder()).native()}, false);
+}
+
+int DeleteHtmlFiles() { return DeleteFilesWithExtension(GetHtmlFolder(), ".html"); }
+int DeleteCsvFiles() { return DeleteFilesWithExtension(GetCsvFolder(), ".csv"); }
+
+void LogMoveResult(const std::string& name, bool moved) {
+  TheLogger().Log(moved ? "Erfolgreich verschoben: " + name : "Nicht  verschoben: " + name);
+}
+
+std::string ProgramRegistryKey(const std::string& sub) { return "Software\\" + ProductNameOrDefault() + "\\" + sub; }
+
+std::string GetRecentFile() {
+  std::string value;
+  if (!RegistryStore::Default().ReadString(ProgramRegistryKey("RecentFiles"), "last", &value)) return {};
+  if (value.size() >= PATH_MAX) return {};
+  return value;
+}
+
+bool SetRecentFile(const std::string& path) {
+  std::string error;
+  if (RegistryStore::Default().WriteString(ProgramRegistryKey("RecentFiles"), "last", path, &error)) return true;
+  TheLogger().Log("Letzte Suchparameter-Datei nicht gespeichert: " + error);
+  return false;
+}
+
+std::string FileClassMimeType(const std::string& className) {
+  return "application/x-kolibra-tamaro-" + AsciiLower(className);
+}
+
+void RegisterFileClass::RegisterExePath() {
+  std::string error;
+  if (!RegistryStore::Default().WriteString(ProgramRegistryKey("Fingerprint"), "path", GetModuleFolder(), &error))
+    TheLogger().Log("Programmverzeichnis nicht gespeichert: " + error);
+}
+
+void RegisterFileClass::RegisterExtension(const std::string& extension, const std::string& className,
+                                          const std::string& description, const std::string& iconPath) {
+  if (extension.size() < 2 || extension[0] != '.' || !IsPlainName(extension.substr(1)) || !IsPlainName(className)) {
+    LogFileTypeProblem(extension, "ungültiger Name");
+    return;
+  }
+  const std::string mimeType = FileClassMimeType(className);
+  std::string iconName;
+  if (!iconPath.empty()) {
+    // Icon themes know .png, .svg and .xpm files only.
+    std::string ext = AsciiLower(FromFsPath(ToFsPath(iconPath).extension()));
+    std::error_code ec;
+    if ((ext == ".png" || ext == ".svg" || ext == ".xpm") && fs::is_regular_file(ToFsPath(iconPath), ec)) {
+      std::string name = mimeType;
+      for (char& c : name)
+        if (c == '/') c = '-';
+      const std::string folder = ext == ".png" ? "icons/hicolor/48x48/mimetypes" : "icons/hicolor/scalable/mimetypes";
+      std::string error;
+      bool changed = false;
+      if (InstallUserDataCopy(ToFsPath(iconPath).native(), folder, name + ext, &changed, &error)) iconName = name;
+      else LogFileTypeProblem(extension, "Symbol: " + error);
+    }
+  }
+  const std::string xml = MimePackageXml(mimeType, "*" + extension, cp1252::Cp1252ToUtf8(description), iconName);
+  bool changed = false;
+  std::string error;
+  if (!InstallUserDataFile("mime/packages", DesktopFileBase(className) + ".xml", xml, &changed, &error)) {
+    LogFileTypeProblem(extension, error);
+    return;
+  }
+  if (changed) RefreshUserDatabase("update-mime-database", "mime");
+}
+
+void RegisterFileClass::RegisterOpenCommand(const std::string& className, const std::string& programPath,
+                                            const std::string& verbText) {
+  if (!IsPlainName(className)) {
+    LogFileTypeProblem(className, "ungültiger Name");
+    return;
+  }
+  const std::string entry = DesktopEntryText(cp1252::Cp1252ToUtf8(verbText), ToFsPath(programPath).native(),
+                                             FileClassMimeType(className));
+  bool changed = false;
+  std::string error;
+  if (!InstallUserDataFile("applications", DesktopFileBase(className) + ".desktop", entry, &changed, &error)) {
+    LogFileTypeProblem(className, error);
+    return;
+  }
+  if (changed) RefreshUserDatabase("update-desktop-database", "applications");
+}
+
+void RegisterFileTypes() {
+  const std::string product = ProductNameOrDefault();
+  const std::string folder = GetModuleFolder();
+  RegisterFileClass files;
+  files.RegisterExePath();
+  files.RegisterExtension(".fahrzeuge", "Fahrzeuge", product + " Fahrzeuge", folder + "/fahrzeuge.png");
+  files.RegisterExtension(".suchparameter", "Suchparameter", product + " Suchparameter", folder + "/suchparameter.png");
+  // The running program opens the agent files; its file is not named after the
+  // product on this system.
+  files.RegisterOpenCommand("Suchparameter", GetModulePath(), product);
+}

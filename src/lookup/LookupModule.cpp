@@ -1,0 +1,1 @@
+// Lookup data: makes, models, codes and post codes of the marketplaces.

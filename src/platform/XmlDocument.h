@@ -1,0 +1,191 @@
+#pragma once
+// The XML document with which the program reads and writes its own files and
+// reads the XML answers of the services.
+//
+// Texts are Windows-1252 bytes and pass through unchanged: the reader does not
+// transcode (a file that declares ISO-8859-1 may hold "€" as 0x80), the writer
+// writes every byte as it is. Entities are resolved on reading ("&amp;",
+// "&lt;", "&gt;", "&quot;", "&apos;" and numeric references; a reference to a
+// character above 255 becomes its Windows-1252 byte, or '?' when the code page
+// lacks it) and written again on writing.
+//
+// Navigation works with a cursor of three positions, as the readers of our
+// files expect:
+//   - the parent: the element whose children are searched (at first the
+//     document itself, whose children are the top-level elements);
+//   - the main position: the current element among the parent's children;
+//   - the child position: the current element among the main element's children.
+// FindElem searches forward from the main position among the parent's children;
+// FindChildElem searches forward from the child position among the main
+// element's children. A failed search leaves every position as it was.
+//
+// The text produced by GetDoc has the layout of the program's own files: the
+// declaration on the first line, then one element per line without indentation,
+// an element without content as an empty-element tag ("<Name/>"), every line
+// ending in CR LF.
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace pugi {
+class xml_document;
+struct xml_node_struct;
+}  // namespace pugi
+
+// The declaration that starts every file of the program's own.
+inline constexpr std::string_view kHouseXmlDeclaration =
+    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>";
+
+class XmlDocument {
+ public:
+  // A saved cursor (SavePos / RestorePos). Valid while the elements it points
+  // to stay in the document.
+  struct Pos {
+    pugi::xml_node_struct* parent = nullptr;
+    pugi::xml_node_struct* main = nullptr;
+    pugi::xml_node_struct* child = nullptr;
+  };
+
+  XmlDocument();
+  ~XmlDocument();
+  // A moved-from document may only be assigned to or destroyed.
+  XmlDocument(XmlDocument&&) noexcept;
+  XmlDocument& operator=(XmlDocument&&) noexcept;
+  XmlDocument(const XmlDocument&) = delete;
+  XmlDocument& operator=(const XmlDocument&) = delete;
+
+  // ---- the whole document --------------------------------------------------
+
+  // Parses the text and puts the cursor before the first top-level element.
+  // An empty text (or one that holds only blanks, line ends and a declaration)
+  // gives an empty document and true. On a parse error the result is false,
+  // GetError() tells why, and the document is empty unless keepPartial is set:
+  // then it keeps the elements read before the error.
+  bool SetDoc(std::string_view text, bool keepPartial = false);
+  // The document as text in the layout of the program's own files.
+  std::string GetDoc() const;
+  // Whether the last SetDoc succeeded (true for a document built in memory).
+  bool IsWellFormed() const { return error_.empty(); }
+  // Why the last SetDoc failed; empty after success.
+  const std::string& GetError() const { return error_; }
+
+  // The declaration written before the first element (empty: none). SetDoc
+  // takes it from the text.
+  void SetDeclaration(std::string_view declaration);
+  const std::string& GetDeclaration() const { return declaration_; }
+
+  // Empties the document and starts a file of the program's own: the house
+  // declaration and the root element with the attributes "Version" and
+  // "Erstellt". The main position is on the root; IntoElem then goes inside.
+  void StartHouseDocument(std::string_view rootName, std::string_view version,
+                          std::string_view created);
+
+  // Reads a file the way the program's own files are read (ReadJoinedLines)
+  // and parses it. False when the file cannot be read or is not well-formed
+  // (GetError() tells why; the document is then empty).
+  bool LoadFile(const std::string& path);
+  // Writes GetDoc() to the file through AtomicWriteFile (the old file stays
+  // intact when writing fails). mode < 0 keeps the mode of an existing file.
+  bool SaveFile(const std::string& path, std::string* error = nullptr, int mode = -1) const;
+
+  // ---- the cursor ----------------------------------------------------------
+
+  // Back to the start: parent is the document, no main and no child position.
+  void ResetPos();
+  // Clears the main and child positions; the parent stays.
+  void ResetMainPos();
+  // Clears the child position.
+  void ResetChildPos();
+
+  // Finds the next element among the parent's children after the main position
+  // (from the first when there is none) named `name`, or any element when the
+  // name is empty. Found: it becomes the main position and the child position
+  // is cleared.
+  bool FindElem(std::string_view name = {});
+  // Finds the next child element of the main element after the child position.
+  // Without a main position the first element among the parent's children
+  // becomes the main position first.
+  bool FindChildElem(std::string_view name = {});
+  // Steps inside the main element: it becomes the parent, the child position
+  // becomes the main position (none when there was none). False without a main
+  // position.
+  bool IntoElem();
+  // Steps out to the parent's level: the parent becomes the main position and
+  // the former main position the child position. False at the top level.
+  bool OutOfElem();
+
+  Pos SavePos() const;
+  void RestorePos(const Pos& pos);
+
+  bool HasMainPos() const { return main_ != nullptr; }
+  bool HasChildPos() const { return child_ != nullptr; }
+
+  // ---- reading -------------------------------------------------------------
+
+  // Names of the main and the child element; empty without that position.
+  std::string GetTagName() const;
+  std::string GetChildTagName() const;
+  // The text of the element (its character data, entities resolved); empty
+  // without that position or when the element holds no text.
+  std::string GetData() const;
+  std::string GetChildData() const;
+  // The value of the attribute; empty when the element or attribute is missing.
+  std::string GetAttrib(std::string_view name) const;
+  std::string GetChildAttrib(std::string_view name) const;
+  bool HasAttrib(std::string_view name) const;
+  // The text of the first child of the main element named `name`, searched from
+  // the first child; empty when there is none. Moves no position.
+  std::string GetChildDataByName(std::string_view name) const;
+
+  // ---- writing -------------------------------------------------------------
+
+  // Adds an element with the text `data` after the main position (at the end of
+  // the parent's children when there is none); it becomes the main position.
+  bool AddElem(std::string_view name, std::string_view data = {});
+  // Like AddElem, but before the main position (first when there is none).
+  bool InsertElem(std::string_view name, std::string_view data = {});
+  // Adds a child element after the child position (at the end when there is
+  // none); it becomes the child position. Needs a main position.
+  bool AddChildElem(std::string_view name, std::string_view data = {});
+  bool InsertChildElem(std::string_view name, std::string_view data = {});
+  // Replaces the text of the element; false when it has child elements.
+  bool SetData(std::string_view data);
+  bool SetChildData(std::string_view data);
+  // Sets the attribute; a new attribute comes after the existing ones.
+  bool SetAttrib(std::string_view name, std::string_view value);
+  bool SetChildAttrib(std::string_view name, std::string_view value);
+  // Removes the main element (with its content); the main position moves to the
+  // element before it, so a following FindElem goes on behind the removed one.
+  bool RemoveElem();
+  // Removes the child element; the child position moves to the one before it.
+  bool RemoveChildElem();
+
+ private:
+  void Clear();
+
+  std::unique_ptr<pugi::xml_document> doc_;
+  std::string declaration_;
+  std::string error_;
+  pugi::xml_node_struct* parent_ = nullptr;  // the document node at the top
+  pugi::xml_node_struct* main_ = nullptr;
+  pugi::xml_node_struct* child_ = nullptr;
+};
+
+// Element text as written in the program's files: "&", "<", ">" escaped, CR and
+// LF as character references so that a value stays on its line.
+std::string XmlEscapeText(std::string_view text);
+// Attribute value for double quotes: as XmlEscapeText, plus "&quot;" and "&apos;".
+std::string XmlEscapeAttrib(std::string_view text);
+// Resolves the five named entities and numeric references ("&#252;",
+// "&#xFC;"). A reference above 255 becomes its Windows-1252 byte, '?' when the
+// code page has none; "&#0;" and references out of range become '?'. Anything
+// else after "&" (an unknown name, a lone "&") stays as it is.
+std::string XmlUnescape(std::string_view text);
+
+// The program reads its own files line by line and joins the lines without
+// their line ends: every CR LF and every LF is dropped; any other CR stays and
+// counts as white space to the parser, so files whose lines end in CR CR LF load.
+std::string JoinLines(std::string_view bytes);
+// Reads the file and joins its lines (JoinLines). False with an error text when
+// the file does not exist or cannot be read; `text` is then empty.
+bool ReadJoinedLines(const std::string& path, std::string& text, std::string* error = nullptr);

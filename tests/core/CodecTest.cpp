@@ -1,0 +1,214 @@
+#include "core/Codec.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/Cp1252.h"
+
+namespace {
+
+// The UTF-8 bytes of a Windows-1252 text, as a UTF-8 page read as 8-bit text
+// delivers them.
+std::string U8(const std::string& text) { return cp1252::Cp1252ToUtf8(text); }
+
+struct Case {
+  std::string in;
+  std::string out;
+};
+
+std::string Hex(const std::string& s) {
+  static const char* digits = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : s) {
+    if (c >= 32 && c < 127) {
+      r += static_cast<char>(c);
+    } else {
+      r += "\\x";
+      r += digits[c >> 4];
+      r += digits[c & 15];
+    }
+  }
+  return r;
+}
+
+}  // namespace
+
+TEST(DecodeHtmlEntities, TurnsPageTextIntoCleanWindows1252) {
+  const Case cases[] = {
+      // Entities, JSON escapes and UTF-8 pairs of the German letters.
+      {"M&#252;ller &#220;ber &#228;&#196;&#246;&#214;&#223;", "Müller Über äÄöÖß"},
+      {"\\u00fcber \\u00dc \\u00e4\\u00c4 \\u00f6\\u00d6 Stra\\u00dfe", "über Ü äÄ öÖ Straße"},
+      {U8("Straße Überführung Äpfel Öl"), "Straße Überführung Äpfel Öl"},
+      {U8("Grün"), "Grün"},  // the lead byte of ü is rewritten in place
+      {"12.500 " + U8("€"), "12.500 €"},
+      {"12.500 €", "12.500 €"},  // € (0x80) is kept
+      // é in every form becomes e; other accented letters go.
+      {"Caf\\u00e9 Caf&#233; Café Caf" + U8("é"), "Cafe Cafe Cafe Cafe"},
+      {"Citroën Citro" + U8("ë") + "n Citro\xE3\xA9n", "Citroen Citroen Citroen"},
+      {"à la carte", "la carte"},
+      {"Škoda", "koda"},
+      {"Ha" + U8("å") + "kon", "Hasskon"},
+      {"Ma" + U8("á") + "l", "Maal"},
+      {U8("25°C"), "25C"},  // Â (the UTF-8 lead byte) and ° both go
+      // Polish letters become plain ones (&#321; reads "i").
+      {"&#260;&#261;&#262;&#263;&#280;&#281;&#320;&#321;&#323;&#324;&#211;&#243;&#247;&#377;&#378;&#379;&#380;",
+       "AaCcEeLiNnOosZzZz"},
+      // Markup characters and blanks.
+      {"a < b > c", "a b c"},
+      {"&lt;b&gt;", "&lt;b&gt;"},
+      {"Golf<wbr>GTI", "Golf GTI"},
+      {"&quot;Golf&quot;", "Golf"},
+      {"a&nbsp;&nbsp;&nbsp;b", "a b"},
+      {"100%20km", "100 km"},
+      {"R&amp;D", "R&D"},
+      {"R&amp;amp;D", "R&amp;D"},
+      {"Ford&#38;Co", "FordCo"},
+      {"&amp;#220;", "&#220;"},  // decoded only once, after the umlaut steps
+      {"&amp;#179;x", "x"},      // ... but before &#179; is removed
+      {"O'Neil &acute;", "ONeil"},
+      {"Frage&#191;", "Frage"},
+      // Line structure disappears; blanks collapse before it does.
+      {"Fahrzeug\r\nmit", "Fahrzeugmit"},
+      {"Fahrzeug\n\n\nmit", "Fahrzeugmit"},
+      {"a \n b", "a  b"},
+      {"\t Klima\t", "Klima"},
+      {"   ", ""},
+      {"", ""},
+      {"äöüÄÖÜß€", "äöüÄÖÜß€"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(DecodeHtmlEntities(c.in, false)), Hex(c.out)) << Hex(c.in);
+  }
+}
+
+TEST(DecodeHtmlEntities, CutsTo255OnlyWhenAsked) {
+  const std::string letters(300, 'a');
+  EXPECT_EQ(DecodeHtmlEntities(letters, true), std::string(255, 'a'));
+  EXPECT_EQ(DecodeHtmlEntities(letters, false), letters);
+  // The cut comes after the trim and the clean-up.
+  EXPECT_EQ(DecodeHtmlEntities("   &quot;" + std::string(260, 'b'), true), std::string(255, 'b'));
+  EXPECT_EQ(DecodeHtmlEntities("kurz", true), "kurz");
+}
+
+TEST(DecodeHtmlEntities, LongRunsOfBlanksCollapse) {
+  std::string text = "a" + std::string(100000, ' ') + "b";
+  EXPECT_EQ(DecodeHtmlEntities(text, false), "a b");
+}
+
+TEST(DecodeHtmlEntitiesShort, RepairsCharacterSetOnly) {
+  const Case cases[] = {
+      {U8("ü"), "ü"},
+      {U8("Grüße aus Köln, Öhringen, Ärzte, Übach"), "Grüße aus Köln, Öhringen, Ärzte, Übach"},
+      {"Caf" + U8("é"), "Café"},
+      {"Citro" + U8("ë") + "n", "Citroen"},
+      {U8("Škoda") + " Škoda", "Skoda Skoda"},
+      {"&auml;&Auml;&ouml;&Ouml;&uuml;&Uuml;", "äÄöÖüÜ"},
+      {"&#252;&#223;&#220;&#228;", "üßÜä"},
+      {"&#8264;", "€"},
+      {"&#8364;", "&#8364;"},
+      {"&#235;", "é"},
+      {"Citro&euml;n", "Citroén"},
+      {"Citro&euml;;", "Citroe"},  // é followed by ";" reads e
+      {"&#233;;", "e"},
+      {"&quot;Golf&quot;", "\"Golf\""},
+      {"%28Golf%29 %2A %2a", "(Golf) * %2a"},
+      {"a =&gt; b &gt; c", "a > b &gt; c"},
+      {"&#248;&#39;&#229;&#230;", "ø'åæ"},
+      {"&amp;auml;", "&auml;"},  // "&amp;" comes last, so no second decoding
+      {"Zeile1\r\nZeile2\t<b>", "Zeile1\r\nZeile2\t<b>"},
+      {"à ç", "à ç"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(DecodeHtmlEntitiesShort(c.in)), Hex(c.out)) << Hex(c.in);
+  }
+}
+
+TEST(EncodeHtmlEntities, WritesEntitiesForHtmlPages) {
+  const Case cases[] = {
+      {"Müller & Söhne", "M&uuml;ller &amp; S&ouml;hne"},
+      {"ÄÖÜäöü", "&Auml;&Ouml;&Uuml;&auml;&ouml;&uuml;"},
+      {"\"Golf\"", "&quot;Golf&quot;"},
+      {"Café", "Caf&euml;"},
+      {"12.500 €", "12.500 &euro;"},
+      {"Straße", "Stra&szlig;e"},
+      {"&amp;", "&amp;amp;"},
+      {"à", "à"},
+      {"", ""},
+      // Markup characters of a seller's text never open a tag or end an
+      // attribute value.
+      {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+      {"O'Neil", "O&#39;Neil"},
+      {"\"><img src=x onerror='y'>", "&quot;&gt;&lt;img src=x onerror=&#39;y&#39;&gt;"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(EncodeHtmlEntities(c.in)), Hex(c.out)) << Hex(c.in);
+  }
+}
+
+TEST(UrlEncodeText, EncodesBlanksAndLettersAsUtf8) {
+  const Case cases[] = {
+      {" ", "%20"},
+      {" & ", "%20%26%20"},
+      {"Golf GTI", "Golf%20GTI"},
+      {"C+", "C%2B"},
+      {"è é", "%C3%A8%20%C3%A9"},
+      {"ÄÖÜäöü", "%C3%84%C3%96%C3%9C%C3%A4%C3%B6%C3%BC"},
+      {"Straße", "Stra%C3%9fe"},
+      {U8("é") + U8("ä") + U8("ö"), "%C3%A9%C3%A4%C3%B6"},
+      {"Golf-VII_2.0/TDI", "Golf-VII_2.0/TDI"},
+      {"", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(UrlEncodeText(c.in)), Hex(c.out)) << Hex(c.in);
+  }
+}
+
+TEST(UrlEncodeText, SearchWordCannotChangeTheQuery) {
+  const Case cases[] = {
+      {"A&B", "A%26B"},
+      {"x=1", "x%3D1"},
+      {"#1", "%231"},
+      {"a?b", "a%3Fb"},
+      {"100%", "100%25"},
+      {"%20", "%2520"},
+      {"Golf&price=1#top?x+y", "Golf%26price%3D1%23top%3Fx%2By"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(UrlEncodeText(c.in), c.out) << c.in;
+  }
+
+  // Every printable character and the letters the encoder knows come back
+  // unchanged when the result is decoded, and nothing is left that a query
+  // reads as structure.
+  std::string word;
+  for (int c = 32; c < 127; ++c) word += static_cast<char>(c);
+  word += "äöüÄÖÜßéè";
+  const std::string encoded = UrlEncodeText(word);
+  EXPECT_EQ(encoded.find_first_of(" &=#?+"), std::string::npos) << encoded;
+  std::string bytes;
+  for (std::size_t i = 0; i < encoded.size(); ++i) {
+    if (encoded[i] == '%' && i + 2 < encoded.size()) {
+      bytes += static_cast<char>(std::stoi(encoded.substr(i + 1, 2), nullptr, 16));
+      i += 2;
+    } else {
+      bytes += encoded[i];
+    }
+  }
+  EXPECT_EQ(Hex(cp1252::Utf8ToCp1252(bytes)), Hex(word));
+}
+
+TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
+  const Case cases[] = {
+      {"<b>Klima</b><br />ABS<br/>ESP", "KlimaABSESP"},
+      {"<ul><li>Navi</li><li>Sitzheizung</li></ul>", "NaviSitzheizung"},
+      {"<span>a</span>&nbsp;<strong>b</strong>", "a b"},
+      {"<B>x</B><br>", "<B>x</B><br>"},
+      {"<span class=\"x\">y</span>", "<span class=\"x\">y"},
+      {"<<b>b>", "<b>"},  // one pass per tag: what it leaves is not looked at again
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(StripHtmlTags(c.in), c.out) << c.in;
+  }
+}

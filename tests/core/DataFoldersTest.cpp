@@ -1,0 +1,197 @@
+#include "core/DataFolders.h"
+
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/SystemInfo.h"
+#include "platform/Launcher.h"
+#include "platform/Registry.h"
+
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(DataFolders, PathsUnderTheDataRoot) {
+  ScopedDataDir data;
+  const std::string root = data.str();
+  EXPECT_EQ(GetDataRootFolder(), root);
+  EXPECT_EQ(GetLogsFolder(), root + "/Logs");
+  EXPECT_EQ(GetSuchparameterFolder(), root + "/Suchparameter");
+  EXPECT_EQ(GetCsvFolder(), root + "/CSV");
+  EXPECT_EQ(GetHtmlFolder(), root + "/HTML");
+  EXPECT_EQ(GetConfigFolder(), root + "/Config");
+  EXPECT_EQ(GetDefaultSuchparameterFile(), root + "/Suchparameter/suchparameter.suchparameter");
+  // None of them creates anything.
+  EXPECT_TRUE(fs::is_empty(data.path()));
+  ScopedEnv slash("TAMARO_DATA_DIR", root + "/");
+  EXPECT_EQ(GetDataRootFolder(), root);
+}
+
+TEST(DataFolders, WithoutTheOverrideTheRootIsInTheUsersDataFolder) {
+  ScopedEnv noData("TAMARO_DATA_DIR", std::nullopt);
+  ScopedEnv xdg("XDG_DATA_HOME", "/srv/xdg-data");
+  EXPECT_EQ(GetDataRootFolder(), "/srv/xdg-data/Kolibra Tamaro");
+  EXPECT_EQ(GetSuchparameterFolder(), "/srv/xdg-data/Kolibra Tamaro/Suchparameter");
+  ScopedEnv noXdg("XDG_DATA_HOME", std::nullopt);
+  ScopedEnv home("HOME", "/home/dealer");
+  EXPECT_EQ(GetDataRootFolder(), "/home/dealer/.local/share/Kolibra Tamaro");
+}
+
+TEST(DataFolders, CreateMakesTheRootAndFiveFolders) {
+  TempDir tmp;
+  ScopedEnv data("TAMARO_DATA_DIR", (tmp.path() / "a" / "b").string());
+  WriteFileBytes(tmp.path() / "marker", "");
+  ASSERT_TRUE(CreateDataFolders());
+  for (const char* sub : {"Logs", "Suchparameter", "CSV", "HTML", "Config"})
+    EXPECT_TRUE(fs::is_directory(tmp.path() / "a/b" / sub)) << sub;
+  // Existing folders and their files stay untouched.
+  WriteFileBytes(tmp.path() / "a/b/Config/TamaroConfig.xml", "<x/>");
+  ASSERT_TRUE(CreateDataFolders());
+  EXPECT_EQ(ReadFileBytes(tmp.path() / "a/b/Config/TamaroConfig.xml"), "<x/>");
+  // A folder that cannot be made is skipped; the others are still made.
+  ScopedEnv other("TAMARO_DATA_DIR", (tmp.path() / "c").string());
+  fs::create_directory(tmp.path() / "c");
+  WriteFileBytes(tmp.path() / "c/CSV", "a file in the way");
+  EXPECT_FALSE(CreateDataFolders());
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "c/HTML"));
+  EXPECT_TRUE(fs::is_directory(tmp.path() / "c/Config"));
+}
+
+TEST(DataFolders, DeleteExportFilesCountsWhatWasDeleted) {
+  ScopedDataDir data;
+  ASSERT_TRUE(CreateDataFolders());
+  const fs::path csv = data.path() / "CSV";
+  for (const char* f : {"a.csv", "b.csv", "C.CSV", "keep.txt", "csv"}) WriteFileBytes(csv / f, "x");
+  fs::create_directory(csv / "ordner.csv");
+  EXPECT_EQ(DeleteCsvFiles(), 3);
+  EXPECT_TRUE(fs::exists(csv / "keep.txt"));
+  EXPECT_TRUE(fs::exists(csv / "csv"));
+  EXPECT_TRUE(fs::is_directory(csv / "ordner.csv"));
+  EXPECT_EQ(DeleteCsvFiles(), 0);
+
+  const fs::path html = data.path() / "HTML";
+  for (const char* f : {"expose.html", "liste.htm", "x.html.bak"}) WriteFileBytes(html / f, "x");
+  EXPECT_EQ(DeleteHtmlFiles(), 1);
+  EXPECT_TRUE(fs::exists(html / "liste.htm"));
+  fs::remove_all(html);
+  EXPECT_EQ(DeleteHtmlFiles(), 0);  // a missing folder deletes nothing
+}
+
+TEST(DataFolders, RecentFileRoundTrip) {
+  ScopedDataDir data;
+  EXPECT_EQ(GetRecentFile(), "");  // never saved
+  ASSERT_TRUE(SetRecentFile("/home/händler/Agenten.suchparameter"));
+  EXPECT_EQ(GetRecentFile(), "/home/händler/Agenten.suchparameter");
+  std::string v;
+  ASSERT_TRUE(RegistryStore::Default().ReadString("Software\\Kolibra Tamaro\\RecentFiles", "last", &v));
+  EXPECT_EQ(v, "/home/händler/Agenten.suchparameter");
+  // A value longer than any path is not taken.
+  ASSERT_TRUE(SetRecentFile("/" + std::string(PATH_MAX, 'x')));
+  EXPECT_EQ(GetRecentFile(), "");
+}
+
+TEST(DataFolders, OpenDataFolderUsesTheDesktopOpenerWithAnArgumentList) {
+  ScopedDataDir data;
+  RecordingLauncher rec;
+  ScopedLauncher scope(&rec);
+  EXPECT_TRUE(OpenDataFolder());
+  ASSERT_EQ(rec.Calls().size(), 1u);
+  EXPECT_EQ(rec.Calls()[0], (std::vector<std::string>{"xdg-open", data.str()}));
+}
+
+TEST(DataFolders, LogMoveResult) {
+  ScopedDataDir data;
+  LogMoveResult("a.csv", true);
+  LogMoveResult("b.csv", false);
+  const std::string run = ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
+  EXPECT_NE(run.find(" : Erfolgreich verschoben: a.csv\r\n"), std::string::npos);
+  EXPECT_NE(run.find(" : Nicht  verschoben: b.csv\r\n"), std::string::npos);
+}
+
+TEST(DataFolders, DesktopFolderComesFromTheUserDirs) {
+  TempDir tmp;
+  ScopedEnv home("HOME", tmp.str());
+  ScopedEnv config("XDG_CONFIG_HOME", tmp.str());
+  WriteFileBytes(tmp.path() / "user-dirs.dirs", "XDG_DESKTOP_DIR=\"$HOME/Schreibtisch\"\n");
+  EXPECT_EQ(GetDesktopFolder(), tmp.str() + "/Schreibtisch");
+  EXPECT_FALSE(fs::exists(tmp.path() / "Schreibtisch"));
+}
+
+TEST(RegisterFileClass, WritesMimePackagesADesktopEntryAndTheProgramFolder) {
+  ScopedDataDir data;
+  TempDir xdg;
+  ScopedEnv xdgData("XDG_DATA_HOME", xdg.str());
+  RecordingLauncher rec;
+  rec.available = {"update-mime-database", "update-desktop-database"};
+  ScopedLauncher scope(&rec);
+  RegisterFileTypes();
+
+  const std::string mime = ReadFileBytes(xdg.path() / "mime/packages/kolibra-tamaro-suchparameter.xml");
+  EXPECT_NE(mime.find("<mime-type type=\"application/x-kolibra-tamaro-suchparameter\">"), std::string::npos);
+  EXPECT_NE(mime.find("<comment>Kolibra Tamaro Suchparameter</comment>"), std::string::npos);
+  EXPECT_NE(mime.find("<glob pattern=\"*.suchparameter\"/>"), std::string::npos);
+  const std::string cars = ReadFileBytes(xdg.path() / "mime/packages/kolibra-tamaro-fahrzeuge.xml");
+  EXPECT_NE(cars.find("<glob pattern=\"*.fahrzeuge\"/>"), std::string::npos);
+  EXPECT_NE(cars.find("<comment>Kolibra Tamaro Fahrzeuge</comment>"), std::string::npos);
+  // Only the agent files get a program that opens them.
+  EXPECT_FALSE(fs::exists(xdg.path() / "applications/kolibra-tamaro-fahrzeuge.desktop"));
+  const std::string entry = ReadFileBytes(xdg.path() / "applications/kolibra-tamaro-suchparameter.desktop");
+  EXPECT_NE(entry.find("Exec=\"" + GetModulePath() + "\" %f\n"), std::string::npos);
+  EXPECT_NE(entry.find("MimeType=application/x-kolibra-tamaro-suchparameter;\n"), std::string::npos);
+  EXPECT_NE(entry.find("Name=Kolibra Tamaro\n"), std::string::npos);
+
+  std::string folder;
+  ASSERT_TRUE(RegistryStore::Default().ReadString("Software\\Kolibra Tamaro\\Fingerprint", "path", &folder));
+  EXPECT_EQ(folder, GetModuleFolder());
+
+  const auto calls = rec.Calls();
+  ASSERT_EQ(calls.size(), 3u);
+  EXPECT_EQ(calls[0], (std::vector<std::string>{"update-mime-database", xdg.str() + "/mime"}));
+  EXPECT_EQ(calls[2], (std::vector<std::string>{"update-desktop-database", xdg.str() + "/applications"}));
+  // The next start finds everything in place and runs no tool.
+  RegisterFileTypes();
+  EXPECT_EQ(rec.Calls().size(), 3u);
+}
+
+TEST(RegisterFileClass, IconsOfAKnownFormatAreInstalledWithTheType) {
+  ScopedDataDir data;
+  TempDir xdg;
+  ScopedEnv xdgData("XDG_DATA_HOME", xdg.str());
+  RecordingLauncher rec;
+  ScopedLauncher scope(&rec);
+  WriteFileBytes(data.path() / "car.png", "PNG");
+  RegisterFileClass files;
+  files.RegisterExtension(".fahrzeuge", "Fahrzeuge", "Fahrzeuge", (data.path() / "car.png").string());
+  EXPECT_EQ(ReadFileBytes(xdg.path() / "icons/hicolor/48x48/mimetypes/application-x-kolibra-tamaro-fahrzeuge.png"),
+            "PNG");
+  EXPECT_NE(ReadFileBytes(xdg.path() / "mime/packages/kolibra-tamaro-fahrzeuge.xml")
+                .find("<icon name=\"application-x-kolibra-tamaro-fahrzeuge\"/>"),
+            std::string::npos);
+  // No tool installed: nothing was run.
+  EXPECT_TRUE(rec.Calls().empty());
+}
+
+TEST(RegisterFileClass, AFailureIsLoggedAndNeverFatal) {
+  ScopedDataDir data;
+  TempDir xdg;
+  WriteFileBytes(xdg.path() / "mime", "a file where the folder should be");
+  ScopedEnv xdgData("XDG_DATA_HOME", xdg.str());
+  RecordingLauncher rec;
+  rec.available = {"update-mime-database", "update-desktop-database"};
+  ScopedLauncher scope(&rec);
+  RegisterFileClass files;
+  files.RegisterExtension(".suchparameter", "Suchparameter", "x", "");
+  files.RegisterExtension(".bad/../name", "Suchparameter", "x", "");
+  files.RegisterOpenCommand("../evil", "/bin/x", "x");
+  EXPECT_TRUE(rec.Calls().empty());
+  const std::string run = ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
+  EXPECT_NE(run.find("Dateityp .suchparameter nicht registriert: "), std::string::npos);
+  EXPECT_NE(run.find("Dateityp .bad/../name nicht registriert: "), std::string::npos);
+  EXPECT_NE(run.find("Dateityp ../evil nicht registriert: "), std::string::npos);
+  EXPECT_FALSE(fs::exists(xdg.path() / "applications"));
+}

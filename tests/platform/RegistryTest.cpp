@@ -1,0 +1,114 @@
+#include "platform/Registry.h"
+
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+TEST(RegistryStore, ValuesSurviveARoundTripWithAwkwardCharacters) {
+  TempDir dir;
+  RegistryStore store(dir.path() / "sub" / "registry.ini");
+  const std::string key = "Software\\Kolibra Tamaro\\RecentFiles";
+  struct Case {
+    std::string name, value;
+  } cases[] = {
+      {"last", "/home/händler/agents.suchparameter"},
+      {"lines", "eins\nzwei\r\ndrei"},
+      {"back", "C:\\Daten\\x\\"},
+      {"a=b", "x=y"},
+      {"[looks like a key]", "; not a comment"},
+      {"empty", ""},
+      {" blanks ", "  kept  "},
+  };
+  for (const auto& c : cases) ASSERT_TRUE(store.WriteString(key, c.name, c.value)) << c.name;
+  for (const auto& c : cases) {
+    std::string v = "unset";
+    ASSERT_TRUE(store.ReadString(key, c.name, &v)) << c.name;
+    EXPECT_EQ(v, c.value) << c.name;
+  }
+  // A fresh object on the same file sees the same values: they are on disk.
+  std::string v;
+  ASSERT_TRUE(RegistryStore(store.file()).ReadString(key, "lines", &v));
+  EXPECT_EQ(v, "eins\nzwei\r\ndrei");
+}
+
+TEST(RegistryStore, KeysAndNamesIgnoreCaseAndAnOverwriteKeepsOneValue) {
+  TempDir dir;
+  RegistryStore store(dir.path() / "r.ini");
+  ASSERT_TRUE(store.WriteString("Software\\Kolibra Tamaro\\Fingerprint", "path", "/opt/a"));
+  ASSERT_TRUE(store.WriteString("SOFTWARE\\kolibra tamaro\\fingerprint", "PATH", "/opt/b"));
+  ASSERT_TRUE(store.WriteString("Software\\Other", "path", "/x"));
+  std::string v;
+  ASSERT_TRUE(store.ReadString("software\\kolibra tamaro\\fingerprint", "Path", &v));
+  EXPECT_EQ(v, "/opt/b");
+  ASSERT_TRUE(store.ReadString("Software\\Other", "path", &v));
+  EXPECT_EQ(v, "/x");
+  const std::string text = ReadFileBytes(store.file());
+  EXPECT_EQ(text.find("/opt/a"), std::string::npos);
+  EXPECT_EQ(text, "[Software\\Kolibra Tamaro\\Fingerprint]\npath=/opt/b\n\n[Software\\Other]\npath=/x\n");
+}
+
+TEST(RegistryStore, MissingThingsReadAsAbsentAndDeleteRemovesOneValue) {
+  TempDir dir;
+  RegistryStore store(dir.path() / "r.ini");
+  std::string v = "unchanged";
+  EXPECT_FALSE(store.ReadString("K", "n", &v));
+  ASSERT_TRUE(store.WriteString("K", "n", "1"));
+  ASSERT_TRUE(store.WriteString("K", "m", "2"));
+  EXPECT_FALSE(store.ReadString("K", "other", &v));
+  EXPECT_FALSE(store.ReadString("L", "n", &v));
+  EXPECT_EQ(v, "unchanged");
+  ASSERT_TRUE(store.DeleteValue("K", "n"));
+  EXPECT_FALSE(store.ReadString("K", "n", &v));
+  ASSERT_TRUE(store.ReadString("K", "m", &v));
+  EXPECT_EQ(v, "2");
+  EXPECT_TRUE(store.DeleteValue("K", "never"));
+}
+
+TEST(RegistryStore, LinesItDoesNotKnowAreKept) {
+  TempDir dir;
+  fs::path file = dir.path() / "r.ini";
+  WriteFileBytes(file, "; written by hand\r\n[K]\r\ngarbage line\r\nn=old\r\n\r\n[L]\r\nx=1\r\n");
+  RegistryStore store(file);
+  ASSERT_TRUE(store.WriteString("K", "n", "new"));
+  ASSERT_TRUE(store.WriteString("K", "added", "a"));
+  EXPECT_EQ(ReadFileBytes(file), "; written by hand\n[K]\ngarbage line\nn=new\nadded=a\n\n[L]\nx=1\n");
+}
+
+TEST(RegistryStore, AFileThatCannotBeReadIsNeverWrittenOver) {
+  TempDir dir;
+  fs::path file = dir.path() / "r.ini";
+  fs::create_directory(file);  // something is there, but it cannot be read as a file
+  RegistryStore store(file);
+  std::string error;
+  EXPECT_FALSE(store.WriteString("K", "n", "v", &error));
+  EXPECT_FALSE(error.empty());
+  EXPECT_TRUE(fs::is_directory(file));
+  EXPECT_FALSE(store.WriteString("K\nX", "n", "v"));  // a key never holds a line break
+}
+
+TEST(RegistryStore, AChangeLeavesNoTemporaryFileBehind) {
+  TempDir dir;
+  RegistryStore store(dir.path() / "r.ini");
+  for (int i = 0; i < 3; ++i) ASSERT_TRUE(store.WriteString("K", "n", std::to_string(i)));
+  int files = 0;
+  for (const auto& e : fs::directory_iterator(dir.path())) {
+    (void)e;
+    ++files;
+  }
+  EXPECT_EQ(files, 1);
+}
+
+TEST(RegistryStore, DefaultFileFollowsTheDataFolderOrTheConfigFolder) {
+  {
+    ScopedDataDir data;
+    EXPECT_EQ(RegistryStore::DefaultFile(), data.path() / "registry.ini");
+  }
+  ScopedEnv noData("TAMARO_DATA_DIR", std::nullopt);
+  ScopedEnv config("XDG_CONFIG_HOME", "/tmp/cfg-test");
+  EXPECT_EQ(RegistryStore::DefaultFile(), fs::path("/tmp/cfg-test/Kolibra Tamaro/registry.ini"));
+}

@@ -1,0 +1,508 @@
+#include "platform/XmlDocument.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/AtomicFile.h"
+#include "support/TempDir.h"
+
+namespace {
+
+// ---- cursor ---------------------------------------------------------------
+
+enum class Op { Find, FindChild, Into, OutOf, Reset, ResetMain, ResetChild };
+
+struct Step {
+  Op op;
+  const char* name;       // for the finds
+  bool ok;                // expected result
+  const char* tag;        // main tag name afterwards
+  const char* childTag;   // child tag name afterwards
+  const char* data;       // data of the main element afterwards
+  const char* childData;  // data of the child element afterwards
+};
+
+constexpr const char* kCursorDoc =
+    "<Root a=\"1\"><A>1</A><B>2</B><A>3</A>"
+    "<C><D>4</D><E>5</E><D>6</D></C></Root>";
+
+TEST(XmlDocument, CursorMovesLikeOurReadersExpect) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc(kCursorDoc));
+  const Step steps[] = {
+      {Op::Find, "Root", true, "Root", "", "", ""},
+      {Op::FindChild, "A", true, "Root", "A", "", "1"},
+      {Op::FindChild, "A", true, "Root", "A", "", "3"},
+      // no third A: the child position stays on the second
+      {Op::FindChild, "A", false, "Root", "A", "", "3"},
+      {Op::ResetChild, "", true, "Root", "", "", ""},
+      {Op::FindChild, "B", true, "Root", "B", "", "2"},
+      // the search goes on behind B
+      {Op::FindChild, "A", true, "Root", "A", "", "3"},
+      {Op::FindChild, "B", false, "Root", "A", "", "3"},
+      // into the root: the child position becomes the main position
+      {Op::Into, "", true, "A", "", "3", ""},
+      {Op::Find, "C", true, "C", "", "", ""},
+      // B stands before C: not found, C stays
+      {Op::Find, "B", false, "C", "", "", ""},
+      {Op::FindChild, "D", true, "C", "D", "", "4"},
+      {Op::FindChild, "D", true, "C", "D", "", "6"},
+      {Op::FindChild, "E", false, "C", "D", "", "6"},
+      {Op::Into, "", true, "D", "", "6", ""},
+      {Op::Find, "", false, "D", "", "6", ""},
+      {Op::OutOf, "", true, "C", "D", "", "6"},
+      {Op::OutOf, "", true, "Root", "C", "", ""},
+      {Op::OutOf, "", false, "Root", "C", "", ""},
+      {Op::ResetMain, "", true, "", "", "", ""},
+      {Op::Find, "Missing", false, "", "", "", ""},
+      {Op::Find, "", true, "Root", "", "", ""},
+      // without a main position the first element becomes it
+      {Op::Reset, "", true, "", "", "", ""},
+      {Op::FindChild, "B", true, "Root", "B", "", "2"},
+      {Op::Into, "", true, "B", "", "2", ""},
+      {Op::ResetMain, "", true, "", "", "", ""},
+      {Op::Find, "", true, "A", "", "1", ""},
+      {Op::Find, "", true, "B", "", "2", ""},
+      {Op::Find, "", true, "A", "", "3", ""},
+      {Op::Find, "", true, "C", "", "", ""},
+      {Op::Find, "", false, "C", "", "", ""},
+      // into without a child position: no main position inside
+      {Op::Into, "", true, "", "", "", ""},
+      {Op::Find, "E", true, "E", "", "5", ""},
+      {Op::Reset, "", true, "", "", "", ""},
+      {Op::Into, "", false, "", "", "", ""},
+      {Op::OutOf, "", false, "", "", "", ""},
+  };
+  int i = 0;
+  for (const Step& s : steps) {
+    bool ok = true;
+    switch (s.op) {
+      case Op::Find: ok = x.FindElem(s.name); break;
+      case Op::FindChild: ok = x.FindChildElem(s.name); break;
+      case Op::Into: ok = x.IntoElem(); break;
+      case Op::OutOf: ok = x.OutOfElem(); break;
+      case Op::Reset: x.ResetPos(); break;
+      case Op::ResetMain: x.ResetMainPos(); break;
+      case Op::ResetChild: x.ResetChildPos(); break;
+    }
+    EXPECT_EQ(ok, s.ok) << "step " << i;
+    EXPECT_EQ(x.GetTagName(), s.tag) << "step " << i;
+    EXPECT_EQ(x.GetChildTagName(), s.childTag) << "step " << i;
+    EXPECT_EQ(x.GetData(), s.data) << "step " << i;
+    EXPECT_EQ(x.GetChildData(), s.childData) << "step " << i;
+    ++i;
+  }
+}
+
+TEST(XmlDocument, LookupByNameSearchesFromTheFirstChildAndMovesNothing) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<Cfg><Parameterlist><b>2</b><a>1</a></Parameterlist></Cfg>"));
+  ASSERT_TRUE(x.FindElem("Cfg"));
+  ASSERT_TRUE(x.FindChildElem("Parameterlist"));
+  ASSERT_TRUE(x.IntoElem());
+  EXPECT_EQ(x.GetChildDataByName("a"), "1");
+  EXPECT_EQ(x.GetChildDataByName("b"), "2");  // stands before a
+  EXPECT_EQ(x.GetChildDataByName("missing"), "");
+  EXPECT_FALSE(x.HasChildPos());
+  EXPECT_EQ(x.GetTagName(), "Parameterlist");
+}
+
+TEST(XmlDocument, AttributesAndMissingParts) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<Root Version=\"1.0\" leer=\"\"><Item key='k1' count=\"3\"/></Root>"));
+  EXPECT_EQ(x.GetAttrib("Version"), "");  // no main position yet
+  ASSERT_TRUE(x.FindElem());
+  EXPECT_EQ(x.GetAttrib("Version"), "1.0");
+  EXPECT_TRUE(x.HasAttrib("leer"));
+  EXPECT_FALSE(x.HasAttrib("fehlt"));
+  EXPECT_EQ(x.GetAttrib("fehlt"), "");
+  ASSERT_TRUE(x.FindChildElem("Item"));
+  EXPECT_EQ(x.GetChildAttrib("key"), "k1");
+  EXPECT_EQ(x.GetChildAttrib("count"), "3");
+  EXPECT_EQ(x.GetChildData(), "");
+}
+
+TEST(XmlDocument, NamesWithPrefixesAreMatchedAsPlainText) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<ad:ad xmlns:ad=\"u\"><seller:seller xmlns:seller=\"v\">"
+                       "<seller:phone number=\"123\"/></seller:seller></ad:ad>"));
+  ASSERT_TRUE(x.FindElem("ad:ad"));
+  ASSERT_TRUE(x.FindChildElem("seller:seller"));
+  ASSERT_TRUE(x.IntoElem());
+  ASSERT_TRUE(x.FindChildElem("seller:phone"));
+  EXPECT_EQ(x.GetChildAttrib("number"), "123");
+  EXPECT_FALSE(x.FindChildElem("phone"));
+}
+
+TEST(XmlDocument, SeveralTopLevelElementsAreFound) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<autoname>Golf</autoname><autopreis>1.000 &#8364;</autopreis>"));
+  ASSERT_TRUE(x.FindElem("autopreis"));
+  EXPECT_EQ(x.GetData(), "1.000 €");
+  EXPECT_FALSE(x.FindElem("autoname"));
+  x.ResetPos();
+  ASSERT_TRUE(x.FindElem("autoname"));
+  EXPECT_EQ(x.GetData(), "Golf");
+}
+
+TEST(XmlDocument, SavedPositionIsRestored) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc(kCursorDoc));
+  ASSERT_TRUE(x.FindChildElem("B"));
+  XmlDocument::Pos pos = x.SavePos();
+  ASSERT_TRUE(x.IntoElem());
+  ASSERT_TRUE(x.FindElem("C"));
+  x.RestorePos(pos);
+  EXPECT_EQ(x.GetTagName(), "Root");
+  EXPECT_EQ(x.GetChildTagName(), "B");
+  EXPECT_TRUE(x.FindChildElem("A"));
+  EXPECT_EQ(x.GetChildData(), "3");
+}
+
+// ---- text and entities ----------------------------------------------------
+
+TEST(XmlDocument, EntitiesAreResolvedIntoWindows1252) {
+  struct Case { const char* xml; const char* expected; };
+  const Case cases[] = {
+      {"&amp;", "&"},
+      {"&lt;b&gt;", "<b>"},
+      {"&quot;x&apos;", "\"x'"},
+      {"&#252;", "ü"},
+      {"&#xFC;&#Xfc;", "üü"},
+      {"&#8364;", "€"},
+      {"&#x20AC;", "€"},
+      {"&#8211;", "–"},
+      {"&#65;&#x42;", "AB"},
+      {"&#12354;", "?"},          // no such character in the code page
+      {"&#0;", "?"},
+      {"&#99999999999999999999;", "?"},
+      {"&nbsp;", "&nbsp;"},       // unknown names stay as they are
+      {"a & b", "a & b"},
+      {"&#;&#x;", "&#;&#x;"},
+      {"&amp;amp;", "&amp;"},
+      {"\xFC\x80\xE4", "ü€ä"},    // raw bytes pass through
+  };
+  for (const Case& c : cases) {
+    XmlDocument x;
+    std::string doc = std::string("<r a=\"") + c.xml + "\">" + c.xml + "</r>";
+    ASSERT_TRUE(x.SetDoc(doc)) << c.xml << " " << x.GetError();
+    ASSERT_TRUE(x.FindElem("r"));
+    EXPECT_EQ(x.GetData(), c.expected) << c.xml;
+    EXPECT_EQ(x.GetAttrib("a"), c.expected) << c.xml;
+    EXPECT_EQ(XmlUnescape(c.xml), c.expected) << c.xml;
+  }
+}
+
+TEST(XmlDocument, CDataIsTakenLiterally) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<r><![CDATA[a &amp; <b>]]></r>"));
+  ASSERT_TRUE(x.FindElem());
+  EXPECT_EQ(x.GetData(), "a &amp; <b>");
+  EXPECT_EQ(x.GetDoc(), "<r><![CDATA[a &amp; <b>]]></r>\r\n");
+}
+
+TEST(XmlDocument, ValuesSurviveARoundTrip) {
+  const std::vector<std::string> values = {
+      "12.500 €", "Müller & Söhne <GmbH>", "\"Zitat\" und 'Apostroph'", "ÄÖÜäöüß",
+      "a > b && c < d", "  Blanks drumherum  ", "Zeile 1\r\nZeile 2\nZeile 3", "&amp; bleibt",
+      "\x80\x81\x8D\x9F\xFF", ""};
+  XmlDocument w;
+  w.StartHouseDocument("Test", "1.0", "jetzt");
+  ASSERT_TRUE(w.IntoElem());
+  for (const std::string& v : values) {
+    ASSERT_TRUE(w.AddElem("Wert", v));
+    ASSERT_TRUE(w.SetAttrib("attr", v));
+  }
+  const std::string text = w.GetDoc();
+  // The Windows-1252 bytes are written as they are.
+  EXPECT_NE(text.find("12.500 \x80"), std::string::npos);
+  EXPECT_NE(text.find("M\xFCller &amp; S\xF6hne &lt;GmbH&gt;"), std::string::npos);
+
+  // Read back the way our files are read: lines joined, then parsed.
+  XmlDocument r;
+  ASSERT_TRUE(r.SetDoc(JoinLines(text))) << r.GetError();
+  ASSERT_TRUE(r.FindElem("Test"));
+  EXPECT_EQ(r.GetAttrib("Version"), "1.0");
+  EXPECT_EQ(r.GetAttrib("Erstellt"), "jetzt");
+  ASSERT_TRUE(r.IntoElem());
+  for (const std::string& v : values) {
+    ASSERT_TRUE(r.FindElem("Wert")) << v;
+    EXPECT_EQ(r.GetData(), v);
+    EXPECT_EQ(r.GetAttrib("attr"), v);
+  }
+  EXPECT_FALSE(r.FindElem("Wert"));
+}
+
+TEST(XmlDocument, HouseLayoutIsExact) {
+  XmlDocument x;
+  x.StartHouseDocument("Teileliste", "1.0", "Dienstag, Dezember 15, 2026 10:11:12");
+  ASSERT_TRUE(x.SetAttrib("Teile", "2"));
+  ASSERT_TRUE(x.IntoElem());
+  ASSERT_TRUE(x.AddElem("Teil"));
+  ASSERT_TRUE(x.AddChildElem("Bezeichnung", "Auspuff & \"Co\" 'x'"));
+  ASSERT_TRUE(x.AddElem("Teil"));
+  ASSERT_TRUE(x.AddChildElem("Bezeichnung", ""));
+  ASSERT_TRUE(x.AddElem("Gruppe"));
+  ASSERT_TRUE(x.IntoElem());
+  ASSERT_TRUE(x.AddElem("Wert", "ä"));
+  x.ResetPos();
+  ASSERT_TRUE(x.FindElem());
+  ASSERT_TRUE(x.SetAttrib("Notiz", "<\"&'>"));
+  EXPECT_EQ(x.GetDoc(),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"
+            "<Teileliste Version=\"1.0\" Erstellt=\"Dienstag, Dezember 15, 2026 10:11:12\" Teile=\"2\" "
+            "Notiz=\"&lt;&quot;&amp;&apos;&gt;\">\r\n"
+            "<Teil>\r\n"
+            "<Bezeichnung>Auspuff &amp; \"Co\" 'x'</Bezeichnung>\r\n"
+            "</Teil>\r\n"
+            "<Teil>\r\n"
+            "<Bezeichnung/>\r\n"
+            "</Teil>\r\n"
+            "<Gruppe>\r\n"
+            "<Wert>\xE4</Wert>\r\n"
+            "</Gruppe>\r\n"
+            "</Teileliste>\r\n");
+}
+
+TEST(XmlDocument, EmptyRootIsOneSelfClosingLine) {
+  XmlDocument x;
+  x.StartHouseDocument("Teileliste", "1.0", "heute");
+  ASSERT_TRUE(x.SetAttrib("Teile", "0"));
+  EXPECT_EQ(x.GetDoc(),
+            "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"
+            "<Teileliste Version=\"1.0\" Erstellt=\"heute\" Teile=\"0\"/>\r\n");
+}
+
+TEST(XmlDocument, ParsedDocumentIsWrittenInTheHouseLayout) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<a>\n  <b x='1'>t</b>\n  <c></c>\n"
+                       "  <!-- note -->\n</a>\n"));
+  EXPECT_EQ(x.GetDeclaration(), "<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+  EXPECT_EQ(x.GetDoc(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<a>\r\n<b x=\"1\">t</b>\r\n<c/>\r\n"
+            "<!-- note -->\r\n</a>\r\n");
+}
+
+TEST(XmlDocument, LinesEndingInCrCrLfLoad) {
+  const char* endings[] = {"\r\r\n", "\r\n", "\n"};
+  for (const char* eol : endings) {
+    std::string file = std::string(kHouseXmlDeclaration) + eol + "<ViewConfig Version=\"1.0\" Erstellt=\"x\">" +
+                       eol + "<AuctionDialog>" + eol + "<WindowWidth>800</WindowWidth>" + eol +
+                       "<WindowHeight>500</WindowHeight>" + eol + "</AuctionDialog>" + eol +
+                       "<SortListView/>" + eol + "</ViewConfig>" + eol;
+    TempDir dir;
+    std::string path = (dir.path() / "viewconfig.xml").string();
+    WriteFileBytes(path, file);
+    XmlDocument x;
+    ASSERT_TRUE(x.LoadFile(path)) << x.GetError();
+    ASSERT_TRUE(x.FindElem("ViewConfig"));
+    ASSERT_TRUE(x.FindChildElem("AuctionDialog"));
+    ASSERT_TRUE(x.IntoElem());
+    ASSERT_TRUE(x.FindChildElem("WindowWidth"));
+    EXPECT_EQ(x.GetChildData(), "800");
+    ASSERT_TRUE(x.FindChildElem("WindowHeight"));
+    EXPECT_EQ(x.GetChildData(), "500");
+    ASSERT_TRUE(x.OutOfElem());
+    ASSERT_TRUE(x.FindChildElem("SortListView"));
+    EXPECT_EQ(x.GetChildData(), "");
+  }
+}
+
+TEST(XmlDocument, BlankValuesStayButLineEndsAreLayout) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<r><a>  </a><b>\r</b><c> \r\n </c><d>&#13;</d></r>"));
+  EXPECT_EQ(x.GetDoc(), "<r>\r\n<a>  </a>\r\n<b/>\r\n<c/>\r\n<d>&#13;</d>\r\n</r>\r\n");
+}
+
+TEST(XmlDocument, JoinLinesDropsLineEndsOnly) {
+  EXPECT_EQ(JoinLines("a\r\nb\nc\r\r\nd\re"), "abc\rd\re");
+  EXPECT_EQ(JoinLines(""), "");
+  EXPECT_EQ(JoinLines("\r"), "\r");
+}
+
+TEST(XmlDocument, ByteOrderMarkIsSkipped) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("\xEF\xBB\xBF<?xml version=\"1.0\"?><r>1</r>"));
+  ASSERT_TRUE(x.FindElem("r"));
+  EXPECT_EQ(x.GetData(), "1");
+  EXPECT_EQ(x.GetDeclaration(), "<?xml version=\"1.0\"?>");
+}
+
+// ---- broken input ---------------------------------------------------------
+
+TEST(XmlDocument, BrokenXmlIsReportedAndGivesNoElements) {
+  const char* broken[] = {"<a><b></a>", "<a>", "<a x=1/>", "<<", "Text ohne Elemente", "<a></b>",
+                          "<Root><A>1</A><B>2", "<?xml version=\"1.0\"", "<a b=\"1\" b=\"2\"/"};
+  for (const char* text : broken) {
+    XmlDocument x;
+    EXPECT_FALSE(x.SetDoc(text)) << text;
+    EXPECT_FALSE(x.IsWellFormed()) << text;
+    EXPECT_NE(x.GetError(), "") << text;
+    EXPECT_FALSE(x.FindElem()) << text;
+    EXPECT_EQ(x.GetDoc(), "") << text;
+  }
+}
+
+TEST(XmlDocument, KeepPartialKeepsWhatWasRead) {
+  XmlDocument x;
+  EXPECT_FALSE(x.SetDoc("<Root><Fahrzeug><Hash>1</Hash></Fahrzeug><Fahrzeug><Hash>2", true));
+  EXPECT_NE(x.GetError(), "");
+  ASSERT_TRUE(x.FindElem("Root"));
+  ASSERT_TRUE(x.FindChildElem("Fahrzeug"));
+  ASSERT_TRUE(x.IntoElem());
+  EXPECT_EQ(x.GetChildDataByName("Hash"), "1");
+}
+
+TEST(XmlDocument, EmptyTextIsAnEmptyDocument) {
+  const char* empty[] = {"", "  \r\r\n ", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"};
+  for (const char* text : empty) {
+    XmlDocument x;
+    EXPECT_TRUE(x.SetDoc(text)) << x.GetError();
+    EXPECT_TRUE(x.IsWellFormed());
+    EXPECT_FALSE(x.FindElem());
+  }
+}
+
+TEST(XmlDocument, ANewTextReplacesTheOldDocument) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<a><b/></a>"));
+  ASSERT_TRUE(x.FindChildElem("b"));
+  EXPECT_FALSE(x.SetDoc("<broken"));
+  EXPECT_FALSE(x.FindElem());
+  ASSERT_TRUE(x.SetDoc("<c/>"));
+  EXPECT_TRUE(x.IsWellFormed());
+  EXPECT_EQ(x.GetError(), "");
+  EXPECT_TRUE(x.FindElem("c"));
+}
+
+TEST(XmlDocument, DeepNestingNeitherCrashesNorOverflows) {
+  const int depth = 200000;
+  std::string text;
+  for (int i = 0; i < depth; ++i) text += "<e>";
+  for (int i = 0; i < depth; ++i) text += "</e>";
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc(text)) << x.GetError();
+  EXPECT_EQ(x.GetDoc().size(), static_cast<size_t>(depth - 1) * 11 + 6);
+  std::string truncated = text.substr(0, text.size() / 2 + 3);
+  EXPECT_FALSE(x.SetDoc(truncated));
+}
+
+TEST(XmlDocument, MissingOrUnreadableFileIsReported) {
+  TempDir dir;
+  XmlDocument x;
+  EXPECT_FALSE(x.LoadFile((dir.path() / "fehlt.xml").string()));
+  EXPECT_NE(x.GetError().find("nicht gefunden"), std::string::npos) << x.GetError();
+  EXPECT_FALSE(x.LoadFile(dir.str()));  // a folder
+  EXPECT_NE(x.GetError(), "");
+  std::string text = "alt";
+  std::string error;
+  EXPECT_FALSE(ReadJoinedLines((dir.path() / "fehlt.xml").string(), text, &error));
+  EXPECT_EQ(text, "");
+  EXPECT_NE(error, "");
+}
+
+// ---- building -------------------------------------------------------------
+
+TEST(XmlDocument, BuildingKeepsOrderAndPositions) {
+  XmlDocument x;
+  ASSERT_TRUE(x.AddElem("Root"));
+  EXPECT_TRUE(x.AddChildElem("B", "2"));
+  EXPECT_TRUE(x.InsertChildElem("A", "1"));  // before B
+  EXPECT_TRUE(x.AddChildElem("A2", "1b"));   // after A, before B
+  EXPECT_TRUE(x.SetChildAttrib("k", "v"));
+  EXPECT_TRUE(x.SetChildData("neu"));
+  EXPECT_EQ(x.GetDoc(), "<Root>\r\n<A>1</A>\r\n<A2 k=\"v\">neu</A2>\r\n<B>2</B>\r\n</Root>\r\n");
+
+  // An element with child elements takes no text.
+  EXPECT_FALSE(x.SetData("text"));
+  // Names the file could not hold are refused.
+  EXPECT_FALSE(x.AddChildElem(""));
+  EXPECT_FALSE(x.AddChildElem("a b"));
+  EXPECT_FALSE(x.AddChildElem("<x"));
+  EXPECT_FALSE(x.SetAttrib("a=b", "1"));
+  // Setting an attribute again replaces its value in place.
+  ASSERT_TRUE(x.SetAttrib("x", "1"));
+  ASSERT_TRUE(x.SetAttrib("y", "2"));
+  ASSERT_TRUE(x.SetAttrib("x", "3"));
+  EXPECT_EQ(x.GetDoc().substr(0, 20), "<Root x=\"3\" y=\"2\">\r\n");
+}
+
+TEST(XmlDocument, RemovingAnElementLetsTheSearchGoOn) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<r><a>1</a><b>2</b><a>3</a><b>4</b></r>"));
+  ASSERT_TRUE(x.FindElem());
+  ASSERT_TRUE(x.IntoElem());
+  while (x.FindElem("b")) ASSERT_TRUE(x.RemoveElem());
+  EXPECT_EQ(x.GetDoc(), "<r>\r\n<a>1</a>\r\n<a>3</a>\r\n</r>\r\n");
+  x.ResetPos();
+  ASSERT_TRUE(x.FindElem());
+  ASSERT_TRUE(x.FindChildElem("a"));
+  ASSERT_TRUE(x.RemoveChildElem());
+  EXPECT_FALSE(x.HasChildPos());  // it was the first
+  ASSERT_TRUE(x.FindChildElem());
+  EXPECT_EQ(x.GetChildData(), "3");
+  EXPECT_TRUE(x.RemoveChildElem());
+  EXPECT_FALSE(x.RemoveChildElem());
+  EXPECT_EQ(x.GetDoc(), "<r/>\r\n");
+}
+
+TEST(XmlDocument, SoapStyleDocumentKeepsItsDeclaration) {
+  XmlDocument x;
+  x.SetDeclaration("<?xml version=\"1.0\" encoding=\"utf-8\"?>");
+  ASSERT_TRUE(x.AddElem("soap:Envelope"));
+  ASSERT_TRUE(x.SetAttrib("xmlns:soap", "http://schemas.xmlsoap.org/soap/envelope/"));
+  ASSERT_TRUE(x.AddChildElem("soap:Body"));
+  ASSERT_TRUE(x.IntoElem());
+  ASSERT_TRUE(x.AddChildElem("Marke", "Mercedes-Benz & Co"));
+  EXPECT_EQ(x.GetDoc(),
+            "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n"
+            "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">\r\n"
+            "<soap:Body>\r\n<Marke>Mercedes-Benz &amp; Co</Marke>\r\n</soap:Body>\r\n</soap:Envelope>\r\n");
+}
+
+TEST(XmlDocument, SaveAndLoadFile) {
+  TempDir dir;
+  std::string path = (dir.path() / "content.xml").string();
+  XmlDocument w;
+  w.StartHouseDocument("Teileliste", "1.0", "heute");
+  ASSERT_TRUE(w.IntoElem());
+  ASSERT_TRUE(w.AddElem("Teil"));
+  ASSERT_TRUE(w.AddChildElem("Bezeichnung", "Stoßstange €"));
+  std::string error;
+  ASSERT_TRUE(w.SaveFile(path, &error)) << error;
+  EXPECT_EQ(ReadFileBytes(path), w.GetDoc());
+
+  XmlDocument r;
+  ASSERT_TRUE(r.LoadFile(path)) << r.GetError();
+  ASSERT_TRUE(r.FindElem("Teileliste"));
+  ASSERT_TRUE(r.FindChildElem("Teil"));
+  ASSERT_TRUE(r.IntoElem());
+  EXPECT_EQ(r.GetChildDataByName("Bezeichnung"), "Stoßstange €");
+
+  // A failed save leaves the old file as it was.
+  const std::string before = ReadFileBytes(path);
+  w.ResetPos();
+  ASSERT_TRUE(w.FindElem());
+  ASSERT_TRUE(w.SetAttrib("Version", "2.0"));
+  {
+    ScopedAtomicFileFault fault({AtomicFileFault::Step::Write, 10});
+    EXPECT_FALSE(w.SaveFile(path, &error));
+  }
+  EXPECT_NE(error, "");
+  EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+TEST(XmlDocument, MovedDocumentKeepsItsCursor) {
+  XmlDocument a;
+  ASSERT_TRUE(a.SetDoc(kCursorDoc));
+  ASSERT_TRUE(a.FindChildElem("C"));
+  XmlDocument b = std::move(a);
+  ASSERT_TRUE(b.IntoElem());
+  ASSERT_TRUE(b.FindChildElem("E"));
+  EXPECT_EQ(b.GetChildData(), "5");
+}
+
+}  // namespace
