@@ -11,19 +11,20 @@
 #include <vector>
 
 #include "config/BrowserManagment.h"
+#include "core/DataFolders.h"
 #include "core/DesktopLog.h"
 #include "core/HitAge.h"
 #include "core/UserMessage.h"
 #include "platform/Cp1252.h"
+#include "platform/FsPath.h"
+#include "platform/Launcher.h"
 #include "platform/TextCodec.h"
-#include "platform/UrlLauncher.h"
 
 namespace {
 
 std::mutex g_mu;
 DetailUrlFunction g_detailUrl;
 LocalDetailPageFunction g_localPage;
-std::string g_localFolder;
 // The dealer's own browser program once found in this run; a changed path is
 // looked for again.
 std::string g_confirmedUserBrowser;
@@ -58,8 +59,6 @@ std::string SchemeOf(const std::string& target) {
   return cp1252::Lower(target.substr(0, colon));
 }
 
-std::filesystem::path FsPath(const std::string& cp1252Path) { return std::filesystem::path(cp1252::Cp1252ToUtf8(cp1252Path)); }
-
 bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::path& folder) {
   std::error_code ec;
   const std::filesystem::path f = std::filesystem::weakly_canonical(file, ec);
@@ -74,8 +73,14 @@ bool IsInsideFolder(const std::filesystem::path& file, const std::filesystem::pa
   return fi != f.end() && !fi->empty();
 }
 
+bool StartBrowser(const std::string& program, const std::string& url) {
+  if (TheLauncher().Run({program, url}, false)) return true;
+  DesktopLog("OpenUrlThread", "Der Browser konnte nicht gestartet werden: " + program);
+  return false;
+}
+
 void Launch(const std::string& url) {
-  UrlLauncher& launcher = TheUrlLauncher();
+  Launcher& launcher = TheLauncher();
   const std::string choice = theBrowserManagment.GetBrowser();
   const std::string program = theBrowserManagment.GetBrowserPath();
 
@@ -86,29 +91,27 @@ void Launch(const std::string& url) {
       confirmed = !program.empty() && g_confirmedUserBrowser == program;
     }
     if (!confirmed) {
-      if (!launcher.ProgramExists(program)) {
+      if (!launcher.IsAvailable(program)) {
         ShowUserMessage("Der in den Optionen angegebene Browser wurde nicht gefunden.", "", 20);
         return;
       }
       std::lock_guard<std::mutex> l(g_mu);
       g_confirmedUserBrowser = program;
     }
-    if (!launcher.StartProgram(program, {url}))
-      DesktopLog("OpenUrlThread", "Der Browser konnte nicht gestartet werden: " + program);
+    StartBrowser(program, url);
     return;
   }
 
   if (choice != "standard") {
     if (!program.empty()) {
-      if (!launcher.StartProgram(program, {url}))
-        DesktopLog("OpenUrlThread", "Der Browser konnte nicht gestartet werden: " + program);
+      StartBrowser(program, url);
       return;
     }
     DesktopLog("OpenUrlThread",
                "Der Browser \"" + choice + "\" ist nicht installiert; die Seite wird mit dem Standardbrowser geöffnet.");
   }
-  if (!launcher.OpenWithDesktop(url))
-    DesktopLog("OpenUrlThread", "Die Seite konnte nicht mit dem Standardbrowser geöffnet werden.");
+  if (!launcher.Run({"xdg-open", url}, false))
+    DesktopLog("OpenUrlThread", "Die Seite konnte nicht mit dem Standardbrowser geöffnet werden (xdg-open).");
 }
 
 template <typename Body>
@@ -142,16 +145,6 @@ void SetLocalDetailPageFunction(LocalDetailPageFunction fn) {
   g_localPage = std::move(fn);
 }
 
-void SetLocalPageFolder(const std::string& folder) {
-  std::lock_guard<std::mutex> l(g_mu);
-  g_localFolder = folder;
-}
-
-std::string GetLocalPageFolder() {
-  std::lock_guard<std::mutex> l(g_mu);
-  return g_localFolder;
-}
-
 void ForgetUserBrowserCheck() {
   std::lock_guard<std::mutex> l(g_mu);
   g_confirmedUserBrowser.clear();
@@ -175,12 +168,12 @@ bool IsOpenablePage(const std::string& target, const std::string& localPageFolde
     return false;
   }
   if (path.empty() || path.find('\0') != std::string::npos) return false;
-  return IsInsideFolder(FsPath(path), FsPath(localPageFolder));
+  return IsInsideFolder(ToFsPath(path), ToFsPath(localPageFolder));
 }
 
 int OpenUrlThread(std::string url) {
   try {
-    if (!IsOpenablePage(url, GetLocalPageFolder())) {
+    if (!IsOpenablePage(url, GetHtmlFolder())) {
       const std::string scheme = SchemeOf(url);
       DesktopLog("OpenUrlThread", "Seite nicht geöffnet: nur http- und https-Adressen und eigene Seiten werden geöffnet (" +
                                       (scheme.empty() ? std::string("ohne Schema") : "Schema \"" + scheme + "\"") + ")");

@@ -29,17 +29,15 @@ void SetDetailUrlFunction(DetailUrlFunction fn);
 using LocalDetailPageFunction = std::function<void(const std::shared_ptr<const OpenableHit>& hit)>;
 void SetLocalDetailPageFunction(LocalDetailPageFunction fn);
 
-// The folder of the program's own pages (the data folder's "HTML" folder);
-// empty: no local page is opened.
-void SetLocalPageFolder(const std::string& folder);
-std::string GetLocalPageFolder();
-
 // Whether a page may be opened: an http or https address, or a file (path or
-// file:// URL) inside the local page folder.
+// file:// URL) inside the folder of the program's own pages (the data
+// folder's "HTML" folder, GetHtmlFolder()).
 bool IsOpenablePage(const std::string& target, const std::string& localPageFolder);
 
 // The thread bodies. Both return 0.
-// Opens the URL with the browser chosen in the options (theBrowserManagment).
+// Opens the URL with the browser chosen in the options (theBrowserManagment)
+// through TheLauncher(): the browser program with the URL as its argument, or
+// the desktop's opener (xdg-open) for the choice "standard".
 int OpenUrlThread(std::string url);
 // Opens a hit: the local detail page for a Mobile hit found less than a
 // minute ago, else its detail URL.

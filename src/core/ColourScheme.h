@@ -1,9 +1,7 @@
 #pragma once
 // The program's colours. Colours are Windows colour values as the stored files
 // and the agent records keep them: 0x00BBGGRR, red in the lowest byte.
-#include <cstdint>
-
-using COLORREF = std::uint32_t;
+#include "core/Convert.h"  // COLORREF
 
 constexpr COLORREF MakeRgb(int red, int green, int blue) {
   return static_cast<COLORREF>(red & 0xFF) | (static_cast<COLORREF>(green & 0xFF) << 8) |

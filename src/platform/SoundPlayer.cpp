@@ -1,19 +1,14 @@
 #include "platform/SoundPlayer.h"
 
-#include <QFileInfo>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QStringList>
+#include <filesystem>
+#include <vector>
 
-#include "platform/TextCodec.h"
+#include "platform/FsPath.h"
+#include "platform/Launcher.h"
 
 namespace {
 SilentSoundPlayer g_silent;
 std::atomic<SoundPlayer*> g_player{nullptr};
-
-// A sound longer than this is cut off, so a hanging player cannot keep the
-// notification sound busy for ever.
-constexpr int kMaxPlayMs = 30000;
 }  // namespace
 
 bool SilentSoundPlayer::PlayWaveSync(const std::string&, std::string*) {
@@ -22,29 +17,21 @@ bool SilentSoundPlayer::PlayWaveSync(const std::string&, std::string*) {
 }
 
 bool SystemSoundPlayer::PlayWaveSync(const std::string& path, std::string* error) {
-  const QString file = ToQString(path);
-  if (!QFileInfo(file).isFile()) return true;
-  struct Candidate {
-    const char* program;
-    const char* option;
-  };
-  static const Candidate kPlayers[] = {{"paplay", nullptr}, {"pw-play", nullptr}, {"aplay", "-q"}};
-  for (const Candidate& c : kPlayers) {
-    const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(c.program));
-    if (exe.isEmpty()) continue;
-    QStringList args;
-    if (c.option) args << QString::fromLatin1(c.option);
-    args << file;
-    QProcess proc;
-    proc.start(exe, args);
-    if (!proc.waitForStarted(5000)) continue;
-    if (!proc.waitForFinished(kMaxPlayMs)) {
-      proc.kill();
-      proc.waitForFinished(1000);
-    }
-    return true;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ToFsPath(path), ec)) return true;
+  static const std::vector<std::vector<std::string>> kPlayers = {{"paplay"}, {"pw-play"}, {"aplay", "-q"}};
+  Launcher& launcher = TheLauncher();
+  bool found = false;
+  for (const std::vector<std::string>& player : kPlayers) {
+    if (!launcher.IsAvailable(player.front())) continue;
+    found = true;
+    std::vector<std::string> argv = player;
+    argv.push_back(path);
+    if (launcher.Run(argv, true)) return true;
   }
-  if (error) *error = "Kein Programm zum Abspielen von Klängen gefunden (paplay, pw-play, aplay)";
+  if (error)
+    *error = found ? "Der Klang konnte nicht abgespielt werden: " + path
+                   : "Kein Programm zum Abspielen von Klängen gefunden (paplay, pw-play, aplay)";
   return false;
 }
 

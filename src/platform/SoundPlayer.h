@@ -21,7 +21,7 @@ class SilentSoundPlayer final : public SoundPlayer {
 };
 
 // Plays through the desktop's sound player (paplay, pw-play or aplay, found
-// at run time), started with an argument list.
+// at run time), started with an argument list through TheLauncher().
 class SystemSoundPlayer final : public SoundPlayer {
  public:
   bool PlayWaveSync(const std::string& path, std::string* error) override;

@@ -5,6 +5,9 @@
 #include <QThread>
 
 #include "core/DesktopLog.h"
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/SmallServices.h"
 #include "core/UserMessage.h"
 #include "ui/ODMessageBox.h"
 
@@ -38,4 +41,6 @@ void InstallUiMessageHandler() {
         },
         false);
   });
+  TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, GetProductName(), 0); });
+  RandomRange::SetMessageHandler([](const std::string& text) { ShowUserMessage(text, GetProductName(), 0); });
 }

@@ -8,6 +8,7 @@
 void RunOnUiThread(std::function<void()> fn, bool wait);
 bool IsUiThread();
 
-// Lets messages of the code below the widgets (ShowUserMessage) appear as
-// the program's message box on the UI thread; the sender does not wait.
+// Lets messages of the code below the widgets (ShowUserMessage, the
+// logger's message sink, RandomRange's range message) appear as the
+// program's message box on the UI thread; the sender does not wait.
 void InstallUiMessageHandler();

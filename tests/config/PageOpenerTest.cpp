@@ -10,34 +10,31 @@
 #include "core/DesktopLog.h"
 #include "core/UserMessage.h"
 #include "platform/Clock.h"
-#include "platform/UrlLauncher.h"
+#include "core/DataFolders.h"
+#include "platform/Launcher.h"
 #include "support/TempDir.h"
 
 namespace {
 
 struct Launch {
-  std::string how;  // "program" or "desktop"
-  std::string program;
-  std::vector<std::string> args;
+  std::vector<std::string> argv;
   std::thread::id thread;
+  bool Desktop() const { return !argv.empty() && argv[0] == "xdg-open"; }
+  std::string Target() const { return argv.size() == 2 ? argv[1] : "(" + std::to_string(argv.size()) + " Argumente)"; }
 };
 
-class RecordingLauncher : public UrlLauncher {
+// Notes every start with the thread it came from.
+class PageLauncher : public Launcher {
  public:
-  bool StartProgram(const std::string& program, const std::vector<std::string>& args) override {
-    std::lock_guard<std::mutex> l(mu);
-    launches.push_back({"program", program, args, std::this_thread::get_id()});
-    return true;
-  }
-  bool OpenWithDesktop(const std::string& target) override {
-    std::lock_guard<std::mutex> l(mu);
-    launches.push_back({"desktop", "", {target}, std::this_thread::get_id()});
-    return true;
-  }
-  bool ProgramExists(const std::string& program) override {
+  bool IsAvailable(const std::string& program) override {
     std::lock_guard<std::mutex> l(mu);
     existsAsked.push_back(program);
     return existing.count(program) > 0;
+  }
+  bool Run(const std::vector<std::string>& argv, bool wait) override {
+    std::lock_guard<std::mutex> l(mu);
+    launches.push_back({argv, std::this_thread::get_id()});
+    return true;
   }
   std::mutex mu;
   std::vector<Launch> launches;
@@ -66,14 +63,13 @@ class TestHit : public OpenableHit {
 class PageOpenerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    SetUrlLauncher(&launcher);
+    SetLauncher(&launcher);
     FixedDetector d;
     theBrowserManagment.Detect(d);
     theBrowserManagment.SetBrowser("standard");
     theBrowserManagment.SetUserBrowserPath("");
     ForgetUserBrowserCheck();
-    SetLocalPageFolder((pages.path() / "HTML").string());
-    std::filesystem::create_directories(pages.path() / "HTML");
+    std::filesystem::create_directories(GetHtmlFolder());
     SetDesktopLogSink([this](const std::string& place, const std::string& text) {
       std::lock_guard<std::mutex> l(mu);
       log.push_back(place + ": " + text);
@@ -85,18 +81,17 @@ class PageOpenerTest : public ::testing::Test {
   }
   void TearDown() override {
     EXPECT_TRUE(WaitForPageThreads(std::chrono::seconds(10)));
-    SetUrlLauncher(nullptr);
+    SetLauncher(nullptr);
     SetDesktopLogSink(nullptr);
     SetUserMessageHandler(nullptr);
     SetLocalDetailPageFunction(nullptr);
     SetDetailUrlFunction(nullptr);
-    SetLocalPageFolder("");
     theBrowserManagment.SetBrowser("standard");
     theBrowserManagment.SetUserBrowserPath("");
   }
 
-  RecordingLauncher launcher;
-  TempDir pages;
+  PageLauncher launcher;
+  ScopedDataDir pages;  // the HTML folder of our own pages lies in it
   std::mutex mu;
   std::vector<std::string> log;
   std::vector<std::string> messages;
@@ -107,8 +102,7 @@ class PageOpenerTest : public ::testing::Test {
 TEST_F(PageOpenerTest, StandardChoiceUsesTheDesktopOpener) {
   OpenUrlThread("https://www.autoscout24.de/angebote/123");
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].how, "desktop");
-  EXPECT_EQ(launcher.launches[0].args, std::vector<std::string>{"https://www.autoscout24.de/angebote/123"});
+  EXPECT_EQ(launcher.launches[0].argv, (std::vector<std::string>{"xdg-open", "https://www.autoscout24.de/angebote/123"}));
 }
 
 TEST_F(PageOpenerTest, InstalledBrowserGetsTheUrlAsItsOnlyArgument) {
@@ -116,16 +110,14 @@ TEST_F(PageOpenerTest, InstalledBrowserGetsTheUrlAsItsOnlyArgument) {
   const std::string url = "http://example.test/a?b=1&c=\"x\"; rm -rf ~";
   OpenUrlThread(url);
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].how, "program");
-  EXPECT_EQ(launcher.launches[0].program, "/usr/bin/firefox-esr");
-  EXPECT_EQ(launcher.launches[0].args, std::vector<std::string>{url});
+  EXPECT_EQ(launcher.launches[0].argv, (std::vector<std::string>{"/usr/bin/firefox-esr", url}));
 }
 
 TEST_F(PageOpenerTest, MissingNamedBrowserFallsBackToTheDesktopOpener) {
   theBrowserManagment.SetBrowser("chrome");
   OpenUrlThread("https://a.test/");
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].how, "desktop");
+  EXPECT_TRUE(launcher.launches[0].Desktop());
   ASSERT_EQ(log.size(), 1u);
   EXPECT_NE(log[0].find("chrome"), std::string::npos);
 }
@@ -146,8 +138,7 @@ TEST_F(PageOpenerTest, UserBrowserIsLookedForOncePerPath) {
   OpenUrlThread("https://a.test/2");
   EXPECT_EQ(launcher.existsAsked, std::vector<std::string>{"/opt/a/browser"});
   ASSERT_EQ(launcher.launches.size(), 2u);
-  EXPECT_EQ(launcher.launches[1].program, "/opt/a/browser");
-  EXPECT_EQ(launcher.launches[1].args, std::vector<std::string>{"https://a.test/2"});
+  EXPECT_EQ(launcher.launches[1].argv, (std::vector<std::string>{"/opt/a/browser", "https://a.test/2"}));
 
   // A path changed in the options is looked for again.
   theBrowserManagment.SetUserBrowserPath("/opt/weg/browser");
@@ -157,7 +148,7 @@ TEST_F(PageOpenerTest, UserBrowserIsLookedForOncePerPath) {
 }
 
 TEST_F(PageOpenerTest, OnlyWebAddressesAndOwnPagesAreOpened) {
-  const std::string html = (pages.path() / "HTML").string();
+  const std::string html = GetHtmlFolder();
   std::filesystem::create_directories(pages.path() / "Config");
   struct Case {
     std::string target;
@@ -202,10 +193,10 @@ TEST_F(PageOpenerTest, RefusedAddressIsLoggedWithoutItsCredentials) {
 
 TEST_F(PageOpenerTest, OwnPageOpensWithTheChosenBrowser) {
   theBrowserManagment.SetBrowser("firefox");
-  const std::string page = (pages.path() / "HTML" / "Detail_7.html").string();
+  const std::string page = GetHtmlFolder() + "/Detail_7.html";
   OpenUrlThread(page);
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].args, std::vector<std::string>{page});
+  EXPECT_EQ(launcher.launches[0].Target(), page);
 }
 
 TEST_F(PageOpenerTest, FreshMobileHitOpensTheLocalPageOlderOrOtherHitsTheirUrl) {
@@ -223,14 +214,14 @@ TEST_F(PageOpenerTest, FreshMobileHitOpensTheLocalPageOlderOrOtherHitsTheirUrl) 
   clock.Advance(std::chrono::seconds(90));  // two minutes old
   OpenVehicleThread(mobile);
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].args, std::vector<std::string>{"https://suchen.mobile.test/1"});
+  EXPECT_EQ(launcher.launches[0].Target(), "https://suchen.mobile.test/1");
 
   clock.SetLocal(2024, 6, 1, 12, 0, 1);
   OpenVehicleThread(std::make_shared<TestHit>("AutoScout24", "01.06.24 - 12:00:00", "https://as24.test/2"));
   OpenVehicleThread(std::make_shared<TestHit>("Mobile", "01.06.24 - 12:00:00", "https://m.test/3"));  // no "Mobile ("
   ASSERT_EQ(launcher.launches.size(), 3u);
-  EXPECT_EQ(launcher.launches[1].args, std::vector<std::string>{"https://as24.test/2"});
-  EXPECT_EQ(launcher.launches[2].args, std::vector<std::string>{"https://m.test/3"});
+  EXPECT_EQ(launcher.launches[1].Target(), "https://as24.test/2");
+  EXPECT_EQ(launcher.launches[2].Target(), "https://m.test/3");
   EXPECT_EQ(localPages.size(), 1u);
 }
 
@@ -240,14 +231,14 @@ TEST_F(PageOpenerTest, FreshMobileHitWithoutLocalPageOpensItsUrl) {
   clock.SetLocal(2024, 6, 1, 12, 0, 30);
   OpenVehicleThread(std::make_shared<TestHit>("Mobile (LKW über 7,5t)", "01.06.24 - 12:00:20", "https://m.test/9"));
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].args, std::vector<std::string>{"https://m.test/9"});
+  EXPECT_EQ(launcher.launches[0].Target(), "https://m.test/9");
 }
 
 TEST_F(PageOpenerTest, DetailUrlComesFromTheUrlBuilder) {
   SetDetailUrlFunction([](const OpenableHit& hit) { return "https://built.test/" + hit.MarketKey(); });
   OpenVehicleThread(std::make_shared<TestHit>("AutoScout24", "null", ""));
   ASSERT_EQ(launcher.launches.size(), 1u);
-  EXPECT_EQ(launcher.launches[0].args, std::vector<std::string>{"https://built.test/AutoScout24"});
+  EXPECT_EQ(launcher.launches[0].Target(), "https://built.test/AutoScout24");
 }
 
 TEST_F(PageOpenerTest, ThreadsKeepTheirHitAndRunApart) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/BrowserDetector.h"
-#include "platform/UrlLauncher.h"
 
 TEST(BrowserDetector, ProgramOfADesktopEntry) {
   struct Case {
@@ -28,13 +27,4 @@ TEST(BrowserDetector, KnownProgramNames) {
   EXPECT_EQ(BrowserProgramNames("firefox").front(), "firefox");
   EXPECT_FALSE(BrowserProgramNames("chrome").empty());
   EXPECT_TRUE(BrowserProgramNames("iexplore").empty());
-}
-
-TEST(UrlLauncher, ProgramExists) {
-  SystemUrlLauncher l;
-  EXPECT_TRUE(l.ProgramExists("/bin/sh"));
-  EXPECT_TRUE(l.ProgramExists("sh"));
-  EXPECT_FALSE(l.ProgramExists("/nirgends/browser"));
-  EXPECT_FALSE(l.ProgramExists("/etc/passwd"));  // not a program
-  EXPECT_FALSE(l.ProgramExists(""));
 }

@@ -1,14 +1,11 @@
-// The desktop's programs are started with argument lists: fake programs on
-// the PATH record the arguments they get.
+// The sound player is started with an argument list: a fake player on the
+// PATH records the arguments it gets.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <thread>
 
 #include "platform/SoundPlayer.h"
-#include "platform/UrlLauncher.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -34,11 +31,6 @@ class FakeBin {
   TempDir dir_;
   std::string old_;
 };
-
-std::string WaitForFile(const std::filesystem::path& p) {
-  for (int i = 0; i < 500 && !std::filesystem::exists(p); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  return ReadFileBytes(p);
-}
 
 }  // namespace
 
@@ -74,14 +66,15 @@ TEST(DesktopPrograms, NoSoundPlayerIsAnError) {
   EXPECT_NE(error.find("paplay"), std::string::npos);
 }
 
-TEST(DesktopPrograms, DesktopOpenerAndBrowserGetTheUrlAsOneArgument) {
+TEST(DesktopPrograms, FailingPlayerIsAnError) {
   FakeBin bin;
-  const auto opener = bin.AddRecorder("xdg-open");
-  const auto browser = bin.AddRecorder("browser");
-  SystemUrlLauncher launcher;
-  const std::string url = "https://a.test/x?a=1&b=$(id)";
-  ASSERT_TRUE(launcher.OpenWithDesktop(url));
-  EXPECT_EQ(WaitForFile(opener), url + "\n");
-  ASSERT_TRUE(launcher.StartProgram((bin.dir().path() / "browser").string(), {url}));
-  EXPECT_EQ(WaitForFile(browser), url + "\n");
+  const auto paplay = bin.dir().path() / "paplay";
+  WriteFileBytes(paplay, "#!/bin/sh\nexit 1\n");
+  std::filesystem::permissions(paplay, std::filesystem::perms::owner_all);
+  const std::string wav = bin.dir().str() + "/sound.wav";
+  WriteFileBytes(wav, "RIFF");
+  SystemSoundPlayer player;
+  std::string error;
+  EXPECT_FALSE(player.PlayWaveSync(wav, &error));
+  EXPECT_EQ(error, "Der Klang konnte nicht abgespielt werden: " + wav);
 }

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <thread>
 
+#include "core/Logger.h"
 #include "core/Product.h"
+#include "core/SmallServices.h"
 #include "core/UserMessage.h"
 #include "platform/TextCodec.h"
 #include "ui/CButtonST.h"
@@ -176,6 +178,8 @@ TEST(ODMessageBox, MessagesFromBelowTheWidgetsShowAsBoxes) {
   worker.join();  // the sender does not wait for the dealer
   for (int i = 0; i < 10000 && text.isEmpty(); ++i) QTest::qWait(1);
   SetUserMessageHandler(nullptr);
+  TheLogger().SetMessageSink(nullptr);
+  RandomRange::SetMessageHandler(nullptr);
   EXPECT_EQ(title, QStringLiteral(" "));
   EXPECT_EQ(text, QStringLiteral("Der in den Optionen angegebene Browser wurde nicht gefunden."));
   EXPECT_EQ(height, 166);
