@@ -1,0 +1,30 @@
+#include "core/DesktopLog.h"
+
+#include <cstdio>
+#include <mutex>
+
+#include "platform/Cp1252.h"
+
+namespace {
+std::mutex g_mu;
+DesktopLogSink g_sink;
+}  // namespace
+
+void SetDesktopLogSink(DesktopLogSink sink) {
+  std::lock_guard<std::mutex> l(g_mu);
+  g_sink = std::move(sink);
+}
+
+void DesktopLog(const std::string& place, const std::string& text) {
+  DesktopLogSink sink;
+  {
+    std::lock_guard<std::mutex> l(g_mu);
+    sink = g_sink;
+  }
+  if (sink) {
+    sink(place, text);
+    return;
+  }
+  const std::string line = cp1252::Cp1252ToUtf8(place + " : " + text) + "\n";
+  std::fputs(line.c_str(), stderr);
+}

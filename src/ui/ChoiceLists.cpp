@@ -1,0 +1,87 @@
+#include "ui/ChoiceLists.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+#include <QTextEdit>
+#include <vector>
+
+#include "core/ChoiceList.h"
+#include "platform/TextCodec.h"
+
+namespace {
+
+std::vector<std::string> Entries(const QComboBox* combo) {
+  std::vector<std::string> entries;
+  entries.reserve(static_cast<size_t>(combo->count()));
+  for (int i = 0; i < combo->count(); ++i) entries.push_back(FromQString(combo->itemText(i)));
+  return entries;
+}
+
+// Writes into the combo's edit field; a combo without one selects the entry
+// of that text when it has one.
+void SetEditText(QComboBox* combo, const std::string& text) {
+  const QString t = ToQString(text);
+  if (combo->isEditable()) {
+    combo->setEditText(t);
+    return;
+  }
+  const int i = combo->findText(t, Qt::MatchExactly);
+  if (i >= 0) combo->setCurrentIndex(i);
+}
+
+}  // namespace
+
+std::string GetComboText(const QComboBox* combo) {
+  if (!combo) return std::string(kAnyChoice);
+  const std::string t = FromQString(combo->currentText());
+  return t.empty() ? std::string(kAnyChoice) : t;
+}
+
+std::string GetControlText(const QWidget* control) {
+  if (!control) return {};
+  if (const auto* c = qobject_cast<const QComboBox*>(control)) return FromQString(c->currentText());
+  if (const auto* e = qobject_cast<const QLineEdit*>(control)) return FromQString(e->text());
+  if (const auto* s = qobject_cast<const QAbstractSpinBox*>(control)) return FromQString(s->text());
+  if (const auto* l = qobject_cast<const QLabel*>(control)) return FromQString(l->text());
+  if (const auto* b = qobject_cast<const QAbstractButton*>(control)) return FromQString(b->text());
+  if (const auto* p = qobject_cast<const QPlainTextEdit*>(control)) return FromQString(p->toPlainText());
+  if (const auto* t = qobject_cast<const QTextEdit*>(control)) return FromQString(t->toPlainText());
+  return FromQString(control->windowTitle());
+}
+
+long GetControlNumber(const QWidget* control) {
+  if (!control) return -1;
+  return ChoiceTextToNumber(GetControlText(control));
+}
+
+void SelectComboText(QComboBox* combo, const std::string& text, const std::string& fallback) {
+  if (!combo) return;
+  combo->setCurrentIndex(ChoiceIndexFor(Entries(combo), text, fallback));
+}
+
+void SelectComboTextOrAny(QComboBox* combo, const std::string& text) {
+  if (!combo) return;
+  combo->setCurrentIndex(ChoiceIndexOrAny(Entries(combo), text));
+}
+
+void SelectComboTextOrNumber(QComboBox* combo, const std::string& text, long number) {
+  if (!combo) return;
+  if (number != -1) {
+    SetEditText(combo, ChoiceDecimalText(number));
+    return;
+  }
+  SelectComboTextOrAny(combo, text);
+}
+
+void ShowComboNumber(QComboBox* combo, long number) {
+  if (!combo) return;
+  if (number == -1) {
+    combo->setCurrentIndex(ChoiceIndexOrAny(Entries(combo), std::string(kAnyChoice)));
+    return;
+  }
+  SetEditText(combo, ChoiceNumberText(number));
+}

@@ -1,0 +1,31 @@
+#include "ui/ColorDialog.h"
+
+#include <QPainter>
+
+#include "ui/QtColour.h"
+
+ColorDialog::ColorDialog(QWidget* parent) : QDialog(parent) { SetBackgroundColour(0x0000FF); }
+
+void ColorDialog::SetBackgroundColour(COLORREF colour) {
+  backgroundColour_ = colour;
+  QPalette pal = palette();
+  pal.setBrush(QPalette::Window, BackgroundBrush());
+  setPalette(pal);
+  update();
+}
+
+const QBrush& ColorDialog::BackgroundBrush() {
+  if (!haveBrush_ || brushColour_ != backgroundColour_) {
+    brush_ = QBrush(ToQColor(backgroundColour_));
+    brushColour_ = backgroundColour_;
+    haveBrush_ = true;
+    ++brushesMade_;
+  }
+  return brush_;
+}
+
+void ColorDialog::paintEvent(QPaintEvent* event) {
+  QPainter p(this);
+  p.fillRect(rect(), BackgroundBrush());
+  QDialog::paintEvent(event);
+}
