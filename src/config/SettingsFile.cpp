@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "config/ApplicationConfig.h"
-#include "config/BrowserChoiceLink.h"
+#include "config/BrowserManagment.h"
 #include "config/OldStyleConfig.h"
 #include "core/Convert.h"
 #include "core/DataFolders.h"
@@ -73,61 +73,6 @@ void ShowSettingsStatus(const std::string& message) {
     deliver = statusSink;
   }
   deliver(shown);
-}
-
-// ---- the browser choice until its owner plugs in -------------------------------------
-
-namespace {
-
-class BrowserChoiceKeeper final : public BrowserChoiceLink {
- public:
-  void SetBrowser(const std::string& choice) override {
-    std::string word = cp1252::Lower(choice);
-    static const char* const kChoices[] = {"standard", "iexplore", "firefox", "opera", "chrome", "edge", "user"};
-    std::lock_guard<std::mutex> lock(mu_);
-    for (const char* known : kChoices)
-      if (word == known) browser_ = word;
-  }
-  std::string GetBrowser() const override {
-    std::lock_guard<std::mutex> lock(mu_);
-    return browser_;
-  }
-  void SetUserBrowserPath(const std::string& path) override {
-    std::string clean;
-    for (char c : path)
-      if (c != '"') clean += c;
-    std::lock_guard<std::mutex> lock(mu_);
-    userPath_ = clean;
-  }
-  std::string GetUserBrowserPath() const override {
-    std::lock_guard<std::mutex> lock(mu_);
-    return userPath_;
-  }
-
- private:
-  mutable std::mutex mu_;
-  std::string browser_ = "standard";
-  std::string userPath_;
-};
-
-BrowserChoiceKeeper& Keeper() {
-  static BrowserChoiceKeeper keeper;
-  return keeper;
-}
-
-std::mutex linkLock;
-BrowserChoiceLink* currentLink = nullptr;
-
-}  // namespace
-
-void SetBrowserChoiceLink(BrowserChoiceLink* link) {
-  std::lock_guard<std::mutex> lock(linkLock);
-  currentLink = link;
-}
-
-BrowserChoiceLink& TheBrowserChoiceLink() {
-  std::lock_guard<std::mutex> lock(linkLock);
-  return currentLink ? *currentLink : Keeper();
 }
 
 // ---- the keys of the file ---------------------------------------------------------------
@@ -528,7 +473,7 @@ void ApplicationConfig::Load() {
     for (const SettingKey& k : IgnoreKeys()) k.read(c, ignoreGroup.Get(k.name));
   });
 
-  BrowserChoiceLink& browser = TheBrowserChoiceLink();
+  browser_managment& browser = theBrowserManagment;
   if (std::optional<std::string> choice = BrowserChoiceFromFile(params.Get("my_browser")))
     browser.SetBrowser(*choice);
   browser.SetUserBrowserPath(params.Get("user_browser_path"));
@@ -568,7 +513,7 @@ bool ApplicationConfig::Save() {
     protectedValues[name] = std::move(sealed);
   }
 
-  BrowserChoiceLink& browser = TheBrowserChoiceLink();
+  browser_managment& browser = theBrowserManagment;
   protectedValues["my_browser"] = browser.GetBrowser();
   protectedValues["user_browser_path"] = browser.GetUserBrowserPath();
 

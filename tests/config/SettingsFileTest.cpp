@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "config/ApplicationConfig.h"
-#include "config/BrowserChoiceLink.h"
+#include "config/BrowserManagment.h"
 #include "core/Convert.h"
 #include "core/DataFolders.h"
 #include "core/LogMask.h"
@@ -162,8 +162,8 @@ class SettingsFileTest : public ::testing::Test {
     log.SetClientId("");
   }
   static void ResetBrowser() {
-    TheBrowserChoiceLink().SetBrowser("standard");
-    TheBrowserChoiceLink().SetUserBrowserPath("");
+    theBrowserManagment.SetBrowser("standard");
+    theBrowserManagment.SetUserBrowserPath("");
   }
 
   fs::path Config() const { return data_.path() / "Config"; }
@@ -330,8 +330,8 @@ TEST_F(SettingsFileTest, EveryStoredFieldRoundTrips) {
   ApplicationConfig saved;
   FillEveryStoredField(saved);
   SetEveryRunTimeField(saved);
-  TheBrowserChoiceLink().SetBrowser("firefox");
-  TheBrowserChoiceLink().SetUserBrowserPath("/opt/Br\xF6wser \x80/bin/browser");
+  theBrowserManagment.SetBrowser("firefox");
+  theBrowserManagment.SetUserBrowserPath("/opt/Br\xF6wser \x80/bin/browser");
   ASSERT_TRUE(saved.Save());
   const std::string text = Settings();
   // Windows-1252 bytes stay as they are in the file.
@@ -348,8 +348,8 @@ TEST_F(SettingsFileTest, EveryStoredFieldRoundTrips) {
   loaded.Load();
   EXPECT_FALSE(loaded.LastLoadFailed());
   ExpectSameStoredFields(saved, loaded);
-  EXPECT_EQ(TheBrowserChoiceLink().GetBrowser(), "firefox");
-  EXPECT_EQ(TheBrowserChoiceLink().GetUserBrowserPath(), "/opt/Br\xF6wser \x80/bin/browser");
+  EXPECT_EQ(theBrowserManagment.GetBrowser(), "firefox");
+  EXPECT_EQ(theBrowserManagment.GetUserBrowserPath(), "/opt/Br\xF6wser \x80/bin/browser");
   // The run-time fields keep their initial values.
   EXPECT_EQ(loaded.ClientID, "");
   EXPECT_EQ(loaded.serviceCredential, initial.serviceCredential);
@@ -420,7 +420,7 @@ TEST_F(SettingsFileTest, MissingKeysTakeTheFileDefaults) {
   EXPECT_EQ(c.supress, (SupressConfig{true, true, true, true, true, true, true, true, true, true, true, true, true,
                                       true, true}));
   EXPECT_EQ(c.ignore, (IgnoreConfig{true, true, true, true}));
-  EXPECT_EQ(TheBrowserChoiceLink().GetBrowser(), "standard");
+  EXPECT_EQ(theBrowserManagment.GetBrowser(), "standard");
 }
 
 TEST_F(SettingsFileTest, AMissingFileIsAFirstStart) {
@@ -503,34 +503,25 @@ TEST_F(SettingsFileTest, BrowserWordsAreComparedExactly) {
       {"chrome", "standard", "chrome"},
   };
   for (const Case& k : cases) {
-    TheBrowserChoiceLink().SetBrowser(k.before);
+    theBrowserManagment.SetBrowser(k.before);
     WriteSettings(SettingsFile(std::string("<Parameterlist><my_browser>") + k.stored +
                                "</my_browser><user_browser_path>\"C:\\Programme\\b.exe\"</user_browser_path>"
                                "</Parameterlist>\r\n"));
     ApplicationConfig c;
     c.Load();
-    EXPECT_EQ(TheBrowserChoiceLink().GetBrowser(), k.after) << k.stored << " / " << k.before;
-    EXPECT_EQ(TheBrowserChoiceLink().GetUserBrowserPath(), "C:\\Programme\\b.exe");
+    EXPECT_EQ(theBrowserManagment.GetBrowser(), k.after) << k.stored << " / " << k.before;
+    EXPECT_EQ(theBrowserManagment.GetUserBrowserPath(), "C:\\Programme\\b.exe");
   }
 }
 
-TEST_F(SettingsFileTest, AnotherBrowserChoiceObjectPlugsIn) {
-  struct Choice {
-    std::string browser = "standard", path;
-    void SetBrowser(const std::string& b) { browser = "set:" + b; }
-    std::string GetBrowser() const { return browser; }
-    void SetUserBrowserPath(const std::string& p) { path = p; }
-    std::string GetUserBrowserPath() const { return path; }
-  } choice;
-  BrowserChoiceAdapter<Choice> link(choice);
-  SetBrowserChoiceLink(&link);
+TEST_F(SettingsFileTest, BrowserChoiceGoesToTheBrowserObject) {
   WriteSettings(SettingsFile("<Parameterlist><my_browser>iexplore.exe</my_browser></Parameterlist>\r\n"));
   ApplicationConfig c;
   c.Load();
-  EXPECT_EQ(choice.browser, "set:iexplore");
+  EXPECT_EQ(theBrowserManagment.GetBrowser(), "iexplore");
   ASSERT_TRUE(c.Save());
-  EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "my_browser"), "set:iexplore");
-  SetBrowserChoiceLink(nullptr);
+  EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "my_browser"), "iexplore");
+  theBrowserManagment.SetBrowser("standard");
 }
 
 TEST_F(SettingsFileTest, LinesEndingInCrCrLfLoad) {
