@@ -2,9 +2,15 @@
 
 #include <mutex>
 
+#include "core/WebSupport.h"
 #include "platform/Clock.h"
 
 ApplicationConfig theConfig;
+
+namespace {
+// The web requests take the dealer's proxy from these settings.
+[[maybe_unused]] const bool g_webProxyConnected = (SetWebProxySource([] { return theConfig.GetProxy(); }), true);
+}  // namespace
 
 ApplicationConfig::ApplicationConfig() {
   currentYear = NowLocal().tm_year + 1900;

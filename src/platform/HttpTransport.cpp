@@ -315,6 +315,11 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
       }
       if (EqualsNoCase(name, "Host")) hasHost = true;
       if (EqualsNoCase(name, "Content-Type")) hasContentType = true;
+      // libcurl drops "Name:" with nothing after it; "Name;" sends the empty value.
+      if (TrimBlanks(std::string_view(line).substr(name.size() + 1)).empty()) {
+        serverHeaders.Append(std::string(name) + ";");
+        continue;
+      }
       serverHeaders.Append(line);
     }
     if (req.auth && sameOrigin && !hasAuthorization)

@@ -80,6 +80,19 @@ TEST(HttpTransport, SendsTheRequestLineAndHeadersAsGiven) {
   EXPECT_FALSE(got.HasHeader("Cookie"));
 }
 
+TEST(HttpTransport, HeaderWithAnEmptyValueIsSent) {
+  TestHttpServer srv;
+  srv.On("/k", TestHttpResponse::Text("ok"));
+  HttpRequest req = Get(srv.Url("/k"));
+  req.AddHeader("ClientKey: ");
+  req.AddHeader("ClientV:");
+  ASSERT_TRUE(HttpSend(req).ok());
+  RecordedRequest got = srv.LastRequest();
+  EXPECT_TRUE(got.HasHeader("ClientKey"));
+  EXPECT_EQ(got.Header("ClientKey"), "");
+  EXPECT_TRUE(got.HasHeader("ClientV"));
+}
+
 TEST(HttpTransport, HeaderLinesMustBeClean) {
   HttpRequest req;
   EXPECT_TRUE(req.AddHeader("X-Eins: 1"));
