@@ -26,6 +26,8 @@
 //   EigeneAdresseStrasse/PLZ/Stadt        - pricing request
 //   emailadresse, mail_ServerHost, mail_ServerPort, mail_Username,
 //   mail_Password, mail_MailSender        - mail threads
+//   SupportFtpHost, SupportFtpUser,
+//   SupportFtpPassword                    - support upload worker
 // Rules:
 //   * A thread other than the UI thread reads and writes these only through
 //     GetText/SetText, GetProxy/SetProxy, GetMarkets/SetMarkets, GetSession or
@@ -326,6 +328,13 @@ class ApplicationConfig {
   bool UseMobileServersiteLookup = true;       // stored and restored only
   int maxConcurrentSearchThreadCount = 500;    // most agent search threads running at once
   std::string lastPathForExposePicture;        // folder of the picture last chosen for an offer
+  // The maker's support FTP server that receives the support uploads; never
+  // saved, not shown in any dialog. The password was built into the Windows
+  // program; it is a setting now, registered with SetLogSecret before every use.
+  std::string SupportFtpHost = "ftp.kolibra-tamaro.de";  // guarded: host name
+  int SupportFtpPort = 21;                       // always 21 for the maker's server
+  std::string SupportFtpUser = "tamaro-support";  // guarded: upload account
+  std::string SupportFtpPassword = "Kt-Upl0ad-5771";  // guarded: its password; never logged
 
  private:
   mutable std::shared_mutex textLock_;

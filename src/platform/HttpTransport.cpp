@@ -11,16 +11,16 @@
 #include <mutex>
 #include <utility>
 
+void CurlGlobalInit() {
+  static std::once_flag once;
+  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
 constexpr std::size_t kMaxHeaderBytes = 1024 * 1024;
-
-void GlobalInit() {
-  static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -477,7 +477,7 @@ HttpResult HttpSend(const HttpRequest& request) {
 }
 
 HttpTransport::HttpTransport() {
-  GlobalInit();
+  CurlGlobalInit();
   curl_ = curl_easy_init();
 }
 

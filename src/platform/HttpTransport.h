@@ -109,6 +109,10 @@ struct HttpResult {
   bool ok() const { return error == HttpError::None; }
 };
 
+// libcurl's process-wide set-up, done once before the first handle is made.
+// Every user of libcurl in the program (HTTP here, the FTP upload) calls it.
+void CurlGlobalInit();
+
 // One request with a fresh handle.
 HttpResult HttpSend(const HttpRequest& request);
 

@@ -1,0 +1,55 @@
+#include "config/SupportUploadWorker.h"
+
+#include <exception>
+#include <utility>
+
+#include "config/FTPUploader.h"
+#include "core/Logger.h"
+
+SupportUploadWorker::SupportUploadWorker(SupportMessageSink showMessage) : showMessage_(std::move(showMessage)) {}
+
+SupportUploadWorker::~SupportUploadWorker() { Wait(); }
+
+void SupportUploadWorker::Wait() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
+}
+
+bool SupportUploadWorker::StartErrorLogs(Done done) {
+  SupportMessageSink sink = showMessage_;
+  return Start([sink] { return FTPUploader(sink).UploadErrorLogs(); }, "Einsenden der Fehlerprotokollen erfolgreich",
+               "Einsenden der Fehlerprotokolle fehlgeschlagen", std::move(done));
+}
+
+bool SupportUploadWorker::StartSuchparameter(std::string agentFile, Done done) {
+  SupportMessageSink sink = showMessage_;
+  return Start([sink, file = std::move(agentFile)] { return FTPUploader(sink).UploadSuchparameter(file); },
+               "Einsenden der Suchparameter und Config erfolgreich",
+               "Einsenden der Suchparameter und Config fehlgeschlagen", std::move(done));
+}
+
+bool SupportUploadWorker::Start(std::function<bool()> job, std::string successLine, std::string failureLine,
+                                Done done) {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (running_.load()) return false;
+  if (thread_.joinable()) {
+    if (thread_.get_id() == std::this_thread::get_id()) return false;
+    thread_.join();  // the last upload has ended; its thread is only returning from done
+  }
+  running_ = true;
+  thread_ = std::thread([this, job = std::move(job), successLine = std::move(successLine),
+                         failureLine = std::move(failureLine), done = std::move(done)] {
+    bool ok = false;
+    try {
+      ok = job();
+    } catch (const std::exception& e) {
+      TheLogger().WriteError("SupportUploadWorker::Run", "", e.what());
+    } catch (...) {
+      TheLogger().WriteError("SupportUploadWorker::Run", "", "unknown exception");
+    }
+    TheLogger().Log(ok ? successLine : failureLine);
+    running_ = false;
+    if (done) done(ok);
+  });
+  return true;
+}

@@ -1,0 +1,159 @@
+#include <arpa/inet.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "core/FtpSession.h"
+#include "support/ScopedEnv.h"
+#include "support/TempDir.h"
+#include "support/TestFtpServer.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+// A port on 127.0.0.1 on which nothing listens.
+int ClosedPort() {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
+}
+
+std::string AllBytes() {
+  std::string s;
+  for (int round = 0; round < 3; ++round)
+    for (int b = 0; b < 256; ++b) s += static_cast<char>(b);
+  s += "line\r\nline\nline\r";
+  return s;
+}
+
+int CountCommands(const std::vector<std::string>& commands, const std::string& verb) {
+  int n = 0;
+  for (const auto& c : commands)
+    if (c.find(" " + verb) != std::string::npos) ++n;
+  return n;
+}
+
+class FtpSessionTest : public ::testing::Test {
+ protected:
+  FtpSessionTest() { server_.SetAccount("upload", "s3cret-pw"); }
+  FtpAccount Account() const { return FtpAccount{"127.0.0.1", server_.Port(), "upload", "s3cret-pw"}; }
+
+  ScopedEnv ftpProxy_{"ftp_proxy", std::nullopt};
+  ScopedEnv ftpProxyUpper_{"FTP_PROXY", std::nullopt};
+  ScopedEnv allProxy_{"all_proxy", std::nullopt};
+  ScopedEnv allProxyUpper_{"ALL_PROXY", std::nullopt};
+  TestFtpServer server_;
+  TempDir dir_;
+};
+
+TEST_F(FtpSessionTest, StoresFilesBinaryOverOneConnectionInTheFolder) {
+  const std::string bytes = AllBytes();
+  WriteFileBytes(dir_.path() / "agent.suchparameter", bytes);
+  const std::string name1 = "K1 Suchparameter Dienstag M\xE4rz 05 2024 14-07-09 .suchparameter";
+  const std::string name2 = " TamaroConfig x .xml";
+  {
+    FtpSession ftp;
+    ASSERT_TRUE(ftp.Connect(Account(), "/private/")) << ftp.ErrorText();
+    EXPECT_TRUE(ftp.IsConnected());
+    ASSERT_TRUE(ftp.PutFile((dir_.path() / "agent.suchparameter").string(), name1)) << ftp.ErrorText();
+    ASSERT_TRUE(ftp.PutBytes("<xml/>\r\n", name2)) << ftp.ErrorText();
+    EXPECT_EQ(ftp.ErrorText(), "");
+  }
+  EXPECT_EQ(server_.FileBytes("/private/" + name1), bytes);
+  EXPECT_EQ(server_.FileBytes("/private/" + name2), "<xml/>\r\n");
+  const auto files = server_.Files();
+  ASSERT_EQ(files.size(), 2u);
+  EXPECT_EQ(files[0].connection, files[1].connection);
+  EXPECT_EQ(server_.ConnectionCount(), 1);
+
+  const auto commands = server_.Commands();
+  // TLS was asked for first, then the session went on in plain text.
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands[0], "1 AUTH TLS");
+  EXPECT_THAT(commands, ::testing::Contains("1 USER upload"));
+  EXPECT_THAT(commands, ::testing::Contains("1 PASS s3cret-pw"));
+  EXPECT_THAT(commands, ::testing::Contains("1 CWD /private"));
+  EXPECT_THAT(commands, ::testing::Contains("1 TYPE I"));
+  EXPECT_EQ(CountCommands(commands, "EPSV"), 2);
+  EXPECT_EQ(commands.back(), "1 QUIT");
+}
+
+TEST_F(FtpSessionTest, ConnectFailuresNameTheReasonWithoutThePassword) {
+  struct Case {
+    const char* label;
+    FtpAccount account;
+    const char* folder;
+    const char* expected;
+  };
+  const int port = server_.Port();
+  const Case cases[] = {
+      {"wrong password", {"127.0.0.1", port, "upload", "wrong-pw"}, "/private/", "530"},
+      {"unknown user", {"127.0.0.1", port, "nobody", "s3cret-pw"}, "/private/", "530"},
+      {"missing folder", {"127.0.0.1", port, "upload", "s3cret-pw"}, "/nowhere/", "550"},
+      {"nothing listens", {"127.0.0.1", ClosedPort(), "upload", "s3cret-pw"}, "/private/", "onnect"},
+      {"bad host", {"host/evil", port, "upload", "s3cret-pw"}, "/private/", "Invalid FTP server name"},
+      {"bad port", {"127.0.0.1", 0, "upload", "s3cret-pw"}, "/private/", "Invalid FTP port"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    FtpSession ftp;
+    EXPECT_FALSE(ftp.Connect(c.account, c.folder));
+    EXPECT_FALSE(ftp.IsConnected());
+    EXPECT_THAT(ftp.ErrorText(), HasSubstr(c.expected));
+    EXPECT_THAT(ftp.ErrorText(), Not(HasSubstr("s3cret-pw")));
+    EXPECT_THAT(ftp.ErrorText(), Not(HasSubstr("wrong-pw")));
+    EXPECT_EQ(ftp.ErrorText().find('\n'), std::string::npos);
+    EXPECT_FALSE(ftp.PutBytes("x", "name.txt"));
+  }
+  EXPECT_TRUE(server_.Files().empty());
+}
+
+TEST_F(FtpSessionTest, RefusedStoreFailsAndTheSessionGoesOn) {
+  server_.RefuseStore("refused.txt");
+  FtpSession ftp;
+  ASSERT_TRUE(ftp.Connect(Account(), "/private/"));
+  EXPECT_FALSE(ftp.PutBytes("data", "refused.txt"));
+  EXPECT_THAT(ftp.ErrorText(), HasSubstr("550"));
+  EXPECT_THAT(ftp.ErrorText(), HasSubstr("Permission denied"));
+  EXPECT_TRUE(ftp.PutBytes("more", "taken.txt")) << ftp.ErrorText();
+  EXPECT_EQ(server_.FileBytes("/private/refused.txt"), std::nullopt);
+  EXPECT_EQ(server_.FileBytes("/private/taken.txt"), "more");
+}
+
+TEST_F(FtpSessionTest, BadLocalFilesAndRemoteNamesSendNothing) {
+  FtpSession ftp;
+  ASSERT_TRUE(ftp.Connect(Account(), "/private/"));
+  EXPECT_FALSE(ftp.PutFile((dir_.path() / "missing.txt").string(), "a.txt"));
+  EXPECT_THAT(ftp.ErrorText(), HasSubstr("missing.txt"));
+  EXPECT_FALSE(ftp.PutFile(dir_.str(), "a.txt"));
+  for (const char* name : {"", "..", "a/b.txt", "a\\b.txt", "a\r\nDELE x", "tab\there"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ftp.PutBytes("x", name));
+    EXPECT_THAT(ftp.ErrorText(), HasSubstr("Invalid remote file name"));
+  }
+  EXPECT_EQ(CountCommands(server_.Commands(), "STOR"), 0);
+  // An empty file is a file.
+  WriteFileBytes(dir_.path() / "empty.txt", "");
+  EXPECT_TRUE(ftp.PutFile((dir_.path() / "empty.txt").string(), "empty.txt")) << ftp.ErrorText();
+  EXPECT_EQ(server_.FileBytes("/private/empty.txt"), "");
+}
+
+TEST(FtpUrlEscapeTest, KeepsOnlyUnreservedBytes) {
+  EXPECT_EQ(FtpUrlEscape("a-b_c.d~9"), "a-b_c.d~9");
+  EXPECT_EQ(FtpUrlEscape(" K1 M\xE4rz .txt"), "%20K1%20M%E4rz%20.txt");
+  EXPECT_EQ(FtpUrlEscape("a/b?c#d%e"), "a%2Fb%3Fc%23d%25e");
+}
+
+}  // namespace
