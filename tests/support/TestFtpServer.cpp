@@ -1,5 +1,7 @@
 #include "support/TestFtpServer.h"
 
+#include "support/LoopbackSocket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -13,9 +15,12 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
+using loopback::Steady;
+using loopback::kSlice;
+using loopback::SendAll;
+using loopback::WaitReadable;
+using loopback::ListenLoopback;
 
-constexpr auto kSlice = std::chrono::milliseconds(20);
 constexpr auto kIdleLimit = std::chrono::seconds(15);      // a control connection without a command
 constexpr auto kTransferLimit = std::chrono::seconds(30);  // one data connection
 constexpr auto kHoldLimit = std::chrono::seconds(10);
@@ -29,54 +34,8 @@ std::string Upper(std::string_view s) {
   return out;
 }
 
-bool SendAll(int fd, std::string_view data, const std::atomic<bool>& stop) {
-  const auto until = Steady::now() + std::chrono::seconds(10);
-  while (!data.empty()) {
-    if (stop.load() || Steady::now() > until) return false;
-    pollfd p{fd, POLLOUT, 0};
-    int pr = poll(&p, 1, static_cast<int>(kSlice.count()));
-    if (pr < 0 && errno != EINTR) return false;
-    if (pr <= 0) continue;
-    ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
-// Waits until fd is readable; false on stop or when the deadline passed.
-bool WaitReadable(int fd, Steady::time_point until, const std::atomic<bool>& stop) {
-  while (!stop.load() && Steady::now() < until) {
-    pollfd p{fd, POLLIN, 0};
-    int pr = poll(&p, 1, static_cast<int>(kSlice.count()));
-    if (pr < 0 && errno != EINTR) return false;
-    if (pr > 0) return true;
-  }
-  return false;
-}
 
-// A listening socket on 127.0.0.1 with a system-chosen port; -1 on failure.
-int ListenLoopback(int& port) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  int one = 1;
-  setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 16) != 0) {
-    close(fd);
-    return -1;
-  }
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  port = ntohs(addr.sin_port);
-  return fd;
-}
 
 std::string Resolve(const std::string& cwd, std::string arg) {
   std::string path = (!arg.empty() && arg[0] == '/') ? arg : (cwd == "/" ? "/" : cwd + "/") + arg;
@@ -163,10 +122,7 @@ std::vector<std::string> TestFtpServer::Commands() const {
 
 void TestFtpServer::AcceptLoop() {
   while (!stop_.load()) {
-    pollfd p{listenFd_, POLLIN, 0};
-    int pr = poll(&p, 1, static_cast<int>(kSlice.count()));
-    if (pr <= 0) continue;
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = loopback::AcceptWithinSlice(listenFd_);
     if (fd < 0) continue;
     const int connection = ++nextConnection_;
     std::lock_guard<std::mutex> lock(mu_);

@@ -1,5 +1,7 @@
 #include "support/TestHttpServer.h"
 
+#include "support/LoopbackSocket.h"
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -14,12 +16,13 @@
 
 namespace {
 
-using Steady = std::chrono::steady_clock;
+using loopback::Steady;
+using loopback::kSlice;
+using loopback::SendAll;
 
 constexpr std::size_t kMaxHeaderBytes = 256 * 1024;
 constexpr std::size_t kMaxBodyBytes = 64u * 1024 * 1024;
 constexpr auto kRequestReadLimit = std::chrono::seconds(10);
-constexpr auto kSlice = std::chrono::milliseconds(20);
 
 char Lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -83,24 +86,6 @@ std::string Compress(std::string_view data, int windowBits) {
   return out;
 }
 
-// Sends all bytes (bounded by the stop flag and a time limit); false when the peer is gone.
-bool SendAll(int fd, std::string_view data, const std::atomic<bool>& stop) {
-  const auto until = Steady::now() + std::chrono::seconds(10);
-  while (!data.empty()) {
-    if (stop.load() || Steady::now() > until) return false;
-    pollfd p{fd, POLLOUT, 0};
-    int pr = poll(&p, 1, static_cast<int>(kSlice.count()));
-    if (pr < 0 && errno != EINTR) return false;
-    if (pr <= 0) continue;
-    ssize_t n = send(fd, data.data(), data.size(), MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    data.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return true;
-}
 
 // Reads from a connection into a buffer, with a deadline and the stop flag.
 class Reader {
@@ -318,21 +303,8 @@ int RecordedRequest::HeaderCount(std::string_view name) const {
 // ---------------------------------------------------------------------------
 
 TestHttpServer::TestHttpServer() {
-  listenFd_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (listenFd_ < 0) throw std::runtime_error("socket failed");
-  int one = 1;
-  setsockopt(listenFd_, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = 0;
-  if (bind(listenFd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(listenFd_, 64) != 0) {
-    close(listenFd_);
-    throw std::runtime_error("bind/listen on 127.0.0.1 failed");
-  }
-  socklen_t len = sizeof addr;
-  getsockname(listenFd_, reinterpret_cast<sockaddr*>(&addr), &len);
-  port_ = ntohs(addr.sin_port);
+  listenFd_ = loopback::ListenLoopback(port_, 64);
+  if (listenFd_ < 0) throw std::runtime_error("bind/listen on 127.0.0.1 failed");
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
@@ -413,10 +385,7 @@ void TestHttpServer::ClearRequests() {
 
 void TestHttpServer::AcceptLoop() {
   while (!stop_.load()) {
-    pollfd p{listenFd_, POLLIN, 0};
-    int pr = poll(&p, 1, static_cast<int>(kSlice.count()));
-    if (pr <= 0) continue;
-    int fd = accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC);
+    int fd = loopback::AcceptWithinSlice(listenFd_);
     if (fd < 0) continue;
     std::lock_guard<std::mutex> lock(mu_);
     openFds_.push_back(fd);
