@@ -38,8 +38,7 @@ using COLORREF = std::uint32_t;
 class HitTextReceiver;
 class AgentSearchThread;       // the agent's running search thread (agent list)
 class MobileSearchParameters;  // the Mobile bridge's search parameters (service client)
-class OD_Marken;               // a make of a marketplace's lookup
-class OD_Modelle;              // a model of a marketplace's lookup
+class HierarchicalLookupData;  // a make or model of a marketplace's lookup
 
 // One lock for the known-id lists of every agent record.
 extern std::mutex knownIdsLock;
@@ -493,8 +492,11 @@ class suchparameter {
   AgentSearchThread* workerThread = nullptr;
   std::atomic<HitTextReceiver*> ownerWindow{nullptr};  // receives the hit texts
   MobileSearchParameters* serviceParameter = nullptr;
-  const OD_Marken* makeEntry = nullptr;
-  const OD_Modelle* modelEntry = nullptr;
+  // The make and model records of the agent's marketplace lookup (the lookup
+  // owns them for the whole run); set by the make and model binders on the UI
+  // thread before the agent's search request is built, not saved.
+  const HierarchicalLookupData* makeEntry = nullptr;
+  const HierarchicalLookupData* modelEntry = nullptr;
 
  private:
   bool IsInStockIds(const std::string& id) const;  // caller holds knownIdsLock

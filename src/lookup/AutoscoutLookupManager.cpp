@@ -213,9 +213,7 @@ void AutoscoutLookupManager::Assign(AgentLookupFields agent, bool motorbike) con
   if (!make) {
     LogLookupLine("Fehlende Marke bei AS24 " + agent.make + " wurde zur Marke (beliebig)");
     agent.make = kAnyText;
-    MarkAgentForRevision(agent);
-    agent.active = false;
-    agent.runState = kAgentStateRevise;
+    SetAgentAside(agent);
     return;
   }
   agent.makeRecord = make;
@@ -228,9 +226,7 @@ void AutoscoutLookupManager::Assign(AgentLookupFields agent, bool motorbike) con
   LogLookupLine("Fehlendes Modell bei AS24 " + agent.make + " " + agent.model +
                 " wurde zu Modell (beliebig)");
   agent.model = kAnyText;
-  MarkAgentForRevision(agent);
-  agent.active = false;
-  agent.runState = kAgentStateRevise;
+  SetAgentAside(agent);
 }
 
 void AutoscoutLookupManager::MarkAgentForRevision(AgentLookupFields agent) const {

@@ -3,6 +3,7 @@
 #include <string_view>
 #include <utility>
 
+#include "core/Suchparameter.h"
 #include "platform/Cp1252.h"
 
 LookupDataItem::LookupDataItem(std::string key_, std::string value_, std::string homepageKey_,
@@ -41,4 +42,15 @@ const HierarchicalLookupData* FindByDisplayName(const LookupTree& nodes, const s
 
 void MarkNameForRevision(std::string& agentName) {
   if (agentName.find("_Überarbeiten_") == std::string::npos) agentName = "_Überarbeiten_ " + agentName;
+}
+
+AgentLookupFields LookupFieldsOf(suchparameter& agent) {
+  return AgentLookupFields{agent.Marke,      agent.Model, agent.Agentname, agent.Kategorie,
+                           agent.Agentaktiv, agent.state, agent.makeEntry, agent.modelEntry};
+}
+
+void SetAgentAside(AgentLookupFields& agent) {
+  MarkNameForRevision(agent.name);
+  agent.active = 0;
+  agent.runState = kAgentStateRevise;
 }

@@ -2,9 +2,12 @@
 // Coded values and make/model trees of the marketplaces (AutoScout24, Mobile,
 // Classic Driver), the rule by which a display name finds its record, and the
 // fields of an agent that the make and model binders touch.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
+
+class suchparameter;
 
 // One coded value: the marketplace's key and German text, and the key and
 // text its web site uses.
@@ -37,6 +40,10 @@ class HierarchicalLookupData : public LookupDataItem {
 
   int classId = 0;    // vehicle class of the Mobile reference data
   Children children;  // owned
+  // The models of a Mobile model group: records of the group's make (owned by
+  // the make's children, which hold them too), in the order of the group's
+  // list of homepage keys.
+  std::vector<const HierarchicalLookupData*> members;
 };
 
 using LookupTree = HierarchicalLookupData::Children;
@@ -50,18 +57,29 @@ inline constexpr const char* kAnyText = "(beliebig)";
 // Run state of an agent that the dealer must revise ("überarbeiten").
 inline constexpr int kAgentStateRevise = 8;
 
-// The fields of an agent that the make and model binders read and write
-// (the agent record hands out references to its own fields). The two records
-// point into a lookup that lives until the program ends.
+// The fields of an agent that the make and model binders read and write; the
+// references point into the agent record (LookupFieldsOf). The two records
+// point into a lookup that lives until the program ends. The binders run on
+// the UI thread before the agent's search thread starts; the active flag and
+// run state are the record's atomics because the search thread reads them.
 struct AgentLookupFields {
-  std::string& make;   // "Marke"
-  std::string& model;  // "Model"
-  std::string& name;   // "Agentname"
-  bool& active;        // "Agentaktiv"
-  int& runState;
+  std::string& make;                   // "Marke"
+  std::string& model;                  // "Model"
+  std::string& name;                   // "Agentname"
+  const std::string& category;         // "Kategorie" (the all-trucks agent)
+  std::atomic<unsigned char>& active;  // "Agentaktiv"
+  std::atomic<int>& runState;
   const HierarchicalLookupData*& makeRecord;
   const HierarchicalLookupData*& modelRecord;
 };
+
+// The binders' view of an agent record.
+AgentLookupFields LookupFieldsOf(suchparameter& agent);
+
+// A binder found no record for the agent's make or model text: the text was
+// set to "(beliebig)" by the caller; the agent's name gets the revision mark,
+// the agent is switched off and its run state becomes "überarbeiten".
+void SetAgentAside(AgentLookupFields& agent);
 
 // Prefixes the agent name with "_Überarbeiten_ " unless it holds
 // "_Überarbeiten_" already.

@@ -1,12 +1,13 @@
 #pragma once
 // The XML texts built into the program (resources of type "XMLFILES", found by
-// their decimal id): 550 AutoScout24 reference data, 556 Classic Driver makes
-// and models, 376 to 379 CaraWorld makes and models.
+// their decimal id): 550 AutoScout24 reference data, 551 Mobile reference data,
+// 556 Classic Driver makes and models, 376 to 379 CaraWorld makes and models.
 #include <functional>
 #include <string>
 
 // Built-in ids.
 inline constexpr int kAutoscoutLookupResource = 550;
+inline constexpr int kMobileLookupResource = 551;
 inline constexpr int kClassicDriverLookupResource = 556;
 inline constexpr int kCaraworldWohnmobilMarkenResource = 376;
 inline constexpr int kCaraworldWohnmobilModelleResource = 377;

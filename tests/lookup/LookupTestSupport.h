@@ -1,6 +1,7 @@
 #pragma once
 // Fixtures of the lookup tests: resource texts given by the test, and the
 // messages and run-log lines the loaders and binders write.
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,13 +41,16 @@ class CapturedReports {
 
 // An agent as far as the binders see it.
 struct FakeAgent {
-  std::string make;
-  std::string model;
+  std::string make{};
+  std::string model{};
+  std::string category{};
   std::string name = "Mein Agent";
-  bool active = true;
-  int runState = 0;
+  std::atomic<unsigned char> active{1};
+  std::atomic<int> runState{0};
   const HierarchicalLookupData* makeRecord = nullptr;
   const HierarchicalLookupData* modelRecord = nullptr;
 
-  AgentLookupFields Fields() { return {make, model, name, active, runState, makeRecord, modelRecord}; }
+  AgentLookupFields Fields() {
+    return {make, model, name, category, active, runState, makeRecord, modelRecord};
+  }
 };

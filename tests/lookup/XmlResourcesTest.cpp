@@ -11,7 +11,7 @@ TEST(XmlResources, BuiltInTextsAreThere) {
     const char* root;
     bool bom;
   } cases[] = {
-      {550, "<AutoscoutLookupData", true}, {556, "<Makes>", false},        {376, "<MarkeDataList>", true},
+      {550, "<AutoscoutLookupData", true}, {551, "<Mesa2HomePage", false}, {556, "<Makes>", false},        {376, "<MarkeDataList>", true},
       {377, "<ModellDataList>", true},     {378, "<MarkeDataList>", true}, {379, "<ModellDataList>", true},
   };
   for (const Case& c : cases) {
@@ -24,7 +24,7 @@ TEST(XmlResources, BuiltInTextsAreThere) {
 
 TEST(XmlResources, UnknownIdIsMissing) {
   std::string bytes = "alt";
-  EXPECT_FALSE(LoadXmlResource(551, bytes));
+  EXPECT_FALSE(LoadXmlResource(552, bytes));
   EXPECT_TRUE(bytes.empty());
 }
 

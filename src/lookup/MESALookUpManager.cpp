@@ -1,0 +1,591 @@
+#include "lookup/MESALookUpManager.h"
+
+#include <string_view>
+#include <utility>
+
+#include "core/Codec.h"
+#include "core/TextTool.h"
+#include "lookup/LookupMessages.h"
+#include "platform/Cp1252.h"
+#include "platform/XmlDocument.h"
+
+MESALookUpManager theMesaLookup;
+
+struct MESALookUpManager::ClassInfo {
+  const char* key;         // MesaKey of the class
+  int id;
+  const char* marketName;  // the agent market key of its hits
+  const char* statusName;  // shown while its makes load
+};
+
+namespace {
+
+constexpr const char* kOwner = "\nMESALookUpManager";
+
+// A text the cleaner would give back unchanged: printable ASCII and the kept
+// letters (umlauts, ß, €) without entity, escape or quote characters, no
+// blank at either end, no two blanks in a row, at most 255 characters. Most
+// names of the reference data are such texts; they skip the cleaner's many
+// passes.
+bool IsCleanAlready(std::string_view text) {
+  if (text.size() > 255 || text.empty() || text.front() == ' ' || text.back() == ' ') return false;
+  char before = 0;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (u) {
+      case '&': case '<': case '>': case '\\': case '%': case '\'':
+        return false;
+      case 0xE4: case 0xF6: case 0xFC: case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0x80:
+        break;
+      default:
+        if (u < 32 || u > 126) return false;
+    }
+    if (c == ' ' && before == ' ') return false;
+    before = c;
+  }
+  return true;
+}
+
+std::string Clean(const std::string& text) {
+  return IsCleanAlready(text) ? text : DecodeHtmlEntities(text, true);
+}
+
+std::string_view TrimSpace(std::string_view s) {
+  while (!s.empty() && cp1252::IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && cp1252::IsSpace(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+// The name match of the look-ups: upper-cased (umlauts included) and trimmed.
+class NameKey {
+ public:
+  explicit NameKey(const std::string& text) : wanted_(cp1252::Upper(TrimSpace(text))) {}
+  bool Matches(const std::string& text) const { return cp1252::Upper(TrimSpace(text)) == wanted_; }
+
+ private:
+  std::string wanted_;
+};
+
+// Steps into the element `name` among the current parent's children, searched
+// from the first child. False when there is none; the cursor stays.
+bool EnterSet(XmlDocument& doc, std::string_view name) {
+  doc.ResetMainPos();
+  return doc.FindElem(name) && doc.IntoElem();
+}
+
+// Into the root element (whatever its name) and its child `Classes`.
+bool EnterClasses(XmlDocument& doc) {
+  doc.ResetPos();
+  return doc.FindElem() && doc.IntoElem() && EnterSet(doc, "Classes");
+}
+
+// MesaKey, MesaValue (cleaned), HomepageKey, HomepageValue (cleaned).
+std::unique_ptr<HierarchicalLookupData> ReadNode(const XmlDocument& doc) {
+  return std::make_unique<HierarchicalLookupData>(doc.GetAttrib("MesaKey"), Clean(doc.GetAttrib("MesaValue")),
+                                                  doc.GetAttrib("HomepageKey"),
+                                                  Clean(doc.GetAttrib("HomepageValue")));
+}
+
+void ReadModels(XmlDocument& doc, HierarchicalLookupData& make) {
+  doc.ResetMainPos();
+  if (doc.FindElem("Models") && doc.IntoElem()) {
+    while (doc.FindElem("Model")) {
+      auto model = ReadNode(doc);
+      if (model->homepageValue.empty()) continue;  // a model the web site does not show
+      make.children.push_back(std::move(model));
+    }
+    doc.OutOfElem();  // the main position stays on Models: the groups follow it
+  }
+  if (!doc.FindElem("ModelGroups") || !doc.IntoElem()) return;
+  while (doc.FindElem("ModelGroup")) {
+    auto owned = ReadNode(doc);
+    owned->isGroup = true;
+    HierarchicalLookupData* group = owned.get();
+    make.children.push_back(std::move(owned));
+    // The group's members are the make's own records whose homepage key stands
+    // in the group's key list (the Model elements inside the group are not read).
+    std::vector<std::string> pieces;
+    TextTool::Split(group->homepageKey, ",", pieces, false);
+    for (const std::string& piece : pieces) {
+      for (const auto& child : make.children) {
+        if (child->homepageKey == piece) group->members.push_back(child.get());
+      }
+    }
+  }
+  doc.OutOfElem();
+}
+
+}  // namespace
+
+const MESALookUpManager::ClassInfo* MESALookUpManager::Classes(std::size_t& count) {
+  // In the order the loader compares the keys.
+  static const ClassInfo table[] = {
+      {"AgriculturalVehicle", kMobileAgriculturalVehicle, "Mobile (Agrarfahrzeug)", "Mobile (Alle LKW)"},
+      {"ForkliftTruck", kMobileForkliftTruck, "Mobile (Stapler)", "Mobile (Alle LKW)"},
+      {"Motorbike", kMobileMotorbike, "Mobile (Motorrad)", "Mobile (Motorrad)"},
+      {"Motorhome", kMobileMotorhome, "Mobile (Wohn)", "Mobile (Wohn)"},
+      {"SemiTrailerTruck", kMobileSemiTrailerTruck, "Mobile (SZM)", "Mobile (SZM)"},
+      {"ConstructionMachine", kMobileConstructionMachine, "Mobile (Baumaschinen)", "Mobile (Baumaschinen)"},
+      {"Bus", kMobileBus, "Mobile (Busse)", "Mobile (Busse)"},
+      {"Trailer", kMobileTrailer, "Mobile (Anhänger)", "Mobile (Anhänger)"},
+      {"SemiTrailer", kMobileSemiTrailer, "Mobile (Auflieger)", "Mobile (Auflieger)"},
+      {"TruckOver7500", kMobileTruckOver7500, "Mobile (LKW über 7,5t)", "Mobile (LKW über 7,5t)"},
+      {"VanUpTo7500", kMobileVanUpTo7500, "Mobile (LKW bis 7,5t)", "Mobile (LKW bis 7,5t)"},
+      {"Car", kMobileCar, "Mobile (PKW)", "Mobile (PKW)"},
+  };
+  count = sizeof(table) / sizeof(table[0]);
+  return table;
+}
+
+const MESALookUpManager::ClassInfo* MESALookUpManager::ClassOfId(int classId) {
+  std::size_t count = 0;
+  const ClassInfo* table = Classes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (table[i].id == classId) return &table[i];
+  }
+  return nullptr;
+}
+
+LookupTree& MESALookUpManager::MakesRef(int classId) {
+  switch (classId) {
+    case kMobileCar: return carMakes_;
+    case kMobileVanUpTo7500: return vanMakes_;
+    case kMobileSemiTrailer: return semiTrailerMakes_;
+    case kMobileTrailer: return trailerMakes_;
+    case kMobileBus: return busMakes_;
+    case kMobileMotorbike: return motorbikeMakes_;
+    case kMobileTruckOver7500: return truckMakes_;
+    case kMobileSemiTrailerTruck: return tractorMakes_;
+    case kMobileMotorhome: return motorhomeMakes_;
+    case kMobileConstructionMachine: return constructionMakes_;
+    case kMobileForkliftTruck: return forkliftMakes_;
+    default: return agriculturalMakes_;
+  }
+}
+
+const LookupTree* MESALookUpManager::MakesOfClass(int classId) const {
+  if (!ClassOfId(classId)) return nullptr;
+  return &const_cast<MESALookUpManager*>(this)->MakesRef(classId);
+}
+
+MESALookUpManager::MESALookUpManager() = default;
+MESALookUpManager::~MESALookUpManager() = default;
+
+// ---- loading ----------------------------------------------------------------
+
+bool MESALookUpManager::LoadFromXml(const std::string& text) {
+  if (loaded_) {
+    LogLookupLine("Lookup Mobile ist bereits geladen, ein weiterer Text wird nicht gelesen");
+    return false;
+  }
+  XmlDocument doc;
+  if (!doc.SetDoc(text)) {
+    ShowLookupMessage("Ein Fehler ist aufgetreten.\n " + doc.GetError() + kOwner);
+    return false;
+  }
+  doc.ResetPos();
+  if (!doc.FindElem()) return false;  // an empty text: nothing to read
+
+  // One parse, three passes: makes and models with fuels and gears, then
+  // features, then categories.
+  LoadMakesAndModels(doc);
+  LoadFeatures(doc);
+  LoadCategories(doc);
+  loaded_ = true;
+  if (!HasMakes()) {
+    ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Keine Marken gefunden.") + kOwner);
+  }
+  return true;
+}
+
+bool MESALookUpManager::HasMakes() const {
+  std::size_t count = 0;
+  const ClassInfo* table = Classes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!MakesOfClass(table[i].id)->empty()) return true;
+  }
+  return false;
+}
+
+void MESALookUpManager::LoadMakesAndModels(XmlDocument& doc) {
+  if (EnterClasses(doc)) {
+    std::size_t count = 0;
+    const ClassInfo* table = Classes(count);
+    while (doc.FindElem("Class")) {
+      const std::string key = doc.GetAttrib("MesaKey");
+      const ClassInfo* info = nullptr;
+      for (std::size_t i = 0; i < count && !info; ++i) {
+        if (key == table[i].key) info = &table[i];  // exact, case included
+      }
+      if (!info) continue;
+      ShowLoadStatus(info->statusName);
+      LookupTree& makes = MakesRef(info->id);
+      const bool car = info->id == kMobileCar;
+      const bool bySite = car || info->id == kMobileMotorbike;
+      if (!doc.IntoElem()) continue;
+      if (EnterSet(doc, "Makes")) {
+        while (doc.FindElem("Make")) {
+          // Car and motorbike makes of foreign sites only ("IT", "FR,IT", even "DE") are left out.
+          if (bySite && !doc.GetAttrib("Sites").empty()) continue;
+          auto make = ReadNode(doc);
+          if (car && doc.IntoElem()) {
+            ReadModels(doc, *make);
+            doc.OutOfElem();
+          }
+          makes.push_back(std::move(make));
+        }
+        doc.OutOfElem();
+      }
+      doc.OutOfElem();
+    }
+  }
+  LoadCodedSet(doc, "Fuels", "Fuel", fuels_);
+  LoadCodedSet(doc, "Gears", "Gear", gears_);
+}
+
+void MESALookUpManager::LoadCodedSet(XmlDocument& doc, const char* set, const char* item, Table& into) {
+  doc.ResetPos();
+  if (!doc.FindElem() || !doc.IntoElem() || !EnterSet(doc, set)) return;
+  while (doc.FindElem(item)) {
+    std::string key = doc.GetAttrib("MesaKey");
+    auto value = std::make_unique<LookupDataItem>(key, Clean(doc.GetAttrib("MesaValue")),
+                                                  doc.GetAttrib("HomepageKey"), doc.GetAttrib("HomepageValue"));
+    into.insert_or_assign(std::move(key), std::move(value));  // a later item replaces an earlier one
+  }
+}
+
+void MESALookUpManager::LoadFeatures(XmlDocument& doc) { LoadClassItems(doc, "Features", "Feature", features_); }
+
+void MESALookUpManager::LoadCategories(XmlDocument& doc) {
+  LoadClassItems(doc, "Categories", "Category", categories_);
+}
+
+void MESALookUpManager::LoadClassItems(XmlDocument& doc, const char* set, const char* item, LookupTree& into) {
+  if (!EnterClasses(doc)) return;
+  while (doc.FindElem("Class")) {
+    const int classId = GetClassId(doc.GetAttrib("MesaKey"));  // every class, 0 when unknown
+    if (!doc.IntoElem()) continue;
+    if (EnterSet(doc, set)) {
+      while (doc.FindElem(item)) {
+        auto node = ReadNode(doc);
+        if (node->value.empty()) continue;
+        node->classId = classId;
+        into.push_back(std::move(node));
+      }
+      doc.OutOfElem();
+    }
+    doc.OutOfElem();
+  }
+}
+
+// ---- classes ----------------------------------------------------------------
+
+int MESALookUpManager::GetClassId(const std::string& classKey) {
+  const std::string wanted = cp1252::Lower(classKey);
+  std::size_t count = 0;
+  const ClassInfo* table = Classes(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (cp1252::Lower(table[i].key) == wanted) return table[i].id;
+  }
+  return kMobileNoClass;
+}
+
+std::string MESALookUpManager::GetClassName(int classId) {
+  const ClassInfo* info = ClassOfId(classId);
+  return info ? info->key : "Undefiniert";
+}
+
+std::string MESALookUpManager::GetMarketName(int classId) {
+  const ClassInfo* info = ClassOfId(classId);
+  return info ? info->marketName : "Mobile (PKW)";
+}
+
+void MESALookUpManager::ShowLoadStatus(const std::string& name) const {
+  if (statusWindow_) statusWindow_("Lade Lookup " + name);
+}
+
+const LookupTree* MESALookUpManager::MakesOfCategory(const std::string& category) const {
+  static const struct {
+    const char* category;
+    int classId;
+  } categories[] = {
+      {"alle LKW bis 7,5t u. Transporter", kMobileVanUpTo7500},
+      {"alle LKW über 7,5t", kMobileTruckOver7500},
+      {"alle Sattelzugmaschinen", kMobileSemiTrailerTruck},
+      {"alle Anhänger", kMobileTrailer},
+      {"alle Auflieger", kMobileSemiTrailer},
+      {"alle Baumaschinen", kMobileConstructionMachine},
+      {"alle Busse", kMobileBus},
+      {"alle Stapler", kMobileForkliftTruck},
+      {"alle Agrarfahrzeuge", kMobileAgriculturalVehicle},
+  };
+  for (const auto& c : categories) {
+    if (category == c.category) return MakesOfClass(c.classId);
+  }
+  return nullptr;
+}
+
+// ---- look-ups ---------------------------------------------------------------
+
+const HierarchicalLookupData* MESALookUpManager::FindCarMake(const std::string& name) const {
+  return FindByDisplayName(carMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindVanUpTo7500Make(const std::string& name) const {
+  return FindByDisplayName(vanMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindSemiTrailerMake(const std::string& name) const {
+  return FindByDisplayName(semiTrailerMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindTrailerMake(const std::string& name) const {
+  return FindByDisplayName(trailerMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindBusMake(const std::string& name) const {
+  return FindByDisplayName(busMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindMotorbikeMake(const std::string& name) const {
+  return FindByDisplayName(motorbikeMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindTruckOver7500Make(const std::string& name) const {
+  return FindByDisplayName(truckMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindSemiTrailerTruckMake(const std::string& name) const {
+  return FindByDisplayName(tractorMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindMotorhomeMake(const std::string& name) const {
+  return FindByDisplayName(motorhomeMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindConstructionMachineMake(const std::string& name) const {
+  return FindByDisplayName(constructionMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindForkliftMake(const std::string& name) const {
+  return FindByDisplayName(forkliftMakes_, name);
+}
+const HierarchicalLookupData* MESALookUpManager::FindAgriculturalMake(const std::string& name) const {
+  return FindByDisplayName(agriculturalMakes_, name);
+}
+
+std::string MESALookUpManager::GetCarMakeName(const std::string& makeKey) const {
+  const NameKey wanted(makeKey);
+  for (const auto& make : carMakes_) {
+    if (wanted.Matches(make->key)) return make->DisplayName();
+  }
+  return makeKey;
+}
+
+const HierarchicalLookupData* MESALookUpManager::FindModel(const HierarchicalLookupData* carMake,
+                                                           const std::string& name) const {
+  return carMake ? FindByDisplayName(carMake->children, name) : nullptr;
+}
+
+namespace {
+
+// The first record whose key (or value) matches and whose class fits (0: any).
+const HierarchicalLookupData* FindInClass(const LookupTree& list, const std::string& text, int classId,
+                                          bool byKey) {
+  const NameKey wanted(text);
+  for (const auto& node : list) {
+    if (!wanted.Matches(byKey ? node->key : node->value)) continue;
+    if (classId == 0 || node->classId == classId) return node.get();
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+const HierarchicalLookupData* MESALookUpManager::FindCategoryByName(const std::string& value) const {
+  return FindInClass(categories_, value, 0, false);
+}
+
+const HierarchicalLookupData* MESALookUpManager::FindCategoryByKey(const std::string& key, int classId) const {
+  return FindInClass(categories_, key, classId, true);
+}
+
+const HierarchicalLookupData* MESALookUpManager::FindFeatureByKey(const std::string& key, int classId) const {
+  return FindInClass(features_, key, classId, true);
+}
+
+const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::string& value, int classId) const {
+  return FindInClass(features_, value, classId, false);
+}
+
+std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {
+  std::vector<std::string> pieces, texts;
+  TextTool::Split(keys, ",", pieces, false);
+  for (const std::string& piece : pieces) {
+    const HierarchicalLookupData* feature = FindFeatureByKey(piece, classId);
+    if (feature && !feature->value.empty()) texts.push_back(feature->value);
+  }
+  return TextTool::Join(", ", texts);
+}
+
+std::string MESALookUpManager::TranslateFeatureNames(const std::string& values, int classId) const {
+  std::vector<std::string> pieces, keys;
+  TextTool::Split(values, ",", pieces, false);
+  for (const std::string& piece : pieces) {
+    const HierarchicalLookupData* feature = FindFeatureByName(piece, classId);
+    if (feature && !feature->key.empty()) keys.push_back(feature->key);
+  }
+  return TextTool::Join(", ", keys);
+}
+
+namespace {
+
+// find(), never operator[]: a look-up must not add an entry to a table that
+// other threads read at the same time.
+std::string ValueOf(const MESALookUpManager::Table& table, const std::string& key) {
+  auto it = table.find(key);
+  return it != table.end() && it->second ? it->second->value : std::string();
+}
+
+std::string KeyOf(const MESALookUpManager::Table& table, const std::string& value) {
+  const std::string_view wanted = TrimSpace(value);
+  for (const auto& [key, item] : table) {
+    if (item && item->value == wanted) return key;
+  }
+  return std::string();
+}
+
+void AppendNames(const MESALookUpManager::Table& table, std::vector<std::string>& names) {
+  for (const auto& entry : table) {
+    if (entry.second) names.push_back(entry.second->homepageValue);
+  }
+}
+
+}  // namespace
+
+std::string MESALookUpManager::GetFuel(const std::string& key) const { return ValueOf(fuels_, key); }
+std::string MESALookUpManager::GetGear(const std::string& key) const { return ValueOf(gears_, key); }
+std::string MESALookUpManager::FindFuelKey(const std::string& value) const { return KeyOf(fuels_, value); }
+std::string MESALookUpManager::FindGearKey(const std::string& value) const { return KeyOf(gears_, value); }
+void MESALookUpManager::GetFuelNames(std::vector<std::string>& names) const { AppendNames(fuels_, names); }
+void MESALookUpManager::GetGearNames(std::vector<std::string>& names) const { AppendNames(gears_, names); }
+
+void MESALookUpManager::FillMakeEntries(const std::string& listKey, MakeList& makes) const {
+  makes.push_back(std::make_unique<OD_Marken>(kAnyText, "all"));
+  for (const auto& entry : makeEntries_) {
+    if (!entry || entry->listKey != listKey) continue;
+    makes.push_back(
+        std::make_unique<OD_Marken>(entry->makeName == "Other" ? "Andere" : entry->makeName, entry->makeCode));
+  }
+}
+
+void MESALookUpManager::FillModelEntries(const std::string& listKey, ModelList& models) const {
+  for (const auto& entry : modelEntries_) {
+    if (!entry || entry->listKey != listKey) continue;
+    models.push_back(std::make_unique<OD_Modelle>(entry->makeCode, entry->modelName, entry->modelCode));
+  }
+}
+
+std::string MESALookUpManager::GetModelGroupText(const std::string& modelKey) const {
+  const std::string wanted = cp1252::Lower(modelKey);
+  for (const auto& entry : modelGroupEntries_) {
+    if (entry && cp1252::Lower(entry->modelName) == wanted) return entry->modelCode;
+  }
+  return "no group";
+}
+
+// ---- binding ----------------------------------------------------------------
+
+void MESALookUpManager::AssignClassMake(AgentLookupFields& agent, const LookupTree* makes,
+                                        const char* logText) const {
+  if (agent.make == kAnyText) return;
+  if (makes) {
+    // Without makes of the class every text would look unknown: the agent
+    // keeps its text and stays as it is (a failed load was reported).
+    if (makes->empty()) return;
+    if (const HierarchicalLookupData* make = FindByDisplayName(*makes, agent.make)) {
+      agent.makeRecord = make;
+      return;
+    }
+  } else if (!HasMakes()) {
+    return;  // an unknown category, but no reference data to judge it by
+  }
+  LogLookupLine(logText + agent.make + " wurde zur Marke (beliebig)");
+  agent.make = kAnyText;
+  SetAgentAside(agent);
+}
+
+void MESALookUpManager::AssignCarMakeModel(AgentLookupFields agent) const {
+  if (agent.make == kAnyText || carMakes_.empty()) return;
+  const HierarchicalLookupData* make = FindCarMake(agent.make);
+  if (!make) {
+    LogLookupLine("Fehlende Marke bei mobile " + agent.make + " wurde zur Marke (beliebig)");
+    agent.make = kAnyText;
+    SetAgentAside(agent);
+    return;
+  }
+  agent.makeRecord = make;
+  if (agent.model == kAnyText) return;
+  if (const HierarchicalLookupData* model = FindModel(make, agent.model)) {
+    agent.modelRecord = model;
+    return;
+  }
+  LogLookupLine("Fehlendes Modell bei mobile " + agent.make + " " + agent.model + " wurde zu Modell (beliebig)");
+  agent.model = kAnyText;
+  SetAgentAside(agent);
+}
+
+void MESALookUpManager::AssignVanUpTo7500Make(AgentLookupFields agent) const {
+  AssignClassMake(agent, &vanMakes_, "Fehlende Marke bei mobile LKW bis 7,5t ");
+}
+void MESALookUpManager::AssignTruckOver7500Make(AgentLookupFields agent) const {
+  AssignClassMake(agent, &truckMakes_, "Fehlende Marke bei mobile LKW über 7,5t ");
+}
+void MESALookUpManager::AssignSemiTrailerMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &semiTrailerMakes_, "Fehlende Marke bei mobile Auflieger");
+}
+void MESALookUpManager::AssignTrailerMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &trailerMakes_, "Fehlende Marke bei mobile Anhänger");
+}
+void MESALookUpManager::AssignBusMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &busMakes_, "Fehlende Marke bei mobile Bus");
+}
+void MESALookUpManager::AssignConstructionMachineMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &constructionMakes_, "Fehlende Marke bei mobile Baumaschinen");
+}
+void MESALookUpManager::AssignSemiTrailerTruckMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &tractorMakes_, "Fehlende Marke bei mobile Sattelzugmaschinen");
+}
+void MESALookUpManager::AssignMotorbikeMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &motorbikeMakes_, "Fehlende Marke bei mobile Motorrad");
+}
+void MESALookUpManager::AssignMotorhomeMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &motorhomeMakes_, "Fehlende Marke bei mobile Wohnmobil");
+}
+void MESALookUpManager::AssignForkliftMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &forkliftMakes_, "Fehlende Marke bei mobile Gabelstapler");
+}
+void MESALookUpManager::AssignAgriculturalMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, &agriculturalMakes_, "Fehlende Marke bei mobile Agrafahrzeuge");
+}
+void MESALookUpManager::AssignAllTrucksMake(AgentLookupFields agent) const {
+  AssignClassMake(agent, MakesOfCategory(agent.category), "Fehlende Marke bei mobile Alle LKW ");
+}
+
+bool MESALookUpManager::AssignByMarketKey(const std::string& marketKey, AgentLookupFields agent) const {
+  static const struct {
+    const char* market;
+    void (MESALookUpManager::*binder)(AgentLookupFields) const;
+  } binders[] = {
+      {"Mobile (PKW)", &MESALookUpManager::AssignCarMakeModel},
+      {"Mobile (LKW bis 7,5t)", &MESALookUpManager::AssignVanUpTo7500Make},
+      {"Mobile (LKW über 7,5t)", &MESALookUpManager::AssignTruckOver7500Make},
+      {"Mobile (Auflieger)", &MESALookUpManager::AssignSemiTrailerMake},
+      {"Mobile (Anhänger)", &MESALookUpManager::AssignTrailerMake},
+      {"Mobile (Busse)", &MESALookUpManager::AssignBusMake},
+      {"Mobile (Baumaschinen)", &MESALookUpManager::AssignConstructionMachineMake},
+      {"Mobile (SZM)", &MESALookUpManager::AssignSemiTrailerTruckMake},
+      {"Mobile (Motorrad)", &MESALookUpManager::AssignMotorbikeMake},
+      {"Mobile (Wohn)", &MESALookUpManager::AssignMotorhomeMake},
+      {kMobileAllTrucksMarket, &MESALookUpManager::AssignAllTrucksMake},
+  };
+  for (const auto& b : binders) {
+    if (marketKey == b.market) {
+      (this->*b.binder)(agent);
+      return true;
+    }
+  }
+  return false;
+}
+
+void MESALookUpManager::MarkAgentForRevision(AgentLookupFields agent) const { MarkNameForRevision(agent.name); }
