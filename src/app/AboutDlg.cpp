@@ -1,6 +1,8 @@
 #include "app/AboutDlg.h"
 
+#include <QFontMetrics>
 #include <QLabel>
+#include <algorithm>
 
 #include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
@@ -64,6 +66,13 @@ CAboutDlg::CAboutDlg(QWidget* parent) : ColorDialog(parent) {
   version_ = new CColorStatic(ToQString(AboutVersionText()), this);
   version_->SetBkColor(ColorDialogGrey());
   version_->setFont(style.GetBoldArialFont());
+  // The version line names the version twice and is longer than the old
+  // template's field: the box grows to show it whole.
   const QRect v = Dlu(71, 10, 83, 8);
-  version_->setGeometry(v.x(), v.y() - 2, box.width() - v.x() - 8, v.height() + 4);
+  const int textWidth = QFontMetrics(version_->font()).horizontalAdvance(version_->text()) + 4;
+  const int width = std::max(box.width(), v.x() + textWidth + 12);
+  setFixedSize(width, box.height());
+  version_->setGeometry(v.x(), v.y() - 2, width - v.x() - 12, v.height() + 4);
+  address_->setGeometry(address_->geometry().adjusted(0, 0, width - box.width(), 0));
+  ok_->move(ok_->x() + width - box.width(), ok_->y());
 }

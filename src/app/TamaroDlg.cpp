@@ -191,6 +191,10 @@ constexpr const char* kAgentListHint =
     "\nIn dieser Liste werden Ihre Suchagenten angezeigt.\n\nWählen Sie den Menüpunkt 'Fahrzeugsuche' um einen "
     "neuen Suchagent anzulegen.";
 
+// Menu items are at least 200 pixels wide; a little more keeps the longest
+// captions clear of the submenu arrows.
+constexpr int kMenuMinimumWidth = 230;
+
 // The two home pages of the Extras menu.
 constexpr const char* kProductHomepage = "https://www.kolibra-software.de/tamaro/";
 constexpr const char* kPhonerHomepage = "https://www.phoner.de/";
@@ -333,7 +337,11 @@ void TamaroDlg::BuildMenus() {
   MenuModel bar = mainMenu_;
   // The commands Windows kept in the system menu get a menu of their own.
   bar.push_back(BuildSystemMenu(MainWindowTitle()));
-  for (const MenuEntry& top : bar) AddMenuEntries(menuBar()->addMenu(ToQString(top.text)), top.children);
+  for (const MenuEntry& top : bar) {
+    QMenu* menu = menuBar()->addMenu(ToQString(top.text));
+    menu->setMinimumWidth(kMenuMinimumWidth);
+    AddMenuEntries(menu, top.children);
+  }
 
   auto makeContext = [this](QMenu*& menu, const MenuModel& model) {
     delete menu;
@@ -351,7 +359,9 @@ void TamaroDlg::AddMenuEntries(QMenu* menu, const MenuModel& entries) {
     if (e.separator) {
       menu->addSeparator();
     } else if (e.IsPopup()) {
-      AddMenuEntries(menu->addMenu(ToQString(e.text)), e.children);
+      QMenu* sub = menu->addMenu(ToQString(e.text));
+      sub->setMinimumWidth(kMenuMinimumWidth);
+      AddMenuEntries(sub, e.children);
     } else {
       QAction* a = menu->addAction(ToQString(e.text));
       a->setData(e.id);

@@ -355,14 +355,19 @@ TEST_F(MainWindow, Screenshots) {
   for (const auto& row : agentRows) {
     QStringList cells;
     for (const char* c : row) cells << ToQString(c);
-    new QTreeWidgetItem(agents, cells);
+    auto* item = new QTreeWidgetItem(agents, cells);
+    for (int c = 0; c < agents->columnCount(); ++c)
+      item->setTextAlignment(c, Qt::Alignment(agents->headerItem()->textAlignment(c)));
   }
   auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
   QStringList header;
   for (int c = 0; c < hits->columnCount(); ++c) header << hits->headerItem()->text(c);
-  const char* hitCells[][4] = {{"VW Golf VII GTI Performance", "17.900", "03/2016", "Mobile (PKW)"},
-                               {"BMW 320d Touring Sport Line", "19.450", "07/2017", "AutoScout24"},
-                               {"VW Golf 2.0 TSI GTI DSG", "16.800", "11/2015", "Mobile (PKW)"}};
+  const char* hitCells[][9] = {
+      {"VW Golf VII GTI Performance", "17.900", "03/2016", "169", "84.500", "Limousine", "Schwarz", "21073 Hamburg",
+       "12 km"},
+      {"BMW 320d Touring Sport Line", "19.450", "07/2017", "140", "96.000", "Kombi", "Blau", "24103 Kiel", "87 km"},
+      {"VW Golf 2.0 TSI GTI DSG", "16.800", "11/2015", "162", "102.300", "Limousine", "Weiß", "22041 Hamburg",
+       "9 km"}};
   for (const auto& h : hitCells) {
     QStringList cells;
     for (int c = 0; c < hits->columnCount(); ++c) cells << QString();
@@ -371,12 +376,17 @@ TEST_F(MainWindow, Screenshots) {
       if (i >= 0) cells[i] = ToQString(value);
     };
     if (!cells.isEmpty()) cells[0] = QStringLiteral("16.12.26 - 04:12:07");
-    put("Fahrzeug", h[0]);
+    put("Fahrzeugname", h[0]);
     put("Preis", h[1]);
     put("EZ", h[2]);
-    put("Autobörse", h[3]);
-    put("Börse", h[3]);
-    new QTreeWidgetItem(hits, cells);
+    put("kW", h[3]);
+    put("km", h[4]);
+    put("Aufbau", h[5]);
+    put("Farbe", h[6]);
+    put("Ort", h[7]);
+    put("Entfernung", h[8]);
+    auto* item = new QTreeWidgetItem(hits, cells);
+    for (int c = 0; c < hits->columnCount(); ++c) item->setTextAlignment(c, Qt::Alignment(hits->headerItem()->textAlignment(c)));
   }
   dlg.SetStartupText("Suche wird gestartet");
   dlg.m_sparePartCount = 2;
@@ -406,7 +416,9 @@ TEST_F(MainWindow, Screenshots) {
     if (a->text() == QStringLiteral("Fahrzeugsuche")) search = a->menu();
   ASSERT_NE(search, nullptr);
   search->popup(dlg.mapToGlobal(QPoint(60, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(search));
   QTest::qWait(30);
+  EXPECT_GE(search->width(), 200);
   ASSERT_TRUE(search->grab().toImage().save(ScreenshotPath(QStringLiteral("main_menu_search.png"))));
   search->close();
 }
