@@ -691,8 +691,9 @@ void TamaroDlg::LogOutAndTerminate() {
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
   theConfig.SaveAndLog();
   // A box still open (the about box, say) closes with the window.
-  while (QWidget* modal = QApplication::activeModalWidget()) {
-    if (modal == this || !modal->close()) break;
+  for (int i = 0; i < 16; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this || !modal->close()) break;
   }
   close();
 }

@@ -21,6 +21,7 @@
 #include "app/MainLayout.h"
 #include "app/MainMenuModel.h"
 #include "config/TableColumnsManagment.h"
+#include "config/ViewConfig.h"
 #include "core/CarContainerList.h"
 #include "core/HitText.h"
 #include "core/Suchparameter.h"
@@ -130,6 +131,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   // ---- Members the later start-up stages fill ----
   TableColumnsManagment m_tableColumns;
+  ViewConfig m_viewConfig;
   AgentArray m_Agents;
   // TruckScout24 and CaraWorld lists filled at start-up, then further lists
   // the agent dialogs read (among them TrucksNL's).

@@ -230,6 +230,45 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   ExpectRect(dlg, IDC_HITLIST, {4, 350, 996, 679});
 }
 
+TEST_F(MainWindow, SplitterDragMovesTheTableHeight) {
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.tableheight = "300";
+  ShowWithClient(dlg, 1000, 700);
+  QWidget* bar = dlg.Control(IDC_SPLITTER);
+  ASSERT_NE(bar, nullptr);
+  auto send = [&](QEvent::Type type, int clientY, Qt::MouseButtons buttons) {
+    const QPoint local(100, clientY - bar->y());
+    QMouseEvent e(type, QPointF(local), QPointF(bar->mapToGlobal(local)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(bar, &e);
+  };
+  send(QEvent::MouseButtonPress, 301, Qt::LeftButton);
+  send(QEvent::MouseMove, 400, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 400, Qt::NoButton);
+  EXPECT_EQ(theConfig.tableheight, "399");
+  ExpectRect(dlg, IDC_AGENTLIST, {4, 42, 996, 398});
+  ExpectRect(dlg, IDC_HITLIST, {4, 406, 996, 679});
+  // Not beyond about 100 pixels above the bottom: the centre line stops at 601.
+  send(QEvent::MouseButtonPress, 400, Qt::LeftButton);
+  send(QEvent::MouseMove, 690, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 690, Qt::NoButton);
+  EXPECT_EQ(theConfig.tableheight, "600");
+  theConfig.warnings = false;
+  dlg.LogOutAndTerminate();
+}
+
+TEST_F(MainWindow, BringToFrontRestoresTheWindow) {
+  TamaroDlg dlg;
+  dlg.showMinimized();
+  QTest::qWait(20);
+  dlg.BringToFront();
+  EXPECT_FALSE(dlg.windowState() & Qt::WindowMinimized);
+  dlg.OnHideWindow();
+  EXPECT_FALSE(dlg.isVisible());
+  dlg.BringToFront();
+  EXPECT_TRUE(dlg.isVisible());
+}
+
 TEST_F(MainWindow, SelectAllHitsGivesTheRowCount) {
   TamaroDlg dlg;
   auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
