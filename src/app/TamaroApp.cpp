@@ -1,10 +1,104 @@
 #include "app/TamaroApp.h"
 
+#include <QApplication>
+#include <cstdio>
+#include <cstdlib>
+
+#include "app/ShutdownSignals.h"
+#include "app/SingleInstance.h"
+#include "app/TamaroDlg.h"
+#include "config/SettingsFile.h"
+#include "core/DataFolders.h"
+#include "core/Logger.h"
 #include "core/Product.h"
+#include "core/SystemInfo.h"
+#include "platform/Cp1252.h"
+#include "platform/TextCodec.h"
+#include "ui/ODMessageBox.h"
+
+namespace {
+
+// Build values: the maker's server and the name of the update file on it.
+constexpr const char* kMakerServerHost = "service.kolibra-software.de";
+constexpr const char* kUpdateFileName = "kolibra-tamaro-update.tar.gz";
+
+std::string& CommandLine() {
+  static std::string text;
+  return text;
+}
+
+}  // namespace
 
 void InitProductStrings() {
   SetProductName("Kolibra Tamaro");
   SetClientName(GetProductName() + " Client");
 }
 
-std::string MainWindowTitle() { return GetProductName() + " Version " + GetVersionText(); }
+std::string MainWindowTitle() { return GetProductName() + " Version " + GetBuildText(); }
+std::string GetSettingsRootName() { return kSettingsRootName; }
+std::string GetServerBaseUrl() { return std::string("http://") + kMakerServerHost + "/kbphp/"; }
+std::string GetUpdateUrl() { return std::string("http://") + kMakerServerHost + "/pub/" + kUpdateFileName; }
+std::string GetCommandLineText() { return CommandLine(); }
+void SetCommandLineText(const std::string& text) { CommandLine() = text; }
+
+std::string JoinCommandLine(const std::vector<std::string>& arguments) {
+  std::string text;
+  for (const std::string& a : arguments) {
+    if (!text.empty()) text += ' ';
+    if (a.find(' ') != std::string::npos) text += '"' + a + '"';
+    else text += a;
+  }
+  return text;
+}
+
+std::atomic<bool>& TerminateFlag() {
+  static std::atomic<bool> flag{false};
+  return flag;
+}
+
+std::string AlreadyRunningText() {
+  return GetProductName() + " wird bereits ausgeführt.\nSie können das Programm nicht mehrfach starten.";
+}
+
+int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setUpServices) {
+  InitProductStrings();
+
+  // The guard comes first: a second start must not write anything.
+  SingleInstanceGuard guard(GetDataRootFolder());
+  std::string guardProblem;
+  const SingleInstanceGuard::Result held = guard.TryAcquire(&guardProblem);
+  if (held == SingleInstanceGuard::Result::HeldByOther) {
+    AskRunningInstanceToRaise(guard.SocketPath(), 2000);
+    const std::string text = AlreadyRunningText();
+    std::fprintf(stderr, "Mutex Error\n%s\n", cp1252::Cp1252ToUtf8(text).c_str());
+    const char* noDialogs = std::getenv("TAMARO_NO_DIALOGS");
+    if (!(noDialogs && std::string(noDialogs) == "1")) ShowODMessageBox(text, "", 0);
+    return 1;
+  }
+
+  CreateDataFolders();
+  if (setUpServices) setUpServices();
+  TheLogger().Log("InitInstance " + GetProcessIdText());
+  if (held == SingleInstanceGuard::Result::Unavailable)
+    TheLogger().Log("Einzelstart-Sperre nicht verfügbar: " + guardProblem);
+  TheLogger().CleanUpLogs();
+  RegisterFileTypes();
+
+  std::vector<std::string> arguments;
+  const QStringList args = app.arguments();
+  for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(FromQString(args[i]));
+  SetCommandLineText(JoinCommandLine(arguments));
+
+  TamaroDlg dlg;
+  InstanceServer server;
+  QObject::connect(&server, &InstanceServer::raiseRequested, &dlg, [&dlg] { dlg.BringToFront(); });
+  ShutdownSignals shutdownSignals;
+  QObject::connect(&shutdownSignals, &ShutdownSignals::terminationRequested, &dlg,
+                   [&dlg](int number) { dlg.OnTerminationSignal(number); });
+  dlg.OnInitDialog();
+  std::string listenProblem;
+  if (held == SingleInstanceGuard::Result::Acquired && !server.Listen(guard.SocketPath(), &listenProblem))
+    TheLogger().Log("Einzelstart-Socket nicht verfügbar: " + listenProblem);
+  app.exec();
+  return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+// Pictures of the main window, painted at run time: the program icon and
+// the skins of the toggle, auctions and filter buttons, named by the ids the
+// buttons' skins had.
+#include <QIcon>
+#include <QPixmap>
+
+enum MainSkin {
+  SKIN_BALLOON_ON = 188,    // green speech bubble, 36 x 36
+  SKIN_BALLOON_OFF = 189,   // grey speech bubble
+  SKIN_SOUND_ON = 388,      // green speaker
+  SKIN_SOUND_OFF = 386,     // grey speaker, crossed out
+  SKIN_MULTILINE = 540,     // framed rows: the multi-line display is shown
+  SKIN_SINGLELINE = 541,    // plain rows: the single-line display is shown
+  SKIN_AUCTIONS = 582,      // auction logo, 97 x 33
+  SKIN_CLEARFILTER = 598,   // grey circle with a white cross, 18 x 18
+};
+
+QPixmap MainSkinPixmap(int skin);
+// The program icon at the given edge length.
+QPixmap ProgramIconPixmap(int size);
+QIcon ProgramIcon();

@@ -1,0 +1,70 @@
+#pragma once
+// One running program per data folder. Windows kept a named mutex; here the
+// first instance holds an exclusive lock (flock) on a file in the user's
+// runtime folder and listens on a local socket beside it. A second start
+// finds the lock taken, asks the first instance through the socket to bring
+// its window to the front, tells the dealer and ends.
+//
+// The names carry a hash of the data folder, so two data folders
+// (TAMARO_DATA_DIR) run side by side. The kernel drops the lock when a
+// process ends, so an instance that crashed never blocks the next start.
+#include <QObject>
+#include <string>
+
+class QLocalServer;
+
+class SingleInstanceGuard {
+ public:
+  enum class Result {
+    Acquired,     // this is the only instance; the lock is held until destruction
+    HeldByOther,  // another instance runs with the same data folder
+    Unavailable,  // the runtime folder or the lock file cannot be used
+  };
+
+  // dataRoot: the data folder (Windows-1252 text); runtimeFolder: where lock
+  // and socket go (native bytes), DefaultRuntimeFolder() when empty.
+  explicit SingleInstanceGuard(const std::string& dataRoot, std::string runtimeFolder = {});
+  ~SingleInstanceGuard();
+  SingleInstanceGuard(const SingleInstanceGuard&) = delete;
+  SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
+
+  // Takes the lock without waiting. *error says why for Unavailable.
+  Result TryAcquire(std::string* error = nullptr);
+  bool Holds() const { return fd_ >= 0; }
+
+  const std::string& LockPath() const { return lockPath_; }
+  const std::string& SocketPath() const { return socketPath_; }
+
+  // $XDG_RUNTIME_DIR when set and absolute, else /tmp/kolibra-tamaro-<uid>.
+  static std::string DefaultRuntimeFolder();
+  // 16 hexadecimal digits naming the data folder (its absolute, normalised path).
+  static std::string KeyFor(const std::string& dataRoot);
+
+ private:
+  std::string runtimeFolder_;
+  std::string lockPath_;
+  std::string socketPath_;
+  int fd_ = -1;
+};
+
+// The first instance's end of the socket: emits raiseRequested when a later
+// start asks for the window.
+class InstanceServer : public QObject {
+  Q_OBJECT
+ public:
+  explicit InstanceServer(QObject* parent = nullptr);
+  ~InstanceServer() override;
+  // Replaces a socket file left by a crashed instance and listens. False (with
+  // *error) when it cannot listen; the program then runs without it.
+  bool Listen(const std::string& socketPath, std::string* error = nullptr);
+
+ signals:
+  void raiseRequested();
+
+ private:
+  QLocalServer* server_;
+};
+
+// The second start's end: connects and asks for the window. False when no
+// instance answers within the time.
+bool AskRunningInstanceToRaise(const std::string& socketPath, int timeoutMs);

@@ -1,0 +1,723 @@
+#include "app/TamaroDlg.h"
+
+#include <algorithm>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimerEvent>
+#include <QTreeWidget>
+
+#include "app/AboutDlg.h"
+#include "app/MainArtwork.h"
+#include "app/TamaroApp.h"
+#include "config/ApplicationConfig.h"
+#include "config/PageOpener.h"
+#include "config/ViewConfig.h"
+#include "core/DataFolders.h"
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/SystemInfo.h"
+#include "platform/TextCodec.h"
+#include "ui/CColorStatic.h"
+#include "ui/COwnMenu.h"
+#include "ui/DialogStyle.h"
+#include "ui/ODMessageBox.h"
+#include "ui/QtColour.h"
+
+// ---------------------------------------------------------------------------
+// Widgets of the main window.
+
+// A button drawn from one picture in every state.
+class SkinButton : public QAbstractButton {
+ public:
+  explicit SkinButton(QWidget* parent) : QAbstractButton(parent) {
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+    setAttribute(Qt::WA_Hover);
+  }
+  void SetSkin(int skin) {
+    if (skin == skin_) return;
+    skin_ = skin;
+    pixmap_ = MainSkinPixmap(skin);
+    update();
+  }
+  int Skin() const { return skin_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const int shift = isDown() ? 1 : 0;
+    p.drawPixmap(shift, shift, pixmap_);
+    if (underMouse() && !isDown()) {
+      p.setRenderHint(QPainter::Antialiasing);
+      p.setPen(QPen(QColor(255, 255, 255, 200), 1));
+      p.setBrush(QColor(255, 255, 255, 40));
+      p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
+    }
+  }
+  QSize sizeHint() const override { return pixmap_.size(); }
+
+ private:
+  int skin_ = 0;
+  QPixmap pixmap_;
+};
+
+// The bar between the agent list and the hit lists; dragged up and down
+// within its range.
+class SplitterBar : public QWidget {
+ public:
+  SplitterBar(QWidget* parent, std::function<void(int)> moved) : QWidget(parent), moved_(std::move(moved)) {
+    setCursor(Qt::SizeVerCursor);
+  }
+  void SetRange(SplitterRange range) { range_ = range; }
+  SplitterRange Range() const { return range_; }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setPen(QColor(200, 200, 200));
+    p.drawLine(0, 0, width(), 0);
+    p.setPen(QColor(255, 255, 255));
+    p.drawLine(0, 1, width(), 1);
+  }
+  void mousePressEvent(QMouseEvent* e) override {
+    dragging_ = e->button() == Qt::LeftButton;
+  }
+  void mouseMoveEvent(QMouseEvent* e) override {
+    if (!dragging_) return;
+    const int y = mapToParent(e->position().toPoint()).y();
+    move(x(), std::clamp(y, range_.minimum, std::max(range_.minimum, range_.maximum)) - height() / 2);
+  }
+  void mouseReleaseEvent(QMouseEvent*) override {
+    if (!dragging_) return;
+    dragging_ = false;
+    if (moved_) moved_(y());
+  }
+
+ private:
+  std::function<void(int)> moved_;
+  SplitterRange range_;
+  bool dragging_ = false;
+};
+
+namespace {
+
+// A list that shows a hint while it has no rows, as the old list controls did.
+class HintTree : public QTreeWidget {
+ public:
+  HintTree(QWidget* parent, QString hint) : QTreeWidget(parent), hint_(std::move(hint)) {
+    setRootIsDecorated(false);
+    setUniformRowHeights(true);
+    setAlternatingRowColors(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setAllColumnsShowFocus(true);
+    header()->setStretchLastSection(false);
+    header()->setHighlightSections(false);
+    header()->setStyleSheet(QStringLiteral(
+        "QHeaderView::section { background: #ebebeb; border: none; border-right: 1px solid #c8c8c8;"
+        " border-bottom: 1px solid #c8c8c8; padding: 3px 5px; }"));
+    setStyleSheet(QStringLiteral("QTreeWidget { border: 1px solid #b4b4b4; background: white;"
+                                 " alternate-background-color: #f7f9fc; }"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QTreeWidget::paintEvent(e);
+    if (topLevelItemCount() > 0 || hint_.isEmpty()) return;
+    QPainter p(viewport());
+    p.setPen(QColor(110, 110, 110));
+    p.drawText(viewport()->rect().adjusted(10, 8, -10, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               hint_);
+  }
+
+ private:
+  QString hint_;
+};
+
+struct ColumnSpec {
+  const char* caption;
+  int width;
+  bool right;
+};
+
+// Columns of the agent list.
+const ColumnSpec kAgentColumns[] = {
+    {"Agentenname", 120, false}, {"Marke", 110, false},   {"Modell", 110, false},   {"Preis von", 110, true},
+    {"Preis bis", 110, true},    {"EZ von", 110, true},   {"EZ bis", 110, true},    {"kW von", 110, true},
+    {"kW bis", 110, true},       {"km von", 110, true},   {"km bis", 110, true},    {"Ort", 80, false},
+    {"Umkreis", 80, true},       {"Treffer", 80, true},   {"Status", 100, false},   {"Autobörse", 150, false},
+    {"Aktiv", 60, true},         {"E-Mail", 60, false},
+};
+
+// Columns of the multi-line result grid.
+const ColumnSpec kResultGridColumns[] = {
+    {"Bild", 160, false}, {"Fahrzeug", 790, false}, {"Kontakt", 170, false}, {"Portal", 130, false},
+    {"Einpreiser", 130, false},
+};
+
+void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
+  QStringList captions;
+  for (int i = 0; i < count; ++i) captions << ToQString(specs[i].caption);
+  tree->setHeaderLabels(captions);
+  for (int i = 0; i < count; ++i) {
+    tree->setColumnWidth(i, specs[i].width);
+    tree->headerItem()->setTextAlignment(i, (specs[i].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
+}
+
+void Place(QWidget* w, const LayoutRect& r) {
+  w->setGeometry(QRect(r.left, r.top, r.Width(), r.Height()));
+  w->update();
+}
+
+CColorStatic* MakeStatic(QWidget* parent, int id, const QString& text = {}) {
+  auto* s = new CColorStatic(text, parent);
+  s->setProperty("controlId", id);
+  s->SetBkColor(ColorDialogGrey());
+  return s;
+}
+
+constexpr const char* kHitListHint =
+    "\nIn dieser Liste werden alle neuen Inserate angezeigt.\n\nWählen Sie die Menüpunkte 'Verwaltung' und dann "
+    "'Bestandsverwaltung'\num den gesamten Bestand mit allen Inseraten zu sehen.";
+constexpr const char* kAgentListHint =
+    "\nIn dieser Liste werden Ihre Suchagenten angezeigt.\n\nWählen Sie den Menüpunkt 'Fahrzeugsuche' um einen "
+    "neuen Suchagent anzulegen.";
+
+// Menu items are at least 200 pixels wide; a little more keeps the longest
+// captions clear of the submenu arrows.
+constexpr int kMenuMinimumWidth = 230;
+
+// The two home pages of the Extras menu.
+constexpr const char* kProductHomepage = "https://www.kolibra-software.de/tamaro/";
+constexpr const char* kPhonerHomepage = "https://www.phoner.de/";
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+
+TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
+  setWindowIcon(ProgramIcon());
+  client_ = new QWidget(this);
+  client_->setAutoFillBackground(true);
+  QPalette pal = client_->palette();
+  pal.setColor(QPalette::Window, ToQColor(0xEFEFEF));
+  client_->setPalette(pal);
+  client_->installEventFilter(this);
+  setCentralWidget(client_);
+  style_ = std::make_unique<DialogStyle>(this);
+  BuildControls();
+  BuildMenus();
+
+  AttachCommand(IDC_BALLOONBUTTON, [this] { OnToggleBalloon(); });
+  AttachCommand(IDC_SOUNDBUTTON, [this] { OnToggleSound(); });
+  AttachCommand(IDC_DISPLAYBUTTON, [this] { OnToggleMultiLine(); });
+  AttachCommand(ID_ABOUT, [this] { OnAbout(); });
+  AttachCommand(IDM_ABOUTBOX, [this] { OnAbout(); });
+  AttachCommand(ID_FILE_EXIT, [this] { OnFileExit(); });
+  AttachCommand(IDM_RESETVIEW, [this] { ResetView(); });
+  AttachCommand(ID_HIDE_WINDOW, [this] { OnHideWindow(); });
+  AttachCommand(ID_HOMEPAGE, [] { StartOpenUrlThread(kProductHomepage); });
+  AttachCommand(ID_PHONER_HOMEPAGE, [] { StartOpenUrlThread(kPhonerHomepage); });
+
+  UpdateTitle("");
+  UpdateToggleButtons();
+  UpdateFilterStatusText();
+  ApplyListStyles();
+  ShowHitList();
+  UpdateLayout(0);
+  resize(1024, 700);
+}
+
+TamaroDlg::~TamaroDlg() {
+  ownMenus_.clear();
+}
+
+void TamaroDlg::BuildControls() {
+  QWidget* c = client_;
+  const QFont& font = style_->GetArialFont();
+  auto makeSkin = [&](int id) {
+    auto* b = new SkinButton(c);
+    b->setProperty("controlId", id);
+    connect(b, &QAbstractButton::clicked, this, [this, id] { OnCommand(id); });
+    return b;
+  };
+  soundButton_ = makeSkin(IDC_SOUNDBUTTON);
+  balloonButton_ = makeSkin(IDC_BALLOONBUTTON);
+  displayButton_ = makeSkin(IDC_DISPLAYBUTTON);
+  auctionsButton_ = makeSkin(IDC_AUCTIONSBUTTON);
+  filterButton_ = makeSkin(IDC_FILTERBUTTON);
+  filterButton_->SetSkin(SKIN_CLEARFILTER);
+
+  agentList_ = new HintTree(c, ToQString(kAgentListHint));
+  agentList_->setProperty("controlId", IDC_AGENTLIST);
+  SetColumns(agentList_, kAgentColumns, static_cast<int>(std::size(kAgentColumns)));
+
+  hitList_ = new HintTree(c, ToQString(kHitListHint));
+  hitList_->setProperty("controlId", IDC_HITLIST);
+  hitList_->setToolTip(ToQString(kHitListHint).trimmed());
+  TableColumnsManagment defaults;
+  defaults.CreateDefaultColumns();
+  {
+    QStringList captions;
+    const int n = defaults.GetColumnCount(TableColumnsManagment::kHitList);
+    for (int i = 0; i < n; ++i) captions << ToQString(defaults.GetColumnName(TableColumnsManagment::kHitList, i));
+    hitList_->setHeaderLabels(captions);
+    for (int i = 0; i < n; ++i) {
+      hitList_->setColumnWidth(i, defaults.GetColumnWidth(TableColumnsManagment::kHitList, i));
+      const int o = defaults.GetColumnOrientation(TableColumnsManagment::kHitList, i);
+      hitList_->headerItem()->setTextAlignment(
+          i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+    }
+  }
+  resultGrid_ = new HintTree(c, ToQString(kHitListHint));
+  resultGrid_->setProperty("controlId", IDC_RESULTGRID);
+  SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
+
+  startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
+  startupText_->setFont(font);
+  filterStatus_ = MakeStatic(c, IDC_FILTERSTATUS);
+  filterStatus_->SetTextColor(ColorRed());
+  filterStatus_->setFont(font);
+  filterStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  filterLabel_ = MakeStatic(c, IDC_FILTERLABEL, QStringLiteral("Filter"));
+  filterLabel_->setFont(font);
+  QFont bannerFont(QStringLiteral("Arial"));
+  bannerFont.setPointSize(13);
+  updateLine1_ = MakeStatic(c, IDC_UPDATELINE1);
+  updateLine2_ = MakeStatic(c, IDC_UPDATELINE2);
+  for (CColorStatic* s : {updateLine1_, updateLine2_}) {
+    s->setFont(bannerFont);
+    s->SetTextColor(ColorRed());
+  }
+  lampPushFeed_ = MakeStatic(c, IDC_LAMP_PUSHFEED, QStringLiteral(" "));
+  lampAutoscout_ = MakeStatic(c, IDC_LAMP_AUTOSCOUT, QStringLiteral(" "));
+  lampMobile_ = MakeStatic(c, IDC_LAMP_MOBILE, QStringLiteral(" "));
+  for (CColorStatic* lamp : {lampPushFeed_, lampAutoscout_, lampMobile_}) lamp->setFrameStyle(QFrame::NoFrame);
+  lampPushFeed_->setToolTip(QStringLiteral("Live-Feed"));
+  lampAutoscout_->setToolTip(QStringLiteral("AutoScout24-Reader"));
+  lampMobile_->setToolTip(QStringLiteral("Mobile-Reader"));
+
+  quickFilter_ = new QLineEdit(c);
+  quickFilter_->setProperty("controlId", IDC_QUICKFILTER);
+  quickFilter_->setFont(font);
+  quickFilter_->setPlaceholderText(QStringLiteral("Agenten filtern"));
+
+  splitter_ = new SplitterBar(c, [this](int y) { OnSplitterMoved(y); });
+  splitter_->setProperty("controlId", IDC_SPLITTER);
+}
+
+QWidget* TamaroDlg::Control(int id) const {
+  for (QWidget* w : client_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+    if (w->property("controlId").toInt() == id) return w;
+  return nullptr;
+}
+
+int TamaroDlg::ButtonSkin(int id) const {
+  if (auto* b = dynamic_cast<SkinButton*>(Control(id))) return b->Skin();
+  return 0;
+}
+
+// ---- Menus ----
+
+void TamaroDlg::BuildMenus() {
+  ownMenus_.clear();
+  menuBar()->clear();
+  actions_.clear();
+  mainMenu_ = BuildMainMenu();
+  PrepareMainMenu(mainMenu_);
+  ApplyAuctionMenuItems(mainMenu_, theConfig.filterBcaVehicles);
+  MenuModel bar = mainMenu_;
+  // The commands Windows kept in the system menu get a menu of their own.
+  bar.push_back(BuildSystemMenu(MainWindowTitle()));
+  for (const MenuEntry& top : bar) {
+    QMenu* menu = menuBar()->addMenu(ToQString(top.text));
+    menu->setMinimumWidth(kMenuMinimumWidth);
+    AddMenuEntries(menu, top.children);
+  }
+
+  auto makeContext = [this](QMenu*& menu, const MenuModel& model) {
+    delete menu;
+    menu = new QMenu(this);
+    AddMenuEntries(menu, model);
+  };
+  makeContext(agentListMenu_, BuildAgentListContextMenu());
+  makeContext(hitListMenu_, BuildHitListContextMenu());
+  makeContext(resultGridMenu_, BuildResultGridContextMenu());
+  RefreshCommandStates();
+}
+
+void TamaroDlg::AddMenuEntries(QMenu* menu, const MenuModel& entries) {
+  for (const MenuEntry& e : entries) {
+    if (e.separator) {
+      menu->addSeparator();
+    } else if (e.IsPopup()) {
+      QMenu* sub = menu->addMenu(ToQString(e.text));
+      sub->setMinimumWidth(kMenuMinimumWidth);
+      AddMenuEntries(sub, e.children);
+    } else {
+      QAction* a = menu->addAction(ToQString(e.text));
+      a->setData(e.id);
+      const int id = e.id;
+      connect(a, &QAction::triggered, this, [this, id] { OnCommand(id); });
+      actions_[id] = a;
+    }
+  }
+}
+
+void TamaroDlg::RefreshCommandStates() {
+  for (auto& [id, action] : actions_)
+    if (action) action->setEnabled(commands_.count(id) != 0);
+  // The menu look takes the items' states when it converts them.
+  ownMenus_.clear();
+  auto bar = std::make_unique<COwnMenu>(menuBar());
+  bar->ConvertToOwnerDraw(1);
+  ownMenus_.push_back(std::move(bar));
+  for (QMenu* m : {agentListMenu_, hitListMenu_, resultGridMenu_}) {
+    if (!m) continue;
+    auto own = std::make_unique<COwnMenu>(m);
+    own->ConvertToOwnerDraw(0);
+    ownMenus_.push_back(std::move(own));
+  }
+}
+
+void TamaroDlg::AttachCommand(int id, std::function<void()> handler) {
+  if (handler) commands_[id] = std::move(handler);
+  else commands_.erase(id);
+  RefreshCommandStates();
+}
+
+bool TamaroDlg::OnCommand(int id) {
+  auto it = commands_.find(id);
+  if (it == commands_.end()) return false;
+  auto handler = it->second;  // the handler may replace itself
+  handler();
+  return true;
+}
+
+QAction* TamaroDlg::CommandAction(int id) const {
+  auto it = actions_.find(id);
+  return it == actions_.end() ? nullptr : it->second.data();
+}
+
+void TamaroDlg::InitAuctionMenuItems() { BuildMenus(); }
+
+// ---- Timers ----
+
+void TamaroDlg::SetTimer(int id, int milliseconds) {
+  KillTimer(id);
+  timers_[id] = startTimer(std::max(0, milliseconds));
+}
+
+void TamaroDlg::KillTimer(int id) {
+  auto it = timers_.find(id);
+  if (it == timers_.end()) return;
+  killTimer(it->second);
+  timers_.erase(it);
+}
+
+void TamaroDlg::AttachTimer(int id, std::function<void()> handler) { timerHandlers_[id] = std::move(handler); }
+
+void TamaroDlg::timerEvent(QTimerEvent* event) {
+  for (const auto& [id, qtId] : timers_) {
+    if (qtId == event->timerId()) {
+      OnTimer(id);
+      return;
+    }
+  }
+  QMainWindow::timerEvent(event);
+}
+
+void TamaroDlg::OnTimer(int id) {
+  auto it = timerHandlers_.find(id);
+  if (it == timerHandlers_.end()) return;
+  auto handler = it->second;
+  handler();
+}
+
+// ---- Start-up ----
+
+void TamaroDlg::OnInitDialog() {
+  TheLogger().Log("OnInitDialog");
+  theConfig.Init();
+  theConfig.Backup();
+  TheLogger().Log("AppDataDirectory: " + GetDataRootFolder());
+  InitAuctionMenuItems();
+  UpdateToggleButtons();
+  UpdateTitle("");
+  UpdateFilterStatusText();
+  ApplyListStyles();
+  layoutReady_ = true;
+  UpdateLayout(0);
+  ShowHitList();
+  showMaximized();
+}
+
+void TamaroDlg::UpdateTitle(const std::string& fileName) {
+  setWindowTitle(ToQString(MainWindowTitle() + " [" + fileName + "]"));
+}
+
+void TamaroDlg::SetStartupText(const std::string& text) {
+  startupText_->setText(ToQString(text));
+  startupText_->repaint();
+}
+
+// ---- Layout ----
+
+void TamaroDlg::LayoutControls() {
+  if (!agentList_) return;
+  MainLayoutInput in;
+  in.width = client_->width();
+  in.height = client_->height();
+  in.tableHeight = TableHeightFromText(theConfig.tableheight);
+  in.listTop = theConfig.listTop;
+  in.fullScreen = theConfig.fullScreen;
+  in.updateLines = updateLines_;
+  layout_ = ComputeMainLayout(in);
+  const MainLayout& l = layout_;
+  Place(soundButton_, l.soundButton);
+  Place(balloonButton_, l.balloonButton);
+  Place(displayButton_, l.displayButton);
+  Place(auctionsButton_, l.auctionsButton);
+  Place(agentList_, l.agentList);
+  Place(hitList_, l.hitList);
+  Place(resultGrid_, l.hitList);
+  Place(startupText_, l.startupText);
+  Place(lampAutoscout_, l.lampAutoscout);
+  Place(lampPushFeed_, l.lampPushFeed);
+  Place(lampMobile_, l.lampMobile);
+  Place(filterStatus_, l.statusLine);
+  Place(splitter_, l.splitter);
+  splitterPos_ = in.tableHeight;
+  if (layoutReady_) {
+    const int centre = l.splitter.top + l.splitter.Height() / 2;
+    splitter_->SetRange(ComputeSplitterRange(centre, in.tableHeight, in.height));
+  }
+  if (diagnosticMode_) {
+    agentList_->setColumnWidth(0, 50);
+    agentList_->setColumnWidth(6, 50);
+    agentList_->setColumnWidth(12, 200);
+  }
+  Place(updateLine1_, l.updateLine1);
+  Place(updateLine2_, l.updateLine2);
+  updateLine1_->SetBkColor(ColorDialogGrey());
+  updateLine2_->SetBkColor(ColorDialogGrey());
+  Place(filterButton_, l.filterButton);
+  Place(quickFilter_, l.quickFilter);
+  Place(filterLabel_, l.filterLabel);
+}
+
+bool TamaroDlg::eventFilter(QObject* watched, QEvent* event) {
+  // The client area's WM_SIZE.
+  if (watched == client_ && event->type() == QEvent::Resize) LayoutControls();
+  return QMainWindow::eventFilter(watched, event);
+}
+
+void TamaroDlg::UpdateLayout(int showCommand) {
+  if (showCommand == 0) {
+    updateLine1_->hide();
+    updateLine2_->hide();
+    updateLines_ = false;
+  } else if (showCommand == 5) {
+    updateLine1_->show();
+    updateLine2_->show();
+    updateLines_ = true;
+  }
+  LayoutControls();
+}
+
+void TamaroDlg::OnSplitterMoved(int clientY) {
+  theConfig.tableheight = std::to_string(std::max(0, clientY));
+  LayoutControls();
+}
+
+void TamaroDlg::UpdateToggleButtons() {
+  balloonButton_->SetSkin(theConfig.ballon ? SKIN_BALLOON_ON : SKIN_BALLOON_OFF);
+  balloonButton_->setToolTip(ToQString(theConfig.ballon ? "Benachrichtigungsballon für neue Inserate ausschalten"
+                                                        : "Benachrichtigungsballon für neue Inserate einschalten"));
+  soundButton_->SetSkin(theConfig.sound ? SKIN_SOUND_ON : SKIN_SOUND_OFF);
+  soundButton_->setToolTip(ToQString(theConfig.sound ? "Akustische Benachrichtigung für neue Inserate ausschalten"
+                                                     : "Akustische Benachrichtigung für neue Inserate einschalten"));
+  displayButton_->SetSkin(theConfig.showVehicleDetailList ? SKIN_MULTILINE : SKIN_SINGLELINE);
+  displayButton_->setToolTip(ToQString(theConfig.showVehicleDetailList
+                                           ? "Zur einzeiligen Fahrzeugdarstellung wechseln"
+                                           : "Zur mehrzeiligen Fahrzeugdarstellung wechseln"));
+  if (theConfig.filterBcaVehicles) {
+    // Shown by the window itself; here only its picture and tooltip.
+    auctionsButton_->SetSkin(SKIN_AUCTIONS);
+    auctionsButton_->setToolTip(QStringLiteral("BCA Autoauktionen"));
+  } else {
+    auctionsButton_->hide();
+  }
+}
+
+void TamaroDlg::OnToggleBalloon() {
+  theConfig.ballon = !theConfig.ballon;
+  UpdateToggleButtons();
+}
+
+void TamaroDlg::OnToggleSound() {
+  theConfig.sound = !theConfig.sound;
+  UpdateToggleButtons();
+}
+
+void TamaroDlg::OnToggleMultiLine() {
+  theConfig.showVehicleDetailList = !theConfig.showVehicleDetailList;
+  ShowHitList();
+  UpdateToggleButtons();
+}
+
+void TamaroDlg::ShowHitList() {
+  const bool multi = theConfig.showVehicleDetailList;
+  resultGrid_->setVisible(multi);
+  hitList_->setVisible(!multi);
+}
+
+void TamaroDlg::UpdateFilterStatusText() {
+  FilterStatus s;
+  s.zipFilter = theConfig.Postleitzahlfilter;
+  s.sparePartFilter = theConfig.Ersatzteilfilter;
+  s.duplicateFilter = theConfig.supress.IsActive;
+  s.zipCount = m_zipCount;
+  s.sparePartCount = m_sparePartCount;
+  s.duplicateCount = m_duplicateCount;
+  filterStatus_->setText(ToQString(FilterStatusText(s)));
+}
+
+void TamaroDlg::ApplyListStyles() {
+  const QFont& font = theConfig.BigLetters ? style_->GetLargeArialFont() : style_->GetArialFont();
+  agentList_->setFont(font);
+  hitList_->setFont(font);
+  resultGrid_->setFont(style_->GetArialFont());
+  agentList_->viewport()->update();
+  hitList_->viewport()->update();
+}
+
+void TamaroDlg::ResetView() {
+  // Default sizes and columns of the auction and sort windows.
+  theViewLayout.AuctionDialog = AuctionDialogValues{};
+  theViewLayout.SortDialog = SortDialogValues{};
+  theViewLayout.AuctionListView = AuctionListViewValues{};
+  theViewLayout.ZRSortListView = ZRSortListViewValues{};
+
+  const ResetViewLayout r = ComputeResetViewLayout(client_->width(), client_->height(), theConfig.listTop);
+  theConfig.tableheight = std::to_string(r.tableHeight);
+  splitterPos_ = r.tableHeight;
+  Place(agentList_, r.agentList);
+  Place(hitList_, r.hitList);
+  Place(resultGrid_, r.hitList);
+  Place(splitter_, r.splitter);
+
+  const int agentColumns = agentList_->columnCount();
+  for (int c = 0; c < agentColumns; ++c) {
+    int w = -1;
+    if (c == 0) w = 0;
+    else if (c <= 3) w = 100;
+    else if (c <= 14) w = 56;
+    else if (c == 15) w = 66;
+    else if (c == 16) w = 80;
+    else if (c == 17) w = 61;
+    else if (c == 19) w = 100;
+    if (w >= 0) agentList_->setColumnWidth(c, w);
+  }
+  for (int c = 0; c < hitList_->columnCount(); ++c) hitList_->setColumnWidth(c, 100);
+  for (int c = 0; c < resultGrid_->columnCount(); ++c) resultGrid_->setColumnWidth(c, c <= 2 ? 200 : 100);
+  agentList_->viewport()->update();
+  hitList_->viewport()->update();
+  resultGrid_->viewport()->update();
+}
+
+int TamaroDlg::SelectAllHits() {
+  const int rows = hitList_->topLevelItemCount();
+  hitList_->setFocus();
+  hitList_->selectAll();
+  if (rows > 0) hitList_->setCurrentItem(hitList_->topLevelItem(rows - 1), 0, QItemSelectionModel::NoUpdate);
+  hitList_->setFocus();
+  return rows;
+}
+
+void TamaroDlg::CloseProductTitledWindow() {}
+
+void TamaroDlg::OnHideWindow() { hide(); }
+
+// ---- About ----
+
+void TamaroDlg::OnAbout() {
+  CAboutDlg about(this);
+  about.exec();
+}
+
+// ---- Closing ----
+
+void TamaroDlg::closeEvent(QCloseEvent* event) {
+  if (terminating_) {
+    event->accept();
+    return;
+  }
+  event->ignore();
+  OnClose();
+}
+
+void TamaroDlg::OnClose() {
+  if (inClose_ || terminating_) return;
+  inClose_ = true;
+  bool end = true;
+  if (theConfig.warnings) {
+    const std::string product = GetProductName();
+    ODQuestionBox box(this);
+    box.caption = product + " beenden?";
+    box.text = "Wollen Sie den " + product + " beenden?";
+    box.SetButtonTexts("Ja", "Nein");
+    end = box.DoModal() != IDCANCEL;
+  }
+  if (end) LogOutAndTerminate();
+  TheLogger().Log("Close " + GetProcessIdText());
+  inClose_ = false;
+}
+
+void TamaroDlg::OnFileExit() { OnClose(); }
+
+void TamaroDlg::LogOutAndTerminate() {
+  if (terminating_) return;
+  terminating_ = true;
+  TerminateFlag().store(true);
+  while (!timers_.empty()) KillTimer(timers_.begin()->first);
+  theConfig.SaveAndLog();
+  // A box still open (the about box, say) closes with the window.
+  for (int i = 0; i < 16; ++i) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || modal == this || !modal->close()) break;
+  }
+  close();
+}
+
+void TamaroDlg::OnTerminationSignal(int signalNumber) {
+  if (terminating_) return;
+  TheLogger().Log("Signal " + std::to_string(signalNumber) + " empfangen, Programm wird beendet");
+  LogOutAndTerminate();
+  TheLogger().Log("Close " + GetProcessIdText());
+}
+
+void TamaroDlg::BringToFront() {
+  if (terminating_) return;
+  if (!isVisible()) show();
+  if (isMinimized()) setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+  raise();
+  activateWindow();
+}
+
+// ---- Messages of the workers ----
+
+long TamaroDlg::OnHitText(const std::string&) {
+  // Late hits after the end began are dropped; the hit reception fills in the rest.
+  return 0;
+}
+
+long TamaroDlg::OnRecountAgentHits(std::uintptr_t, std::intptr_t) { return 0; }

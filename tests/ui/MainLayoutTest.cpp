@@ -1,0 +1,115 @@
+// Placement arithmetic of the main window, without widgets.
+#include <gtest/gtest.h>
+
+#include "app/MainLayout.h"
+
+namespace {
+
+MainLayoutInput Client(int w, int h, int t = 300) {
+  MainLayoutInput in;
+  in.width = w;
+  in.height = h;
+  in.tableHeight = t;
+  return in;
+}
+
+}  // namespace
+
+TEST(MainLayout, ClientOf1000By700) {
+  const MainLayout l = ComputeMainLayout(Client(1000, 700));
+  struct Case {
+    int id;
+    LayoutRect expected;
+  } cases[] = {
+      {IDC_AGENTLIST, {4, 42, 996, 299}},       {IDC_HITLIST, {4, 307, 996, 679}},
+      {IDC_RESULTGRID, {4, 307, 996, 679}},     {IDC_STARTUPTEXT, {22, 681, 497, 697}},
+      {IDC_FILTERSTATUS, {500, 681, 996, 697}}, {IDC_SPLITTER, {5, 300, 995, 302}},
+      {IDC_QUICKFILTER, {822, 19, 972, 39}},    {IDC_FILTERLABEL, {822, 3, 972, 19}},
+      {IDC_FILTERBUTTON, {976, 19, 997, 37}},   {IDC_SOUNDBUTTON, {5, 3, 41, 39}},
+      {IDC_BALLOONBUTTON, {53, 3, 89, 39}},     {IDC_DISPLAYBUTTON, {101, 3, 137, 39}},
+      {IDC_AUCTIONSBUTTON, {149, 4, 246, 37}},  {IDC_LAMP_AUTOSCOUT, {6, 689, 12, 695}},
+      {IDC_LAMP_PUSHFEED, {6, 682, 12, 688}},   {IDC_LAMP_MOBILE, {14, 682, 20, 688}},
+      {IDC_UPDATELINE1, {10, 42, 990, 62}},     {IDC_UPDATELINE2, {10, 65, 990, 85}},
+  };
+  for (const Case& c : cases) {
+    const LayoutRect r = l.ForControl(c.id);
+    EXPECT_EQ(r, c.expected) << "control " << c.id << ": " << r.left << "," << r.top << "," << r.right << ","
+                             << r.bottom;
+  }
+  EXPECT_EQ(l.ForControl(4711), LayoutRect{});
+}
+
+TEST(MainLayout, BannerAndFullScreenMoveTheAgentList) {
+  struct Case {
+    bool fullScreen;
+    bool banner;
+    int agentTop;
+    int bannerTop;
+  } cases[] = {{false, false, 42, 42}, {false, true, 87, 42}, {true, false, 2, 4}, {true, true, 47, 4}};
+  for (const Case& c : cases) {
+    MainLayoutInput in = Client(1000, 700);
+    in.fullScreen = c.fullScreen;
+    in.listTop = c.fullScreen ? 2 : 42;
+    in.updateLines = c.banner;
+    const MainLayout l = ComputeMainLayout(in);
+    EXPECT_EQ(l.agentList.top, c.agentTop) << c.fullScreen << c.banner;
+    EXPECT_EQ(l.agentList.bottom, 299);
+    EXPECT_EQ(l.updateLine1.top, c.bannerTop);
+    EXPECT_EQ(l.updateLine2.top, c.bannerTop + 23);
+    EXPECT_EQ(l.updateLine2.bottom, c.bannerTop + 43);
+    // Nothing below the agent list moves.
+    EXPECT_EQ(l.hitList, (LayoutRect{4, 307, 996, 679}));
+  }
+}
+
+TEST(MainLayout, OddWidthHalvesDownwards) {
+  const MainLayout l = ComputeMainLayout(Client(1001, 600, 250));
+  EXPECT_EQ(l.startupText, (LayoutRect{22, 581, 497, 597}));
+  EXPECT_EQ(l.statusLine, (LayoutRect{500, 581, 997, 597}));
+  EXPECT_EQ(l.agentList.bottom, 249);
+  EXPECT_EQ(l.hitList.top, 257);
+}
+
+TEST(MainLayout, SplitterRangeKeepsTheListsUsable) {
+  // With the splitter at the table height it moves between 115 below the
+  // top and 100 above the bottom (counted from its centre line).
+  const SplitterRange r = ComputeSplitterRange(301, 300, 700);
+  EXPECT_EQ(r.minimum, 116);
+  EXPECT_EQ(r.maximum, 601);
+}
+
+TEST(MainLayout, ResetViewHalvesTheHeight) {
+  const ResetViewLayout r = ComputeResetViewLayout(1000, 700, 42);
+  EXPECT_EQ(r.tableHeight, 343);
+  EXPECT_EQ(r.hitList, (LayoutRect{5, 347, 992, 675}));
+  EXPECT_EQ(r.agentList, (LayoutRect{5, 42, 992, 341}));
+  EXPECT_EQ(r.splitter, (LayoutRect{5, 343, 995, 345}));
+  EXPECT_EQ(ComputeResetViewLayout(1000, 701, 2).tableHeight, 343);
+  EXPECT_EQ(ComputeResetViewLayout(1000, 701, 2).agentList.top, 2);
+}
+
+TEST(MainLayout, TableHeightText) {
+  struct Case {
+    const char* text;
+    int expected;
+  } cases[] = {{"300", 300},  {" 250", 250},    {"343px", 343}, {"", 300},
+               {"abc", 300},  {"-5", 0},        {"0", 0},       {"99999999999999999999999", 100000},
+               {"+120", 120}, {"100001", 100000}};
+  for (const Case& c : cases) EXPECT_EQ(TableHeightFromText(c.text), c.expected) << '"' << c.text << '"';
+}
+
+TEST(MainLayout, FilterStatusText) {
+  struct Case {
+    FilterStatus status;
+    const char* expected;
+  } cases[] = {
+      {{}, ""},
+      {{false, true, false, 0, 3, 0}, "    Ersatzteilfilter: 3"},
+      {{false, true, false, 0, 0, 0}, "    Ersatzteilfilter"},
+      {{true, false, false, 12, 0, 0}, "Postleitzahlfilter: 12"},
+      {{true, true, true, 0, 1, 7}, "Postleitzahlfilter    Ersatzteilfilter: 1    Duplikatefilter: 7"},
+      // A counter of a filter that is off is not shown.
+      {{false, false, true, 5, 5, 0}, "    Duplikatefilter"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FilterStatusText(c.status), c.expected);
+}

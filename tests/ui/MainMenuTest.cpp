@@ -1,0 +1,211 @@
+// The menus of the main window: the model and the actions built from it.
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+#include <gtest/gtest.h>
+
+#include "app/MainMenuModel.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "platform/TextCodec.h"
+#include "support/TempDir.h"
+
+namespace {
+
+std::vector<const MenuEntry*> Popups(const MenuModel& m) {
+  std::vector<const MenuEntry*> out;
+  for (const MenuEntry& e : m)
+    if (e.IsPopup()) out.push_back(&e);
+  return out;
+}
+
+}  // namespace
+
+TEST(MainMenuModel, OpeningTheWindowRemovesAndRenamesEntries) {
+  MenuModel menu = BuildMainMenu();
+  for (int id : {ID_NEWAGENT_AUTOANZEIGEN_MOTORRAD, ID_NEWAGENT_AUTOANZEIGEN_WOHN, ID_NEWAGENT_TRUCKSNL})
+    ASSERT_NE(FindMenuCommand(menu, id), nullptr) << id;
+  EXPECT_EQ(FindMenuCommand(menu, ID_NEWAGENT_TRUCKSCOUT_SZM)->text, "SZM");
+
+  PrepareMainMenu(menu);
+  for (int id : {ID_NEWAGENT_AUTOANZEIGEN_MOTORRAD, ID_NEWAGENT_AUTOANZEIGEN_WOHN, ID_NEWAGENT_TRUCKSNL})
+    EXPECT_EQ(FindMenuCommand(menu, id), nullptr) << id;
+  EXPECT_EQ(FindMenuCommand(menu, ID_NEWAGENT_TRUCKSCOUT_SZM)->text, "Sattelzugmaschinen");
+  EXPECT_EQ(FindMenuCommand(menu, ID_FILE_LOAD)->text, "Suchparameter laden");
+  EXPECT_EQ(FindMenuCommand(menu, ID_HOMEPAGE)->text, "Homepage");
+  EXPECT_EQ(FindMenuCommand(menu, ID_FILE_SAVE_AS)->text, "Suchparameter speichern unter ...");
+}
+
+TEST(MainMenuModel, AuctionEntriesDependOnTheAuctionSource) {
+  MenuModel with = BuildMainMenu();
+  // "Auktionen anzeigen..." is the second item of "Verwaltung".
+  const auto tops = Popups(with);
+  ASSERT_GE(tops.size(), 3u);
+  EXPECT_EQ(tops[2]->text, "Verwaltung");
+  EXPECT_EQ(tops[2]->children[1].id, ID_SHOW_AUCTIONS);
+
+  ApplyAuctionMenuItems(with, true);
+  EXPECT_NE(FindMenuCommand(with, ID_SHOW_AUCTIONS), nullptr);
+  EXPECT_NE(FindMenuCommand(with, ID_NEWAGENT_BCA), nullptr);
+
+  MenuModel without = BuildMainMenu();
+  ApplyAuctionMenuItems(without, false);
+  EXPECT_EQ(FindMenuCommand(without, ID_SHOW_AUCTIONS), nullptr);
+  EXPECT_EQ(FindMenuCommand(without, ID_NEWAGENT_BCA), nullptr);
+  // Nothing else goes.
+  EXPECT_NE(FindMenuCommand(without, ID_NEWAGENT_EASYAUTOSALE), nullptr);
+  EXPECT_NE(FindMenuCommand(without, ID_SHOW_SUPPRESSED), nullptr);
+}
+
+TEST(MainMenuModel, EveryMenuCommandOfTheWindowIsReachable) {
+  MenuModel bar = BuildMainMenu();
+  PrepareMainMenu(bar);
+  struct Case {
+    int id;
+    const char* text;
+  } cases[] = {
+      {ID_OPTIONS, "Optionen..."},
+      {ID_SHOW_STOCK, "Bestandsverwaltung anzeigen...\tF4"},
+      {ID_SHOW_AUCTIONS, "Auktionen anzeigen..."},
+      {ID_SHOW_SUPPRESSED, "Unterdrückte Inserate anzeigen"},
+      {ID_FILE_EXIT, "Beenden"},
+      {ID_FILE_SAVE, "Suchparameter speichern\tF2"},
+      {ID_ABOUT, "Info über Kolibra Tamaro..."},
+      {ID_ARCHIVE_SAVE, "Trefferarchiv speichern"},
+      {ID_ARCHIVE_LOAD, "Trefferarchiv laden"},
+      {ID_ARCHIVE_SHOW, "Trefferarchiv anzeigen..."},
+      {ID_ADDITIONAL_FILTERS, "Zusätzliche Filter..."},
+      {ID_EXPORT_CSV, "Suchergebnisse als CSV exportieren"},
+      {ID_EXPORT_HTML, "Suchergebnisse als HTML exportieren"},
+      {ID_SHOW_PARKDECK, "Parkplatz anzeigen\tF3"},
+      {ID_UPDATE_PARKDECK, "Parkplatz aktualisieren"},
+      {ID_EMPTY_PARKDECK, "Parkplatz leeren"},
+      {ID_PHONER_HOMEPAGE, "Phoner Homepage"},
+      {ID_FULLSCREEN, "Ganzer Bildschirm"},
+      {ID_MINIMIZE_TO_TRAY, "In Tray minimieren"},
+      {ID_FILE_ADD, "Suchparameter hinzufügen..."},
+      {ID_PLUGIN_MANAGER, "Plug-in Verwaltung..."},
+      {ID_MAIL_CONFIG, "E-Mail Versand konfigurieren..."},
+      {ID_PROXY_CONFIG, "Proxy Server konfigurieren..."},
+      {ID_SEND_SEARCHPARAMETERS, "Suchparameter und Konfiguration einsenden"},
+      {ID_SEND_ERRORLOGS, "Fehlerprotokolle einsenden"},
+      {ID_OPEN_DATADIR, "Datenverzeichnis öffnen"},
+      {ID_CONTRACT_CONFIG, "Kaufvertragsdaten..."},
+      {ID_NEWAGENT_BCA, "BCA Autoauktionen"},
+      {ID_IMPORT_FALVOR_FILTER, "Falvor-Filter für BCA-Agenten importieren ..."},
+      {ID_NEWAGENT_EASYAUTOSALE, "easyautosale"},
+      {ID_NEWAGENT_PKWMASTER, "PKW Suche"},
+      {ID_NEWAGENT_MOBILE_ALLELKW, "Alle LKW u. Nutzfahrzeuge"},
+      {ID_NEWAGENT_MOBILE_LKW_OVER7500, "LKW über 7,5t"},
+      {ID_NEWAGENT_CARAWORLD_WOHNWAGEN, "Wohnwagen und Caravans"},
+      {ID_NEWAGENT_CARAWORLD_REISEMOBILE, "Wohn- und Reisemobile"},
+      {ID_NEWAGENT_CLASSICDRIVER, "Classic Driver"},
+      {ID_NEWAGENT_AUTOSCOUT_MOTO, "AutoScout24 (Moto)"},
+      {ID_NEWAGENT_TRUCKSCOUT_WOHN, "AutoScout24 (Wohn)"},
+  };
+  for (const Case& c : cases) {
+    const MenuEntry* e = FindMenuCommand(bar, c.id);
+    ASSERT_NE(e, nullptr) << c.id;
+    EXPECT_EQ(e->text, c.text) << c.id;
+  }
+  // Commands without a menu entry stay out of the menus.
+  for (int id : {ID_FILE_SAVE_AS_OLD, ID_FILE_LOAD_OLD, ID_HIDE_WINDOW, ID_NEWAGENT_AUTOSCOUT_CH,
+                 ID_NEWAGENT_AUTOBILD, ID_UNUSED, ID_NEWAGENT_AUTOANZEIGEN_PKW})
+    EXPECT_EQ(FindMenuCommand(bar, id), nullptr) << id;
+  // Shortcut shown after the tab.
+  const MenuEntry* save = FindMenuCommand(bar, ID_FILE_SAVE);
+  EXPECT_EQ(MenuItemCaption(*save), "Suchparameter speichern");
+  EXPECT_EQ(MenuItemShortcut(*save), "F2");
+  EXPECT_EQ(MenuItemShortcut(*FindMenuCommand(bar, ID_FILE_EXIT)), "");
+}
+
+TEST(MainMenuModel, SystemCommandsInTheirOrder) {
+  const MenuEntry sys = BuildSystemMenu("Kolibra Tamaro Version 5.77.5");
+  ASSERT_EQ(sys.children.size(), 4u);
+  EXPECT_EQ(sys.children[0].text, "Info über Kolibra Tamaro Version 5.77.5");
+  EXPECT_EQ(sys.children[0].id, IDM_ABOUTBOX);
+  EXPECT_EQ(sys.children[1].id, IDM_BCA_LIVESEARCH);
+  EXPECT_EQ(sys.children[1].text, "BCA-Livesuche ausführen");
+  EXPECT_EQ(sys.children[2].text, "Service");
+  EXPECT_EQ(sys.children[2].children[0].id, IDM_TESTSOUND);
+  EXPECT_EQ(sys.children[2].children[1].text, "Ansicht zurücksetzen");
+  const auto& agents = sys.children[3].children;
+  std::vector<int> ids;
+  for (const MenuEntry& e : agents) ids.push_back(e.separator ? -1 : e.id);
+  EXPECT_EQ(ids, (std::vector<int>{127, 41002, -1, 116, 126, -1, 41000, 41001}));
+  EXPECT_EQ(agents[0].text, "Agenten färben");
+}
+
+TEST(MainMenuModel, ContextMenusCarryTheirCommands) {
+  EXPECT_EQ(FindMenuCommand(BuildAgentListContextMenu(), ID_AGENT_DELETE)->text, "Agent löschen");
+  EXPECT_EQ(FindMenuCommand(BuildHitListContextMenu(), ID_HITLIST_PARK)->text, "Fahrzeug parken...");
+  EXPECT_EQ(FindMenuCommand(BuildResultGridContextMenu(), ID_ZRLIST_PARK)->text, "Fahrzeug parken");
+  EXPECT_EQ(FindMenuCommand(BuildResultGridContextMenu(), ID_ZRLIST_PRICING)->text, "Fahrzeug einpreisen...");
+}
+
+class MainMenuWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitProductStrings();
+    oldBca_ = theConfig.filterBcaVehicles;
+  }
+  void TearDown() override { theConfig.filterBcaVehicles = oldBca_; }
+  ScopedDataDir data_;
+  bool oldBca_ = true;
+};
+
+TEST_F(MainMenuWindow, ActionsCarryTheirIdsAndGermanTexts) {
+  theConfig.filterBcaVehicles = true;
+  TamaroDlg dlg;
+  QAction* about = dlg.CommandAction(ID_ABOUT);
+  ASSERT_NE(about, nullptr);
+  EXPECT_EQ(about->data().toInt(), ID_ABOUT);
+  EXPECT_EQ(about->text(), QStringLiteral("Info über Kolibra Tamaro..."));
+  QAction* sysAbout = dlg.CommandAction(IDM_ABOUTBOX);
+  ASSERT_NE(sysAbout, nullptr);
+  EXPECT_EQ(sysAbout->text(), QStringLiteral("Info über Kolibra Tamaro Version 5.77.5"));
+  QAction* lkw = dlg.CommandAction(ID_NEWAGENT_MOBILE_LKW_OVER7500);
+  ASSERT_NE(lkw, nullptr);
+  EXPECT_EQ(lkw->text(), QStringLiteral("LKW über 7,5t"));
+  EXPECT_EQ(dlg.CommandAction(ID_NEWAGENT_TRUCKSNL), nullptr);
+  ASSERT_NE(dlg.HitListMenu(), nullptr);
+  bool found = false;
+  for (QAction* a : dlg.HitListMenu()->actions()) found |= a->data().toInt() == ID_HITLIST_DELETEALL;
+  EXPECT_TRUE(found);
+  // The top level of the menu bar: the five menus and "System".
+  QStringList titles;
+  for (QAction* a : dlg.menuBar()->actions()) titles << a->text();
+  EXPECT_EQ(titles, (QStringList{QStringLiteral("Datei"), QStringLiteral("Fahrzeugsuche"), QStringLiteral("Verwaltung"),
+                                 QStringLiteral("Extras"), QStringLiteral("Support"), QStringLiteral("System")}));
+}
+
+TEST_F(MainMenuWindow, OnlyCommandsWithAHandlerAreEnabled) {
+  TamaroDlg dlg;
+  QAction* options = dlg.CommandAction(ID_OPTIONS);
+  ASSERT_NE(options, nullptr);
+  EXPECT_FALSE(options->isEnabled());
+  EXPECT_FALSE(dlg.OnCommand(ID_OPTIONS));
+  int runs = 0;
+  dlg.AttachCommand(ID_OPTIONS, [&runs] { ++runs; });
+  EXPECT_TRUE(dlg.CommandAction(ID_OPTIONS)->isEnabled());
+  dlg.CommandAction(ID_OPTIONS)->trigger();
+  EXPECT_EQ(runs, 1);
+  EXPECT_TRUE(dlg.OnCommand(ID_OPTIONS));
+  EXPECT_EQ(runs, 2);
+  EXPECT_TRUE(dlg.CommandAction(ID_ABOUT)->isEnabled());
+  EXPECT_TRUE(dlg.CommandAction(ID_FILE_EXIT)->isEnabled());
+}
+
+TEST_F(MainMenuWindow, WithoutAuctionsTheAuctionEntriesGo) {
+  theConfig.filterBcaVehicles = false;
+  TamaroDlg dlg;
+  dlg.InitAuctionMenuItems();
+  EXPECT_EQ(dlg.CommandAction(ID_SHOW_AUCTIONS), nullptr);
+  EXPECT_EQ(dlg.CommandAction(ID_NEWAGENT_BCA), nullptr);
+  // The system menu's live search stays.
+  EXPECT_NE(dlg.CommandAction(IDM_BCA_LIVESEARCH), nullptr);
+  theConfig.filterBcaVehicles = true;
+  dlg.InitAuctionMenuItems();
+  EXPECT_NE(dlg.CommandAction(ID_SHOW_AUCTIONS), nullptr);
+}

@@ -1,0 +1,465 @@
+// The main window on the offscreen screen: placement at a fixed client size,
+// the view toggles, the about box, closing, and screenshots for a look by eye.
+#include <QAbstractButton>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include "UiTestHelpers.h"
+#include "app/AboutDlg.h"
+#include "app/MainArtwork.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "platform/TextCodec.h"
+#include "support/TempDir.h"
+#include "ui/CButtonST.h"
+#include "ui/CColorStatic.h"
+#include "ui/ODMessageBox.h"
+
+namespace {
+
+LayoutRect RectOf(const QWidget* w) {
+  const QRect g = w->geometry();
+  return {g.x(), g.y(), g.x() + g.width(), g.y() + g.height()};
+}
+
+std::string Show(const LayoutRect& r) {
+  return std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
+         std::to_string(r.bottom);
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitProductStrings();
+    saved_ = theConfig.tableheight;
+    savedFlags_ = {theConfig.ballon, theConfig.sound, theConfig.showVehicleDetailList, theConfig.filterBcaVehicles,
+                   theConfig.fullScreen, theConfig.warnings, theConfig.Postleitzahlfilter,
+                   theConfig.Ersatzteilfilter};
+    savedTop_ = theConfig.listTop;
+    theConfig.tableheight = "300";
+    theConfig.listTop = 42;
+    theConfig.fullScreen = false;
+    theConfig.showVehicleDetailList = false;
+    theConfig.ballon = true;
+    theConfig.sound = false;
+    theConfig.filterBcaVehicles = true;
+    theConfig.warnings = false;
+  }
+  void TearDown() override {
+    theConfig.tableheight = saved_;
+    theConfig.ballon = savedFlags_[0];
+    theConfig.sound = savedFlags_[1];
+    theConfig.showVehicleDetailList = savedFlags_[2];
+    theConfig.filterBcaVehicles = savedFlags_[3];
+    theConfig.fullScreen = savedFlags_[4];
+    theConfig.warnings = savedFlags_[5];
+    theConfig.Postleitzahlfilter = savedFlags_[6];
+    theConfig.Ersatzteilfilter = savedFlags_[7];
+    theConfig.listTop = savedTop_;
+    TerminateFlag().store(false);
+  }
+
+  // Shows the window with a client area of exactly w x h.
+  void ShowWithClient(TamaroDlg& dlg, int w, int h) {
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (int attempt = 0; attempt < 5; ++attempt) {
+      const QSize extra = dlg.size() - dlg.ClientArea()->size();
+      dlg.resize(w + extra.width(), h + extra.height());
+      QTest::qWait(20);
+      if (dlg.ClientArea()->size() == QSize(w, h)) break;
+    }
+    ASSERT_EQ(dlg.ClientArea()->size(), QSize(w, h));
+  }
+
+  void ExpectRect(TamaroDlg& dlg, int id, LayoutRect expected) {
+    QWidget* w = dlg.Control(id);
+    ASSERT_NE(w, nullptr) << id;
+    EXPECT_EQ(RectOf(w), expected) << "control " << id << " at " << Show(RectOf(w));
+  }
+
+  ScopedDataDir data_;
+  std::string saved_;
+  std::array<bool, 8> savedFlags_{};
+  int savedTop_ = 42;
+};
+
+TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
+  TamaroDlg dlg;
+  ShowWithClient(dlg, 1000, 700);
+  struct Case {
+    int id;
+    LayoutRect expected;
+  } cases[] = {
+      {IDC_AGENTLIST, {4, 42, 996, 299}},       {IDC_HITLIST, {4, 307, 996, 679}},
+      {IDC_RESULTGRID, {4, 307, 996, 679}},     {IDC_STARTUPTEXT, {22, 681, 497, 697}},
+      {IDC_FILTERSTATUS, {500, 681, 996, 697}}, {IDC_SPLITTER, {5, 300, 995, 302}},
+      {IDC_QUICKFILTER, {822, 19, 972, 39}},    {IDC_FILTERLABEL, {822, 3, 972, 19}},
+      {IDC_FILTERBUTTON, {976, 19, 997, 37}},   {IDC_SOUNDBUTTON, {5, 3, 41, 39}},
+      {IDC_BALLOONBUTTON, {53, 3, 89, 39}},     {IDC_DISPLAYBUTTON, {101, 3, 137, 39}},
+      {IDC_AUCTIONSBUTTON, {149, 4, 246, 37}},  {IDC_LAMP_AUTOSCOUT, {6, 689, 12, 695}},
+      {IDC_LAMP_PUSHFEED, {6, 682, 12, 688}},   {IDC_LAMP_MOBILE, {14, 682, 20, 688}},
+      {IDC_UPDATELINE1, {10, 42, 990, 62}},     {IDC_UPDATELINE2, {10, 65, 990, 85}},
+  };
+  for (const Case& c : cases) ExpectRect(dlg, c.id, c.expected);
+  EXPECT_FALSE(dlg.Control(IDC_UPDATELINE1)->isVisible());
+  EXPECT_FALSE(dlg.Control(IDC_UPDATELINE2)->isVisible());
+
+  // The update banner pushes the agent list down and shows its two lines.
+  dlg.UpdateLayout(5);
+  ExpectRect(dlg, IDC_AGENTLIST, {4, 87, 996, 299});
+  EXPECT_TRUE(dlg.Control(IDC_UPDATELINE1)->isVisible());
+  EXPECT_TRUE(dlg.UpdateLinesShown());
+  dlg.UpdateLayout(3);  // neither hide nor show
+  EXPECT_TRUE(dlg.UpdateLinesShown());
+
+  // Full screen: lists from the top, banner at y 4.
+  theConfig.listTop = 2;
+  theConfig.fullScreen = true;
+  dlg.LayoutControls();
+  ExpectRect(dlg, IDC_AGENTLIST, {4, 47, 996, 299});
+  ExpectRect(dlg, IDC_UPDATELINE1, {10, 4, 990, 24});
+  ExpectRect(dlg, IDC_UPDATELINE2, {10, 27, 990, 47});
+  dlg.UpdateLayout(0);
+  ExpectRect(dlg, IDC_AGENTLIST, {4, 2, 996, 299});
+  EXPECT_FALSE(dlg.Control(IDC_UPDATELINE1)->isVisible());
+
+  // A resize lays out again.
+  theConfig.listTop = 42;
+  theConfig.fullScreen = false;
+  ShowWithClient(dlg, 800, 600);
+  ExpectRect(dlg, IDC_HITLIST, {4, 307, 796, 579});
+  ExpectRect(dlg, IDC_QUICKFILTER, {622, 19, 772, 39});
+}
+
+TEST_F(MainWindow, DisplayToggleSwitchesTheHitList) {
+  TamaroDlg dlg;
+  ShowWithClient(dlg, 1000, 700);
+  EXPECT_TRUE(dlg.Control(IDC_HITLIST)->isVisible());
+  EXPECT_FALSE(dlg.Control(IDC_RESULTGRID)->isVisible());
+  EXPECT_EQ(dlg.ButtonSkin(IDC_DISPLAYBUTTON), SKIN_SINGLELINE);
+  EXPECT_EQ(dlg.Control(IDC_DISPLAYBUTTON)->toolTip(), QStringLiteral("Zur mehrzeiligen Fahrzeugdarstellung wechseln"));
+
+  static_cast<QAbstractButton*>(dlg.Control(IDC_DISPLAYBUTTON))->click();
+  EXPECT_TRUE(theConfig.showVehicleDetailList);
+  EXPECT_FALSE(dlg.Control(IDC_HITLIST)->isVisible());
+  EXPECT_TRUE(dlg.Control(IDC_RESULTGRID)->isVisible());
+  EXPECT_EQ(dlg.ButtonSkin(IDC_DISPLAYBUTTON), SKIN_MULTILINE);
+  EXPECT_EQ(dlg.Control(IDC_DISPLAYBUTTON)->toolTip(), QStringLiteral("Zur einzeiligen Fahrzeugdarstellung wechseln"));
+  // The hidden list keeps its place.
+  ExpectRect(dlg, IDC_HITLIST, {4, 307, 996, 679});
+
+  dlg.OnCommand(IDC_DISPLAYBUTTON);
+  EXPECT_FALSE(theConfig.showVehicleDetailList);
+  EXPECT_TRUE(dlg.Control(IDC_HITLIST)->isVisible());
+}
+
+TEST_F(MainWindow, BalloonAndSoundTogglesFlipTheirSettings) {
+  TamaroDlg dlg;
+  struct Case {
+    int id;
+    bool* setting;
+    int skinOn, skinOff;
+    const char* tipOn;
+    const char* tipOff;
+  } cases[] = {
+      {IDC_BALLOONBUTTON, &theConfig.ballon, SKIN_BALLOON_ON, SKIN_BALLOON_OFF,
+       "Benachrichtigungsballon für neue Inserate ausschalten", "Benachrichtigungsballon für neue Inserate einschalten"},
+      {IDC_SOUNDBUTTON, &theConfig.sound, SKIN_SOUND_ON, SKIN_SOUND_OFF,
+       "Akustische Benachrichtigung für neue Inserate ausschalten",
+       "Akustische Benachrichtigung für neue Inserate einschalten"},
+  };
+  for (const Case& c : cases) {
+    const bool before = *c.setting;
+    EXPECT_EQ(dlg.ButtonSkin(c.id), before ? c.skinOn : c.skinOff);
+    static_cast<QAbstractButton*>(dlg.Control(c.id))->click();
+    EXPECT_EQ(*c.setting, !before);
+    EXPECT_EQ(dlg.ButtonSkin(c.id), !before ? c.skinOn : c.skinOff);
+    EXPECT_EQ(dlg.Control(c.id)->toolTip(), ToQString(!before ? c.tipOn : c.tipOff));
+  }
+}
+
+TEST_F(MainWindow, AuctionsButtonFollowsTheAuctionSource) {
+  {
+    TamaroDlg dlg;
+    ShowWithClient(dlg, 1000, 700);
+    EXPECT_EQ(dlg.ButtonSkin(IDC_AUCTIONSBUTTON), SKIN_AUCTIONS);
+    EXPECT_TRUE(dlg.Control(IDC_AUCTIONSBUTTON)->isVisible());
+    EXPECT_EQ(dlg.Control(IDC_AUCTIONSBUTTON)->toolTip(), QStringLiteral("BCA Autoauktionen"));
+  }
+  theConfig.filterBcaVehicles = false;
+  TamaroDlg dlg;
+  ShowWithClient(dlg, 1000, 700);
+  EXPECT_FALSE(dlg.Control(IDC_AUCTIONSBUTTON)->isVisible());
+}
+
+TEST_F(MainWindow, FilterStatusShowsTheActiveFilters) {
+  theConfig.Postleitzahlfilter = false;
+  theConfig.Ersatzteilfilter = true;
+  TamaroDlg dlg;
+  dlg.m_sparePartCount = 3;
+  dlg.UpdateFilterStatusText();
+  auto* status = static_cast<CColorStatic*>(dlg.Control(IDC_FILTERSTATUS));
+  EXPECT_EQ(FromQString(status->text()).substr(0, 20), "    Ersatzteilfilter");
+  EXPECT_EQ(status->GetTextColor(), ColorRed());
+}
+
+TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
+  TamaroDlg dlg;
+  ShowWithClient(dlg, 1000, 700);
+  dlg.OnCommand(IDM_RESETVIEW);
+  EXPECT_EQ(theConfig.tableheight, "343");
+  ExpectRect(dlg, IDC_HITLIST, {5, 347, 992, 675});
+  ExpectRect(dlg, IDC_AGENTLIST, {5, 42, 992, 341});
+  auto* agents = static_cast<QTreeWidget*>(dlg.Control(IDC_AGENTLIST));
+  EXPECT_EQ(agents->columnWidth(0), 0);
+  EXPECT_EQ(agents->columnWidth(2), 100);
+  EXPECT_EQ(agents->columnWidth(10), 56);
+  EXPECT_EQ(agents->columnWidth(15), 66);
+  EXPECT_EQ(agents->columnWidth(17), 61);
+  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
+  for (int c = 0; c < hits->columnCount(); ++c) EXPECT_EQ(hits->columnWidth(c), 100);
+  // The next resize lays out with the new table height.
+  dlg.LayoutControls();
+  ExpectRect(dlg, IDC_HITLIST, {4, 350, 996, 679});
+}
+
+TEST_F(MainWindow, SplitterDragMovesTheTableHeight) {
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.tableheight = "300";
+  ShowWithClient(dlg, 1000, 700);
+  QWidget* bar = dlg.Control(IDC_SPLITTER);
+  ASSERT_NE(bar, nullptr);
+  auto send = [&](QEvent::Type type, int clientY, Qt::MouseButtons buttons) {
+    const QPoint local(100, clientY - bar->y());
+    QMouseEvent e(type, QPointF(local), QPointF(bar->mapToGlobal(local)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(bar, &e);
+  };
+  send(QEvent::MouseButtonPress, 301, Qt::LeftButton);
+  send(QEvent::MouseMove, 400, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 400, Qt::NoButton);
+  EXPECT_EQ(theConfig.tableheight, "399");
+  ExpectRect(dlg, IDC_AGENTLIST, {4, 42, 996, 398});
+  ExpectRect(dlg, IDC_HITLIST, {4, 406, 996, 679});
+  // Not beyond about 100 pixels above the bottom: the centre line stops at 601.
+  send(QEvent::MouseButtonPress, 400, Qt::LeftButton);
+  send(QEvent::MouseMove, 690, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, 690, Qt::NoButton);
+  EXPECT_EQ(theConfig.tableheight, "600");
+  theConfig.warnings = false;
+  dlg.LogOutAndTerminate();
+}
+
+TEST_F(MainWindow, BringToFrontRestoresTheWindow) {
+  TamaroDlg dlg;
+  dlg.showMinimized();
+  QTest::qWait(20);
+  dlg.BringToFront();
+  EXPECT_FALSE(dlg.windowState() & Qt::WindowMinimized);
+  dlg.OnHideWindow();
+  EXPECT_FALSE(dlg.isVisible());
+  dlg.BringToFront();
+  EXPECT_TRUE(dlg.isVisible());
+}
+
+TEST_F(MainWindow, SelectAllHitsGivesTheRowCount) {
+  TamaroDlg dlg;
+  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
+  EXPECT_EQ(dlg.SelectAllHits(), 0);
+  for (int i = 0; i < 3; ++i) new QTreeWidgetItem(hits, QStringList{QStringLiteral("x")});
+  EXPECT_EQ(dlg.SelectAllHits(), 3);
+  EXPECT_EQ(hits->selectedItems().size(), 3);
+}
+
+TEST_F(MainWindow, OtherWindowsWithTheProductTitleStayOpen) {
+  TamaroDlg dlg;
+  QWidget other;
+  other.setWindowTitle(ToQString(MainWindowTitle()));
+  other.show();
+  dlg.CloseProductTitledWindow();
+  EXPECT_TRUE(other.isVisible());
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kolibra Tamaro Version 5.77.5 []"));
+  dlg.UpdateTitle("Meine Agenten");
+  EXPECT_EQ(dlg.windowTitle(), QStringLiteral("Kolibra Tamaro Version 5.77.5 [Meine Agenten]"));
+}
+
+TEST_F(MainWindow, ClosingAsksWhenWarningsAreOn) {
+  theConfig.warnings = true;
+  TamaroDlg dlg;
+  dlg.show();
+  std::string caption, text, decline;
+  WhenModalShown([&](QWidget* w) {
+    auto* box = qobject_cast<ODQuestionBox*>(w);
+    ASSERT_NE(box, nullptr);
+    caption = box->caption;
+    text = box->text;
+    decline = FromQString(box->CancelButton()->text());
+    box->CancelButton()->click();
+  });
+  dlg.close();
+  EXPECT_EQ(caption, "Kolibra Tamaro beenden?");
+  EXPECT_EQ(text, "Wollen Sie den Kolibra Tamaro beenden?");
+  EXPECT_EQ(decline, "Nein");
+  EXPECT_FALSE(dlg.IsTerminating());
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(TerminateFlag().load());
+
+  // Without the question the window ends at once.
+  theConfig.warnings = false;
+  dlg.OnCommand(ID_FILE_EXIT);
+  EXPECT_TRUE(dlg.IsTerminating());
+  EXPECT_TRUE(TerminateFlag().load());
+  EXPECT_FALSE(dlg.isVisible());
+}
+
+TEST_F(MainWindow, SignalEndsWithoutAsking) {
+  theConfig.warnings = true;
+  TamaroDlg dlg;
+  dlg.show();
+  dlg.SetTimer(4711, 100000);
+  dlg.OnTerminationSignal(15);
+  EXPECT_TRUE(dlg.IsTerminating());
+  EXPECT_FALSE(dlg.isVisible());
+  EXPECT_FALSE(dlg.HasTimer(4711));
+}
+
+TEST_F(MainWindow, TimersRunTheirHandlers) {
+  TamaroDlg dlg;
+  int ticks = 0;
+  dlg.AttachTimer(108, [&] {
+    ++ticks;
+    dlg.KillTimer(108);
+  });
+  dlg.SetTimer(108, 5);
+  EXPECT_TRUE(dlg.HasTimer(108));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return ticks > 0; }, 2000));
+  QTest::qWait(30);
+  EXPECT_EQ(ticks, 1);
+  EXPECT_FALSE(dlg.HasTimer(108));
+}
+
+TEST(AboutBox, TextsAndCaption) {
+  InitProductStrings();
+  EXPECT_EQ(AboutVersionText(), "Kolibra Tamaro Version 5.77.5 Version 5.77.5");
+  const std::string empty = AboutAddressText("");
+  EXPECT_NE(empty.find("\nID: \n\n\nAlle verwendeten Markenzeichen sind Eigentum ihrer jeweiligen Inhaber."),
+            std::string::npos);
+  EXPECT_NE(AboutAddressText("K-1234").find("ID: K-1234\n"), std::string::npos);
+  CAboutDlg about;
+  EXPECT_EQ(about.windowTitle(), QStringLiteral("Info über Kolibra Tamaro Version 5.77.5"));
+  EXPECT_EQ(about.VersionLine()->text(), QStringLiteral("Kolibra Tamaro Version 5.77.5 Version 5.77.5"));
+  EXPECT_EQ(about.GetBackgroundColour(), ColorDialogGrey());
+  EXPECT_EQ(about.VersionLine()->GetBkColor(), ColorDialogGrey());
+  EXPECT_EQ(about.AddressBlock()->GetBkColor(), ColorDialogGrey());
+  ASSERT_TRUE(about.OkButton()->Theme().has_value());
+}
+
+TEST_F(MainWindow, AboutCommandOpensTheBoxModally) {
+  TamaroDlg dlg;
+  dlg.show();
+  QString title;
+  WhenModalShown([&](QWidget* w) {
+    title = w->windowTitle();
+    static_cast<CAboutDlg*>(w)->OkButton()->click();
+  });
+  dlg.CommandAction(ID_ABOUT)->trigger();
+  EXPECT_EQ(title, QStringLiteral("Info über Kolibra Tamaro Version 5.77.5"));
+}
+
+// Pictures for a look by eye: the main window with a few rows, and the about box.
+TEST_F(MainWindow, Screenshots) {
+  theConfig.Ersatzteilfilter = true;
+  theConfig.Postleitzahlfilter = true;
+  TamaroDlg dlg;
+  dlg.UpdateTitle("Meine Agenten");
+  ShowWithClient(dlg, 1280, 760);
+  auto* agents = static_cast<QTreeWidget*>(dlg.Control(IDC_AGENTLIST));
+  const char* agentRows[][18] = {
+      {"Golf GTI", "Volkswagen", "Golf", "8.000", "18.500", "01/2015", "(beliebig)", "110 kW", "(beliebig)", "(beliebig)",
+       "120.000", "20095 Hamburg", "100 km", "12 / 340", "gestartet", "Mobile (PKW)", "JA", ""},
+      {"3er Touring", "BMW", "3er (alle)", "(beliebig)", "22.000", "2016", "(beliebig)", "(beliebig)", "(beliebig)",
+       "(beliebig)", "150.000", "(beliebig)", "(beliebig)", "3 / 87", "gestartet", "AutoScout24", "JA",
+       "verkauf@autohaus-nord.de"},
+      {"Sprinter Kasten", "Mercedes-Benz", "Sprinter", "(beliebig)", "25.000", "(beliebig)", "(beliebig)", "(beliebig)",
+       "(beliebig)", "(beliebig)", "(beliebig)", "(beliebig)", "(beliebig)", "0 / 15", "angehalten",
+       "Mobile (LKW bis 7,5t)", "NEIN", ""},
+  };
+  for (const auto& row : agentRows) {
+    QStringList cells;
+    for (const char* c : row) cells << ToQString(c);
+    auto* item = new QTreeWidgetItem(agents, cells);
+    for (int c = 0; c < agents->columnCount(); ++c)
+      item->setTextAlignment(c, Qt::Alignment(agents->headerItem()->textAlignment(c)));
+  }
+  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
+  QStringList header;
+  for (int c = 0; c < hits->columnCount(); ++c) header << hits->headerItem()->text(c);
+  const char* hitCells[][9] = {
+      {"VW Golf VII GTI Performance", "17.900", "03/2016", "169", "84.500", "Limousine", "Schwarz", "21073 Hamburg",
+       "12 km"},
+      {"BMW 320d Touring Sport Line", "19.450", "07/2017", "140", "96.000", "Kombi", "Blau", "24103 Kiel", "87 km"},
+      {"VW Golf 2.0 TSI GTI DSG", "16.800", "11/2015", "162", "102.300", "Limousine", "Weiß", "22041 Hamburg",
+       "9 km"}};
+  for (const auto& h : hitCells) {
+    QStringList cells;
+    for (int c = 0; c < hits->columnCount(); ++c) cells << QString();
+    auto put = [&](const char* caption, const char* value) {
+      const int i = header.indexOf(ToQString(caption));
+      if (i >= 0) cells[i] = ToQString(value);
+    };
+    if (!cells.isEmpty()) cells[0] = QStringLiteral("16.12.26 - 04:12:07");
+    put("Fahrzeugname", h[0]);
+    put("Preis", h[1]);
+    put("EZ", h[2]);
+    put("kW", h[3]);
+    put("km", h[4]);
+    put("Aufbau", h[5]);
+    put("Farbe", h[6]);
+    put("Ort", h[7]);
+    put("Entfernung", h[8]);
+    auto* item = new QTreeWidgetItem(hits, cells);
+    for (int c = 0; c < hits->columnCount(); ++c) item->setTextAlignment(c, Qt::Alignment(hits->headerItem()->textAlignment(c)));
+  }
+  dlg.SetStartupText("Suche wird gestartet");
+  dlg.m_sparePartCount = 2;
+  dlg.UpdateFilterStatusText();
+  static_cast<CColorStatic*>(dlg.Control(IDC_LAMP_PUSHFEED))->SetBkColor(ColorGreen());
+  QTest::qWait(50);
+  const QImage main = dlg.grab().toImage();
+  ASSERT_TRUE(main.save(ScreenshotPath(QStringLiteral("main_window.png"))));
+
+  dlg.UpdateLayout(5);
+  static_cast<CColorStatic*>(dlg.Control(IDC_UPDATELINE1))
+      ->setText(QStringLiteral("Ihr Kolibra Tamaro Version 5.77.5 ist nicht mehr aktuell."));
+  static_cast<CColorStatic*>(dlg.Control(IDC_UPDATELINE2))
+      ->setText(QStringLiteral("Bitte starten Sie das Programm neu um ein Softwareupdate zu installieren."));
+  QTest::qWait(20);
+  ASSERT_TRUE(dlg.grab().toImage().save(ScreenshotPath(QStringLiteral("main_window_update_banner.png"))));
+
+  CAboutDlg about(&dlg);
+  about.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+  QTest::qWait(20);
+  ASSERT_TRUE(about.grab().toImage().save(ScreenshotPath(QStringLiteral("about_box.png"))));
+
+  // The main window's menu "Fahrzeugsuche" > "LKW + Nutzfahrzeuge" opened.
+  QMenu* search = nullptr;
+  for (QAction* a : dlg.menuBar()->actions())
+    if (a->text() == QStringLiteral("Fahrzeugsuche")) search = a->menu();
+  ASSERT_NE(search, nullptr);
+  search->popup(dlg.mapToGlobal(QPoint(60, 20)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(search));
+  QTest::qWait(30);
+  EXPECT_GE(search->width(), 200);
+  ASSERT_TRUE(search->grab().toImage().save(ScreenshotPath(QStringLiteral("main_menu_search.png"))));
+  search->close();
+}
+
+}  // namespace

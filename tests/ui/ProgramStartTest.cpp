@@ -1,0 +1,124 @@
+// The real program started twice on one data folder: the second start ends
+// with the message and changes no file; SIGTERM ends the first one cleanly.
+#include <QDir>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <map>
+#include <sys/stat.h>
+
+#include "app/SingleInstance.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Every file under the folder with its size and modification time.
+std::map<std::string, std::string> Listing(const fs::path& root) {
+  std::map<std::string, std::string> out;
+  for (const auto& e : fs::recursive_directory_iterator(root)) {
+    struct stat st {};
+    if (::lstat(e.path().c_str(), &st) != 0) continue;
+    out[fs::relative(e.path(), root).string()] = std::to_string(st.st_size) + "@" +
+                                                 std::to_string(st.st_mtim.tv_sec) + "." +
+                                                 std::to_string(st.st_mtim.tv_nsec);
+  }
+  return out;
+}
+
+QProcessEnvironment Environment(const TempDir& t) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  const QString base = QString::fromStdString(t.str());
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TAMARO_NO_DIALOGS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("TAMARO_DATA_DIR"), base + QStringLiteral("/data"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("/run"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), base + QStringLiteral("/share"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), base + QStringLiteral("/config"));
+  return env;
+}
+
+}  // namespace
+
+TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
+  TempDir t;
+  fs::create_directories(t.path() / "data");
+  fs::create_directories(t.path() / "run");
+  fs::permissions(t.path() / "run", fs::perms::owner_all);
+  const QProcessEnvironment env = Environment(t);
+  const std::string socketPath =
+      SingleInstanceGuard((t.path() / "data").string(), (t.path() / "run").string()).SocketPath();
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.setProgram(QStringLiteral(TAMARO_PROGRAM));
+  first.start();
+  ASSERT_TRUE(first.waitForStarted(10000));
+  // Ready once it listens on its socket (the main window is up by then).
+  const bool ready = QTest::qWaitFor(
+      [&] {
+        if (first.state() != QProcess::Running) return true;
+        QLocalSocket probe;
+        probe.connectToServer(QString::fromStdString(socketPath));
+        const bool ok = probe.waitForConnected(100);
+        probe.abort();
+        return ok;
+      },
+      60000);
+  ASSERT_TRUE(ready);
+  ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+  QTest::qWait(300);  // let the first instance finish its start-up writes
+  const auto before = Listing(t.path() / "data");
+  EXPECT_TRUE(fs::exists(t.path() / "data" / "Config"));
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QStringLiteral(TAMARO_PROGRAM), {QStringLiteral("/tmp/agenten.suchparameter")});
+  ASSERT_TRUE(second.waitForFinished(60000));
+  EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+  EXPECT_NE(second.exitCode(), 0);
+  const QString err = QString::fromUtf8(second.readAllStandardError());
+  EXPECT_TRUE(err.contains(QStringLiteral(
+      "Kolibra Tamaro wird bereits ausgeführt.\nSie können das Programm nicht mehrfach starten.")))
+      << err.toStdString();
+  EXPECT_EQ(Listing(t.path() / "data"), before);
+  EXPECT_EQ(first.state(), QProcess::Running);
+
+  // SIGTERM: the same orderly end as closing the window.
+  first.terminate();
+  ASSERT_TRUE(first.waitForFinished(60000));
+  EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(first.exitCode(), 0) << first.readAllStandardError().toStdString();
+  // The run log tells why it ended.
+  bool closeLogged = false;
+  for (const auto& e : fs::directory_iterator(t.path() / "data" / "Logs")) {
+    if (e.path().filename().string().rfind("run ", 0) != 0) continue;
+    const std::string log = ReadFileBytes(e.path());
+    closeLogged |= log.find("Signal 15") != std::string::npos && log.find("Close ") != std::string::npos;
+  }
+  EXPECT_TRUE(closeLogged);
+
+  // With the first instance gone a new start runs again.
+  QProcess third;
+  third.setProcessEnvironment(env);
+  third.setProgram(QStringLiteral(TAMARO_PROGRAM));
+  third.start();
+  ASSERT_TRUE(third.waitForStarted(10000));
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        QLocalSocket probe;
+        probe.connectToServer(QString::fromStdString(socketPath));
+        const bool ok = probe.waitForConnected(100);
+        probe.abort();
+        return ok || third.state() != QProcess::Running;
+      },
+      60000));
+  EXPECT_EQ(third.state(), QProcess::Running);
+  third.terminate();
+  ASSERT_TRUE(third.waitForFinished(60000));
+  EXPECT_EQ(third.exitCode(), 0);
+}
