@@ -252,8 +252,9 @@ void dlg_additionalFilters::LayoutControls() {
   cancel_->setGeometry(W - 96, H - 29, 90, 23);
   // The rectangles are the dialog's; the pages start below the tab row.
   const QPoint page(5 + 1, 10 + tabs_->tabBar()->sizeHint().height() + 1);
+  // The duplicate page keeps a little air below the tab row.
   auto place = [&](int id, int x, int y, int w, int h) {
-    if (auto* c = FindControl<QWidget>(pages_[2], id)) c->setGeometry(x - page.x(), y - page.y(), w, h);
+    if (auto* c = FindControl<QWidget>(pages_[2], id)) c->setGeometry(x - page.x(), y - page.y() + 6, w, h);
   };
   const int pageIds[2][6] = {{1216, 1215, 1214, 1213, 1212, 1761}, {1221, 1217, 1219, 1220, 1218, 1437}};
   for (int i = 0; i < 2; ++i) {

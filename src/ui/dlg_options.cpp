@@ -171,8 +171,6 @@ void dlg_options::BuildPages() {
     const ColourRow& row = kColourRows[i];
     MakeSettingsCheck(pages_[kView], row.check, row.label, f);
     auto* button = MakeButton(pages_[kView], row.button, "");
-    button->setIcon(PaletteIcon());
-    button->setIconSize(QSize(18, 18));
     button->setToolTip(QStringLiteral("Farbe wählen"));
     connect(button, &QPushButton::clicked, this, [this, i] { OnColourClicked(i); });
     swatches_[i] = MakeSettingsLabel(pages_[kView], row.swatch, "", f);
@@ -280,6 +278,12 @@ bool dlg_options::OnInitDialog() {
   cancel_->ApplyCancelStyle();
   for (CButtonST* b : findChildren<CButtonST*>())
     if (b != ok_ && b != cancel_) b->ApplyStyle();
+  // The small colour buttons show a palette (the plain theme has no picture).
+  for (const ColourRow& row : kColourRows) {
+    auto* button = FindControl<CButtonST>(this, row.button);
+    button->setIcon(PaletteIcon());
+    button->setIconSize(QSize(18, 18));
+  }
 
   // Fonts (the headings keep their bold face).
   tabs_->setFont(arial);
@@ -289,7 +293,7 @@ bool dlg_options::OnInitDialog() {
     const QString name = w->objectName();
     if (name == ControlName(1195) || name == ControlName(1197) || name == ControlName(1359)) continue;
     if (qobject_cast<QCheckBox*>(w) || qobject_cast<CColorStatic*>(w) || qobject_cast<QLineEdit*>(w) ||
-        qobject_cast<QTreeWidget*>(w) || qobject_cast<CButtonST*>(w))
+        qobject_cast<QTreeWidget*>(w) || qobject_cast<QHeaderView*>(w) || qobject_cast<CButtonST*>(w))
       w->setFont(arial);
   }
   FindControl<QCheckBox>(this, 1490)->setText(ToQString("Phoner verwenden und mit " + GetProductName() + " starten."));

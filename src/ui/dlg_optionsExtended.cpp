@@ -14,27 +14,27 @@
 dlg_optionsExtended::dlg_optionsExtended(QWidget* parent) : ColorDialog(parent) {
   setWindowTitle(QStringLiteral("Erweiterte Einstellungen"));
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
-  setFixedSize(DluX(250), DluY(96));
+  setFixedSize(DluX(300), DluY(96));
 
   const QFont font = this->font();
   const std::string mobile = kMobileMarketName;
   spider_ = MakeSettingsCheck(this, 1792, mobile + " über Server", font);
-  spider_->setGeometry(DluX(7), DluY(7), DluX(236), DluY(10));
+  spider_->setGeometry(DluX(7), DluY(7), DluX(286), DluY(10));
   partner_ = MakeSettingsCheck(this, 1793, mobile + " direkt", font);
-  partner_->setGeometry(DluX(7), DluY(20), DluX(236), DluY(10));
+  partner_->setGeometry(DluX(7), DluY(20), DluX(286), DluY(10));
   MakeSettingsLabel(this, 1794, "(Mehrfachauswahl möglich)", font)
-      ->setGeometry(DluX(17), DluY(32), DluX(226), DluY(10));
+      ->setGeometry(DluX(17), DluY(32), DluX(276), DluY(10));
   crossRead_ = MakeSettingsCheck(
-      this, 1795, mobile + "-Fahrzeuge, die über beide Wege eingelesen werden, nur einmal anzeigen", font);
-  crossRead_->setGeometry(DluX(7), DluY(50), DluX(236), DluY(10));
+      this, 1795, mobile + "-Fahrzeuge aus beiden Quellen nur einmal anzeigen", font);
+  crossRead_->setGeometry(DluX(7), DluY(50), DluX(286), DluY(10));
 
   ok_ = new CButtonST(QStringLiteral("OK"), this);
   ok_->setObjectName(ControlName(IDOK));
-  ok_->setGeometry(DluX(105), DluY(73), DluX(65), DluY(16));
+  ok_->setGeometry(DluX(155), DluY(73), DluX(65), DluY(16));
   ok_->setDefault(true);
   cancel_ = new CButtonST(QStringLiteral("Abbrechen"), this);
   cancel_->setObjectName(ControlName(IDCANCEL));
-  cancel_->setGeometry(DluX(178), DluY(73), DluX(65), DluY(16));
+  cancel_->setGeometry(DluX(228), DluY(73), DluX(65), DluY(16));
   cancel_->setAutoDefault(false);
   connect(ok_, &QPushButton::clicked, this, &dlg_optionsExtended::OnBnClickedOk);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);

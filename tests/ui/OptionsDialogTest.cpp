@@ -533,3 +533,24 @@ TEST_F(OptionsDialogTest, ScreenshotOfEveryTab) {
   dlg->Tree()->GroupItem("Parkplatz")->setExpanded(true);
   Shot(dlg.get(), "options_0_allgemein_open.png");
 }
+
+TEST_F(OptionsDialogTest, TheDealerChangesItemsWithTheMouseAndTheSpaceKey) {
+  dlg->resize(dlg->minimumSize());
+  QApplication::processEvents();
+  OptionTreeCtrl* tree = dlg->Tree();
+  QTreeWidgetItem* item = tree->ItemOf(1010);  // "Browser automatisch öffnen"
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(item->text(0), QStringLiteral("Browser automatisch \u00f6ffnen"));
+  const bool before = dlg->IsOptionChecked(1010);
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(item).center());
+  EXPECT_EQ(dlg->IsOptionChecked(1010), !before);
+  tree->setCurrentItem(tree->ItemOf(1002));
+  tree->setFocus();
+  QTest::keyClick(tree, Qt::Key_Space);  // hit sound off takes the speaker along
+  EXPECT_FALSE(dlg->IsOptionChecked(1002));
+  EXPECT_FALSE(dlg->IsOptionChecked(1003));
+  // A click on a group row changes no item.
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                    tree->visualItemRect(tree->GroupItem("Einstellungen")).center());
+  EXPECT_EQ(dlg->IsOptionChecked(1010), !before);
+}
