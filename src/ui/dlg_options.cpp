@@ -314,6 +314,7 @@ bool dlg_options::OnInitDialog() {
   // Enter anywhere confirms the dialog.
   installEventFilter(this);
   for (QWidget* w : findChildren<QWidget*>()) w->installEventFilter(this);
+  AddSystemMenuItems();
 
   initialised_ = true;
   return true;
@@ -521,13 +522,17 @@ void dlg_options::OnSysCommand(int command) {
   else if (command == kExtendedSettings && runExtended_) runExtended_(this);
 }
 
+void dlg_options::AddSystemMenuItems() {
+  if (systemMenu_) return;
+  systemMenu_ = new QMenu(this);
+  systemMenu_->addAction(QStringLiteral("Server Routing anzeigen"), this,
+                         [this] { OnSysCommand(kShowServerRouting); });
+  systemMenu_->addAction(QStringLiteral("Erweiterte Einstellungen"), this,
+                         [this] { OnSysCommand(kExtendedSettings); });
+}
+
 void dlg_options::contextMenuEvent(QContextMenuEvent* event) {
-  QMenu menu(this);
-  QAction* routing = menu.addAction(QStringLiteral("Server Routing anzeigen"));
-  QAction* extended = menu.addAction(QStringLiteral("Erweiterte Einstellungen"));
-  QAction* chosen = menu.exec(event->globalPos());
-  if (chosen == routing) OnSysCommand(kShowServerRouting);
-  else if (chosen == extended) OnSysCommand(kExtendedSettings);
+  if (systemMenu_) systemMenu_->exec(event->globalPos());
 }
 
 bool dlg_options::eventFilter(QObject* watched, QEvent* event) {
@@ -581,6 +586,8 @@ std::string dlg_options::ChooseProgramFile(QWidget* parent) {
   QFileDialog dlg(parent);
   dlg.setFileMode(QFileDialog::ExistingFile);
   dlg.setNameFilters({QStringLiteral("Programme (*.exe)"), QStringLiteral("All Files (*)")});
+  // Programs here carry no ".exe": the dialog starts with every file shown.
+  dlg.selectNameFilter(QStringLiteral("All Files (*)"));
   dlg.setDirectory(ToQString(GetModuleFolder()));
   dlg.setOption(QFileDialog::ReadOnly, false);
   if (dlg.exec() != QDialog::Accepted || dlg.selectedFiles().isEmpty()) return {};

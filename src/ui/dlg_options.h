@@ -29,6 +29,7 @@ class OptionTreeCtrl;
 class OptionsDialogHost;
 class QCheckBox;
 class QLineEdit;
+class QMenu;
 class QTabWidget;
 class QTreeWidget;
 
@@ -65,6 +66,10 @@ class dlg_options : public ColorDialog {
   void StorePendingColumns();
   // "Versionsinfo": appends the server routing rows, once.
   void ShowServerRouting();
+  // Builds the menu of the two extra commands ("Server Routing anzeigen"
+  // 136, "Erweiterte Einstellungen" 135), shown on a right click.
+  void AddSystemMenuItems();
+  QMenu* SystemMenu() const { return systemMenu_; }
   // "testen" on "Routenplanung".
   void OnTestRoute();
   int DoModal();
@@ -128,6 +133,7 @@ class dlg_options : public ColorDialog {
   CButtonST* cancel_;
   CButtonST* defaults_;
   CColorStatic* swatches_[4];
+  QMenu* systemMenu_ = nullptr;
 
   MessageSink message_;
   FileChooser chooseFile_;

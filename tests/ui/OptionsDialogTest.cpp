@@ -2,6 +2,7 @@
 // leaves, the pages' rules and a picture of every tab.
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -506,6 +507,16 @@ TEST_F(OptionsDialogTest, ServerRoutingRowsAreAddedOnce) {
   EXPECT_EQ(info->topLevelItem(27)->text(0), QStringLiteral("API Delay (Mobile)"));
   dlg->OnSysCommand(dlg_options::kExtendedSettings);
   EXPECT_EQ(extendedRuns, 1);
+  // The same two commands from the dialog's menu.
+  ASSERT_NE(dlg->SystemMenu(), nullptr);
+  const QList<QAction*> actions = dlg->SystemMenu()->actions();
+  ASSERT_EQ(actions.size(), 2);
+  EXPECT_EQ(actions[0]->text(), QStringLiteral("Server Routing anzeigen"));
+  EXPECT_EQ(actions[1]->text(), QStringLiteral("Erweiterte Einstellungen"));
+  actions[1]->trigger();
+  actions[0]->trigger();
+  EXPECT_EQ(extendedRuns, 2);
+  EXPECT_EQ(info->topLevelItemCount(), 28);
 }
 
 TEST_F(OptionsDialogTest, SoapLogShowsTheRoutingRowsAtOnce) {
@@ -553,4 +564,39 @@ TEST_F(OptionsDialogTest, TheDealerChangesItemsWithTheMouseAndTheSpaceKey) {
   QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
                     tree->visualItemRect(tree->GroupItem("Einstellungen")).center());
   EXPECT_EQ(dlg->IsOptionChecked(1010), !before);
+}
+
+TEST_F(OptionsDialogTest, StoredValuesWithoutAnItemSurviveOk) {
+  dlg.reset();
+  theConfig.doppelklick = "foo";
+  theConfig.tage_fahrzeuge_speichern = 5;
+  theConfig.bcaFetchFirstBeforeAuctionsStartHours = 12;
+  dlg_options d(&host);
+  d.OnInitDialog();
+  for (int id : {3000, 3001, 3002, 9001, 9002, 9003, 9004, 9005, 9006, 9101, 9102, 9103, 9104})
+    EXPECT_FALSE(d.IsOptionChecked(id)) << id;
+  d.OnOK();
+  ApplicationConfig saved;
+  saved.Load();
+  EXPECT_EQ(saved.doppelklick, "foo");
+  EXPECT_EQ(saved.tage_fahrzeuge_speichern, 5);
+  EXPECT_EQ(saved.bcaFetchFirstBeforeAuctionsStartHours, 12);
+}
+
+TEST_F(OptionsDialogTest, ExtendedSettingsConfirmedStayWhenTheOptionsAreCancelled) {
+  dlg.reset();
+  theConfig.useMobileOverSpider = false;
+  dlg_options d(&host);
+  d.show();
+  WhenModalShown([](QWidget* w) {
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Erweiterte Einstellungen"));
+    FindControl<QAbstractButton>(w, 1792)->click();
+    FindControl<QAbstractButton>(w, IDOK)->click();
+  });
+  d.OnSysCommand(dlg_options::kExtendedSettings);
+  d.reject();
+  EXPECT_TRUE(theConfig.useMobileOverSpider);
+  ApplicationConfig saved;
+  saved.Load();
+  EXPECT_TRUE(saved.useMobileOverSpider);
 }
