@@ -1,0 +1,32 @@
+#pragma once
+// Small pieces every settings dialog shares: controls named after their ids,
+// the dialog grey on check boxes and labels, and pixel sizes of the dialog
+// units the dialogs were drawn in.
+#include <QCheckBox>
+#include <QString>
+#include <string>
+
+#include "core/ColourScheme.h"
+
+class CColorStatic;
+class QFont;
+class QWidget;
+
+// The object name of control `id`: its number, "1434".
+QString ControlName(int id);
+// The control with that id under the widget; nullptr when there is none.
+template <class T>
+T* FindControl(const QWidget* parent, int id) {
+  return parent ? parent->findChild<T*>(ControlName(id)) : nullptr;
+}
+
+// A check box of the settings dialogs: dialog-grey background, black text.
+QCheckBox* MakeSettingsCheck(QWidget* parent, int id, const std::string& text, const QFont& font);
+// A label in the dialog grey with black text.
+CColorStatic* MakeSettingsLabel(QWidget* parent, int id, const std::string& text, const QFont& font);
+// Paints a widget (a tab page, a check box) in a solid background colour.
+void PaintBackground(QWidget* w, COLORREF colour);
+
+// Dialog units of an 8-point dialog font in pixels.
+inline int DluX(int units) { return units * 3 / 2; }
+inline int DluY(int units) { return units * 13 / 8; }
