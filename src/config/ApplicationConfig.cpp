@@ -16,6 +16,22 @@ ApplicationConfig::ApplicationConfig() {
   currentYear = NowLocal().tm_year + 1900;
   // The auction source's last pull starts out at noon on New Year's Day 2016.
   bcaLastPullRequest = static_cast<std::int64_t>(MakeLocalTime(2016, 1, 1, 12, 0, 0));
+  // The server accounts start out as the built-in ones.
+  const WebAccount maker = DefaultWebAccount(WebAccountKind::MakerServer);
+  const WebAccount auction = DefaultWebAccount(WebAccountKind::AuctionServer);
+  const WebAccount lookup = DefaultWebAccount(WebAccountKind::LookupServer);
+  makerServerUser = maker.user;
+  makerServerPassword = maker.password;
+  auctionServerUser = auction.user;
+  auctionServerPassword = auction.password;
+  lookupServerUser = lookup.user;
+  lookupServerPassword = lookup.password;
+}
+
+void ApplicationConfig::PushWebAccounts() const {
+  SetWebAccount(WebAccountKind::MakerServer, {makerServerUser, makerServerPassword});
+  SetWebAccount(WebAccountKind::AuctionServer, {auctionServerUser, auctionServerPassword});
+  SetWebAccount(WebAccountKind::LookupServer, {lookupServerUser, lookupServerPassword});
 }
 
 ApplicationConfig::~ApplicationConfig() = default;

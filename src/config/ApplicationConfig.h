@@ -161,11 +161,12 @@ class ApplicationConfig {
   // A file that cannot be parsed is kept aside under a time-stamped name and
   // the object takes every default; a file that exists but cannot be read
   // blocks saving for this run, so it is never overwritten. Ends with
-  // PushLogSettings().
+  // PushLogSettings() and PushWebAccounts().
   void Load();
   // Writes the whole file (0600) through a temporary file; the old file stays
   // intact when anything fails. False when nothing was written (the reason
-  // went to the error log and the status text).
+  // went to the error log and the status text). Either way ends with
+  // PushWebAccounts().
   bool Save();
   // Save(), then "ApplicationConfig gespeichert" in the run log and
   // PushLogSettings(). For the settings dialogs' OK and the shut-down.
@@ -181,6 +182,8 @@ class ApplicationConfig {
   void ImportLegacyProxySettings();
   // Hands the log switches, the customer id and the secrets to the logger.
   void PushLogSettings() const;
+  // Hands the three server accounts to the web requests (SetWebAccount).
+  void PushWebAccounts() const;
   // Whether the last Load found a damaged or unreadable file.
   bool LastLoadFailed() const { return loadFailed_; }
 
@@ -335,6 +338,15 @@ class ApplicationConfig {
   int SupportFtpPort = 21;                       // always 21 for the maker's server
   std::string SupportFtpUser = "tamaro-support";  // guarded: upload account
   std::string SupportFtpPassword = "Kt-Upl0ad-5771";  // guarded: its password; never logged
+  // Accounts of the maker's servers (HTTP Basic). Handed to the web requests
+  // after every load and save; the password of an account that keeps its
+  // built-in value is stored as an empty text, any other protected.
+  std::string makerServerUser;                 // the maker's server (version check, routing)
+  std::string makerServerPassword;             // never logged
+  std::string auctionServerUser;               // the auction data server
+  std::string auctionServerPassword;           // never logged
+  std::string lookupServerUser;                // the lookup server
+  std::string lookupServerPassword;            // never logged
 
  private:
   mutable std::shared_mutex textLock_;

@@ -18,6 +18,7 @@
 #include "core/DateText.h"
 #include "core/LogMask.h"
 #include "core/Logger.h"
+#include "core/WebSupport.h"
 #include "core/SystemInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -141,6 +142,18 @@ std::string Trimmed(const std::string& s) {
           [](Config& c, const std::string& v) {                             \
             if (!v.empty()) c.field = TextToColour(v);                      \
           }}
+// A server account: a missing or empty value gives the built-in one.
+#define SERVER_USER(field, kind)                                                   \
+  SettingKey{#field, [](const Config& c) { return c.field; },                         \
+          [](Config& c, const std::string& v) {                                    \
+            c.field = v.empty() ? DefaultWebAccount(WebAccountKind::kind).user : v; \
+          }}
+#define SERVER_PASSWORD(field, kind)                                                   \
+  SettingKey{#field, [](const Config& c) { return c.field; },                             \
+          [](Config& c, const std::string& v) {                                        \
+            c.field = v.empty() ? DefaultWebAccount(WebAccountKind::kind).password : v; \
+          },                                                                           \
+          true}
 #define SUPRESS(field)                                                              \
   SettingKey{#field, [](const Config& c) { return BoolToText(c.supress.field); },      \
           [](Config& c, const std::string& v) { c.supress.field = TextToBool(v, true); }}
@@ -263,6 +276,12 @@ const std::vector<SettingKey>& ParameterKeys() {
       FLAG(UseMobileDealerWebpages, false),
       SettingKey{"PathToPhoner", [](const Config& c) { return c.PathToPhoner; },
               [](Config& c, const std::string& v) { c.PathToPhoner = Trimmed(v); }},
+      SERVER_USER(makerServerUser, MakerServer),
+      SERVER_PASSWORD(makerServerPassword, MakerServer),
+      SERVER_USER(auctionServerUser, AuctionServer),
+      SERVER_PASSWORD(auctionServerPassword, AuctionServer),
+      SERVER_USER(lookupServerUser, LookupServer),
+      SERVER_PASSWORD(lookupServerPassword, LookupServer),
   };
   return keys;
 }
@@ -308,6 +327,8 @@ const std::vector<SettingKey>& IgnoreKeys() {
 #undef TEXT_DEFAULT
 #undef TEXT_KEPT
 #undef COLOUR_KEPT
+#undef SERVER_USER
+#undef SERVER_PASSWORD
 #undef SUPRESS
 #undef IGNORE
 
@@ -479,9 +500,17 @@ void ApplicationConfig::Load() {
   browser.SetUserBrowserPath(params.Get("user_browser_path"));
 
   PushLogSettings();
+  PushWebAccounts();
 }
 
 bool ApplicationConfig::Save() {
+  // Whatever happens to the file, the web requests use the accounts as they
+  // are now.
+  struct PushAccounts {
+    const ApplicationConfig& c;
+    ~PushAccounts() { c.PushWebAccounts(); }
+  } pushAccounts{*this};
+
   const std::string path = SettingsFilePath();
   if (saveBlocked_) {
     ReportFileProblem("ApplicationConfig::Save", "Einstellungen nicht gespeichert",
@@ -492,10 +521,18 @@ bool ApplicationConfig::Save() {
   }
 
   // The passwords go into the file only in protected form.
+  // An account that keeps its built-in password stores an empty text (read
+  // back as the built-in one), so a file needs no key for it.
   std::map<std::string, std::string> protectedValues;
+  auto unlessBuiltIn = [](const std::string& password, WebAccountKind kind) {
+    return password == DefaultWebAccount(kind).password ? std::string() : password;
+  };
   const std::pair<const char*, std::string> secrets[] = {
       {"mail_Password", GetText(&ApplicationConfig::mail_Password)},
       {"proxypass", GetText(&ProxySettings::proxypass)},
+      {"makerServerPassword", unlessBuiltIn(makerServerPassword, WebAccountKind::MakerServer)},
+      {"auctionServerPassword", unlessBuiltIn(auctionServerPassword, WebAccountKind::AuctionServer)},
+      {"lookupServerPassword", unlessBuiltIn(lookupServerPassword, WebAccountKind::LookupServer)},
   };
   for (const auto& [name, plain] : secrets) {
     if (plain.empty()) {
@@ -568,6 +605,9 @@ void ApplicationConfig::PushLogSettings() const {
     SetLogSecret(kServiceCredentialSecret, c.serviceCredential);
     SetLogSecret("proxypass", c.proxy.proxypass);
     SetLogSecret("mail_Password", c.mail_Password);
+    SetLogSecret("makerServerPassword", c.makerServerPassword);
+    SetLogSecret("auctionServerPassword", c.auctionServerPassword);
+    SetLogSecret("lookupServerPassword", c.lookupServerPassword);
   });
 }
 

@@ -15,6 +15,7 @@
 #include "core/DataFolders.h"
 #include "core/LogMask.h"
 #include "core/Logger.h"
+#include "core/WebSupport.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/SecretStore.h"
@@ -48,7 +49,8 @@ const std::vector<std::string> kParameterKeys = {
     "includeFeaturesForPricing", "useProxy", "isAutoProxy", "proxyserver", "proxyPort", "proxyuser", "proxypass",
     "defaultAgentenfarbeImport", "privateColor", "auctionColor", "loadedColor", "suppressedColor", "amtskennziffer",
     "auslandsvorwahl", "phoneNumberPostfix", "ReadAutoscoutInventory", "UseReaderInterfaces",
-    "UseMobileDealerWebpages", "PathToPhoner"};
+    "UseMobileDealerWebpages", "PathToPhoner", "makerServerUser", "makerServerPassword", "auctionServerUser",
+    "auctionServerPassword", "lookupServerUser", "lookupServerPassword"};
 
 const std::vector<std::string> kSupressKeys = {
     "IsActive", "IncludeMakeModell", "IncludeCategory", "IncludePrice", "IncludeFirstRegistration",
@@ -160,6 +162,9 @@ class SettingsFileTest : public ::testing::Test {
     log.SetWriteSoapLog(0);
     log.SetWriteExtendedRunLog(0);
     log.SetClientId("");
+    // Loading and saving hand the accounts to the web requests.
+    for (WebAccountKind k : {WebAccountKind::MakerServer, WebAccountKind::AuctionServer, WebAccountKind::LookupServer})
+      SetWebAccount(k, DefaultWebAccount(k));
   }
   static void ResetBrowser() {
     theBrowserManagment.SetBrowser("standard");
@@ -267,6 +272,12 @@ void FillEveryStoredField(ApplicationConfig& c) {
   c.amtskennziffer = "0";
   c.phoneNumberPostfix = "#\x80";
   c.PathToPhoner = "/opt/Ph\xF6ner/bin/phoner";
+  c.makerServerUser = "h\xE4ndler-1";
+  c.makerServerPassword = "Herst\xE9ller&<pw>";
+  c.auctionServerUser = "auktion-2";
+  c.auctionServerPassword = "Auktion\x80pw";
+  c.lookupServerUser = "lookup-3";
+  c.lookupServerPassword = "Lookup pw 3";
 }
 
 #define EXPECT_SAME(f) EXPECT_EQ(a.f, b.f) << #f
@@ -303,6 +314,12 @@ void ExpectSameStoredFields(const ApplicationConfig& a, const ApplicationConfig&
   EXPECT_SAME(amtskennziffer);
   EXPECT_SAME(phoneNumberPostfix);
   EXPECT_SAME(PathToPhoner);
+  EXPECT_SAME(makerServerUser);
+  EXPECT_SAME(makerServerPassword);
+  EXPECT_SAME(auctionServerUser);
+  EXPECT_SAME(auctionServerPassword);
+  EXPECT_SAME(lookupServerUser);
+  EXPECT_SAME(lookupServerPassword);
 }
 
 // Run-time fields that the file never holds: a loaded object keeps what it had.
@@ -607,6 +624,114 @@ TEST_F(SettingsFileTest, APasswordThisKeyCannotOpenIsKeptAsItWas) {
   ApplicationConfig restored;
   restored.Load();
   EXPECT_EQ(restored.proxy.proxypass, "geheim");
+}
+
+// ---- the accounts of the maker's servers ---------------------------------------------------
+
+struct AccountFields {
+  WebAccountKind kind;
+  const char* userKey;
+  const char* passwordKey;
+  std::string ApplicationConfig::*user;
+  std::string ApplicationConfig::*password;
+};
+const AccountFields kAccounts[] = {
+    {WebAccountKind::MakerServer, "makerServerUser", "makerServerPassword", &ApplicationConfig::makerServerUser,
+     &ApplicationConfig::makerServerPassword},
+    {WebAccountKind::AuctionServer, "auctionServerUser", "auctionServerPassword",
+     &ApplicationConfig::auctionServerUser, &ApplicationConfig::auctionServerPassword},
+    {WebAccountKind::LookupServer, "lookupServerUser", "lookupServerPassword", &ApplicationConfig::lookupServerUser,
+     &ApplicationConfig::lookupServerPassword},
+};
+
+TEST_F(SettingsFileTest, ServerAccountsStartAsTheBuiltInOnes) {
+  ApplicationConfig c;
+  for (const AccountFields& a : kAccounts) {
+    EXPECT_EQ(c.*a.user, DefaultWebAccount(a.kind).user) << a.userKey;
+    EXPECT_EQ(c.*a.password, DefaultWebAccount(a.kind).password) << a.passwordKey;
+  }
+  // Built-in passwords are stored as empty texts (no key needed), the users as they are.
+  ASSERT_TRUE(c.Save());
+  const std::string text = Settings();
+  for (const AccountFields& a : kAccounts) {
+    EXPECT_EQ(ChildValue(text, "Parameterlist", a.userKey), DefaultWebAccount(a.kind).user);
+    EXPECT_EQ(ChildValue(text, "Parameterlist", a.passwordKey), "");
+    EXPECT_EQ(text.find(DefaultWebAccount(a.kind).password), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(data_.path() / "tamaro.key"));
+
+  // Missing and empty keys give the built-in accounts.
+  WriteSettings(SettingsFile("<Parameterlist><makerServerUser></makerServerUser></Parameterlist>\r\n"));
+  ApplicationConfig loaded;
+  loaded.makerServerUser = loaded.auctionServerPassword = "anders";
+  loaded.Load();
+  for (const AccountFields& a : kAccounts) {
+    EXPECT_EQ(loaded.*a.user, DefaultWebAccount(a.kind).user) << a.userKey;
+    EXPECT_EQ(loaded.*a.password, DefaultWebAccount(a.kind).password) << a.passwordKey;
+  }
+}
+
+TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) {
+  ApplicationConfig c;
+  c.makerServerUser = "hersteller";
+  c.makerServerPassword = "HerstellerGeheim";
+  c.auctionServerUser = "auktion";
+  c.auctionServerPassword = "AuktionGeheim";
+  c.lookupServerUser = "lookup";
+  c.lookupServerPassword = "LookupGeheim";
+  ASSERT_TRUE(c.Save());
+  // Saving hands them over at once.
+  EXPECT_EQ(GetWebAccount(WebAccountKind::AuctionServer).user, "auktion");
+  EXPECT_EQ(GetWebAccount(WebAccountKind::AuctionServer).password, "AuktionGeheim");
+
+  const std::string text = Settings();
+  EXPECT_EQ(text.find("Geheim"), std::string::npos);
+  for (const AccountFields& a : kAccounts) {
+    EXPECT_TRUE(LooksProtected(ChildValue(text, "Parameterlist", a.passwordKey))) << a.passwordKey;
+    EXPECT_EQ(ChildValue(text, "Parameterlist", a.userKey), c.*a.user);
+  }
+
+  for (const AccountFields& a : kAccounts) SetWebAccount(a.kind, DefaultWebAccount(a.kind));
+  ClearLogSecrets();
+  ApplicationConfig loaded;
+  loaded.Load();
+  for (const AccountFields& a : kAccounts) {
+    EXPECT_EQ(loaded.*a.user, c.*a.user);
+    EXPECT_EQ(loaded.*a.password, c.*a.password);
+    // Loading hands them to the web requests ...
+    EXPECT_EQ(GetWebAccount(a.kind).user, c.*a.user);
+    EXPECT_EQ(GetWebAccount(a.kind).password, c.*a.password);
+  }
+  // ... and to the log masking.
+  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim"), "pw=*****, *****; *****");
+
+  // A changed password counts at the next save; the old one is no secret any more.
+  loaded.lookupServerPassword = "NeuesLookupPw";
+  ASSERT_TRUE(loaded.SaveAndLog());
+  EXPECT_EQ(GetWebAccount(WebAccountKind::LookupServer).password, "NeuesLookupPw");
+  EXPECT_EQ(MaskSecrets("NeuesLookupPw"), "*****");
+  EXPECT_EQ(MaskSecrets("LookupGeheim"), "LookupGeheim");
+}
+
+TEST_F(SettingsFileTest, AnAccountPasswordThisKeyCannotOpenIsKeptAsItWas) {
+  ApplicationConfig c;
+  c.auctionServerPassword = "AuktionGeheim";
+  ASSERT_TRUE(c.Save());
+  const std::string sealed = ChildValue(Settings(), "Parameterlist", "auctionServerPassword");
+  fs::rename(data_.path() / "tamaro.key", data_.path() / "tamaro.key.aside");
+
+  ApplicationConfig loaded;
+  loaded.Load();
+  // This run works with the built-in account ...
+  EXPECT_EQ(loaded.auctionServerPassword, DefaultWebAccount(WebAccountKind::AuctionServer).password);
+  ASSERT_TRUE(loaded.Save());
+  // ... and the file keeps the dealer's password for the restored key.
+  EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "auctionServerPassword"), sealed);
+  fs::remove(data_.path() / "tamaro.key");
+  fs::rename(data_.path() / "tamaro.key.aside", data_.path() / "tamaro.key");
+  ApplicationConfig restored;
+  restored.Load();
+  EXPECT_EQ(restored.auctionServerPassword, "AuktionGeheim");
 }
 
 // ---- damaged and unreadable files ---------------------------------------------------------
