@@ -1,5 +1,7 @@
 #include "config/FTPUploader.h"
 
+#include "core/UserMessage.h"
+
 #include <filesystem>
 #include <utility>
 
@@ -62,7 +64,7 @@ void FTPUploader::Show(const std::string& text, const std::string& title) const 
   if (showMessage_)
     showMessage_(maskedText, maskedTitle);
   else
-    LogSupportMessage(maskedText, maskedTitle);
+    ShowUserMessage(maskedText, maskedTitle, 0);
 }
 
 void FTPUploader::Fail(const std::string& where, const std::string& what, const std::string& detail) const {

@@ -1,5 +1,7 @@
 #include "config/LayoutFileIo.h"
 
+#include "core/UserMessage.h"
+
 #include <filesystem>
 #include <mutex>
 #include <system_error>
@@ -79,4 +81,5 @@ void ShowLayoutMessage(const std::string& text) {
     handler = g_handler;
   }
   if (handler) handler(text);
+  else ShowUserMessage(text, "", 0);
 }

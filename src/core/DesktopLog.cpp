@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <mutex>
 
-#include "platform/Cp1252.h"
+#include "core/Logger.h"
 
 namespace {
 std::mutex g_mu;
@@ -25,6 +25,5 @@ void DesktopLog(const std::string& place, const std::string& text) {
     sink(place, text);
     return;
   }
-  const std::string line = cp1252::Cp1252ToUtf8(place + " : " + text) + "\n";
-  std::fputs(line.c_str(), stderr);
+  TheLogger().Log(place + ": " + text);
 }

@@ -12,6 +12,7 @@
 #include <system_error>
 #include <vector>
 
+#include "core/UserMessage.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 
@@ -66,7 +67,7 @@ void ShowMessage(const std::string& text) {
   if (handler) {
     handler(text);
   } else {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    ShowUserMessage(text, "", 0);
   }
 }
 

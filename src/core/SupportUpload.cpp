@@ -41,10 +41,6 @@ bool BlankPasswords(XmlDocument& doc, int depth) {
 
 }  // namespace
 
-void LogSupportMessage(const std::string& text, const std::string& title) {
-  TheLogger().Log(title.empty() ? text : title + ": " + text);
-}
-
 std::string SupportTimeText(const std::tm& localTime) {
   return SafeFtpFileName(FormatTimeText(localTime, "%A %B %d %Y %H:%M:%S", TimeNames::German));
 }

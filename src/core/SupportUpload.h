@@ -15,8 +15,6 @@ inline constexpr const char* kSupportFtpPasswordSecret = "SupportFtpPassword";
 // title. The main window installs its message box; called on the thread that
 // runs the upload (a worker), so the UI hands it over to its own thread.
 using SupportMessageSink = std::function<void(const std::string& text, const std::string& title)>;
-// The stand-in when no box is installed: one run-log line "title: text".
-void LogSupportMessage(const std::string& text, const std::string& title);
 
 // The time part of the remote names: "%A %B %d %Y %H-%M-%S" with German names
 // ("Dienstag März 05 2024 14-07-09"). Windows sent "%A, %B %d, %Y, %H:%M:%S";

@@ -3,7 +3,8 @@
 #include <cstdio>
 #include <utility>
 
-#include "platform/Cp1252.h"
+#include "core/Logger.h"
+#include "core/UserMessage.h"
 
 namespace {
 
@@ -17,10 +18,6 @@ LookupTextSink& LogSink() {
   return sink;
 }
 
-void ToStderr(const char* kind, const std::string& text) {
-  std::string utf8 = cp1252::Cp1252ToUtf8(text);
-  std::fprintf(stderr, "%s: %s\n", kind, utf8.c_str());
-}
 
 }  // namespace
 
@@ -34,7 +31,7 @@ void ShowLookupMessage(const std::string& text) {
   if (MessageSink()) {
     MessageSink()(text);
   } else {
-    ToStderr("Meldung", text);
+    ShowUserMessage(text, "", 0);
   }
 }
 
@@ -42,7 +39,7 @@ void LogLookupLine(const std::string& text) {
   if (LogSink()) {
     LogSink()(text);
   } else {
-    ToStderr("Runlog", text);
+    TheLogger().Log(text);
   }
 }
 

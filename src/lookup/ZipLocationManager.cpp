@@ -1,5 +1,8 @@
 #include "lookup/ZipLocationManager.h"
 
+#include "core/DesktopLog.h"
+#include "core/UserMessage.h"
+
 #include <QFile>
 #include <QString>
 #include <QtGlobal>
@@ -46,7 +49,8 @@ void ReportError(const std::string& place, const std::string& message) {
   if (handler) {
     handler(place, message);
   } else {
-    std::cerr << place << ": " << message << '\n';
+    DesktopLog(place, message);
+    ShowUserMessage(message, "", 0);
   }
 }
 

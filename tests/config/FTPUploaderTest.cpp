@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 
+#include "core/UserMessage.h"
 #include "SupportUploadFixture.h"
 #include "config/FTPUploader.h"
 
@@ -77,9 +78,16 @@ TEST_F(FTPUploaderTest, WithoutErrorLogsNothingIsSent) {
   EXPECT_EQ(server_.ConnectionCount(), 0);
 }
 
-TEST_F(FTPUploaderTest, WithoutASinkMessagesGoToTheRunLog) {
+TEST_F(FTPUploaderTest, WithoutASinkMessagesGoToTheDealersMessageBox) {
+  std::string text, caption;
+  SetUserMessageHandler([&](const std::string& t, const std::string& c, int) {
+    text = t;
+    caption = c;
+  });
   EXPECT_FALSE(FTPUploader().UploadErrorLogs());
-  EXPECT_THAT(RunLog(), HasSubstr(" : Fehler: Keine Fehlerprotokolle gefunden\r\n"));
+  SetUserMessageHandler({});
+  EXPECT_EQ(text, "Keine Fehlerprotokolle gefunden");
+  EXPECT_EQ(caption, "Fehler");
 }
 
 TEST_F(FTPUploaderTest, RefusedSecondLogFailsTheUploadWithItsErrorEntry) {

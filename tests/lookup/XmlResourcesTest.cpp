@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "core/UserMessage.h"
 #include "lookup/LookupMessages.h"
 #include "lookup/XmlResources.h"
 
@@ -54,10 +55,12 @@ TEST(LookupMessages, SinksReceiveTheTextAndAreRestored) {
   }
   EXPECT_EQ(message, "Meldung ä");
   EXPECT_EQ(line, "Zeile");
+  // Without a sink of their own, messages take the dealer's message box.
   message.clear();
-  ::testing::internal::CaptureStderr();
+  std::string shown;
+  SetUserMessageHandler([&](const std::string& t, const std::string&, int) { shown = t; });
   ShowLookupMessage("Standard ü");
-  const std::string err = ::testing::internal::GetCapturedStderr();
+  SetUserMessageHandler({});
   EXPECT_TRUE(message.empty());
-  EXPECT_NE(err.find("Standard \xC3\xBC"), std::string::npos);  // stderr gets UTF-8
+  EXPECT_EQ(shown, "Standard ü");
 }

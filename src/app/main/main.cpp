@@ -4,7 +4,7 @@
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
-#include "core/DesktopLog.h"
+#include "core/UserMessage.h"
 #include "core/Logger.h"
 #include "platform/BrowserDetector.h"
 #include "platform/SoundPlayer.h"
@@ -18,10 +18,9 @@ int main(int argc, char** argv) {
 
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
-    // Desktop services: messages of the workers as message boxes, their log
-    // lines in the run log, the real sound player and the browsers of this desktop.
+    // Desktop services: messages of the workers and the logger as message boxes, the real sound player and the browsers of this desktop.
     InstallUiMessageHandler();
-    SetDesktopLogSink([](const std::string& place, const std::string& text) { TheLogger().Log(place + ": " + text); });
+    TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
     SetSoundPlayer(&soundPlayer);
     theBrowserManagment.Detect(browsers);
   });
