@@ -414,10 +414,6 @@ std::optional<std::time_t> ModificationTime(const fs::path& p) {
   return st.st_mtime;
 }
 
-bool StartsWithNoCase(const std::string& text, std::string_view prefix) {
-  return text.size() >= prefix.size() && cp1252::EqualsNoCase(std::string_view(text).substr(0, prefix.size()), prefix);
-}
-
 }  // namespace
 
 // ---- ApplicationConfig members of the file ---------------------------------------------------
@@ -683,7 +679,7 @@ void ApplicationConfig::PruneBackups() {
   for (const fs::directory_entry& entry : it) {
     std::error_code sec;
     if (!fs::is_regular_file(entry.symlink_status(sec)) || sec) continue;
-    if (StartsWithNoCase(FromFsPath(entry.path().filename()), "Backup")) backups.push_back(entry.path());
+    if (cp1252::StartsWithNoCase(FromFsPath(entry.path().filename()), "Backup")) backups.push_back(entry.path());
   }
   if (static_cast<int>(backups.size()) <= kSettingsBackupsKept) return;
   const std::time_t now = NowTime();

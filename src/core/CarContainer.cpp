@@ -1,5 +1,7 @@
 #include "core/CarContainer.h"
 
+#include "core/Codec.h"
+
 #include "core/Convert.h"
 #include "core/DateText.h"
 
@@ -36,22 +38,6 @@ void FillRandom(std::uint8_t* out, std::size_t n) {
 
 // The found time of a new record, without the format's trailing blank.
 std::string TrimmedFoundTimeNow() { return Trim(::FoundTimeNow()); }
-
-std::string Md5Hex(const std::string& data) {
-  // Fetched once: looking the digest up on every call costs more than the digest.
-  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  if (EVP_Digest(data.data(), data.size(), digest, &len, md5 ? md5 : EVP_md5(), nullptr) != 1) len = 0;
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(len * 2);
-  for (unsigned int i = 0; i < len; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 0x0F];
-  }
-  return out;
-}
 
 void TrimInPlace(std::string& s) { s = Trim(s); }
 

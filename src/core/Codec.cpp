@@ -1,5 +1,7 @@
 #include "core/Codec.h"
 
+#include <openssl/evp.h>
+
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -290,4 +292,20 @@ std::string StripHtmlTags(std::string_view input) {
   std::string text(input);
   Apply(text, steps);
   return text;
+}
+
+std::string Md5Hex(std::string_view bytes) {
+  // Fetched once: looking the digest up on every call costs more than the digest.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5 ? md5 : EVP_md5(), nullptr) != 1) return {};
+  static const char kHex[] = "0123456789abcdef";
+  std::string out;
+  out.reserve(length * 2);
+  for (unsigned int i = 0; i < length; ++i) {
+    out += kHex[digest[i] >> 4];
+    out += kHex[digest[i] & 0x0F];
+  }
+  return out;
 }

@@ -35,3 +35,6 @@ std::string UrlEncodeText(std::string_view text);
 // and their closing forms) and turns "&nbsp;" into a blank. Tags with
 // attributes and upper-case tags stay.
 std::string StripHtmlTags(std::string_view text);
+
+// The MD5 digest of the bytes as 32 lower-case hex digits (OpenSSL).
+std::string Md5Hex(std::string_view bytes);

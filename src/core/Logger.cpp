@@ -103,10 +103,6 @@ bool NameEndsWithNoCase(const std::string& name, std::string_view suffix) {
          cp1252::EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
 }
 
-bool NameStartsWithNoCase(const std::string& name, std::string_view prefix) {
-  return name.size() >= prefix.size() && cp1252::EqualsNoCase(std::string_view(name).substr(0, prefix.size()), prefix);
-}
-
 // Calls f(path, stat) for every regular file of the Logs folder whose name fits.
 template <typename Match, typename F>
 void ForEachLogFile(Match&& match, F&& f) {
@@ -182,7 +178,7 @@ Logger::Logger(const std::string& start)
 void Logger::CleanUpLogs() {
   BothLogLocks locks;
   DeleteOversizedLogsLocked();
-  DeleteOlderThanLocked([](const std::string& n) { return NameStartsWithNoCase(n, "FilterReasons"); },
+  DeleteOlderThanLocked([](const std::string& n) { return cp1252::StartsWithNoCase(n, "FilterReasons"); },
                         kFilterReasonsAge);
   DeleteOlderThanLocked(IsTxt, kOldLogAge);
 }

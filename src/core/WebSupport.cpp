@@ -1,5 +1,7 @@
 #include "core/WebSupport.h"
 
+#include "platform/Cp1252.h"
+
 #include "core/LogMask.h"
 #include "platform/HttpFile.h"
 
@@ -44,13 +46,6 @@ WebSettingsStore& Store() {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (AsciiLower(text[i]) != AsciiLower(word[i])) return false;
-  return true;
-}
-
 // Name of a header line, blanks before the colon dropped; empty without a colon.
 std::string_view LineHeaderName(std::string_view line) {
   std::size_t colon = line.find(':');
@@ -62,7 +57,7 @@ std::string_view LineHeaderName(std::string_view line) {
 }
 
 bool NameIs(std::string_view name, std::string_view wanted) {
-  return name.size() == wanted.size() && StartsWithNoCase(name, wanted);
+  return name.size() == wanted.size() && cp1252::StartsWithNoCase(name, wanted);
 }
 
 // Copies text line by line (LF ends a line, the line end kept with its line),
@@ -147,20 +142,6 @@ HttpProxy WebRequestProxy(const ProxySettings& proxy) {
     if (!proxy.proxyuser.empty()) p.auth = HttpBasicCredentials{proxy.proxyuser, proxy.proxypass};
   }
   return p;
-}
-
-std::string Md5Hex(std::string_view text) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest, &length, EVP_md5(), nullptr) != 1) return {};
-  static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
-  for (unsigned int i = 0; i < length; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 15];
-  }
-  return out;
 }
 
 bool ParseWebUrl(const std::string& url, WebUrlParts& parts) {

@@ -7,6 +7,7 @@
 // settings hand their values down: the proxy through a source function that
 // the settings install (config/ApplicationConfig.cpp), the accounts through
 // SetWebAccount whenever they are loaded or changed.
+#include "core/Codec.h"
 #include "core/ProxySettings.h"
 #include "platform/HttpTransport.h"
 
@@ -45,8 +46,6 @@ void SetWebProxySource(std::function<ProxySettings()> source);
 // Proxy credentials go only to a named proxy, and only when a proxy user is set.
 HttpProxy WebRequestProxy(const ProxySettings& proxy);
 
-// 32 lower-case hexadecimal digits of the MD5 digest of the bytes of text.
-std::string Md5Hex(std::string_view text);
 
 // A URL split as the Windows internet library splits it: service ("http",
 // "https"), server, object (path and query, "/" when empty) and port (the

@@ -1,5 +1,7 @@
 #include "lookup/ServerLookup.h"
 
+#include "platform/Cp1252.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -22,21 +24,12 @@ BCALookup theBCALookup;
 
 namespace {
 
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view text, std::string_view word) {
-  if (text.size() < word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (AsciiLower(text[i]) != AsciiLower(word[i])) return false;
-  return true;
-}
-
 // The value of the header line that starts with `nameWithColon`.
 std::string HeaderValue(std::string_view headers, std::string_view nameWithColon) {
   std::size_t lineStart = 0;
   while (lineStart < headers.size()) {
     const std::size_t lf = headers.find('\n', lineStart);
-    if (StartsWithNoCase(headers.substr(lineStart), nameWithColon)) {
+    if (cp1252::StartsWithNoCase(headers.substr(lineStart), nameWithColon)) {
       // A header without its line end counts as cut off.
       if (lf == std::string_view::npos) return {};
       std::string_view v = headers.substr(lineStart + nameWithColon.size(), lf - lineStart - nameWithColon.size());

@@ -23,6 +23,7 @@ void MakeLower(std::string& s);
 // Case-insensitive comparison under the Windows-1252 case rules (<0, 0, >0).
 int CompareNoCase(std::string_view a, std::string_view b);
 bool EqualsNoCase(std::string_view a, std::string_view b);
+bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // Unicode code point of one Windows-1252 byte (undefined bytes map to U+FFFD? no:
 // to the C1 control with the same value, as Windows does for 0x81, 0x8D, 0x8F, 0x90, 0x9D).

@@ -1,5 +1,7 @@
 #include "platform/HttpRedirect.h"
 
+#include "platform/Cp1252.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -16,15 +18,6 @@ struct Entry {
 
 std::mutex g_mu;
 std::optional<std::vector<Entry>> g_table;  // empty optional: not read yet
-
-char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool StartsWithNoCase(std::string_view s, std::string_view prefix) {
-  if (s.size() < prefix.size()) return false;
-  for (std::size_t i = 0; i < prefix.size(); ++i)
-    if (AsciiLower(s[i]) != AsciiLower(prefix[i])) return false;
-  return true;
-}
 
 std::string_view Trim(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
@@ -68,7 +61,7 @@ std::string MapHttpRedirect(const std::string& url) {
   std::lock_guard<std::mutex> lock(g_mu);
   const Entry* best = nullptr;
   for (const Entry& e : TableLocked()) {
-    if (!StartsWithNoCase(url, e.prefix)) continue;
+    if (!cp1252::StartsWithNoCase(url, e.prefix)) continue;
     if (e.prefix.back() != '/' && url.size() > e.prefix.size()) {
       char next = url[e.prefix.size()];
       if (next != '/' && next != '?' && next != '#') continue;
