@@ -1,9 +1,12 @@
 #include "ui/SettingsDialogKit.h"
 
+#include <QDialog>
 #include <QFont>
 
 #include "platform/TextCodec.h"
+#include "ui/CButtonST.h"
 #include "ui/CColorStatic.h"
+#include "ui/ODMessageBox.h"
 #include "ui/QtColour.h"
 
 QString ControlName(int id) { return QString::number(id); }
@@ -33,4 +36,22 @@ CColorStatic* MakeSettingsLabel(QWidget* parent, int id, const std::string& text
   label->SetTextColor(ColorBlack2());
   label->setFont(font);
   return label;
+}
+
+OkCancelButtons MakeOkCancelButtons(QDialog* dialog) {
+  auto* ok = new CButtonST(QStringLiteral("OK"), dialog);
+  ok->setObjectName(ControlName(IDOK));
+  ok->setDefault(true);
+  auto* cancel = new CButtonST(QStringLiteral("Abbrechen"), dialog);
+  cancel->setObjectName(ControlName(IDCANCEL));
+  cancel->setAutoDefault(false);
+  QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+  return {ok, cancel};
+}
+
+OkCancelButtons MakeOkCancelButtons(QDialog* dialog, int okX, int cancelX, int y) {
+  OkCancelButtons b = MakeOkCancelButtons(dialog);
+  b.first->setGeometry(DluX(okX), DluY(y), DluX(65), DluY(16));
+  b.second->setGeometry(DluX(cancelX), DluY(y), DluX(65), DluY(16));
+  return b;
 }

@@ -5,10 +5,13 @@
 #include <QCheckBox>
 #include <QString>
 #include <string>
+#include <utility>
 
 #include "core/ColourScheme.h"
 
+class CButtonST;
 class CColorStatic;
+class QDialog;
 class QFont;
 class QWidget;
 
@@ -30,3 +33,11 @@ void PaintBackground(QWidget* w, COLORREF colour);
 // Dialog units of an 8-point dialog font in pixels.
 inline int DluX(int units) { return units * 3 / 2; }
 inline int DluY(int units) { return units * 13 / 8; }
+
+// The "OK" and "Abbrechen" buttons of a dialog (ids IDOK and IDCANCEL, OK the
+// default button); Abbrechen rejects the dialog. The caller places them and
+// connects OK. Use as std::tie(ok_, cancel_) = MakeOkCancelButtons(this, ...).
+using OkCancelButtons = std::pair<CButtonST*, CButtonST*>;
+OkCancelButtons MakeOkCancelButtons(QDialog* dialog);
+// The same, placed at dialog units (okX, y) and (cancelX, y), 65 x 16 each.
+OkCancelButtons MakeOkCancelButtons(QDialog* dialog, int okX, int cancelX, int y);

@@ -1,5 +1,6 @@
 #include "ui/dlg_additionalFilters.h"
 
+#include <tuple>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
@@ -28,16 +29,8 @@ dlg_ersatzteile_add::dlg_ersatzteile_add(QWidget* parent) : ColorDialog(parent) 
   edit_ = new QLineEdit(this);
   edit_->setObjectName(ControlName(1218));
   edit_->setGeometry(DluX(7), DluY(17), DluX(172), DluY(14));
-  ok_ = new CButtonST(QStringLiteral("OK"), this);
-  ok_->setObjectName(ControlName(IDOK));
-  ok_->setGeometry(DluX(41), DluY(62), DluX(65), DluY(16));
-  ok_->setDefault(true);
-  cancel_ = new CButtonST(QStringLiteral("Abbrechen"), this);
-  cancel_->setObjectName(ControlName(IDCANCEL));
-  cancel_->setGeometry(DluX(114), DluY(62), DluX(65), DluY(16));
-  cancel_->setAutoDefault(false);
+  std::tie(ok_, cancel_) = MakeOkCancelButtons(this, 41, 114, 62);
   connect(ok_, &QPushButton::clicked, this, &dlg_ersatzteile_add::OnOK);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 dlg_ersatzteile_add::~dlg_ersatzteile_add() = default;
@@ -199,14 +192,8 @@ dlg_additionalFilters::dlg_additionalFilters(QWidget* parent) : ColorDialog(pare
   connect(FindControl<QCheckBox>(dup, 1376), &QCheckBox::clicked, this,
           &dlg_additionalFilters::OnBnClickedSuppressDuplicates);
 
-  ok_ = new CButtonST(QStringLiteral("OK"), this);
-  ok_->setObjectName(ControlName(IDOK));
-  ok_->setDefault(true);
-  cancel_ = new CButtonST(QStringLiteral("Abbrechen"), this);
-  cancel_->setObjectName(ControlName(IDCANCEL));
-  cancel_->setAutoDefault(false);
+  std::tie(ok_, cancel_) = MakeOkCancelButtons(this);
   connect(ok_, &QPushButton::clicked, this, &dlg_additionalFilters::OnOK);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 
   prompt_ = [this](std::string& term) {
     dlg_ersatzteile_add add(this);

@@ -1,5 +1,6 @@
 #include "ui/dlg_optionsExtended.h"
 
+#include <tuple>
 #include <QApplication>
 #include <QCheckBox>
 
@@ -28,16 +29,8 @@ dlg_optionsExtended::dlg_optionsExtended(QWidget* parent) : ColorDialog(parent) 
       this, 1795, mobile + "-Fahrzeuge aus beiden Quellen nur einmal anzeigen", font);
   crossRead_->setGeometry(DluX(7), DluY(50), DluX(286), DluY(10));
 
-  ok_ = new CButtonST(QStringLiteral("OK"), this);
-  ok_->setObjectName(ControlName(IDOK));
-  ok_->setGeometry(DluX(155), DluY(73), DluX(65), DluY(16));
-  ok_->setDefault(true);
-  cancel_ = new CButtonST(QStringLiteral("Abbrechen"), this);
-  cancel_->setObjectName(ControlName(IDCANCEL));
-  cancel_->setGeometry(DluX(228), DluY(73), DluX(65), DluY(16));
-  cancel_->setAutoDefault(false);
+  std::tie(ok_, cancel_) = MakeOkCancelButtons(this, 155, 228, 73);
   connect(ok_, &QPushButton::clicked, this, &dlg_optionsExtended::OnBnClickedOk);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 dlg_optionsExtended::~dlg_optionsExtended() = default;

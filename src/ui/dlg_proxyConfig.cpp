@@ -1,5 +1,6 @@
 #include "ui/dlg_proxyConfig.h"
 
+#include <tuple>
 #include <QApplication>
 #include <QCheckBox>
 #include <QIcon>
@@ -46,16 +47,8 @@ dlg_proxyConfig::dlg_proxyConfig(QWidget* parent) : ColorDialog(parent) {
   password_ = MakeEdit(this, 1445, 7, 110, 190, 14);
   password_->setEchoMode(QLineEdit::Password);
 
-  ok_ = new CButtonST(QStringLiteral("OK"), this);
-  ok_->setObjectName(ControlName(IDOK));
-  ok_->setGeometry(DluX(59), DluY(135), DluX(65), DluY(16));
-  ok_->setDefault(true);
-  cancel_ = new CButtonST(QStringLiteral("Abbrechen"), this);
-  cancel_->setObjectName(ControlName(IDCANCEL));
-  cancel_->setGeometry(DluX(132), DluY(135), DluX(65), DluY(16));
-  cancel_->setAutoDefault(false);
+  std::tie(ok_, cancel_) = MakeOkCancelButtons(this, 59, 132, 135);
   connect(ok_, &QPushButton::clicked, this, &dlg_proxyConfig::OnBnClickedOk);
-  connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 dlg_proxyConfig::~dlg_proxyConfig() = default;
