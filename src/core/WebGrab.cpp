@@ -268,7 +268,8 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
   }
   if (!res.ok()) {
     if (res.status < 0) {
-      // Nothing came back: the request could not be opened or sent.
+      // No answer came back: the request could not be opened or sent, or the
+      // answer broke off before its headers were complete.
       log.LogWebError(place, "Fehler 1 CInternetException", Cut(res.errorText, kMaxErrorDetail) + " " + url);
       SetSessionStatus(res.errorText);
       return false;

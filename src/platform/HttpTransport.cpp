@@ -155,6 +155,10 @@ struct Hop {
   std::size_t maxBody = 0;
   bool tooLarge = false;
   bool headersTooLarge = false;
+  // The header block of the latest answer ended with its empty line. libcurl
+  // takes a connection that closes inside the headers for the end of the
+  // answer, so this is what tells a complete header block from a cut one.
+  bool headersComplete = false;
   const std::atomic<bool>* cancel = nullptr;
   long receiveTimeoutMs = 0;
   long connectTimeoutMs = 0;
@@ -189,6 +193,7 @@ size_t OnHeader(char* data, size_t size, size_t count, void* user) {
     return 0;
   }
   hop->headers.append(data, n);
+  hop->headersComplete = (n == 2 && data[0] == '\r' && data[1] == '\n') || (n == 1 && data[0] == '\n');
   return n;
 }
 
@@ -249,6 +254,12 @@ HttpError MapCurlError(CURLcode code) {
 
 bool IsRedirect(int status) {
   return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+// A connection to the server (or the proxy) stood during the last transfer.
+bool ReachedServer(CURL* curl) {
+  char* ip = nullptr;
+  return curl_easy_getinfo(curl, CURLINFO_PRIMARY_IP, &ip) == CURLE_OK && ip && *ip;
 }
 
 HttpResult Fail(HttpResult res, HttpError error, std::string text) {
@@ -356,6 +367,7 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);  // an answer starts with a status line
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
@@ -407,10 +419,19 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     res.finalUrl = hops == 0 ? req.url : current.url;
     res.rawHeaders = std::move(hop.headers);
     res.body = std::move(hop.body);
-    if (status > 0) res.status = static_cast<int>(status);
+    // An answer whose header block never ended (the connection closed or
+    // stalled inside it, or only a status line came) is no answer. libcurl
+    // may even report such an answer as complete, with whatever status line
+    // it saw and an empty body.
+    const bool headersCut = !hop.headersComplete && (code == CURLE_OK || status > 0);
+    if (headersCut) res.status = -1;
+    else if (status > 0) res.status = static_cast<int>(status);
     else if (connectStatus > 0 && connectStatus != 200) res.status = static_cast<int>(connectStatus);
     else res.status = -1;
     if (res.status == -1) res.rawHeaders.clear();
+    if (headersCut) res.body.clear();
+    if (headersCut && code == CURLE_OK)
+      return Fail(std::move(res), HttpError::Protocol, "Connection closed before the response headers were complete");
 
     if (req.cookies && res.status > 0)
       for (const std::string& v : FindHttpHeaders(res.rawHeaders, "Set-Cookie")) req.cookies->Received(current.url, v);
@@ -425,7 +446,11 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
                     "No data received for " + std::to_string(req.receiveTimeoutMs) + " ms");
       if (hop.cancelled) return Fail(std::move(res), HttpError::Cancelled, "Request cancelled");
       std::string text = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
-      return Fail(std::move(res), MapCurlError(code), std::move(text));
+      HttpError error = MapCurlError(code);
+      // The URL was checked before; a server that answers without a status
+      // line (HTTP/0.9 style, refused) ends the transfer with the same code.
+      if (code == CURLE_UNSUPPORTED_PROTOCOL && ReachedServer(curl)) error = HttpError::Protocol;
+      return Fail(std::move(res), error, std::move(text));
     }
 
     std::string location;

@@ -94,6 +94,9 @@ enum class HttpError {
 
 struct HttpResult {
   // Status code of the last answer (after redirects); -1 when no answer came.
+  // An answer whose header block never ended (the connection closed or
+  // stalled before the empty line after the headers) or that had no status
+  // line at all counts as none: -1, with a Protocol or Timeout error.
   // A proxy's refusal of a tunnel (CONNECT) also lands here (e.g. 407).
   int status = -1;
   // Status line and header lines of the last answer as received, each ending

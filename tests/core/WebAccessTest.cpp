@@ -272,3 +272,49 @@ TEST_F(WebAccessTest, HeadVariant) {
   EXPECT_EQ(web.GetHead(*Lookup(locked.Url("/datei"))), "");
   EXPECT_THAT(WebLog(), HasSubstr(" -> Zugang verweigert\r\n\r HTTP/1.1 401 Unauthorized\r\n"));
 }
+
+namespace {
+
+// Answers that never complete their header block, and one without a status line.
+const char* const kBrokenAnswers[] = {
+    "HTTP/1.1 200 OK\r\nContent-Len",                     // cut inside a header line
+    "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n",           // cut before the empty line
+    "HTTP/1.1 200 OK\r\n",                                // the status line alone
+    "HTTP/1.1 404 Not Found\r\nContent-Type: text/ht",    // an error status, cut
+    "Inhalt ohne Statuszeile\r\n",                        // HTTP/0.9 style, refused
+};
+
+}  // namespace
+
+TEST_F(WebAccessTest, AnswerWithoutCompleteHeadersIsAFailedSend) {
+  for (const char* wire : kBrokenAnswers) {
+    SCOPED_TRACE(wire);
+    TestHttpServer srv;
+    TestHttpResponse r;
+    r.raw = wire;
+    srv.On("/datei", r);
+    std::filesystem::remove(Logs() / kWebErrorLogFile);
+    WebAccess web;
+
+    auto res = web.GetResult(*Lookup(srv.Url("/datei")));
+    EXPECT_EQ(res->status, -1);
+    EXPECT_EQ(res->sendFailed, 1);
+    EXPECT_EQ(res->body, "");
+    EXPECT_EQ(res->headers, "");
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Exception bei SendRequestEx\r\nWebAccess::GetResult\r\n"));
+
+    EXPECT_EQ(web.Get(*Lookup(srv.Url("/datei"))), "");
+    EXPECT_EQ(web.GetLastStatus(), -1);
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Exception bei SendRequestEx\r\nWebAccess::Get\r\n"));
+    EXPECT_EQ(web.GetKeepAlive(*Lookup(srv.Url("/datei"))), "");
+    EXPECT_EQ(web.GetLastStatus(), -1);
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Exception bei SendRequestEx\r\nWebAccess::GetKeepAlive\r\n"));
+    EXPECT_EQ(web.GetHead(*Lookup(srv.Url("/datei"))), "");
+    EXPECT_EQ(web.GetLastStatus(), -1);
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Fehler: Exception bei SendRequest\r\nWebAccess::GetHead\r\n"));
+
+    EXPECT_THAT(WebLog(), Not(HasSubstr("Zugang erfolgreich")));
+    EXPECT_THAT(WebLog(), Not(HasSubstr("AfxParseURL")));
+    EXPECT_THAT(WebLog(), Not(HasSubstr("L00kupPw")));
+  }
+}

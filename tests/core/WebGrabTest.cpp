@@ -719,3 +719,43 @@ TEST_F(WebGrabTest, NoSecretInAnyLog) {
     EXPECT_THAT(logs, Not(HasSubstr(secret))) << secret;
   ClearLogSecrets();
 }
+
+TEST_F(WebGrabTest, AnswerWithoutCompleteHeadersIsAFailure) {
+  const char* const broken[] = {
+      "HTTP/1.1 200 OK\r\nContent-Len",                   // cut inside a header line
+      "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n",         // cut before the empty line
+      "HTTP/1.1 200 OK\r\n",                              // the status line alone
+      "HTTP/1.1 302 Found\r\nLocation: /anders\r\n",      // a redirect, cut: not followed
+      "Inhalt ohne Statuszeile\r\n",                      // HTTP/0.9 style, refused
+  };
+  for (const char* wire : broken) {
+    SCOPED_TRACE(wire);
+    TestHttpServer srv;
+    TestHttpResponse r;
+    r.raw = wire;
+    srv.On("/seite", r);
+    srv.On("/anders", TestHttpResponse::Text("nicht folgen"));
+    std::filesystem::remove(Logs() / kWebErrorLogFile);
+
+    CWebGrab g;
+    Quick(g);
+    std::string body = "alt";
+    EXPECT_FALSE(g.GetFile(srv.Url("/seite"), body, "A"));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(g.GetStatusCode(), -1);
+    EXPECT_NE(g.GetStatusText(), "");
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Fehler 1 CInternetException\r\nCWebGrab::GetFile\r\n"));
+    EXPECT_THAT(WebLog(), HasSubstr(" " + srv.Url("/seite") + "\r\n\r\n"));
+
+    body = "alt";
+    EXPECT_FALSE(g.GetFileZRService(srv.Url("/seite"), body, "A"));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(g.GetStatusCode(), -1);
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Fehler 1 CInternetException\r\nCWebGrab::GetFileZRService\r\n"));
+    EXPECT_EQ(srv.RequestCount(), 2u);
+
+    EXPECT_EQ(g.Post(srv.Url("/seite"), "", "{}", "", ""), "");
+    EXPECT_THAT(SoapLog(), HasSubstr("Exception bei SendRequestEx"));
+    EXPECT_THAT(SoapLog(), Not(HasSubstr("Zugang erfolgreich")));
+  }
+}

@@ -630,3 +630,137 @@ TEST(HttpTransport, KeptConnectionIsReusedAndStillTimesOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Answers that end before their header block is complete: the connection
+// closes somewhere before the empty line that ends the headers. None of them
+// is an answer, whatever its status line says.
+struct CutAnswer {
+  const char* name;
+  std::string wire;
+};
+
+const std::vector<CutAnswer>& CutHeaderAnswers() {
+  static const std::vector<CutAnswer> cases = {
+      {"inside a header name", "HTTP/1.1 200 OK\r\nContent-Len"},
+      {"inside a header value", "HTTP/1.1 200 OK\r\nContent-Type: text/ht"},
+      {"after a whole header line", "HTTP/1.1 200 OK\r\nContent-Length: 5\r\n"},
+      {"after several header lines", "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nSet-Cookie: sid=1\r\n"},
+      {"inside the empty line", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r"},
+      {"status line alone", "HTTP/1.1 200 OK\r\n"},
+      {"status line unfinished", "HTTP/1.1 200 OK"},
+      {"status line bare LF", "HTTP/1.1 200 OK\n"},
+      {"error status cut", "HTTP/1.1 404 Not Found\r\nContent-Len"},
+      {"redirect cut", "HTTP/1.1 302 Found\r\nLocation: /anders\r\n"},
+      {"HTTP/1.0 cut", "HTTP/1.0 200 OK\r\nServer: alt\r\n"},
+  };
+  return cases;
+}
+
+TEST(HttpTransport, AnswerCutInsideItsHeadersIsAFailure) {
+  for (const CutAnswer& c : CutHeaderAnswers()) {
+    SCOPED_TRACE(c.name);
+    TestHttpServer srv;
+    TestHttpResponse r;
+    r.raw = c.wire;
+    srv.On("/kopf", r);
+    srv.On("/anders", TestHttpResponse::Text("nicht folgen"));
+    for (const char* method : {"GET", "HEAD"}) {
+      SCOPED_TRACE(method);
+      HttpRequest req = Get(srv.Url("/kopf"));
+      req.method = method;
+      HttpCookieJar jar;
+      req.cookies = &jar;
+      HttpResult res = HttpSend(req);
+      EXPECT_FALSE(res.ok());
+      EXPECT_EQ(res.error, HttpError::Protocol) << res.errorText;
+      EXPECT_FALSE(res.errorText.empty());
+      // No answer came: no status, no header block and no body to act on.
+      EXPECT_EQ(res.status, -1);
+      EXPECT_EQ(res.rawHeaders, "");
+      EXPECT_EQ(res.body, "");
+      EXPECT_EQ(jar.Get(srv.Url("/"), "sid"), "");
+    }
+    EXPECT_EQ(srv.RequestCount(), 2u);  // a cut redirect is not followed
+  }
+}
+
+TEST(HttpTransport, StallInsideTheHeadersIsATimeoutWithoutStatus) {
+  TestHttpServer srv;
+  TestHttpResponse r;
+  r.raw = "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\n";
+  r.stall = true;
+  srv.On("/stockt", r);
+  HttpRequest req = Get(srv.Url("/stockt"));
+  req.receiveTimeoutMs = 0;
+  req.totalTimeoutMs = 400;
+  HttpResult res = HttpSend(req);
+  EXPECT_EQ(res.error, HttpError::Timeout) << res.errorText;
+  EXPECT_EQ(res.status, -1);
+  EXPECT_EQ(res.rawHeaders, "");
+}
+
+TEST(HttpTransport, InterimAnswerAloneIsAFailure) {
+  TestHttpServer srv;
+  TestHttpResponse r;
+  r.raw = "HTTP/1.1 100 Continue\r\n\r\n";
+  srv.On("/weiter", r);
+  HttpResult res = HttpSend(Get(srv.Url("/weiter")));
+  EXPECT_FALSE(res.ok());
+  EXPECT_NE(res.status, 200);
+  EXPECT_EQ(res.body, "");
+}
+
+TEST(HttpTransport, AnswerCutInsideItsHeadersFailsOnAKeptConnectionToo) {
+  TestHttpServer srv;
+  srv.SetKeepAlive(true);
+  srv.On("/a", TestHttpResponse::Text("a"));
+  TestHttpResponse cut;
+  cut.raw = "HTTP/1.1 200 OK\r\nContent-Len";
+  srv.On("/kopf", cut);
+  HttpTransport transport;
+  ASSERT_EQ(transport.Send(Get(srv.Url("/a"))).body, "a");
+  HttpResult res = transport.Send(Get(srv.Url("/kopf")));
+  EXPECT_FALSE(res.ok());
+  EXPECT_EQ(res.error, HttpError::Protocol);
+  // The handle is fine for the next request.
+  HttpResult again = transport.Send(Get(srv.Url("/a")));
+  ASSERT_TRUE(again.ok()) << again.errorText;
+  EXPECT_EQ(again.body, "a");
+}
+
+TEST(HttpTransport, AnswerWithoutStatusLineIsRefused) {
+  for (const char* wire : {"Hallo, hier ist der Inhalt ohne Statuszeile\r\n", "<html><body>alt</body></html>",
+                           "X"}) {
+    SCOPED_TRACE(wire);
+    TestHttpServer srv;
+    TestHttpResponse r;
+    r.raw = wire;
+    srv.On("/alt", r);
+    HttpResult res = HttpSend(Get(srv.Url("/alt")));
+    EXPECT_FALSE(res.ok());
+    EXPECT_EQ(res.error, HttpError::Protocol) << res.errorText;
+    EXPECT_EQ(res.body, "");
+    EXPECT_EQ(res.status, -1);
+    EXPECT_EQ(res.rawHeaders, "");
+  }
+}
+
+// A complete header block is an answer, even when nothing follows it.
+TEST(HttpTransport, CompleteHeadersWithoutBodyAreAnAnswer) {
+  for (const char* wire : {"HTTP/1.1 200 OK\r\n\r\n", "HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n",
+                           "HTTP/1.0 200 OK\n\n"}) {
+    SCOPED_TRACE(wire);
+    TestHttpServer srv;
+    TestHttpResponse r;
+    r.raw = wire;
+    srv.On("/leer", r);
+    HttpResult res = HttpSend(Get(srv.Url("/leer")));
+    ASSERT_TRUE(res.ok()) << res.errorText;
+    EXPECT_EQ(res.status, 200);
+    EXPECT_EQ(res.body, "");
+  }
+}
+
+}  // namespace
