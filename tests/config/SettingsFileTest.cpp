@@ -94,21 +94,6 @@ const FlagKey kFlags[] = {
 };
 #undef FK
 
-std::vector<std::string> SplitCrLf(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    std::size_t end = s.find("\r\n", pos);
-    if (end == std::string::npos) {
-      out.push_back(s.substr(pos));
-      break;
-    }
-    out.push_back(s.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return out;
-}
-
 unsigned ModeOf(const fs::path& p) {
   struct stat st {};
   if (::stat(p.c_str(), &st) != 0) return 0;

@@ -23,21 +23,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::vector<std::string> SplitCrLf(const std::string& s) {
-  std::vector<std::string> out;
-  std::size_t pos = 0;
-  while (pos < s.size()) {
-    std::size_t end = s.find("\r\n", pos);
-    if (end == std::string::npos) {
-      out.push_back(s.substr(pos));
-      break;
-    }
-    out.push_back(s.substr(pos, end - pos));
-    pos = end + 2;
-  }
-  return out;
-}
-
 void SetMtime(const fs::path& p, std::time_t t) {
   struct timespec times[2];
   times[0].tv_sec = t;

@@ -40,3 +40,18 @@ void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes) {
   std::ofstream out(p, std::ios::binary | std::ios::trunc);
   out << bytes;
 }
+
+std::vector<std::string> SplitCrLf(const std::string& s) {
+  std::vector<std::string> out;
+  std::size_t pos = 0;
+  while (pos < s.size()) {
+    std::size_t end = s.find("\r\n", pos);
+    if (end == std::string::npos) {
+      out.push_back(s.substr(pos));
+      break;
+    }
+    out.push_back(s.substr(pos, end - pos));
+    pos = end + 2;
+  }
+  return out;
+}

@@ -2,6 +2,7 @@
 // A fresh folder under the system's temporary folder, removed at the end.
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TempDir {
  public:
@@ -32,3 +33,5 @@ class ScopedDataDir {
 
 std::string ReadFileBytes(const std::filesystem::path& p);
 void WriteFileBytes(const std::filesystem::path& p, const std::string& bytes);
+// The lines of a text whose lines end in CR LF (no empty line after the last one).
+std::vector<std::string> SplitCrLf(const std::string& s);
