@@ -10,14 +10,20 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QShortcut>
 #include <QTimerEvent>
 #include <QTreeWidget>
 
 #include "app/AboutDlg.h"
+#include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
+#include "config/FTPUploader.h"
 #include "config/PageOpener.h"
+#include "config/SettingsFile.h"
+#include "config/SupportUploadWorker.h"
 #include "config/ViewConfig.h"
 #include "core/DataFolders.h"
 #include "core/Logger.h"
@@ -27,8 +33,13 @@
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
 #include "ui/DialogStyle.h"
+#include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
 #include "ui/QtColour.h"
+#include "ui/UiThread.h"
+#include "ui/dlg_additionalFilters.h"
+#include "ui/dlg_options.h"
+#include "ui/dlg_proxyConfig.h"
 
 // ---------------------------------------------------------------------------
 // Widgets of the main window.
@@ -226,6 +237,15 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   AttachCommand(ID_HIDE_WINDOW, [this] { OnHideWindow(); });
   AttachCommand(ID_HOMEPAGE, [] { StartOpenUrlThread(kProductHomepage); });
   AttachCommand(ID_PHONER_HOMEPAGE, [] { StartOpenUrlThread(kPhonerHomepage); });
+  AttachCommand(ID_OPTIONS, [this] { OnOptions(); });
+  AttachCommand(ID_ADDITIONAL_FILTERS, [this] { OnAdditionalFilters(); });
+  AttachCommand(ID_PROXY_CONFIG, [this] { OnProxyConfig(); });
+  AttachCommand(ID_SEND_SEARCHPARAMETERS, [this] { OnSendSearchParameters(); });
+  AttachCommand(ID_SEND_ERRORLOGS, [this] { OnSendErrorLogs(); });
+  AttachCommand(ID_OPEN_DATADIR, [this] { OnOpenDataDirectory(); });
+  // Alt+O opens the options wherever the focus is.
+  auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
+  connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
   UpdateTitle("");
   UpdateToggleButtons();
@@ -237,6 +257,10 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
 }
 
 TamaroDlg::~TamaroDlg() {
+  // Waits for a running upload; its last messages are dropped with the window.
+  supportWorker_.reset();
+  if (supportBusy_) QApplication::restoreOverrideCursor();
+  if (statusSinkInstalled_) SetSettingsStatusSink({});
   ownMenus_.clear();
 }
 
@@ -263,20 +287,23 @@ void TamaroDlg::BuildControls() {
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
   hitList_->setToolTip(ToQString(kHitListHint).trimmed());
-  TableColumnsManagment defaults;
-  defaults.CreateDefaultColumns();
+  // The default layout until the start-up loads the dealer's.
+  TableColumnsManagment& columns = m_tableColumns;
+  columns.CreateDefaultColumns();
   {
     QStringList captions;
-    const int n = defaults.GetColumnCount(TableColumnsManagment::kHitList);
-    for (int i = 0; i < n; ++i) captions << ToQString(defaults.GetColumnName(TableColumnsManagment::kHitList, i));
+    const int n = columns.GetColumnCount(TableColumnsManagment::kHitList);
+    for (int i = 0; i < n; ++i) captions << ToQString(columns.GetColumnName(TableColumnsManagment::kHitList, i));
     hitList_->setHeaderLabels(captions);
     for (int i = 0; i < n; ++i) {
-      hitList_->setColumnWidth(i, defaults.GetColumnWidth(TableColumnsManagment::kHitList, i));
-      const int o = defaults.GetColumnOrientation(TableColumnsManagment::kHitList, i);
+      hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
+      const int o = columns.GetColumnOrientation(TableColumnsManagment::kHitList, i);
       hitList_->headerItem()->setTextAlignment(
           i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
     }
   }
+  hitColumnsView_ = std::make_unique<TreeColumnView>(hitList_);
+  sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
   resultGrid_ = new HintTree(c, ToQString(kHitListHint));
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
   SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
@@ -446,6 +473,17 @@ void TamaroDlg::OnTimer(int id) {
 
 void TamaroDlg::OnInitDialog() {
   TheLogger().Log("OnInitDialog");
+  // Messages of the settings file (a damaged file kept aside, a failed save)
+  // go to the status text, from whichever thread they come.
+  QPointer<TamaroDlg> self(this);
+  SetSettingsStatusSink([self](const std::string& text) {
+    RunOnUiThread(
+        [self, text] {
+          if (self) self->SetStartupText(text);
+        },
+        false);
+  });
+  statusSinkInstalled_ = true;
   theConfig.Init();
   theConfig.Backup();
   TheLogger().Log("AppDataDirectory: " + GetDataRootFolder());
@@ -468,6 +506,8 @@ void TamaroDlg::SetStartupText(const std::string& text) {
   startupText_->setText(ToQString(text));
   startupText_->repaint();
 }
+
+std::string TamaroDlg::StartupText() const { return FromQString(startupText_->text()); }
 
 // ---- Layout ----
 
@@ -652,6 +692,109 @@ void TamaroDlg::OnHideWindow() { hide(); }
 void TamaroDlg::OnAbout() {
   CAboutDlg about(this);
   about.exec();
+}
+
+// ---- Settings dialogs ----
+
+void TamaroDlg::OnOptions() {
+  if (terminating_) return;
+  dlg_options dlg(this, this);
+  if (dlg.DoModal() == IDCANCEL || terminating_) return;
+  UpdateToggleButtons();
+  // The balloon corner (ballon_links) is read by the notification balloons
+  // as they appear; the agent list is rebuilt by its own refresh.
+  hitList_->viewport()->update();
+  agentList_->viewport()->update();
+  ShowHitList();
+}
+
+void TamaroDlg::OnAdditionalFilters() {
+  if (terminating_) return;
+  dlg_additionalFilters dlg(this);
+  dlg.DoModal();
+  if (!terminating_) UpdateFilterStatusText();
+}
+
+void TamaroDlg::OnProxyConfig() {
+  if (terminating_) return;
+  dlg_proxyConfig dlg(this);
+  dlg.DoModal();
+}
+
+const ColumnListView& TamaroDlg::HitListControl() const { return *hitColumnsView_; }
+
+const ColumnListView& TamaroDlg::SortListControl() const { return *sortColumnsView_; }
+
+void TamaroDlg::ShowBalloonButton(bool on) { balloonButton_->SetSkin(on ? SKIN_BALLOON_ON : SKIN_BALLOON_OFF); }
+
+void TamaroDlg::ShowSoundButton(bool on) { soundButton_->SetSkin(on ? SKIN_SOUND_ON : SKIN_SOUND_OFF); }
+
+// ---- Support ----
+
+void TamaroDlg::OnSendSearchParameters() {
+  if (supportBusy_ || terminating_) return;
+  const std::string initial = GetRecentFile();
+  std::string file =
+      chooseAgentFile_ ? chooseAgentFile_(initial) : ChooseOpenFile(this, kSuchparameterFileFilter, initial);
+  if (terminating_) return;
+  if (file.empty()) {
+    // Cancelled: nothing is sent and nothing is said, as before.
+    TheLogger().Log("Einsenden der Suchparameter und Config fehlgeschlagen");
+    return;
+  }
+  StartSupportUpload(true, std::move(file));
+}
+
+void TamaroDlg::OnSendErrorLogs() {
+  if (supportBusy_ || terminating_) return;
+  StartSupportUpload(false, {});
+}
+
+void TamaroDlg::StartSupportUpload(bool agentFile, std::string path) {
+  if (!supportWorker_) {
+    // Called on the worker: the box is handed to the UI thread, and the
+    // worker goes on at once. A call still queued when the window goes is
+    // dropped with it.
+    supportWorker_ = std::make_unique<SupportUploadWorker>([this](const std::string& text, const std::string& title) {
+      QMetaObject::invokeMethod(
+          this, [this, text, title] { ShowSupportMessage(text, title); }, Qt::QueuedConnection);
+    });
+  }
+  auto done = [this](bool) {
+    QMetaObject::invokeMethod(this, [this] { OnSupportUploadDone(); }, Qt::QueuedConnection);
+  };
+  supportBusy_ = true;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  const bool started = agentFile ? supportWorker_->StartSuchparameter(std::move(path), done)
+                                 : supportWorker_->StartErrorLogs(done);
+  if (!started) OnSupportUploadDone();
+}
+
+void TamaroDlg::OnSupportUploadDone() {
+  if (!supportBusy_) return;
+  supportBusy_ = false;
+  QApplication::restoreOverrideCursor();
+}
+
+void TamaroDlg::ShowSupportMessage(const std::string& text, const std::string& title) {
+  supportMessages_.emplace_back(text, title);
+  // A message that comes while a box is open waits for it to close.
+  if (showingSupportMessage_) return;
+  showingSupportMessage_ = true;
+  while (!supportMessages_.empty() && !terminating_) {
+    const auto [boxText, boxTitle] = supportMessages_.front();
+    supportMessages_.pop_front();
+    ODMessageBox box(this);
+    box.text = boxText;
+    box.caption = boxTitle;
+    box.DoModal();
+  }
+  supportMessages_.clear();
+  showingSupportMessage_ = false;
+}
+
+void TamaroDlg::OnOpenDataDirectory() {
+  if (!OpenDataFolder()) TheLogger().Log("Datenverzeichnis konnte nicht geöffnet werden: " + GetDataRootFolder());
 }
 
 // ---- Closing ----

@@ -13,6 +13,7 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -26,6 +27,7 @@
 #include "core/HitText.h"
 #include "core/Suchparameter.h"
 #include "lookup/LookupItems.h"
+#include "ui/OptionsDialogHost.h"
 
 class CColorStatic;
 class COwnMenu;
@@ -34,10 +36,13 @@ class QAbstractButton;
 class QLineEdit;
 class QMenu;
 class QTreeWidget;
+class LayoutColumnView;
 class SkinButton;
 class SplitterBar;
+class SupportUploadWorker;
+class TreeColumnView;
 
-class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwner {
+class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwner, public OptionsDialogHost {
   Q_OBJECT
  public:
   explicit TamaroDlg(QWidget* parent = nullptr);
@@ -62,7 +67,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Shows the multi-line grid or the single-line list, as the setting says.
   void ShowHitList();
   void UpdateFilterStatusText();
-  void ApplyListStyles();
+  void ApplyListStyles() override;
   // "Ansicht zurücksetzen": splitter to half height, default column widths.
   void ResetView();
   // Selects every row of the single-line list and gives it the focus; the row count.
@@ -79,6 +84,39 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   // ---- About box ----
   void OnAbout();
+
+  // ---- Settings dialogs ("Extras") ----
+  // "Optionen..." and Alt+O: the options dialog; after OK the toggle buttons,
+  // the lists and the hit display follow the new settings.
+  void OnOptions();
+  // "Zusätzliche Filter...": the filter dialog, then the filter status text.
+  void OnAdditionalFilters();
+  // "Proxy Server konfigurieren...".
+  void OnProxyConfig();
+
+  // ---- What the options dialog needs of the window ----
+  TableColumnsManagment& TableColumns() override { return m_tableColumns; }
+  const ColumnListView& HitListControl() const override;
+  const ColumnListView& SortListControl() const override;
+  void ShowBalloonButton(bool on) override;
+  void ShowSoundButton(bool on) override;
+
+  // ---- "Support" ----
+  // Send the agent file (chosen in a file dialog) with the settings, or the
+  // two error logs, to the maker's support. The upload runs on a worker under
+  // the wait cursor; its messages appear here, one box after the other. While
+  // an upload runs, both commands do nothing.
+  void OnSendSearchParameters();
+  void OnSendErrorLogs();
+  // "Datenverzeichnis öffnen": the data folder in the desktop's file manager.
+  void OnOpenDataDirectory();
+  // Whether a support upload is under way (from its start to its end on the UI thread).
+  bool SupportUploadRunning() const { return supportBusy_; }
+  // The dialog in which the dealer picks the agent file to send: gets the
+  // initial file, gives the chosen path or empty. The default is the
+  // system's file-open dialog; tests put their own in.
+  using AgentFileChooser = std::function<std::string(const std::string& initialFile)>;
+  void SetAgentFileChooser(AgentFileChooser chooser) { chooseAgentFile_ = std::move(chooser); }
 
   // ---- Closing ----
   // The close box, "Beenden" and Alt+F4: asks first when the setting
@@ -113,6 +151,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // ---- Status ----
   // Writes a start-up or progress text into the status text and repaints it now.
   void SetStartupText(const std::string& text);
+  // The status text as shown.
+  std::string StartupText() const;
 
   // ---- Messages of the workers ----
   long OnHitText(const std::string& hitText) override;
@@ -161,6 +201,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void AddMenuEntries(QMenu* menu, const MenuModel& entries);
   void RefreshCommandStates();
   void OnSplitterMoved(int clientY);
+  void StartSupportUpload(bool agentFile, std::string path);
+  void OnSupportUploadDone();
+  void ShowSupportMessage(const std::string& text, const std::string& title);
 
   QWidget* client_ = nullptr;
   std::unique_ptr<DialogStyle> style_;
@@ -192,6 +235,19 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::map<int, std::function<void()>> commands_;
   std::map<int, int> timers_;  // window timer id -> Qt timer id
   std::map<int, std::function<void()>> timerHandlers_;
+
+  std::unique_ptr<TreeColumnView> hitColumnsView_;
+  std::unique_ptr<LayoutColumnView> sortColumnsView_;
+
+  // The support upload: its worker (made at the first upload), the flag of a
+  // running upload (with the wait cursor shown), its messages waiting for
+  // their box, and the chooser of the agent file.
+  std::unique_ptr<SupportUploadWorker> supportWorker_;
+  bool supportBusy_ = false;
+  std::deque<std::pair<std::string, std::string>> supportMessages_;
+  bool showingSupportMessage_ = false;
+  AgentFileChooser chooseAgentFile_;
+  bool statusSinkInstalled_ = false;
 
   MainLayout layout_;
   int splitterPos_ = 0;

@@ -182,19 +182,22 @@ TEST_F(MainMenuWindow, ActionsCarryTheirIdsAndGermanTexts) {
 
 TEST_F(MainMenuWindow, OnlyCommandsWithAHandlerAreEnabled) {
   TamaroDlg dlg;
-  QAction* options = dlg.CommandAction(ID_OPTIONS);
-  ASSERT_NE(options, nullptr);
-  EXPECT_FALSE(options->isEnabled());
-  EXPECT_FALSE(dlg.OnCommand(ID_OPTIONS));
+  QAction* mail = dlg.CommandAction(ID_MAIL_CONFIG);
+  ASSERT_NE(mail, nullptr);
+  EXPECT_FALSE(mail->isEnabled());
+  EXPECT_FALSE(dlg.OnCommand(ID_MAIL_CONFIG));
   int runs = 0;
-  dlg.AttachCommand(ID_OPTIONS, [&runs] { ++runs; });
-  EXPECT_TRUE(dlg.CommandAction(ID_OPTIONS)->isEnabled());
-  dlg.CommandAction(ID_OPTIONS)->trigger();
+  dlg.AttachCommand(ID_MAIL_CONFIG, [&runs] { ++runs; });
+  EXPECT_TRUE(dlg.CommandAction(ID_MAIL_CONFIG)->isEnabled());
+  dlg.CommandAction(ID_MAIL_CONFIG)->trigger();
   EXPECT_EQ(runs, 1);
-  EXPECT_TRUE(dlg.OnCommand(ID_OPTIONS));
+  EXPECT_TRUE(dlg.OnCommand(ID_MAIL_CONFIG));
   EXPECT_EQ(runs, 2);
   EXPECT_TRUE(dlg.CommandAction(ID_ABOUT)->isEnabled());
   EXPECT_TRUE(dlg.CommandAction(ID_FILE_EXIT)->isEnabled());
+  for (int id : {ID_OPTIONS, ID_ADDITIONAL_FILTERS, ID_PROXY_CONFIG, ID_SEND_SEARCHPARAMETERS, ID_SEND_ERRORLOGS,
+                 ID_OPEN_DATADIR})
+    EXPECT_TRUE(dlg.CommandAction(id)->isEnabled()) << id;
 }
 
 TEST_F(MainMenuWindow, WithoutAuctionsTheAuctionEntriesGo) {

@@ -1,0 +1,31 @@
+#include "app/ColumnViews.h"
+
+#include <QTreeWidget>
+
+#include "config/TableColumnsManagment.h"
+#include "platform/TextCodec.h"
+
+int TreeColumnView::ColumnCount() const { return tree_ ? tree_->columnCount() : 0; }
+
+std::string TreeColumnView::ColumnHeaderText(int column) const {
+  if (!Valid(column) || !tree_->headerItem()) return {};
+  return FromQString(tree_->headerItem()->text(column));
+}
+
+int TreeColumnView::ColumnWidth(int column) const { return Valid(column) ? tree_->columnWidth(column) : 0; }
+
+void TreeColumnView::SetColumnWidth(int column, int width) {
+  if (Valid(column)) tree_->setColumnWidth(column, width);
+}
+
+int LayoutColumnView::ColumnCount() const { return columns_.GetColumnCount(list_); }
+
+std::string LayoutColumnView::ColumnHeaderText(int column) const {
+  return Valid(column) ? columns_.GetColumnName(list_, column) : std::string();
+}
+
+int LayoutColumnView::ColumnWidth(int column) const { return Valid(column) ? columns_.GetColumnWidth(list_, column) : 0; }
+
+void LayoutColumnView::SetColumnWidth(int column, int width) {
+  if (Valid(column)) columns_.SetColumnWidth(list_, column, width);
+}
