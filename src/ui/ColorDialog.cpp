@@ -1,5 +1,7 @@
 #include "ui/ColorDialog.h"
 
+#include "ui/ODMessageBox.h"
+
 #include <QPainter>
 
 #include "ui/QtColour.h"
@@ -28,4 +30,14 @@ void ColorDialog::paintEvent(QPaintEvent* event) {
   QPainter p(this);
   p.fillRect(rect(), BackgroundBrush());
   QDialog::paintEvent(event);
+}
+
+int ColorDialog::DoModal() {
+  OnInitDialog();
+  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}
+
+void ColorDialog::showEvent(QShowEvent* event) {
+  OnInitDialog();
+  QDialog::showEvent(event);
 }

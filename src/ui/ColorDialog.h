@@ -18,8 +18,16 @@ class ColorDialog : public QDialog {
   const QBrush& BackgroundBrush();
   int BrushesMade() const { return brushesMade_; }
 
+  // The dialog's own set-up (styles, controls filled from the settings).
+  // DoModal and every show call it; a dialog that must set up only once
+  // guards that itself.
+  virtual bool OnInitDialog() { return true; }
+  // Runs the dialog modally after OnInitDialog: IDOK or IDCANCEL.
+  int DoModal();
+
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void showEvent(QShowEvent* event) override;
 
  private:
   COLORREF backgroundColour_ = 0x0000FF;

@@ -51,13 +51,7 @@ void dlg_ersatzteile_add::OnOK() {
   accept();
 }
 
-int dlg_ersatzteile_add::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
 void dlg_ersatzteile_add::showEvent(QShowEvent* event) {
-  OnInitDialog();
   ColorDialog::showEvent(event);
   edit_->setFocus();
 }
@@ -342,12 +336,3 @@ void dlg_additionalFilters::OnOK() {
   accept();
 }
 
-int dlg_additionalFilters::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-void dlg_additionalFilters::showEvent(QShowEvent* event) {
-  OnInitDialog();
-  ColorDialog::showEvent(event);
-}

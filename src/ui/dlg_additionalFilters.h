@@ -28,10 +28,9 @@ class dlg_ersatzteile_add : public ColorDialog {
   explicit dlg_ersatzteile_add(QWidget* parent = nullptr);
   ~dlg_ersatzteile_add() override;
 
-  bool OnInitDialog();
+  bool OnInitDialog() override;
   // Takes the entry without white space at both ends and closes with OK.
   void OnOK();
-  int DoModal();
 
   std::string text;  // the entry after OK (Windows-1252)
 
@@ -61,7 +60,7 @@ class dlg_additionalFilters : public ColorDialog {
   explicit dlg_additionalFilters(QWidget* parent = nullptr);
   ~dlg_additionalFilters() override;
 
-  bool OnInitDialog();
+  bool OnInitDialog() override;
   void LayoutControls();
   void FillControls();
   void UpdateDuplicateControls();
@@ -71,7 +70,6 @@ class dlg_additionalFilters : public ColorDialog {
   void OnBnClickedDeleteSparePart();
   void OnBnClickedSuppressDuplicates();
   void OnOK();
-  int DoModal();
 
   // The entries of list 1215 or 1217 as shown.
   std::vector<std::string> Entries(int listId) const;
@@ -85,7 +83,6 @@ class dlg_additionalFilters : public ColorDialog {
   void SetMessageSink(MessageSink sink) { message_ = std::move(sink); }
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

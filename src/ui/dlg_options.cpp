@@ -654,12 +654,3 @@ void dlg_options::OnTestRoute() {
   if (openUrl_) openUrl_(url);
 }
 
-int dlg_options::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-void dlg_options::showEvent(QShowEvent* event) {
-  OnInitDialog();
-  ColorDialog::showEvent(event);
-}

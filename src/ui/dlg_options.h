@@ -45,7 +45,7 @@ class dlg_options : public ColorDialog {
   ~dlg_options() override;
 
   // Builds and fills the dialog; runs once (DoModal and the first show call it).
-  bool OnInitDialog();
+  bool OnInitDialog() override;
   // Writes everything back, saves and closes with OK (once).
   void OnOK();
   // "Standardeinstellungen".
@@ -72,7 +72,6 @@ class dlg_options : public ColorDialog {
   QMenu* SystemMenu() const { return systemMenu_; }
   // "testen" on "Routenplanung".
   void OnTestRoute();
-  int DoModal();
 
   OptionTreeCtrl* Tree() const { return tree_; }
   QTabWidget* Tabs() const { return tabs_; }
@@ -96,7 +95,6 @@ class dlg_options : public ColorDialog {
   static std::string ChooseProgramFile(QWidget* parent);
 
  protected:
-  void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void contextMenuEvent(QContextMenuEvent* event) override;

@@ -71,12 +71,3 @@ void dlg_optionsExtended::OnBnClickedOk() {
   accept();
 }
 
-int dlg_optionsExtended::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-void dlg_optionsExtended::showEvent(QShowEvent* event) {
-  OnInitDialog();
-  ColorDialog::showEvent(event);
-}

@@ -18,14 +18,10 @@ class dlg_optionsExtended : public ColorDialog {
   explicit dlg_optionsExtended(QWidget* parent = nullptr);
   ~dlg_optionsExtended() override;
 
-  bool OnInitDialog();
+  bool OnInitDialog() override;
   void ShowSettings();
   void StoreSettings();
   void OnBnClickedOk();
-  int DoModal();
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   bool initialised_ = false;

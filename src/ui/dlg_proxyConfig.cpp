@@ -100,12 +100,3 @@ void dlg_proxyConfig::OnBnClickedOk() {
   accept();
 }
 
-int dlg_proxyConfig::DoModal() {
-  OnInitDialog();
-  return exec() == QDialog::Accepted ? IDOK : IDCANCEL;
-}
-
-void dlg_proxyConfig::showEvent(QShowEvent* event) {
-  OnInitDialog();
-  ColorDialog::showEvent(event);
-}

@@ -20,17 +20,12 @@ class dlg_proxyConfig : public ColorDialog {
 
   // Styles the dialog and shows the settings; runs once (DoModal and the
   // first show call it).
-  bool OnInitDialog();
+  bool OnInitDialog() override;
   void ShowSettings();
   // Takes the controls into theConfig and saves.
   void StoreSettings();
   // OK: StoreSettings, then closes with OK.
   void OnBnClickedOk();
-  // Runs the dialog modally: IDOK or IDCANCEL.
-  int DoModal();
-
- protected:
-  void showEvent(QShowEvent* event) override;
 
  private:
   bool initialised_ = false;

@@ -9,6 +9,7 @@
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
+#include "MainLayoutTable.h"
 #include "UiTestHelpers.h"
 #include "app/AboutDlg.h"
 #include "app/MainArtwork.h"
@@ -93,21 +94,7 @@ class MainWindow : public ::testing::Test {
 TEST_F(MainWindow, ControlsStandWhereTheLayoutPutsThem) {
   TamaroDlg dlg;
   ShowWithClient(dlg, 1000, 700);
-  struct Case {
-    int id;
-    LayoutRect expected;
-  } cases[] = {
-      {IDC_AGENTLIST, {4, 42, 996, 299}},       {IDC_HITLIST, {4, 307, 996, 679}},
-      {IDC_RESULTGRID, {4, 307, 996, 679}},     {IDC_STARTUPTEXT, {22, 681, 497, 697}},
-      {IDC_FILTERSTATUS, {500, 681, 996, 697}}, {IDC_SPLITTER, {5, 300, 995, 302}},
-      {IDC_QUICKFILTER, {822, 19, 972, 39}},    {IDC_FILTERLABEL, {822, 3, 972, 19}},
-      {IDC_FILTERBUTTON, {976, 19, 997, 37}},   {IDC_SOUNDBUTTON, {5, 3, 41, 39}},
-      {IDC_BALLOONBUTTON, {53, 3, 89, 39}},     {IDC_DISPLAYBUTTON, {101, 3, 137, 39}},
-      {IDC_AUCTIONSBUTTON, {149, 4, 246, 37}},  {IDC_LAMP_AUTOSCOUT, {6, 689, 12, 695}},
-      {IDC_LAMP_PUSHFEED, {6, 682, 12, 688}},   {IDC_LAMP_MOBILE, {14, 682, 20, 688}},
-      {IDC_UPDATELINE1, {10, 42, 990, 62}},     {IDC_UPDATELINE2, {10, 65, 990, 85}},
-  };
-  for (const Case& c : cases) ExpectRect(dlg, c.id, c.expected);
+  for (const ExpectedControlRect& c : kClient1000By700Rects) ExpectRect(dlg, c.id, c.expected);
   EXPECT_FALSE(dlg.Control(IDC_UPDATELINE1)->isVisible());
   EXPECT_FALSE(dlg.Control(IDC_UPDATELINE2)->isVisible());
 
