@@ -1,21 +1,26 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need.
-# Quick no-op when everything is present.
+# A true no-op (one dpkg-query, no apt-get) when everything is present.
 set -euo pipefail
 
+# Real package names only: dpkg-query never reports a virtual name as installed.
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-qpa-plugins
-  libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev
+  qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
+  libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpsl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xdg-utils
+  # Test peers (real servers the "peers" tests start on 127.0.0.1) and the fuzzer.
+  nginx-light squid vsftpd openssl afl++
 )
 
+mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null |
+                         awk '$1 == "ii" { sub(/:.*/, "", $2); print $2 }')
 missing=()
 for p in "${PACKAGES[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing+=("$p")
-  fi
+  found=0
+  for q in "${installed[@]}"; do [ "$p" = "$q" ] && { found=1; break; }; done
+  [ $found -eq 1 ] || missing+=("$p")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
