@@ -1,0 +1,134 @@
+// Eight search threads at once: they wait, are woken by commands and by the
+// terminate flag, and the stop joins them. Also run under ThreadSanitizer
+// (ctest -L tsan).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "agents/AgentSearchThread.h"
+#include "platform/Sleeper.h"
+
+namespace {
+
+// Waits only end when they are woken or when the test lets time pass (Tick):
+// no wait runs out by itself.
+class GateSleeper : public Sleeper {
+ public:
+  bool Sleep(std::chrono::milliseconds, const std::atomic<bool>* wake) override {
+    const int epoch = epoch_.load();
+    ++sleeping_;
+    while (!(wake && wake->load()) && epoch_.load() == epoch) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    --sleeping_;
+    return !(wake && wake->load());
+  }
+  void Tick() { ++epoch_; }
+  int Sleeping() const { return sleeping_.load(); }
+
+ private:
+  std::atomic<int> epoch_{0};
+  std::atomic<int> sleeping_{0};
+};
+
+class ScopedSleeper {
+ public:
+  explicit ScopedSleeper(Sleeper* s) { SetSleeper(s); }
+  ~ScopedSleeper() { SetSleeper(nullptr); }
+};
+
+constexpr int kThreads = 8;
+
+struct Counts {
+  std::atomic<int> wokenByCommand{0};
+  std::atomic<int> ended{0};
+};
+
+// A search that waits between rounds until a command or the end comes.
+SearchThreadProcedure WaitingSearch(Counts& counts) {
+  return [&counts](AgentSearchThread& t) {
+    suchparameter& agent = t.Agent();
+    while (!t.Terminating()) {
+      agent.roundCount.fetch_add(1);
+      agent.SetProgressText("Warte");
+      if (t.Wait(std::chrono::hours(1))) continue;
+      if (t.Terminating()) break;
+      ++counts.wokenByCommand;
+      if (agent.command.load() == AgentCommand::Break) break;
+    }
+    agent.state.store(2);
+    ++counts.ended;
+  };
+}
+
+void WaitUntil(const std::function<bool()>& condition) {
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (!condition() && std::chrono::steady_clock::now() < deadline) std::this_thread::yield();
+  ASSERT_TRUE(condition());
+}
+
+std::vector<std::shared_ptr<suchparameter>> MakeAgents() {
+  std::vector<std::shared_ptr<suchparameter>> agents;
+  for (int i = 0; i < kThreads; ++i) {
+    auto a = std::make_shared<suchparameter>();
+    a->Agentname = "Agent " + std::to_string(i);
+    agents.push_back(a);
+  }
+  return agents;
+}
+
+TEST(AgentSearchThreadsMany, CommandsAndTheTerminateFlagWakeEveryWait) {
+  GateSleeper sleeper;
+  ScopedSleeper scoped(&sleeper);
+  std::atomic<bool> terminate{false};
+  Counts counts;
+  auto agents = MakeAgents();
+  AgentSearchThreads threads(&terminate);
+  for (int i = 0; i < kThreads; ++i)
+    ASSERT_TRUE(threads.Launch(agents[i], i % 2 ? SearchProcedure::MobileServiceBridge : SearchProcedure::Caraworld,
+                               WaitingSearch(counts)));
+  WaitUntil([&] { return sleeper.Sleeping() == kThreads; });
+  EXPECT_EQ(RunningSearchThreadCount().load(), kThreads / 2);
+
+  // The UI suspends half of them and stops two: each wait ends at once.
+  for (int i = 0; i < kThreads; i += 2) threads.SendCommand(*agents[i], AgentCommand::Suspend);
+  threads.SendCommand(*agents[1], AgentCommand::Break);
+  threads.SendCommand(*agents[3], AgentCommand::Break);
+  WaitUntil([&] { return counts.wokenByCommand.load() == kThreads / 2 + 2 && counts.ended.load() == 2; });
+  WaitUntil([&] { return sleeper.Sleeping() == kThreads - 2; });
+  for (const auto& a : agents) (void)a->GetProgressText();  // the UI reads while they wait
+
+  // The end of the program: the flag alone ends each wait at its next slice.
+  terminate.store(true);
+  sleeper.Tick();
+  WaitUntil([&] { return counts.ended.load() == kThreads; });
+  EXPECT_TRUE(threads.StopAll(std::chrono::seconds(30)));
+  EXPECT_EQ(threads.LivingCount(), 0);
+  EXPECT_EQ(RunningSearchThreadCount().load(), 0);
+  for (const auto& a : agents) {
+    EXPECT_EQ(a->state.load(), 2);
+    EXPECT_EQ(a->workerThread, nullptr);
+  }
+}
+
+TEST(AgentSearchThreadsMany, StoppingWakesEveryWaitAndJoinsWithinTheBound) {
+  GateSleeper sleeper;
+  ScopedSleeper scoped(&sleeper);
+  std::atomic<bool> terminate{false};
+  Counts counts;
+  auto agents = MakeAgents();
+  AgentSearchThreads threads(&terminate);
+  for (int i = 0; i < kThreads; ++i)
+    ASSERT_TRUE(threads.Launch(agents[i], SearchProcedure::Autoscout, WaitingSearch(counts)));
+  WaitUntil([&] { return sleeper.Sleeping() == kThreads; });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_TRUE(threads.StopAll(std::chrono::seconds(30)));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+  EXPECT_EQ(counts.ended.load(), kThreads);
+  EXPECT_EQ(counts.wokenByCommand.load(), 0);
+  EXPECT_EQ(RunningSearchThreadCount().load(), 0);
+}
+
+}  // namespace
