@@ -7,7 +7,7 @@
 #include "core/Codec.h"
 #include "core/Convert.h"
 #include "core/DateText.h"
-#include "core/HitText.h"
+#include "search/HitTags.h"
 #include "core/RecordConvert.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
@@ -88,43 +88,41 @@ std::string Vehicle::ToHitXml() {
   }
   if (!distanceText.empty()) distanceText += " km";
 
-  std::string x;
-  x.reserve(1536);
-  const auto add = [&x](const char* tag, const std::string& value) { AppendHitElement(x, tag, value); };
-  add("treffer", isNew == 1 ? "neu" : "bestand");
-  add("autoname", displayName);
-  add("make", make);
-  add("model", model);
-  add("autobau", bodyType);
-  add("autopreis", price);
-  add("autoez", firstRegistration);
-  add("autokilometer", mileage);
-  add("autoleistung", power);
-  add("autofarbe", colour);
-  add("autoort", location);
-  add("autoboerse", marketKey);
-  add("entfernung", distanceText);
-  add("telefon", phone);
-  add("autoid", listingId);
-  add("autourlid", listingId);
-  add("agentid", agentId);
-  add("kraftstoff", fuel);
-  add("emissionc", emissionClass);
-  add("emissions", emissionSticker);
-  add("features", features);
-  add("getriebeart", gearbox);
-  add("modificationTime", modificationTime);
-  add("creationTime", creationTime);
-  add("dealerID", dealerId);
-  add("huDate", inspectionDate);
-  add("galleryImage", galleryImage);
-  add("licensedWeight", licensedWeight);
-  add("source", source);
-  add("detailurl", detailUrl);
-  add("mwst", vatText == "true" ? "ja" : "nein");
-  add("eMailsenden", sendEmail == 1 ? "Ja" : "Nein");
-  add("privat", sellerType == "FOR_SALE_BY_OWNER" || privateSeller == 1 ? "Ja" : "Nein");
-  return x;
+  HitTextBuilder hit(VehicleHitTags());
+  hit.Set("treffer", isNew == 1 ? "neu" : "bestand")
+      .Set("autoname", displayName)
+      .Set("make", make)
+      .Set("model", model)
+      .Set("autobau", bodyType)
+      .Set("autopreis", price)
+      .Set("autoez", firstRegistration)
+      .Set("autokilometer", mileage)
+      .Set("autoleistung", power)
+      .Set("autofarbe", colour)
+      .Set("autoort", location)
+      .Set("autoboerse", marketKey)
+      .Set("entfernung", distanceText)
+      .Set("telefon", phone)
+      .Set("autoid", listingId)
+      .Set("autourlid", listingId)
+      .Set("agentid", agentId)
+      .Set("kraftstoff", fuel)
+      .Set("emissionc", emissionClass)
+      .Set("emissions", emissionSticker)
+      .Set("features", features)
+      .Set("getriebeart", gearbox)
+      .Set("modificationTime", modificationTime)
+      .Set("creationTime", creationTime)
+      .Set("dealerID", dealerId)
+      .Set("huDate", inspectionDate)
+      .Set("galleryImage", galleryImage)
+      .Set("licensedWeight", licensedWeight)
+      .Set("source", source)
+      .Set("detailurl", detailUrl)
+      .Set("mwst", vatText == "true" ? "ja" : "nein")
+      .Set("eMailsenden", sendEmail == 1 ? "Ja" : "Nein")
+      .Set("privat", sellerType == "FOR_SALE_BY_OWNER" || privateSeller == 1 ? "Ja" : "Nein");
+  return hit.Text();
 }
 
 int Vehicle::GetMileageNumber() const { return NumberWithout(mileage, "km"); }

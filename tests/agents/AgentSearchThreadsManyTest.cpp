@@ -5,11 +5,13 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "agents/AgentSearchThread.h"
+#include "core/DataVolumeCounter.h"
 #include "platform/Sleeper.h"
 
 namespace {
@@ -40,6 +42,7 @@ class ScopedSleeper {
 };
 
 constexpr int kThreads = 8;
+constexpr std::uint64_t kPageBytes = 3'000'000'000ULL;  // adds up beyond 32 bits
 
 struct Counts {
   std::atomic<int> wokenByCommand{0};
@@ -52,6 +55,7 @@ SearchThreadProcedure WaitingSearch(Counts& counts) {
     suchparameter& agent = t.Agent();
     while (!t.Terminating()) {
       agent.roundCount.fetch_add(1);
+      TheDataVolumeCounter().Add(kPageBytes);  // the page of this round
       agent.SetProgressText("Warte");
       if (t.Wait(std::chrono::hours(1))) continue;
       if (t.Terminating()) break;
@@ -85,6 +89,7 @@ TEST(AgentSearchThreadsMany, CommandsAndTheTerminateFlagWakeEveryWait) {
   std::atomic<bool> terminate{false};
   Counts counts;
   auto agents = MakeAgents();
+  TheDataVolumeCounter().Reset();
   AgentSearchThreads threads(&terminate);
   for (int i = 0; i < kThreads; ++i)
     ASSERT_TRUE(threads.Launch(agents[i], i % 2 ? SearchProcedure::MobileServiceBridge : SearchProcedure::Caraworld,
@@ -107,10 +112,13 @@ TEST(AgentSearchThreadsMany, CommandsAndTheTerminateFlagWakeEveryWait) {
   EXPECT_TRUE(threads.StopAll(std::chrono::seconds(30)));
   EXPECT_EQ(threads.LivingCount(), 0);
   EXPECT_EQ(RunningSearchThreadCount().load(), 0);
+  std::uint64_t rounds = 0;
   for (const auto& a : agents) {
     EXPECT_EQ(a->state.load(), 2);
     EXPECT_EQ(a->workerThread, nullptr);
+    rounds += static_cast<std::uint64_t>(a->roundCount.load());
   }
+  EXPECT_EQ(TheDataVolumeCounter().Bytes(), rounds * kPageBytes);
 }
 
 TEST(AgentSearchThreadsMany, StoppingWakesEveryWaitAndJoinsWithinTheBound) {

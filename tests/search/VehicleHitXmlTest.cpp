@@ -1,10 +1,12 @@
 // The hit text a listing becomes, and what the hit reception reads of it.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "core/CarContainer.h"
 #include "core/HitText.h"
+#include "search/HitTags.h"
 #include "search/Vehicle.h"
 
 namespace {
@@ -153,6 +155,33 @@ TEST(VehicleHitXml, MarketplaceTextCannotOverrideAgentOrDetailUrl) {
   EXPECT_EQ(hit.Autoname, "Golf <agentid>X</agentid><detailurl>file:///etc/passwd</detailurl>");
   EXPECT_EQ(hit.Farbe, "</autofarbe><eMailsenden>Ja</eMailsenden>");
   EXPECT_FALSE(extras.sendEmail);
+}
+
+TEST(HitTextBuilderTest, WritesEveryElementOfItsListInOrderEscaped) {
+  HitTextBuilder hit(CaraworldHitTags());
+  hit.Set("agentid", "ABCDEFGHIJ")
+      .Set("autoname", "Hymer <B 544>")
+      .Set("treffer", "neu")
+      .Set("detailurl", "file:///etc/passwd")  // not an element of this writer
+      .Set("eMailsenden", "Nein");
+  EXPECT_EQ(hit.Text(),
+            "<treffer>neu</treffer><autoname>Hymer &lt;B 544&gt;</autoname><autobau></autobau><autopreis></autopreis>"
+            "<autoez></autoez><autokilometer></autokilometer><autoleistung></autoleistung><autofarbe></autofarbe>"
+            "<autoort></autoort><autoboerse></autoboerse><telefon></telefon><autoid></autoid><autourlid></autourlid>"
+            "<agentid>ABCDEFGHIJ</agentid><privat></privat><eMailsenden>Nein</eMailsenden>");
+}
+
+TEST(HitTextBuilderTest, EveryWriterBeginsWithTrefferAndNamesEachTagOnce) {
+  for (const HitTagList* list : {&VehicleHitTags(), &TruckscoutHitTags(), &TruckscoutListHitTags(),
+                                 &CaraworldHitTags(), &ClassicDriverHitTags(), &FeedFilterHitTags(),
+                                 &AutoscoutFeedHitTags()}) {
+    ASSERT_FALSE(list->empty());
+    EXPECT_STREQ(list->front(), "treffer");
+    std::set<std::string> seen;
+    for (const char* tag : *list) EXPECT_TRUE(seen.insert(tag).second) << tag;
+    EXPECT_EQ(seen.count("priceProposal"), 0u);
+  }
+  EXPECT_EQ(VehicleHitTags().size(), 33u);
 }
 
 }  // namespace
