@@ -18,6 +18,7 @@
 #include "platform/FsPath.h"
 #include "platform/Sleeper.h"
 #include "support/TempDir.h"
+#include "support/TestSleepers.h"
 
 namespace {
 
@@ -49,12 +50,6 @@ class SteppingSleeper : public Sleeper {
   int stepAt = 0;
   long long totalMs = 0;
   std::function<void()> step;
-};
-
-class ScopedSleeper {
- public:
-  explicit ScopedSleeper(Sleeper* s) { SetSleeper(s); }
-  ~ScopedSleeper() { SetSleeper(nullptr); }
 };
 
 TEST(AgentWaitTest, RunsItsTimeWhenNothingHappens) {
@@ -195,14 +190,8 @@ TEST_F(AgentSearchThreadsTest, ALivingThreadIsNeverDoubledAndStartWakesIt) {
     t.IdleWhileSuspended();
     t.Agent().state.store(2);
   };
-  // The idle wait must really wait here: a sleeper that blocks until woken.
-  class BlockingSleeper : public Sleeper {
-   public:
-    bool Sleep(std::chrono::milliseconds, const std::atomic<bool>* wake) override {
-      while (!wake->load()) std::this_thread::yield();
-      return false;
-    }
-  } blocking;
+  // The idle wait must really wait here: until it is woken.
+  GateSleeper blocking;
   ScopedSleeper scoped(&blocking);
   ASSERT_TRUE(threads.Launch(agent, SearchProcedure::MobileServiceBridge, procedure));
   idling.get_future().wait();

@@ -12,34 +12,9 @@
 
 #include "agents/AgentSearchThread.h"
 #include "core/DataVolumeCounter.h"
-#include "platform/Sleeper.h"
+#include "support/TestSleepers.h"
 
 namespace {
-
-// Waits only end when they are woken or when the test lets time pass (Tick):
-// no wait runs out by itself.
-class GateSleeper : public Sleeper {
- public:
-  bool Sleep(std::chrono::milliseconds, const std::atomic<bool>* wake) override {
-    const int epoch = epoch_.load();
-    ++sleeping_;
-    while (!(wake && wake->load()) && epoch_.load() == epoch) std::this_thread::sleep_for(std::chrono::microseconds(200));
-    --sleeping_;
-    return !(wake && wake->load());
-  }
-  void Tick() { ++epoch_; }
-  int Sleeping() const { return sleeping_.load(); }
-
- private:
-  std::atomic<int> epoch_{0};
-  std::atomic<int> sleeping_{0};
-};
-
-class ScopedSleeper {
- public:
-  explicit ScopedSleeper(Sleeper* s) { SetSleeper(s); }
-  ~ScopedSleeper() { SetSleeper(nullptr); }
-};
 
 constexpr int kThreads = 8;
 constexpr std::uint64_t kPageBytes = 3'000'000'000ULL;  // adds up beyond 32 bits
@@ -73,28 +48,32 @@ void WaitUntil(const std::function<bool()>& condition) {
   ASSERT_TRUE(condition());
 }
 
-std::vector<std::shared_ptr<suchparameter>> MakeAgents() {
-  std::vector<std::shared_ptr<suchparameter>> agents;
-  for (int i = 0; i < kThreads; ++i) {
-    auto a = std::make_shared<suchparameter>();
-    a->Agentname = "Agent " + std::to_string(i);
-    agents.push_back(a);
+class AgentSearchThreadsMany : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheDataVolumeCounter().Reset();
+    for (int i = 0; i < kThreads; ++i) {
+      auto a = std::make_shared<suchparameter>();
+      a->Agentname = "Agent " + std::to_string(i);
+      agents.push_back(a);
+    }
   }
-  return agents;
-}
+  // Starts the eight searches and waits until each waits.
+  void LaunchAll(SearchProcedure (*procedureOf)(int)) {
+    for (int i = 0; i < kThreads; ++i) ASSERT_TRUE(threads.Launch(agents[i], procedureOf(i), WaitingSearch(counts)));
+    WaitUntil([&] { return sleeper.Sleeping() == kThreads; });
+  }
 
-TEST(AgentSearchThreadsMany, CommandsAndTheTerminateFlagWakeEveryWait) {
   GateSleeper sleeper;
-  ScopedSleeper scoped(&sleeper);
+  ScopedSleeper scoped{&sleeper};
   std::atomic<bool> terminate{false};
   Counts counts;
-  auto agents = MakeAgents();
-  TheDataVolumeCounter().Reset();
-  AgentSearchThreads threads(&terminate);
-  for (int i = 0; i < kThreads; ++i)
-    ASSERT_TRUE(threads.Launch(agents[i], i % 2 ? SearchProcedure::MobileServiceBridge : SearchProcedure::Caraworld,
-                               WaitingSearch(counts)));
-  WaitUntil([&] { return sleeper.Sleeping() == kThreads; });
+  std::vector<std::shared_ptr<suchparameter>> agents;
+  AgentSearchThreads threads{&terminate};
+};
+
+TEST_F(AgentSearchThreadsMany, CommandsAndTheTerminateFlagWakeEveryWait) {
+  LaunchAll([](int i) { return i % 2 ? SearchProcedure::MobileServiceBridge : SearchProcedure::Caraworld; });
   EXPECT_EQ(RunningSearchThreadCount().load(), kThreads / 2);
 
   // The UI suspends half of them and stops two: each wait ends at once.
@@ -121,16 +100,8 @@ TEST(AgentSearchThreadsMany, CommandsAndTheTerminateFlagWakeEveryWait) {
   EXPECT_EQ(TheDataVolumeCounter().Bytes(), rounds * kPageBytes);
 }
 
-TEST(AgentSearchThreadsMany, StoppingWakesEveryWaitAndJoinsWithinTheBound) {
-  GateSleeper sleeper;
-  ScopedSleeper scoped(&sleeper);
-  std::atomic<bool> terminate{false};
-  Counts counts;
-  auto agents = MakeAgents();
-  AgentSearchThreads threads(&terminate);
-  for (int i = 0; i < kThreads; ++i)
-    ASSERT_TRUE(threads.Launch(agents[i], SearchProcedure::Autoscout, WaitingSearch(counts)));
-  WaitUntil([&] { return sleeper.Sleeping() == kThreads; });
+TEST_F(AgentSearchThreadsMany, StoppingWakesEveryWaitAndJoinsWithinTheBound) {
+  LaunchAll([](int) { return SearchProcedure::Autoscout; });
   const auto start = std::chrono::steady_clock::now();
   EXPECT_TRUE(threads.StopAll(std::chrono::seconds(30)));
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));

@@ -10,19 +10,10 @@
 #include "agents/AgentSearchThread.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
-#include "platform/Sleeper.h"
+#include "support/TestSleepers.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
-
-// Waits end only when they are woken.
-class WokenOnlySleeper : public Sleeper {
- public:
-  bool Sleep(std::chrono::milliseconds, const std::atomic<bool>* wake) override {
-    while (!wake->load()) std::this_thread::yield();
-    return false;
-  }
-};
 
 class MainWindowScheduler : public SettingsDialogTest {
  protected:
@@ -38,7 +29,7 @@ class MainWindowScheduler : public SettingsDialogTest {
     TerminateFlag().store(false);
     SettingsDialogTest::TearDown();
   }
-  WokenOnlySleeper sleeper_;
+  GateSleeper sleeper_;
 };
 
 TEST_F(MainWindowScheduler, Timer261StartsDueAgentsAndTheEndJoinsTheirThreads) {
