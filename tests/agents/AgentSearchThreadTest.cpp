@@ -125,10 +125,10 @@ class AgentSearchThreadsTest : public ::testing::Test {
 TEST_F(AgentSearchThreadsTest, ProcedureRunsCountedAndSendsItsHits) {
   std::promise<int> countInside;
   ASSERT_TRUE(threads.Launch(agent, SearchProcedure::Autoscout, [&](AgentSearchThread& t) {
-    countInside.set_value(RunningSearchThreadCount().load());
     EXPECT_EQ(&t.Agent(), agent.get());
     EXPECT_TRUE(t.SendHit("<treffer>neu</treffer>"));
     t.Agent().state.store(2);
+    countInside.set_value(RunningSearchThreadCount().load());
   }));
   EXPECT_EQ(agent->workerThread != nullptr, true);
   EXPECT_EQ(countInside.get_future().get(), 1);
