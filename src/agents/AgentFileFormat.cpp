@@ -180,7 +180,11 @@ void StoreAgentValue(suchparameter& agent, const AgentFileElement& e, std::strin
       if (e.text) (agent.*e.text).assign(value);
       break;
     case AgentValueKind::Flag:
-      if (e.flag) agent.*e.flag = TextToBool(value, false) ? 1 : 0;
+      // The words the program writes first; they make up most of a file.
+      if (!e.flag) break;
+      if (value == "Nein") agent.*e.flag = 0;
+      else if (value == "Ja") agent.*e.flag = 1;
+      else agent.*e.flag = TextToBool(value, false) ? 1 : 0;
       break;
     case AgentValueKind::Number:
       if (e.number) agent.*e.number = static_cast<int>(TextToLong(value));

@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "agents/AgentFileFormat.h"
-#include "platform/Cp1252.h"
 
 namespace {
+
+// cp1252::IsSpace, inline: it runs twice for every line.
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 std::string_view Trimmed(std::string_view s) {
   std::size_t b = 0;
   std::size_t e = s.size();
-  while (b < e && cp1252::IsSpace(s[b])) ++b;
-  while (e > b && cp1252::IsSpace(s[e - 1])) --e;
+  while (b < e && IsSpace(s[b])) ++b;
+  while (e > b && IsSpace(s[e - 1])) --e;
   return s.substr(b, e - b);
 }
 
