@@ -198,18 +198,12 @@ void StoreAgentValue(suchparameter& agent, const AgentFileElement& e, std::strin
 }
 
 void AppendAgentFileEscaped(std::string& out, std::string_view text, bool attrib) {
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '\r': out += "&#13;"; break;
-      case '\n': out += "&#10;"; break;
-      case '\t': out += "&#9;"; break;
-      case '"': out += attrib ? "&quot;" : "\""; break;
-      case '\'': out += attrib ? "&apos;" : "'"; break;
-      default: out += c; break;
-    }
+  // The XML layer's escaping keeps CR and LF off the line; a TAB is written as
+  // a reference as well, so a value reads back exactly whatever reads it.
+  const std::string escaped = attrib ? XmlEscapeAttrib(text) : XmlEscapeText(text);
+  for (char c : escaped) {
+    if (c == '\t') out += "&#9;";
+    else out += c;
   }
 }
 

@@ -80,6 +80,11 @@ const std::vector<ReaderCase>& ReaderCases() {
          ASSERT_EQ(a.size(), 1u);
          EXPECT_EQ(a[0]->Marke, "BMW");
        }},
+      {"CrCrLfFile", AgentFile({Named("A", "AutoScout24", {"<Marke>BMW</Marke>"})}, "\r\r\n"),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Marke, "BMW");
+       }},
       {"BlanksAndCrAroundLines", AgentFile({Named("A", "AutoScout24", {"  \t<Marke>B M W</Marke> \r "})}, "\r\r\n"),
        [](const AgentArray& a) {
          ASSERT_EQ(a.size(), 1u);
