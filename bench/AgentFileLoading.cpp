@@ -39,7 +39,7 @@ const fs::path& AgentFilePath() {
     AgentArray agents;
     for (int i = 0; i < kAgents; ++i) {
       auto a = std::make_shared<suchparameter>();
-      char id[11];
+      char id[24];
       std::snprintf(id, sizeof id, "BENCH%05d", i);
       a->ID = id;
       a->Agentname = "Agent " + std::to_string(i) + " & Co. <Süd>";

@@ -3,7 +3,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <filesystem>
 #include <system_error>
 #include <unordered_set>
@@ -20,6 +19,7 @@
 #include "lookup/ZipLocationManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "platform/FsPath.h"
 #include "platform/SafeWrite.h"
 
@@ -58,13 +58,9 @@ std::string UnusedId(const std::unordered_set<std::string>& taken) {
   return id;
 }
 
-bool IsBackupName(const std::string& name) {
-  constexpr std::string_view kPrefix = "backup";
-  if (name.size() < kPrefix.size()) return false;
-  for (std::size_t i = 0; i < kPrefix.size(); ++i)
-    if (static_cast<char>(std::tolower(static_cast<unsigned char>(name[i]))) != kPrefix[i]) return false;
-  return true;
-}
+// "Backup*.*" as the backups were always matched: the name begins with
+// "Backup" in any letter case.
+bool IsBackupName(const std::string& name) { return cp1252::StartsWithNoCase(name, "Backup"); }
 
 }  // namespace
 
