@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "agents/AgentWait.h"
+#include "agents/AgentenManager.h"
 #include "core/HitText.h"
 #include "core/Logger.h"
 
@@ -39,7 +40,7 @@ constexpr KeyProcedure kKeyProcedures[] = {
     {"Autoanzeigen (PKW)", SearchProcedure::Autoanzeigen},
     {"Autoanzeigen (Motorrad)", SearchProcedure::Autoanzeigen},
     {"Autoanzeigen (Wohn)", SearchProcedure::Autoanzeigen},
-    {kTrucksNlMarketKey, SearchProcedure::TrucksNL},
+    {AgentenManager::kTrucksNlMarketKey, SearchProcedure::TrucksNL},
     {"Classic Driver", SearchProcedure::ClassicDriver},
 };
 

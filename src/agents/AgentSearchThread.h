@@ -49,9 +49,6 @@ enum class SearchProcedure {
   ClassicDriver,        // "Classic Driver"
 };
 
-// The market key of TrucksNL agents: the marketplace's domain name.
-inline constexpr const char* kTrucksNlMarketKey = "trucks.nl";
-
 // The procedure of a market key (compared exactly; only "Mobile (" is a
 // prefix); None for "BCA", "easyautosale" and every other key.
 SearchProcedure SearchProcedureForKey(const std::string& marketKey);

@@ -1,5 +1,6 @@
 #include "search/URLCreator.h"
 
+#include "agents/AgentenManager.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
 #include "core/CarContainer.h"
@@ -17,9 +18,6 @@ constexpr const char* kTruckscoutLabels[] = {
     "AutoScout24 (Wohn)",      "AutoScout24 (LKW)",    "AutoScout24 (SZM)",      "AutoScout24 (Transporter)",
     "AutoScout24 (Busse)",     "AutoScout24 (Anhänger)", "AutoScout24 (Auflieger)", "AutoScout24 (Baumaschinen)",
 };
-
-// The market key of TrucksNL agents: the marketplace's domain name.
-constexpr const char* kTrucksNlMarketKey = "trucks.nl";
 
 bool IsMobileLabel(const std::string& label) { return Contains(label, "Mobile") && !Contains(label, "LKW-Mobile"); }
 
@@ -67,7 +65,7 @@ std::string URLCreator::CreateDetailUrl(const std::string& marketLabel, const st
   if (Contains(label, "Autoanzeigen (PKW)")) return AutoanzeigenUrl(hosts, "1", id);
   if (Contains(label, "Autoanzeigen (Motorrad)")) return AutoanzeigenUrl(hosts, "7", id);
   if (Contains(label, "Autoanzeigen (Wohn)")) return AutoanzeigenUrl(hosts, "5", id);
-  if (Contains(label, kTrucksNlMarketKey)) return "http://" + hosts.trucksNl + "/VehicleDetail.asp?vehicleid=" + id;
+  if (Contains(label, AgentenManager::kTrucksNlMarketKey)) return "http://" + hosts.trucksNl + "/VehicleDetail.asp?vehicleid=" + id;
   if (Contains(label, "Classic Driver")) return "https://" + hosts.classicDriver + "/de/car/" + id;
   return {};
 }
