@@ -1,5 +1,8 @@
 #include <QApplication>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
@@ -11,6 +14,13 @@
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
+  // Qt would abort without a display; say why and end plainly instead.
+  const std::string noDisplay =
+      NoDisplayText(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (!noDisplay.empty()) {
+    std::fprintf(stderr, "%s\n", noDisplay.c_str());
+    return kNoDisplayExitCode;
+  }
   InitProductStrings();
   QApplication app(argc, argv);
   static SystemSoundPlayer soundPlayer;
