@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
@@ -11,6 +12,7 @@
 #include "core/Logger.h"
 #include "platform/BrowserDetector.h"
 #include "platform/SoundPlayer.h"
+#include "ui/DialogStyle.h"
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +25,8 @@ int main(int argc, char** argv) {
   }
   InitProductStrings();
   QApplication app(argc, argv);
+  ApplyProgramFont(app);
+  app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
 
