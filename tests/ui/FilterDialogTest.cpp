@@ -189,6 +189,7 @@ TEST_F(SettingsDialogTest, AddDialogTakesTheTrimmedEntry) {
   WhenModalShown([](QWidget* w) {
     auto* edit = FindControl<QLineEdit>(w, 1218);
     ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(w));
     EXPECT_TRUE(edit->hasFocus());
     edit->setText(QStringLiteral("  Motor \t"));
     Shot(w, "filter_add_dialog.png");
