@@ -2,7 +2,9 @@
 
 #include "platform/HttpRedirect.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <libpsl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -584,6 +586,34 @@ bool DomainMatches(const std::string& host, const std::string& domain, bool host
          host[host.size() - domain.size() - 1] == '.';
 }
 
+// A host given as an address (IPv4, or IPv6 in brackets), not as a name.
+bool IsIpHost(const std::string& host) {
+  unsigned char addr[16];
+  if (inet_pton(AF_INET, host.c_str(), addr) == 1) return true;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), addr) == 1;
+  return false;
+}
+
+// The Public Suffix List: the newer of libpsl's built-in list and the
+// system's file (Debian's publicsuffix package). Made once, never freed.
+const psl_ctx_t* SuffixList() {
+  static const psl_ctx_t* const list = [] {
+    const psl_ctx_t* l = psl_latest(nullptr);
+    return l ? l : psl_builtin();
+  }();
+  return list;
+}
+
+// A domain under which anybody may register names ("de", "co.uk",
+// "github.io"), so a cookie for it would reach unrelated sites. Without any
+// list every domain counts as one: cookies then stay with their host.
+bool IsPublicSuffix(const std::string& domain) {
+  const psl_ctx_t* list = SuffixList();
+  if (!list) return true;
+  return psl_is_public_suffix2(list, domain.c_str(), PSL_TYPE_ANY) != 0;
+}
+
 }  // namespace
 
 std::string HttpCookieJar::CookiesFor(const std::string& url) {
@@ -627,6 +657,13 @@ void HttpCookieJar::Received(const std::string& url, const std::string& setCooki
       std::string d = AsciiLowerText(val);
       if (d.front() == '.') d.erase(0, 1);
       if (d.empty() || !DomainMatches(u.host, d, false)) return;  // not for this host: refused
+      // An address has no parent domain, and a public suffix ("de", "co.uk")
+      // is shared by unrelated sites: such a cookie is refused, as browsers
+      // refuse it, unless the attribute names the host itself (host-only then).
+      if (IsIpHost(u.host) || IsPublicSuffix(d)) {
+        if (d != u.host) return;
+        continue;
+      }
       c.domain = d;
       c.hostOnly = false;
     } else if (EqualsNoCase(key, "Path") && !val.empty() && val.front() == '/') {

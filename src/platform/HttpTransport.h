@@ -145,6 +145,10 @@ std::string HttpBase64(std::string_view bytes);
 
 // A simple in-memory cookie store: cookies by host (or Domain attribute) and
 // name; path prefixes and the Secure flag are honoured; Max-Age=0 removes.
+// A cookie without a Domain attribute goes back to its host only. A Domain
+// attribute must name the host or a parent of it that is not a public suffix
+// (checked against the Public Suffix List with libpsl) and is refused for a
+// host given as an IP address; a refused cookie is dropped.
 // Expiry dates are not kept (the store lives as long as the program).
 // Thread-safe.
 class HttpCookieJar final : public HttpCookieHook {

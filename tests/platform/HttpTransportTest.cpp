@@ -558,6 +558,45 @@ TEST(HttpCookieJar, DomainPathSecureAndRemoval) {
   EXPECT_EQ(jar.CookiesFor("http://feeds.maker.example/"), "");
 }
 
+// A cookie stays with its site: a Domain attribute that names a public suffix
+// or widens an address is refused, one without the attribute goes back to its
+// own host only.
+TEST(HttpCookieJar, CookieScopeFollowsThePublicSuffixList) {
+  struct Case {
+    const char* from;       // the page that sets the cookie
+    const char* setCookie;
+    const char* to;         // a later request
+    const char* expected;   // its Cookie value
+  } cases[] = {
+      {"http://www.marktplatz.de/", "s=1; Domain=.de", "http://www.ganz-anders.de/", ""},
+      {"http://www.marktplatz.de/", "s=1; Domain=.de", "http://www.marktplatz.de/", ""},
+      {"http://www.marktplatz.de/", "s=1; Domain=de", "http://de/", ""},
+      {"http://shop.haendler.co.uk/", "s=1; Domain=co.uk", "http://www.anderer.co.uk/", ""},
+      {"http://shop.haendler.co.uk/", "s=1; Domain=haendler.co.uk", "http://www.haendler.co.uk/", "s=1"},
+      {"http://www.marktplatz.de/", "s=1; Domain=marktplatz.de", "http://suche.marktplatz.de/", "s=1"},
+      {"http://www.marktplatz.de/", "s=1; Domain=marktplatz.de", "http://marktplatz.de/", "s=1"},
+      {"http://www.marktplatz.de/", "s=1; Domain=marktplatz.de", "http://www.ganz-anders.de/", ""},
+      {"http://www.marktplatz.de/", "s=1; Domain=.www.marktplatz.de", "http://a.www.marktplatz.de/", "s=1"},
+      // Without the attribute: the host only, not its sub-domains.
+      {"http://www.marktplatz.de/", "s=1", "http://www.marktplatz.de/x", "s=1"},
+      {"http://www.marktplatz.de/", "s=1", "http://a.www.marktplatz.de/", ""},
+      {"http://marktplatz.de/", "s=1", "http://www.marktplatz.de/", ""},
+      // Addresses: a domain attribute never widens one.
+      {"http://10.0.0.1/", "s=1; Domain=0.0.1", "http://10.0.0.1/", ""},
+      {"http://10.0.0.1/", "s=1; Domain=0.0.1", "http://20.0.0.1/", ""},
+      {"http://10.0.0.1/", "s=1; Domain=10.0.0.1", "http://10.0.0.1/", "s=1"},
+      {"http://10.0.0.1/", "s=1", "http://10.0.0.1/", "s=1"},
+      {"http://10.0.0.1/", "s=1", "http://110.0.0.1/", ""},
+      {"http://[::1]/", "s=1; Domain=1", "http://[::1]/", ""},
+      {"http://[::1]/", "s=1", "http://[::1]/", "s=1"},
+  };
+  for (const auto& c : cases) {
+    HttpCookieJar jar;
+    jar.Received(c.from, c.setCookie);
+    EXPECT_EQ(jar.CookiesFor(c.to), c.expected) << c.from << " " << c.setCookie << " -> " << c.to;
+  }
+}
+
 TEST(HttpTransport, ManyThreadsAtOnce) {
   TestHttpServer srv;
   srv.OnRequest([](const RecordedRequest& r) { return TestHttpResponse::Text("echo " + r.path); });
