@@ -259,6 +259,14 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
     body = std::move(res.body);
     return false;
   }
+  // A redirect to a URL that is not followed (ftp:, file:, ...) is no document.
+  if (res.error == HttpError::Redirect) {
+    std::string location;
+    FindHttpHeader(res.rawHeaders, "Location", location);
+    log.LogWebError(place, "Weiterleitung nicht gefolgt", Cut(location, kMaxErrorDetail) + " " + url);
+    SetSessionStatus(res.errorText);
+    return false;
+  }
   // An error page is never handed out as a result.
   if (res.status >= 400) {
     const std::string message = StatusMessage(res.status);

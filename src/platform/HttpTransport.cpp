@@ -13,6 +13,16 @@
 #include <mutex>
 #include <utility>
 
+namespace {
+std::atomic<long> g_defaultTotalTimeoutMs{kHttpDefaultTotalTimeoutMs};
+}  // namespace
+
+long HttpDefaultTotalTimeoutMs() { return g_defaultTotalTimeoutMs.load(); }
+
+void SetHttpDefaultTotalTimeoutMs(long milliseconds) {
+  if (milliseconds > 0) g_defaultTotalTimeoutMs.store(milliseconds);
+}
+
 void CurlGlobalInit() {
   static std::once_flag once;
   std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
@@ -293,6 +303,8 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
   std::string method = req.method.empty() ? std::string("GET") : req.method;
   std::string body = req.body;
   const auto start = SteadyClock::now();
+  const long totalTimeoutMs =
+      req.totalTimeoutMs == kHttpTotalTimeoutDefault ? HttpDefaultTotalTimeoutMs() : req.totalTimeoutMs;
 
   for (int hops = 0;; ++hops) {
     const bool sameOrigin = current.Origin() == firstOrigin;
@@ -300,9 +312,9 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     if (!target.ok) return Fail(std::move(res), HttpError::BadUrl, "Redirect table gives an unusable URL");
 
     long totalLeftMs = 0;
-    if (req.totalTimeoutMs > 0) {
+    if (totalTimeoutMs > 0) {
       auto used = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
-      totalLeftMs = req.totalTimeoutMs - static_cast<long>(used);
+      totalLeftMs = totalTimeoutMs - static_cast<long>(used);
       if (totalLeftMs <= 0) return Fail(std::move(res), HttpError::Timeout, "Total time-out reached");
     }
 
@@ -462,7 +474,9 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     if (hops >= req.maxRedirects)
       return Fail(std::move(res), HttpError::TooManyRedirects, "Too many redirects");
     ParsedUrl next = ParseUrl(EscapeUrl(location), &current.url);
-    if (!next.ok) return res;  // a redirect elsewhere than http(s) is handed to the caller as it is
+    // A redirect the transport does not follow is no answer: the caller would
+    // take the redirect page for the document it asked for.
+    if (!next.ok) return Fail(std::move(res), HttpError::Redirect, "Redirect to a URL that is not followed");
     if (res.status == 303 || ((res.status == 301 || res.status == 302) && method == "POST")) {
       if (method != "HEAD") method = "GET";
       body.clear();

@@ -117,7 +117,7 @@ TEST(KeywordMatcher, MatchTerm) {
 TEST(KeywordMatcher, MatchAnyAndAll) {
   EXPECT_TRUE(KeywordMatcher::MatchAnyTerm("Navi", "xenon,navi"));
   EXPECT_FALSE(KeywordMatcher::MatchAnyTerm("Navi", "xenon,leder"));
-  EXPECT_FALSE(KeywordMatcher::MatchAnyTerm("Navi", ","));  // no term to find
+  EXPECT_TRUE(KeywordMatcher::MatchAnyTerm("Navi", ","));  // no usable term: no restriction
   EXPECT_TRUE(KeywordMatcher::MatchAllTerms("Navi", ","));  // no term to miss
   EXPECT_TRUE(KeywordMatcher::MatchAllTerms("Navi Xenon", "xenon,navi"));
   EXPECT_FALSE(KeywordMatcher::MatchAllTerms("Navi", "xenon,navi"));

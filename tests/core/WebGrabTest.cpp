@@ -143,6 +143,23 @@ TEST_F(WebGrabTest, CredentialsNeverFollowToAnotherHost) {
   EXPECT_FALSE(b.LastRequest().HasHeader("Authorization"));
 }
 
+// A redirect to a scheme the client does not follow used to come back as
+// success with an empty body, so the caller took it for an empty document.
+TEST_F(WebGrabTest, RedirectThatIsNotFollowedIsAFailure) {
+  TestHttpServer srv;
+  for (const char* location : {"ftp://files.maker.example/liste.xml", "file:///etc/passwd", "mailto:x@y.example"}) {
+    srv.On("/weg", TestHttpResponse::Redirect(302, location));
+    CWebGrab g;
+    Quick(g);
+    std::string body = "alt";
+    EXPECT_FALSE(g.GetFile(srv.Url("/weg"), body, "A")) << location;
+    EXPECT_EQ(body, "") << location;
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Weiterleitung nicht gefolgt\r\nCWebGrab::GetFile\r\n" + std::string(location) +
+                                    " " + srv.Url("/weg")));
+  }
+  EXPECT_EQ(srv.RequestCount(), 3u);
+}
+
 TEST_F(WebGrabTest, ProxyWithAuthentication) {
   TestHttpServer proxy;
   proxy.RequireProxyAuth("proxyuser", "pr\xF6xy");
