@@ -178,6 +178,15 @@ bool CWebGrab::GetFileLocked(const std::string& url, std::string& body, const st
 bool CWebGrab::GetFileWithServerLogin(const std::string& url, std::string& body, const std::string& agent,
                                       bool gzip, CWebStatusWindow* statusWnd) {
   const WebAccount account = GetWebAccount(WebAccountKind::MakerServer);
+  if (!WebAccountComplete(account)) {
+    // Without the account the server would only refuse: nothing is sent.
+    const std::string text = WebAccountMissingText(WebAccountKind::MakerServer);
+    TheLogger().Log("CWebGrab::GetFileWithServerLogin: " + text + " Nicht gesendet: " + url);
+    TheLogger().LogWebError("CWebGrab::GetFileWithServerLogin", text, url);
+    body.clear();
+    m_nStatus = -1;
+    return false;
+  }
   SetCredentials(account.user, account.password);
   return GetFile(url, body, agent, gzip, statusWnd);
 }

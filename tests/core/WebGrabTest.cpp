@@ -577,6 +577,25 @@ TEST_F(WebGrabTest, ServerLoginUsesTheMakerAccount) {
   EXPECT_EQ(body, "5.77.6");
 }
 
+// The maker server's password is not built in: without it nothing is sent.
+TEST_F(WebGrabTest, ServerLoginWithoutPasswordSendsNothing) {
+  TestHttpServer srv;
+  srv.On("/version.php", TestHttpResponse::Text("5.77.6"));
+  SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
+  EXPECT_EQ(GetWebAccount(WebAccountKind::MakerServer).user, "klwebuser");
+  EXPECT_EQ(GetWebAccount(WebAccountKind::MakerServer).password, "");
+  CWebGrab g;
+  Quick(g);
+  std::string body = "alt";
+  EXPECT_FALSE(g.GetFileWithServerLogin(srv.Url("/version.php"), body, "Mozilla/5.0"));
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(srv.RequestCount(), 0u);
+  EXPECT_THAT(WebLog(), HasSubstr(Entry("Zugangsdaten für den Hersteller-Server fehlen.",
+                                        "CWebGrab::GetFileWithServerLogin", srv.Url("/version.php"))));
+  EXPECT_THAT(ReadFileBytes(Logs() / TheLogger().RunLogName()),
+              HasSubstr("CWebGrab::GetFileWithServerLogin: Zugangsdaten für den Hersteller-Server fehlen."));
+}
+
 TEST_F(WebGrabTest, OptionsReachOnlyANewSession) {
   TestHttpServer srv;
   srv.On("/", TestHttpResponse::Text("x"));
