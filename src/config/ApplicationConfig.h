@@ -356,6 +356,7 @@ class ApplicationConfig {
   // State of the settings file (UI thread only).
   bool loadFailed_ = false;   // the last Load found the file damaged or unreadable
   bool saveBlocked_ = false;  // an unreadable or damaged file is still in place: never write over it
+  bool plainSecretsInFile_ = false;  // the file holds a password in clear (an older file) until the next save
   // Protected passwords this user's key could not open, by key name: written
   // back unchanged while the field stays empty, so a missing key file costs
   // nothing that a restored key file could not bring back.

@@ -849,6 +849,34 @@ TEST_F(SettingsFileTest, OneBackupPerDayHoldsTheFileOfTheLastStart) {
                                                      "Backup 2026.12.16 TamaroConfig.xml", "TamaroConfig.xml"}));
 }
 
+// An older file keeps its passwords in clear. The day's backup used to copy
+// it before the first save protected them, and kept them until pruned.
+TEST_F(SettingsFileTest, AStartWithPlainPasswordsLeavesThemInNeitherTheFileNorItsBackup) {
+  WriteSettings(SettingsFile("<Parameterlist><proxypass>KlarerProxy-1</proxypass>"
+                             "<mail_Password>KlarePost-2</mail_Password><lookupServerPassword>KlarLookup-3"
+                             "</lookupServerPassword><EigeneAdresseStadt>Celle</EigeneAdresseStadt>"
+                             "</Parameterlist>\r\n"));
+  ApplicationConfig c;
+  c.Init();
+  c.Backup();
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  for (const fs::path& file : {SettingsPath(), backup}) {
+    const std::string bytes = ReadFileBytes(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    EXPECT_EQ(bytes.find("Klar"), std::string::npos) << file;
+    EXPECT_TRUE(LooksProtected(ChildValue(bytes, "Parameterlist", "proxypass"))) << file;
+    EXPECT_TRUE(LooksProtected(ChildValue(bytes, "Parameterlist", "mail_Password"))) << file;
+    EXPECT_EQ(ChildValue(bytes, "Parameterlist", "EigeneAdresseStadt"), "Celle") << file;
+  }
+  EXPECT_EQ(c.proxy.proxypass, "KlarerProxy-1");
+  ApplicationConfig again;
+  again.Load();
+  EXPECT_EQ(again.proxy.proxypass, "KlarerProxy-1");
+  EXPECT_EQ(again.mail_Password, "KlarePost-2");
+  EXPECT_EQ(again.lookupServerPassword, "KlarLookup-3");
+  EXPECT_NE(RunLog().find("Passwörter der Einstellungsdatei geschützt gespeichert"), std::string::npos);
+}
+
 TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {
   const std::time_t now = NowTime();
   const long day = 86400;
