@@ -573,8 +573,7 @@ bool ApplicationConfig::Save() {
   doc.AddElem("MemoryLoad", GetMemoryLoad());
   doc.OutOfElem();
 
-  std::error_code ec;
-  fs::create_directories(ToFsPath(GetConfigFolder()), ec);
+  CreateDataFolders();  // private (0700) like every data folder
   std::string error;
   if (!doc.SaveFile(path, &error, 0600)) {
     ReportFileProblem("ApplicationConfig::Save", "Einstellungen nicht gespeichert", error,

@@ -875,6 +875,9 @@ TEST_F(SettingsFileTest, AStartWithPlainPasswordsLeavesThemInNeitherTheFileNorIt
   EXPECT_EQ(again.mail_Password, "KlarePost-2");
   EXPECT_EQ(again.lookupServerPassword, "KlarLookup-3");
   EXPECT_NE(RunLog().find("Passwörter der Einstellungsdatei geschützt gespeichert"), std::string::npos);
+  EXPECT_EQ(ModeOf(SettingsPath()), 0600u);
+  EXPECT_EQ(ModeOf(backup), 0600u);
+  EXPECT_EQ(ModeOf(Config()), 0700u);
 }
 
 TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {
