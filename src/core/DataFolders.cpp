@@ -46,7 +46,7 @@ int DeleteFilesWithExtension(const std::string& folder, const std::string& exten
     std::error_code sec;
     fs::file_status st = entry.symlink_status(sec);
     if (sec || fs::is_directory(st)) continue;
-    if (!EndsWithNoCase(FromFsPath(entry.path().filename()), extension)) continue;
+    if (!EndsWithNoCase(entry.path().filename().native(), extension)) continue;
     std::error_code rec;
     if (fs::remove(entry.path(), rec) && !rec) ++deleted;
   }
@@ -79,7 +79,7 @@ void LogFileTypeProblem(const std::string& what, const std::string& why) {
 }  // namespace
 
 std::string GetDataRootFolder() {
-  if (const char* v = std::getenv("TAMARO_DATA_DIR"); v && *v) return WithoutTrailingSlash(FsBytesToText(v));
+  if (const char* v = std::getenv("TAMARO_DATA_DIR"); v && *v) return WithoutTrailingSlash(v);
   std::string base = XdgDataHome();
   if (base.empty()) {
     // No home folder at all: the data folder goes into the current folder.
@@ -87,7 +87,7 @@ std::string GetDataRootFolder() {
     fs::path cwd = fs::current_path(ec);
     return ec ? std::string(kDataFolderName) : FromFsPath(cwd) + "/" + kDataFolderName;
   }
-  return FsBytesToText(base) + "/" + kDataFolderName;
+  return base + "/" + kDataFolderName;
 }
 
 std::string GetLogsFolder() { return GetDataRootFolder() + "/Logs"; }
@@ -97,7 +97,7 @@ std::string GetHtmlFolder() { return GetDataRootFolder() + "/HTML"; }
 std::string GetConfigFolder() { return GetDataRootFolder() + "/Config"; }
 std::string GetDefaultSuchparameterFile() { return GetSuchparameterFolder() + "/suchparameter.suchparameter"; }
 
-std::string GetDesktopFolder() { return FsBytesToText(XdgDesktopFolder()); }
+std::string GetDesktopFolder() { return XdgDesktopFolder(); }
 
 bool CreateDataFolders() {
   const std::string root = GetDataRootFolder();
