@@ -47,21 +47,6 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-// Runs `action` on the next shown modal widget of type T.
-template <class T>
-void WhenShown(std::function<void(T*)> action) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!w || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    action(w);
-  });
-  timer->start();
-}
-
 Strings Terms(const CItemComponent& list) {
   Strings terms;
   for (int i = 0; i < list.GetCount(); ++i) terms.push_back(list.GetAt(i));
