@@ -15,7 +15,7 @@ namespace {
 // A body of a page or answer; the reader's decoded cap is set low so that a
 // small input that inflates past it shows the cap at work.
 constexpr std::size_t kMaxInput = 1 << 20;
-constexpr std::size_t kDecodedCap = 4u << 20;
+constexpr std::size_t kDecodedCap = 1u << 20;
 
 struct Drained {
   std::string data;
