@@ -57,8 +57,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Drained d = ReadBlocks(reader, chunk);
     FUZZ_CHECK(reader.IsGzip());
     if (d.error) FUZZ_CHECK(reader.HasError() || reader.TooLarge());
-    // A body that does not start like a gzip member is handed out as it is.
-    if (body.size() < 2 || body[0] != '\x1F' || body[1] != '\x8B') FuzzCheckSame("plain body", body, d.data);
+    // A body that does not start like a gzip member is handed out as it is
+    // (a lone first byte of the magic number is a member cut off).
+    const bool memberStart = !body.empty() && body[0] == '\x1F' && (body.size() == 1 || body[1] == '\x8B');
+    if (!memberStart) FuzzCheckSame("plain body", body, d.data);
   }
   {
     // The same body line by line.
