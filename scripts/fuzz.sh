@@ -49,8 +49,11 @@ cmake --build "$BUILD" -j "$JOBS" --target "fuzz_$TARGET"
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMARO_SANITIZE=ON >/dev/null
 cmake --build build/test -j "$JOBS" --target "fuzz_$TARGET"
 
-mkdir -p "$WORK"
+mkdir -p "$WORK/tmp"
 export TZ=Europe/Berlin
+# The file targets' data folders: AFL++ ends the target with a kill, so they
+# stay behind; here they stay inside the work folder.
+export TMPDIR=$WORK/tmp
 export AFL_SKIP_CPUFREQ=1 AFL_NO_AFFINITY=1 AFL_I_DONT_CARE_ABOUT_MISSING_CRASHES=1 AFL_AUTORESUME=1
 [ -t 1 ] || export AFL_NO_UI=1
 SECONDS_TOTAL=$(( MINUTES * 60 ))
