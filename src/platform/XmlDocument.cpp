@@ -310,6 +310,11 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
       size_t end = rest.find("?>", start);
       if (end != std::string_view::npos) {
         declaration_ = Str(rest.substr(start, end + 2 - start));
+        // The declaration is written back on one line: a line break in it
+        // (white space like a blank) becomes a blank, or the file would read
+        // back with another declaration once its lines are joined.
+        for (char& c : declaration_)
+          if (c == '\r' || c == '\n') c = ' ';
         rest.remove_prefix(end + 2);
       }
     }

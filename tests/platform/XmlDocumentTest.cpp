@@ -317,6 +317,19 @@ TEST(XmlDocument, BlankValuesStayButLineEndsAreLayout) {
   EXPECT_EQ(x.GetDoc(), "<r>\r\n<a>  </a>\r\n<b/>\r\n<c/>\r\n<d>&#13;</d>\r\n</r>\r\n");
 }
 
+TEST(XmlDocument, DeclarationOverSeveralLinesSurvivesARoundTrip) {
+  for (const char* text : {"<?xml version=\"1.0\"\r\n encoding=\"ISO-8859-1\"?>\r\n<r>1</r>",
+                           "<?xml\nversion=\"1.0\"?><r>1</r>"}) {
+    XmlDocument x;
+    ASSERT_TRUE(x.SetDoc(text)) << text;
+    const std::string written = x.GetDoc();
+    XmlDocument r;
+    ASSERT_TRUE(r.SetDoc(JoinLines(written))) << written;
+    EXPECT_EQ(r.GetDeclaration(), x.GetDeclaration()) << text;
+    EXPECT_EQ(r.GetDoc(), written) << text;
+  }
+}
+
 TEST(XmlDocument, JoinLinesDropsLineEndsOnly) {
   EXPECT_EQ(JoinLines("a\r\nb\nc\r\r\nd\re"), "abc\rd\re");
   EXPECT_EQ(JoinLines("<a>\n<![CDATA[1\n2]]>\n<!--3\r\n4-->\n</a>"), "<a><![CDATA[1\n2]]><!--3\r\n4--></a>");
