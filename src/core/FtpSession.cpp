@@ -19,6 +19,7 @@ namespace {
 constexpr long kConnectTimeoutMs = 30000;
 constexpr long kReplyTimeoutS = 60;
 constexpr long kStallTimeoutS = 60;
+constexpr int kPollSliceMs = 20;
 
 constexpr const char* kNoTlsMessage = "Der Support-Server bietet keine verschlüsselte Verbindung an.";
 
@@ -122,8 +123,10 @@ FtpSession::FtpSession() = default;
 FtpSession::~FtpSession() { Close(); }
 
 void FtpSession::Close() {
-  // Cleaning up the handle ends its cached control connection with QUIT.
+  // Cleaning up the multi handle ends its cached control connection with QUIT.
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
   if (curl_) curl_easy_cleanup(Handle(curl_));
+  multi_ = nullptr;
   curl_ = nullptr;
   connected_ = false;
   freshConnection_ = false;
@@ -179,6 +182,33 @@ void FtpSession::ApplyCommonOptions() {
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
 }
 
+// The transfer driven by hand rather than by curl_easy_perform: on a reused
+// control connection libcurl (7.88) opens the data connection only after its
+// next wait for activity, which curl_easy_perform lets run a whole second,
+// so every upload after the first stood still for one second. Short waits
+// end that at once; libcurl's own time-outs still bound the transfer.
+int FtpSession::Run() {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  CURL* curl = Handle(curl_);
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode rc = CURLE_FAILED_INIT;
+  for (bool done = false; !done;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) {
+        rc = msg->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    curl_multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  return rc;
+}
+
 bool FtpSession::Perform(const std::string& url, Source* upload) {
   CURL* curl = Handle(curl_);
   char errorBuffer[CURL_ERROR_SIZE] = {0};
@@ -200,7 +230,7 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
   // under way (the server drops the waiting connection) leaves libcurl one
   // reply behind on the old one.
   curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, freshConnection_ ? 1L : 0L);
-  const CURLcode rc = curl_easy_perform(curl);
+  const CURLcode rc = static_cast<CURLcode>(Run());
   freshConnection_ = rc != CURLE_OK;
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
@@ -256,7 +286,9 @@ bool FtpSession::Connect(const FtpAccount& account, std::string_view folder) {
   }
   CurlGlobalInit();
   curl_ = curl_easy_init();
-  if (!curl_) {
+  multi_ = curl_multi_init();
+  if (!curl_ || !multi_) {
+    Close();
     error_ = "libcurl could not be initialised";
     return false;
   }

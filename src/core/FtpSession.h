@@ -69,7 +69,9 @@ class FtpSession {
   bool Perform(const std::string& url, Source* upload);
   void ApplyCommonOptions();
 
-  void* curl_ = nullptr;  // CURL*
+  int Run();  // one transfer; libcurl's result code
+  void* curl_ = nullptr;   // CURL*
+  void* multi_ = nullptr;  // CURLM* that keeps the control connection
   FtpAccount account_;
   std::string folderUrl_;  // "ftp://host:port/%2Fprivate/"
   std::string proxyUrl_;   // "http://host:port" of a named proxy

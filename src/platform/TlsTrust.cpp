@@ -38,6 +38,10 @@ std::vector<X509Ptr> ReadBundle(const std::string& path, std::string& problem) {
 }
 
 // Adds the bundle to the store libcurl has just set up for one TLS connection.
+// libcurl keeps that store for the handle's later connections (loading the
+// system's bundle for each one costs more than the transfer of a small
+// file), so the bundle stays trusted by a handle that has used it once;
+// adding it again is harmless.
 CURLcode OnSslContext(CURL*, void* sslContext, void*) {
   const std::string path = TlsCaFile();
   if (path.empty()) return CURLE_OK;
@@ -75,9 +79,6 @@ void ApplyTlsTrust(void* handle) {
   curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(curl, CURLOPT_SSL_CTX_FUNCTION, OnSslContext);
   curl_easy_setopt(curl, CURLOPT_SSL_CTX_DATA, nullptr);
-  // libcurl may keep one loaded store for later connections of the handle;
-  // the bundle is added to each connection's own store instead.
-  if (!TlsCaFile().empty()) curl_easy_setopt(curl, CURLOPT_CA_CACHE_TIMEOUT, 0L);
 }
 
 std::string TlsTrustProblem() {

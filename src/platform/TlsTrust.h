@@ -8,8 +8,9 @@
 //
 // Every libcurl handle that may speak TLS (HTTP in HttpTransport.cpp, the FTP
 // upload in core/FtpSession.cpp) calls ApplyTlsTrust before each transfer.
-// The variable is read at each new TLS connection, so a change takes effect
-// with the next one. Any thread.
+// The variable is read at each new TLS connection, so a new bundle is
+// trusted from the next one on (a handle keeps trusting a bundle it once
+// used). Any thread.
 #include <string>
 
 // The CA bundle in use: the one set by SetTlsCaFile, else TAMARO_CA_FILE; empty: the system's store alone.
