@@ -19,7 +19,7 @@ namespace {
 constexpr long kConnectTimeoutMs = 30000;
 constexpr long kReplyTimeoutS = 60;
 constexpr long kStallTimeoutS = 60;
-constexpr int kPollSliceMs = 20;
+constexpr int kPollSliceMs = 5;
 
 constexpr const char* kNoTlsMessage = "Der Support-Server bietet keine verschlüsselte Verbindung an.";
 
