@@ -12,6 +12,7 @@
 #include "support/TempDir.h"
 #include "platform/TlsTrust.h"
 #include "support/TestFtpServer.h"
+#include "support/TestHttpServer.h"
 #include "support/TestTls.h"
 
 using ::testing::HasSubstr;
@@ -169,6 +170,38 @@ TEST_F(FtpSessionTest, CaFileThatCannotBeReadIsNamed) {
     EXPECT_THAT(server_.Commands(), Not(::testing::Contains(HasSubstr("PASS"))));
   }
   SetTlsCaFile(TestTls().caFile);
+}
+
+// The proxy rule of every client: a named proxy carries the session as a
+// tunnel and alone gets the proxy account; without one the session goes
+// direct, whatever the environment names.
+TEST_F(FtpSessionTest, ProxyOfTheSettingsOnly) {
+  TestHttpServer proxy;
+  const std::string target = "127.0.0.1:" + std::to_string(server_.Port());
+  proxy.On(target, TestHttpResponse::Status(403, "nicht hier"));
+  {
+    ScopedEnv envProxy("all_proxy", proxy.Origin());
+    ScopedEnv envFtpProxy("ftp_proxy", proxy.Origin());
+    FtpSession ftp;
+    ASSERT_TRUE(ftp.Connect(Account(), "/private/")) << ftp.ErrorText();
+    ASSERT_TRUE(ftp.PutBytes("direkt", "direkt.txt")) << ftp.ErrorText();
+    EXPECT_EQ(proxy.RequestCount(), 0u);
+  }
+  FtpAccount account = Account();
+  account.proxy.mode = HttpProxy::Mode::Named;
+  account.proxy.host = "127.0.0.1";
+  account.proxy.port = std::to_string(proxy.Port());
+  account.proxy.auth = HttpBasicCredentials{"haendler", "pr0xyPw"};
+  FtpSession ftp;
+  EXPECT_FALSE(ftp.Connect(account, "/private/"));
+  ASSERT_GE(proxy.RequestCount(), 1u);
+  EXPECT_EQ(proxy.LastRequest().requestLine, "CONNECT " + target + " HTTP/1.1");
+  EXPECT_EQ(proxy.LastRequest().Header("Proxy-Authorization"), "Basic " + TestBase64("haendler:pr0xyPw"));
+  EXPECT_THAT(ftp.ErrorText(), Not(HasSubstr("pr0xyPw")));
+
+  account.proxy.port = "kein Port";
+  EXPECT_FALSE(ftp.Connect(account, "/private/"));
+  EXPECT_THAT(ftp.ErrorText(), HasSubstr("Proxy"));
 }
 
 TEST_F(FtpSessionTest, RefusedStoreFailsAndTheSessionGoesOn) {

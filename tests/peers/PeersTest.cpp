@@ -327,6 +327,31 @@ TEST_F(PeersTest, FtpsUploadsArriveWhole) {
   EXPECT_EQ(files, 60u);
 }
 
+// The support upload through the dealer's proxy: both connections tunnelled,
+// the account to the proxy, the upload whole.
+TEST_F(PeersTest, FtpsThroughTheNamedProxy) {
+  VsftpdPeer ftp;
+  START_PEER(ftp, true);
+  SquidPeer squid;
+  START_PEER(squid);
+  ScopedEnv ca("TAMARO_CA_FILE", TestTls().caFile);
+  FtpAccount account{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers"};
+  account.proxy.mode = HttpProxy::Mode::Named;
+  account.proxy.host = "127.0.0.1";
+  account.proxy.port = std::to_string(squid.AuthPort());
+  account.proxy.auth = HttpBasicCredentials{"haendler", "pr0xyPw"};
+  const std::string bytes = Bytes(300 * 1024, 7);
+  FtpSession session;
+  ASSERT_TRUE(session.Connect(account, "/private/")) << session.ErrorText();
+  ASSERT_TRUE(session.PutBytes(bytes, "durch den Proxy.txt")) << session.ErrorText();
+  session.Close();
+  EXPECT_EQ(ReadFileBytes(ftp.UploadDir() / "durch den Proxy.txt"), bytes);
+  const std::string control = "CONNECT 127.0.0.1:" + std::to_string(ftp.Port()) + " 200 user=haendler";
+  EXPECT_THAT(WaitForText(squid.AccessLog(), control), HasSubstr(control));
+  // The control connection and at least one data connection went through it.
+  EXPECT_GE(LinesWith(squid.AccessLog(), "CONNECT 127.0.0.1:").size(), 2u);
+}
+
 TEST_F(PeersTest, FtpServerWithoutTlsGetsNoPassword) {
   VsftpdPeer ftp;
   START_PEER(ftp, false);
