@@ -1,5 +1,6 @@
 #include "peers/PeerServers.h"
 
+#include "support/LoopbackSocket.h"
 #include "support/TestTls.h"
 
 #include <arpa/inet.h>
@@ -106,15 +107,10 @@ void PeerProcess::Stop() {
 }
 
 int FreeLoopbackPort() {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
+  int port = 0;
+  const int fd = loopback::ListenLoopback(port);
+  if (fd >= 0) close(fd);
+  return port;
 }
 
 std::string WaitForText(const fs::path& file, const std::string& needle) {
