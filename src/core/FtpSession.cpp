@@ -148,7 +148,7 @@ void FtpSession::ApplyCommonOptions() {
   // ("426 Failure reading network stream") for files above about 100 KB, so
   // some uploads of large error logs failed. TLS 1.2 carries them every time.
   curl_easy_setopt(curl, CURLOPT_SSLVERSION,
-                   static_cast<long>(CURL_SSLVERSION_TLSv1_2 | CURL_SSLVERSION_MAX_TLSv1_2));
+                   static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
   // Passive, binary, one CWD to the absolute folder.
   curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
   curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
