@@ -15,6 +15,8 @@
 #include <QTimerEvent>
 #include <QTreeWidget>
 
+#include "agents/AgentScheduler.h"
+#include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
@@ -247,6 +249,11 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
+  searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
+  scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
+  scheduler_->SetOwner(this);
+  AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
+
   UpdateTitle("");
   UpdateToggleButtons();
   UpdateFilterStatusText();
@@ -257,6 +264,8 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
 }
 
 TamaroDlg::~TamaroDlg() {
+  // No search thread may hand a hit to a window that is going.
+  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   // Waits for a running upload; its last messages are dropped with the window.
   supportWorker_.reset();
   if (supportBusy_) QApplication::restoreOverrideCursor();
@@ -467,6 +476,19 @@ void TamaroDlg::OnTimer(int id) {
   if (it == timerHandlers_.end()) return;
   auto handler = it->second;
   handler();
+}
+
+// ---- Agent scheduling ----
+
+void TamaroDlg::ScheduleAgents() {
+  if (terminating_) return;
+  scheduler_->ScheduleAgents();
+}
+
+void TamaroDlg::StartAgentThread(const std::shared_ptr<suchparameter>& agent) { scheduler_->StartAgentThread(agent); }
+
+void TamaroDlg::ArmAgentScheduler() {
+  if (theConfig.UseReaderInterfaces) SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
 }
 
 // ---- Start-up ----
@@ -832,6 +854,7 @@ void TamaroDlg::LogOutAndTerminate() {
   terminating_ = true;
   TerminateFlag().store(true);
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
+  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   theConfig.SaveAndLog();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {

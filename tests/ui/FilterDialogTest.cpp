@@ -177,7 +177,9 @@ TEST_F(SettingsDialogTest, AddDialogTakesTheTrimmedEntry) {
   WhenModalShown([](QWidget* w) {
     auto* edit = FindControl<QLineEdit>(w, 1218);
     ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(edit->hasFocus());
+    // The dialog hands the focus to the entry; whether the window is already
+    // active when the timer fires depends on the machine's load.
+    EXPECT_EQ(w->focusWidget(), edit);
     edit->setText(QStringLiteral("  Motor \t"));
     Shot(w, "filter_add_dialog.png");
     FindControl<QAbstractButton>(w, IDOK)->click();

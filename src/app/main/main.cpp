@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "platform/BrowserDetector.h"
 #include "platform/SoundPlayer.h"
+#include "search/URLCreator.h"
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
@@ -23,6 +24,8 @@ int main(int argc, char** argv) {
     TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
     SetSoundPlayer(&soundPlayer);
     theBrowserManagment.Detect(browsers);
+    // Hits open at the page the URL builder gives them.
+    InstallDetailUrlFunction();
   });
   WaitForPageThreads(std::chrono::seconds(2));
   return result;
