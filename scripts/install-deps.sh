@@ -14,8 +14,10 @@ PACKAGES=(
   nginx-light squid vsftpd openssl afl++
 )
 
+# Installed means the status letter "i", whatever the wanted state ("ii", or
+# "hi" for a package on hold).
 mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null |
-                         awk '$1 == "ii" { sub(/:.*/, "", $2); print $2 }')
+                         awk 'substr($1, 2, 1) == "i" { sub(/:.*/, "", $2); print $2 }')
 missing=()
 for p in "${PACKAGES[@]}"; do
   found=0

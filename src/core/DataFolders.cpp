@@ -191,8 +191,21 @@ void RegisterFileClass::RegisterOpenCommand(const std::string& className, const 
     LogFileTypeProblem(className, "ungültiger Name");
     return;
   }
+  // The program's icon lies beside it; the desktop finds it under its theme name.
+  std::string iconName;
+  const fs::path icon = ToFsPath(programPath).parent_path() / kProgramIconFile;
+  std::error_code ec;
+  if (fs::is_regular_file(icon, ec)) {
+    std::string error;
+    bool copied = false;
+    if (InstallUserDataCopy(icon.native(), "icons/hicolor/48x48/apps", std::string(kProgramIconName) + ".png",
+                            &copied, &error))
+      iconName = kProgramIconName;
+    else
+      LogFileTypeProblem(className, "Symbol: " + error);
+  }
   const std::string entry = DesktopEntryText(cp1252::Cp1252ToUtf8(verbText), ToFsPath(programPath).native(),
-                                             FileClassMimeType(className));
+                                             FileClassMimeType(className), iconName);
   bool changed = false;
   std::string error;
   if (!InstallUserDataFile("applications", DesktopFileBase(className) + ".desktop", entry, &changed, &error)) {
@@ -207,8 +220,9 @@ void RegisterFileTypes() {
   const std::string folder = GetModuleFolder();
   RegisterFileClass files;
   files.RegisterExePath();
-  files.RegisterExtension(".fahrzeuge", "Fahrzeuge", product + " Fahrzeuge", folder + "/fahrzeuge.png");
-  files.RegisterExtension(".suchparameter", "Suchparameter", product + " Suchparameter", folder + "/suchparameter.png");
+  files.RegisterExtension(".fahrzeuge", "Fahrzeuge", product + " Fahrzeuge", folder + "/" + kVehicleFileIcon);
+  files.RegisterExtension(".suchparameter", "Suchparameter", product + " Suchparameter",
+                          folder + "/" + kAgentFileIcon);
   // The running program opens the agent files; its file is not named after the
   // product on this system.
   files.RegisterOpenCommand("Suchparameter", GetModulePath(), product);

@@ -47,6 +47,13 @@ bool SetRecentFile(const std::string& path);
 // "application/x-kolibra-tamaro-" + the class in lower case.
 std::string FileClassMimeType(const std::string& className);
 
+// The icons that lie beside the program: its own, and those of its two file
+// types (48 x 48 PNG).
+inline constexpr const char* kProgramIconFile = "tamaro.png";
+inline constexpr const char* kProgramIconName = "kolibra-tamaro";  // its name in the icon theme
+inline constexpr const char* kVehicleFileIcon = "fahrzeuge.png";
+inline constexpr const char* kAgentFileIcon = "suchparameter.png";
+
 // The file types of the program. Failures are written to the run log and are
 // never fatal.
 class RegisterFileClass {
@@ -58,7 +65,8 @@ class RegisterFileClass {
   // description and, when iconPath names a .png, .svg or .xpm file, that icon.
   void RegisterExtension(const std::string& extension, const std::string& className, const std::string& description,
                          const std::string& iconPath);
-  // Makes programPath the program that opens files of the class, shown under verbText.
+  // Makes programPath the program that opens files of the class, shown under
+  // verbText, with the program's icon when kProgramIconFile lies beside it.
   void RegisterOpenCommand(const std::string& className, const std::string& programPath, const std::string& verbText);
 };
 

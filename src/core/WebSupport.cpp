@@ -157,7 +157,7 @@ bool ParseWebUrl(const std::string& url, WebUrlParts& parts) {
   std::string_view object = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
   object = object.substr(0, object.find('#'));
   parts.object = object.empty() ? std::string("/") : std::string(object);
-  if (!parts.object.empty() && parts.object.front() == '?') parts.object.insert(0, "/");
+  if (!parts.object.empty() && parts.object.front() == '?') parts.object.insert(0, 1, '/');
   // A user part "user:pass@" is never taken over into the parts.
   if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
   std::string_view host = authority;

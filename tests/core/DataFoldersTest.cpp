@@ -176,6 +176,23 @@ TEST(RegisterFileClass, IconsOfAKnownFormatAreInstalledWithTheType) {
   EXPECT_TRUE(rec.Calls().empty());
 }
 
+TEST(RegisterFileClass, TheProgramIconBesideTheProgramGoesIntoTheDesktopEntry) {
+  ScopedDataDir data;
+  TempDir xdg;
+  ScopedEnv xdgData("XDG_DATA_HOME", xdg.str());
+  RecordingLauncher rec;
+  ScopedLauncher scope(&rec);
+  RegisterFileClass files;
+  // No icon beside the program: an entry without one.
+  files.RegisterOpenCommand("Suchparameter", (data.path() / "tamaro").string(), "Kolibra Tamaro");
+  const fs::path entry = xdg.path() / "applications/kolibra-tamaro-suchparameter.desktop";
+  EXPECT_EQ(ReadFileBytes(entry).find("Icon="), std::string::npos);
+  WriteFileBytes(data.path() / kProgramIconFile, "PNG");
+  files.RegisterOpenCommand("Suchparameter", (data.path() / "tamaro").string(), "Kolibra Tamaro");
+  EXPECT_NE(ReadFileBytes(entry).find("\nIcon=kolibra-tamaro\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(xdg.path() / "icons/hicolor/48x48/apps/kolibra-tamaro.png"), "PNG");
+}
+
 TEST(RegisterFileClass, AFailureIsLoggedAndNeverFatal) {
   ScopedDataDir data;
   TempDir xdg;
