@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/FtpSession.h"
@@ -52,6 +54,24 @@ std::string Bytes(std::size_t n, std::uint32_t seed) {
     c = static_cast<char>(seed >> 24);
   }
   return s;
+}
+
+// Whether a file holds exactly these bytes; read in blocks, as the big
+// uploads would otherwise cost more memory traffic than the uploads themselves.
+bool FileHolds(const fs::path& file, std::string_view bytes) {
+  std::FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  char block[65536];
+  std::size_t at = 0;
+  bool same = true;
+  while (same) {
+    const std::size_t n = std::fread(block, 1, sizeof block, f);
+    if (n == 0) break;
+    same = at + n <= bytes.size() && bytes.compare(at, n, std::string_view(block, n)) == 0;
+    at += n;
+  }
+  std::fclose(f);
+  return same && at == bytes.size();
 }
 
 std::string WithoutLineFeeds(std::string s) {
@@ -318,7 +338,7 @@ TEST_F(PeersTest, FtpsUploadsArriveWhole) {
       const std::string n = std::to_string(size) + "-" + std::to_string(i);
       ASSERT_TRUE(session.PutFile(file.string(), "K-4711 Errorlog Dienstag M\xE4rz " + n + " .txt"))
           << i << ": " << session.ErrorText();
-      EXPECT_EQ(ReadFileBytes(ftp.UploadDir() / ("K-4711 Errorlog Dienstag M\xC3\xA4rz " + n + " .txt")), bytes) << i;
+      EXPECT_TRUE(FileHolds(ftp.UploadDir() / ("K-4711 Errorlog Dienstag M\xC3\xA4rz " + n + " .txt"), bytes)) << i;
     }
   }
   EXPECT_THAT(ReadFileBytes(ftp.Log()), Not(HasSubstr("FAIL UPLOAD")));
