@@ -7,7 +7,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
-  libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpsl-dev
+  libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpsl-dev publicsuffix
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xdg-utils
   # Test peers (real servers the "peers" tests start on 127.0.0.1) and the fuzzer.

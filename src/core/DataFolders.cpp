@@ -10,6 +10,9 @@
 #include "platform/Registry.h"
 #include "platform/XdgDirs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -99,15 +102,33 @@ std::string GetDefaultSuchparameterFile() { return GetSuchparameterFolder() + "/
 
 std::string GetDesktopFolder() { return FsBytesToText(XdgDesktopFolder()); }
 
+namespace {
+
+// The dealer's logs, agents, hits and settings are for the dealer's eyes
+// only: each data folder is made 0700, and one that an older version (or the
+// umask) left open to others is tightened. A folder of another owner is left
+// as it is.
+void MakePrivateFolder(const fs::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+  if ((st.st_mode & 077) != 0) ::chmod(folder.c_str(), st.st_mode & 0700);
+}
+
+}  // namespace
+
 bool CreateDataFolders() {
   const std::string root = GetDataRootFolder();
+  const fs::path rootPath = ToFsPath(root);
   std::error_code ec;
-  fs::create_directories(ToFsPath(root), ec);
-  bool all = fs::is_directory(ToFsPath(root), ec);
+  // The folders above the root are the system's (~/.local/share): their usual
+  // permissions stay; the root and its sub-folders are private.
+  if (rootPath.has_parent_path()) fs::create_directories(rootPath.parent_path(), ec);
+  MakePrivateFolder(rootPath);
+  bool all = fs::is_directory(rootPath, ec);
   for (const char* sub : {"Logs", "Suchparameter", "CSV", "HTML", "Config"}) {
     fs::path p = ToFsPath(root + "/" + sub);
-    std::error_code cec;
-    fs::create_directory(p, cec);
+    MakePrivateFolder(p);
     std::error_code dec;
     if (!fs::is_directory(p, dec)) all = false;
   }

@@ -21,9 +21,12 @@ std::string GetDefaultSuchparameterFile();
 std::string GetDesktopFolder();
 
 // Creates the data root (with the folders above it when missing) and then
-// "Logs", "Suchparameter", "CSV", "HTML" and "Config" in it. Existing folders
-// stay untouched; a folder that cannot be created is skipped. True when all
-// six folders exist afterwards. Start-up calls it before anything is written.
+// "Logs", "Suchparameter", "CSV", "HTML" and "Config" in it, each 0700 (the
+// user's own data); an existing one of them that others may enter is
+// tightened to 0700, its contents stay untouched. A folder that cannot be
+// created is skipped. True when all six folders exist afterwards. Start-up
+// calls it before anything is written. New files of the program are 0600
+// (AtomicWriteFile, the logger).
 bool CreateDataFolders();
 // Shows the data root in the desktop's file manager (xdg-open). False when the
 // opener could not be started.

@@ -56,8 +56,11 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   EXPECT_EQ(QApplication::font().family(), kFamily);
   EXPECT_EQ(dlg.menuBar()->font().family(), kFamily);
-  for (QAction* a : dlg.menuBar()->actions())
-    if (a->menu()) EXPECT_EQ(a->menu()->font().family(), kFamily) << a->text().toStdString();
+  for (QAction* a : dlg.menuBar()->actions()) {
+    if (a->menu()) {
+      EXPECT_EQ(a->menu()->font().family(), kFamily) << a->text().toStdString();
+    }
+  }
   for (int id : {IDC_AGENTLIST, IDC_HITLIST, IDC_RESULTGRID}) {
     auto* tree = static_cast<QTreeWidget*>(dlg.Control(id));
     EXPECT_EQ(tree->font().family(), kFamily) << id;
