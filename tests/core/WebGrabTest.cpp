@@ -248,6 +248,7 @@ TEST_F(WebGrabTest, OneProxyRuleForEveryClient) {
                         {true, false, &named, "benannt"},
                         {true, true, &fromEnv, "umgebung"}};
   const std::string account = "Basic " + TestBase64("haendler:pr0xyPw");
+  SetWebAccount(WebAccountKind::LookupServer, WebAccount{"kunde", "s3cret"});  // an empty account sends nothing
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string("useProxy ") + (c.useProxy ? "1" : "0") + " auto " + (c.autoProxy ? "1" : "0"));
     ProxySettings p;

@@ -123,6 +123,17 @@ std::string WaitForText(const fs::path& file, const std::string& needle) {
   return text;
 }
 
+std::vector<std::string> WaitForLines(const fs::path& file, const std::string& needle, std::size_t count) {
+  const auto until = Steady::now() + std::chrono::seconds(5);
+  for (;;) {
+    std::vector<std::string> found;
+    for (const std::string& line : FileLines(file))
+      if (line.find(needle) != std::string::npos) found.push_back(line);
+    if (found.size() >= count || Steady::now() >= until) return found;
+    Pause();
+  }
+}
+
 std::vector<std::string> FileLines(const fs::path& file) {
   std::vector<std::string> lines;
   std::istringstream in(ReadAll(file));

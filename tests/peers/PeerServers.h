@@ -44,6 +44,10 @@ class PeerProcess {
 int FreeLoopbackPort();
 // Waits (at most five seconds) until the file holds needle; its whole text.
 std::string WaitForText(const std::filesystem::path& file, const std::string& needle);
+// The lines of a file that contain needle, once there are at least count of
+// them (a server may write its log line just after the client got the answer);
+// after five seconds whatever is there.
+std::vector<std::string> WaitForLines(const std::filesystem::path& file, const std::string& needle, std::size_t count);
 // The lines of a text file.
 std::vector<std::string> FileLines(const std::filesystem::path& file);
 

@@ -79,14 +79,6 @@ std::string WithoutLineFeeds(std::string s) {
   return s;
 }
 
-// Lines of an access log that contain needle.
-std::vector<std::string> LinesWith(const fs::path& log, const std::string& needle) {
-  std::vector<std::string> out;
-  for (const std::string& line : FileLines(log))
-    if (line.find(needle) != std::string::npos) out.push_back(line);
-  return out;
-}
-
 class PeersTest : public WebTest {
  protected:
   PeersTest() { SetTlsCaFile(""); }
@@ -165,8 +157,7 @@ TEST_F(PeersTest, KeptConnectionsAreReused) {
   }
   for (const char* marker : {"?keep", "?grab"}) {
     SCOPED_TRACE(marker);
-    WaitForText(nginx.AccessLog(), std::string(marker) + " HTTP/1.1\" 200");
-    std::vector<std::string> lines = LinesWith(nginx.AccessLog(), marker);
+    std::vector<std::string> lines = WaitForLines(nginx.AccessLog(), marker, 3);
     ASSERT_EQ(lines.size(), 3u);
     // "<connection> <request number on it> ..."
     const std::string connection = lines[0].substr(0, lines[0].find(' '));
@@ -262,6 +253,7 @@ TEST_F(PeersTest, ProxyAccountOnlyWhereItBelongs) {
       {"proxy off", false, squid.AuthPort(), "haendler", 200, nullptr},
   };
   int round = 0;
+  SetWebAccount(WebAccountKind::LookupServer, WebAccount{"kunde", "s3cret"});  // an empty account sends nothing
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
     const std::string marker = "?r" + std::to_string(++round);
@@ -280,7 +272,6 @@ TEST_F(PeersTest, ProxyAccountOnlyWhereItBelongs) {
     EXPECT_EQ(g.GetFile(nginx.Url("/plain.txt" + marker), body, "Peers"), c.status == 200);
     EXPECT_EQ(g.GetStatusCode(), c.status);
     auto req = WebAccess::GetLookupCredentials(nginx.Url("/auth/secret.txt" + marker));
-    req->authorization = HttpBase64("kunde:s3cret");
     EXPECT_EQ(WebAccess().GetResult(*req)->status, c.status);
     EXPECT_EQ(CWebGrab().Post(nginx.Url("/post" + marker), "", "x", "", ""), c.status == 200 ? "angekommen" : "");
     // Through the proxy's tunnel, TLS to the server itself.
@@ -291,15 +282,13 @@ TEST_F(PeersTest, ProxyAccountOnlyWhereItBelongs) {
 
     if (c.status == 200) {
       // The server never sees a proxy account.
-      const std::string log = WaitForText(nginx.AccessLog(), "/plain.txt" + marker + " HTTP/1.1\" 200");
-      std::vector<std::string> served = LinesWith(nginx.AccessLog(), marker);
-      EXPECT_EQ(served.size(), 4u) << log;
+      std::vector<std::string> served = WaitForLines(nginx.AccessLog(), marker, 4);
+      EXPECT_EQ(served.size(), 4u);
       for (const std::string& line : served) EXPECT_THAT(line, HasSubstr("\"-\"")) << line;
       for (const std::string& line : served) EXPECT_THAT(line, Not(HasSubstr(HttpBase64("haendler:pr0xyPw"))));
     }
     if (c.squidUser) {
-      WaitForText(squid.AccessLog(), "/post" + marker);
-      std::vector<std::string> seen = LinesWith(squid.AccessLog(), marker);
+      std::vector<std::string> seen = WaitForLines(squid.AccessLog(), marker, 3);
       EXPECT_EQ(seen.size(), 3u);  // the TLS request shows as a CONNECT, without the marker
       for (const std::string& line : seen) {
         EXPECT_EQ(line.rfind(std::to_string(c.port) + " ", 0), 0u) << line;
@@ -315,7 +304,7 @@ TEST_F(PeersTest, ProxyAccountOnlyWhereItBelongs) {
   }
   // The account never reached the proxy of the environment: every squid
   // line with it came in on the port the settings named.
-  for (const std::string& line : LinesWith(squid.AccessLog(), account_))
+  for (const std::string& line : WaitForLines(squid.AccessLog(), account_, 0))
     EXPECT_EQ(line.rfind(std::to_string(squid.AuthPort()) + " ", 0), 0u) << line;
 }
 
@@ -369,7 +358,7 @@ TEST_F(PeersTest, FtpsThroughTheNamedProxy) {
   const std::string control = "CONNECT 127.0.0.1:" + std::to_string(ftp.Port()) + " 200 user=haendler";
   EXPECT_THAT(WaitForText(squid.AccessLog(), control), HasSubstr(control));
   // The control connection and at least one data connection went through it.
-  EXPECT_GE(LinesWith(squid.AccessLog(), "CONNECT 127.0.0.1:").size(), 2u);
+  EXPECT_GE(WaitForLines(squid.AccessLog(), "CONNECT 127.0.0.1:", 2).size(), 2u);
 }
 
 TEST_F(PeersTest, FtpServerWithoutTlsGetsNoPassword) {
