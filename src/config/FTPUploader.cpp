@@ -10,6 +10,7 @@
 #include "core/FtpSession.h"
 #include "core/LogMask.h"
 #include "core/Logger.h"
+#include "core/WebSupport.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
 
@@ -34,6 +35,7 @@ FtpAccount SupportAccount() {
     return a;
   });
   account.port = theConfig.SupportFtpPort;
+  account.proxy = WebRequestProxy(GetWebProxy());
   SetLogSecret(kSupportFtpPasswordSecret, account.password);
   return account;
 }

@@ -5,17 +5,23 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/Cp1252.h"
 #include "platform/FsPath.h"
 #include "platform/HttpTransport.h"
+#include "platform/TlsTrust.h"
 
 namespace {
 
 constexpr long kConnectTimeoutMs = 30000;
 constexpr long kReplyTimeoutS = 60;
 constexpr long kStallTimeoutS = 60;
+constexpr int kPollSliceMs = 5;
+
+constexpr const char* kNoTlsMessage = "Der Support-Server bietet keine verschlüsselte Verbindung an.";
 
 CURL* Handle(void* p) { return static_cast<CURL*>(p); }
 
@@ -122,10 +128,13 @@ FtpSession::FtpSession() = default;
 FtpSession::~FtpSession() { Close(); }
 
 void FtpSession::Close() {
-  // Cleaning up the handle ends its cached control connection with QUIT.
+  // Cleaning up the multi handle ends its cached control connection with QUIT.
+  if (multi_) curl_multi_cleanup(static_cast<CURLM*>(multi_));
   if (curl_) curl_easy_cleanup(Handle(curl_));
+  multi_ = nullptr;
   curl_ = nullptr;
   connected_ = false;
+  freshConnection_ = false;
 }
 
 void FtpSession::ApplyCommonOptions() {
@@ -134,19 +143,41 @@ void FtpSession::ApplyCommonOptions() {
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_USERNAME, account_.user.c_str());
   curl_easy_setopt(curl, CURLOPT_PASSWORD, account_.password.c_str());
-  // TLS when the server offers it, never an unverified one.
-  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
+  // Explicit TLS for the control and every data connection, verified; a
+  // server (or anyone in between) that refuses AUTH TLS gets no password.
+  curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_ALL));
   curl_easy_setopt(curl, CURLOPT_FTPSSLAUTH, static_cast<long>(CURLFTPAUTH_TLS));
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  ApplyTlsTrust(curl);
+  // TLS 1.2 only. Over TLS 1.3 vsftpd (the usual Linux FTP server) loses
+  // uploads now and then: it reads the end of a data connection as a failure
+  // ("426 Failure reading network stream") for files above about 100 KB, so
+  // some uploads of large error logs failed. TLS 1.2 carries them every time.
+  curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                   static_cast<long>(CURL_SSLVERSION_TLSv1_2) | static_cast<long>(CURL_SSLVERSION_MAX_TLSv1_2));
   // Passive, binary, one CWD to the absolute folder.
   curl_easy_setopt(curl, CURLOPT_FTP_USE_EPSV, 1L);
   curl_easy_setopt(curl, CURLOPT_FTP_SKIP_PASV_IP, 1L);
   curl_easy_setopt(curl, CURLOPT_TRANSFERTEXT, 0L);
   curl_easy_setopt(curl, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
   curl_easy_setopt(curl, CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
-  // A proxy of the environment carries the control and data connections as tunnels.
-  curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  // The proxy rule of every client (core/WebSupport.h WebRequestProxy): an
+  // HTTP proxy carries the control and data connections as tunnels, and only
+  // the named proxy gets the proxy account.
+  const HttpProxy& proxy = account_.proxy;
+  if (proxy.mode == HttpProxy::Mode::Direct) {
+    curl_easy_setopt(curl, CURLOPT_PROXY, "");
+  } else {
+    curl_easy_setopt(curl, CURLOPT_HTTPPROXYTUNNEL, 1L);
+    if (proxy.mode == HttpProxy::Mode::Named) {
+      curl_easy_setopt(curl, CURLOPT_PROXY, proxyUrl_.c_str());
+      curl_easy_setopt(curl, CURLOPT_NOPROXY, "");
+      if (proxy.auth) {
+        curl_easy_setopt(curl, CURLOPT_PROXYAUTH, static_cast<long>(CURLAUTH_BASIC));
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERNAME, proxy.auth->user.c_str());
+        curl_easy_setopt(curl, CURLOPT_PROXYPASSWORD, proxy.auth->password.c_str());
+      }
+    }
+  }
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, kConnectTimeoutMs);
   curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplyTimeoutS);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -154,6 +185,33 @@ void FtpSession::ApplyCommonOptions() {
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnReply);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &lastReply_);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+}
+
+// The transfer driven by hand rather than by curl_easy_perform: on a reused
+// control connection libcurl (7.88) opens the data connection only after its
+// next wait for activity, which curl_easy_perform lets run a whole second,
+// so every upload after the first stood still for one second. Short waits
+// end that at once; libcurl's own time-outs still bound the transfer.
+int FtpSession::Run() {
+  CURLM* multi = static_cast<CURLM*>(multi_);
+  CURL* curl = Handle(curl_);
+  if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
+  CURLcode rc = CURLE_FAILED_INIT;
+  for (bool done = false; !done;) {
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK) break;
+    int left = 0;
+    while (CURLMsg* msg = curl_multi_info_read(multi, &left)) {
+      if (msg->msg == CURLMSG_DONE && msg->easy_handle == curl) {
+        rc = msg->data.result;
+        done = true;
+      }
+    }
+    if (done || running == 0) break;
+    curl_multi_poll(multi, nullptr, 0, kPollSliceMs, nullptr);
+  }
+  curl_multi_remove_handle(multi, curl);
+  return rc;
 }
 
 bool FtpSession::Perform(const std::string& url, Source* upload) {
@@ -172,7 +230,13 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
   }
-  const CURLcode rc = curl_easy_perform(curl);
+  // After a failed transfer the next one starts on a new control connection:
+  // a refusal that comes while the TLS handshake of the data connection is
+  // under way (the server drops the waiting connection) leaves libcurl one
+  // reply behind on the old one.
+  curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, freshConnection_ ? 1L : 0L);
+  const CURLcode rc = static_cast<CURLcode>(Run());
+  freshConnection_ = rc != CURLE_OK;
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
   if (rc == CURLE_OK) {
@@ -180,6 +244,9 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
     return true;
   }
   std::string text = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(rc));
+  if (rc == CURLE_USE_SSL_FAILED) text = kNoTlsMessage;
+  if ((rc == CURLE_SSL_CACERT_BADFILE || rc == CURLE_PEER_FAILED_VERIFICATION) && !TlsTrustProblem().empty())
+    text = TlsTrustProblem();
   if (upload && !upload->readError.empty()) text = "Read error: " + upload->readError;
   text = OneLine(text);
   if (!lastReply_.empty() && (lastReply_[0] == '4' || lastReply_[0] == '5')) text += " (" + lastReply_ + ")";
@@ -190,6 +257,7 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
 bool FtpSession::Connect(const FtpAccount& account, std::string_view folder) {
   Close();
   error_.clear();
+  proxyUrl_.clear();
   const std::string host = UrlHost(account.host);
   if (host.empty()) {
     error_ = "Invalid FTP server name: \"" + OneLine(account.host) + "\"";
@@ -210,9 +278,22 @@ bool FtpSession::Connect(const FtpAccount& account, std::string_view folder) {
     if (slash == std::string_view::npos) break;
     rest.remove_prefix(slash + 1);
   }
+  if (account.proxy.mode == HttpProxy::Mode::Named) {
+    const std::string proxyHost = UrlHost(account.proxy.host);
+    const std::string proxyPort = account.proxy.port.empty() ? std::string("80") : account.proxy.port;
+    const long portNumber = std::strtol(proxyPort.c_str(), nullptr, 10);
+    if (proxyHost.empty() || proxyPort.find_first_not_of("0123456789") != std::string::npos || proxyPort.size() > 5 ||
+        portNumber < 1 || portNumber > 65535) {
+      error_ = "Proxy host or port not usable";
+      return false;
+    }
+    proxyUrl_ = "http://" + proxyHost + ":" + proxyPort;
+  }
   CurlGlobalInit();
   curl_ = curl_easy_init();
-  if (!curl_) {
+  multi_ = curl_multi_init();
+  if (!curl_ || !multi_) {
+    Close();
     error_ = "libcurl could not be initialised";
     return false;
   }
@@ -238,7 +319,9 @@ bool FtpSession::Store(Source& source, const std::string& remoteName) {
     error_ = "Invalid remote file name: \"" + OneLine(remoteName) + "\"";
     return false;
   }
-  return Perform(folderUrl_ + FtpUrlEscape(remoteName), &source);
+  // The program's texts are Windows-1252; the server stores the name's bytes,
+  // and Linux servers name their files in UTF-8.
+  return Perform(folderUrl_ + FtpUrlEscape(cp1252::Cp1252ToUtf8(remoteName)), &source);
 }
 
 bool FtpSession::PutBytes(std::string_view bytes, const std::string& remoteName) {

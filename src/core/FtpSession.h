@@ -8,15 +8,25 @@
 //   ftp.Close();
 //
 // The control connection made by Connect is kept for the following PutFile /
-// PutBytes calls (libcurl reconnects by itself when the server dropped it).
-// Transfers are binary and passive (EPSV, then PASV). When the server offers
-// TLS (AUTH TLS) the session switches to it, with the certificate and the
-// host name verified; a server without TLS is used in plain text. The
-// credentials never appear in a URL or in an error text. Proxies come from
-// the environment (ftp_proxy, all_proxy, no_proxy), as the desktop sets them.
+// PutBytes calls (libcurl reconnects by itself when the server dropped it,
+// and after a failed transfer a new one is made).
+// Transfers are binary and passive (EPSV, then PASV). The session requires
+// explicit TLS (AUTH TLS) for the control and the data connections, TLS 1.2,
+// with the certificate and the host name verified against the system's store
+// and TAMARO_CA_FILE (platform/TlsTrust.h); a server without TLS is refused
+// before the user name is sent ("Der Support-Server bietet keine
+// verschlüsselte Verbindung an."). The credentials never appear in a URL or
+// in an error text. The account's proxy (WebRequestProxy, core/WebSupport.h)
+// carries both connections as HTTP tunnels; without one the session goes
+// direct, whatever the environment says.
+//
+// Remote names are the program's Windows-1252 text; they go to the server as
+// UTF-8.
 //
 // Every wait is bounded: connecting (30 s), each server reply (60 s) and a
 // stalled transfer (no byte for 60 s) end with an error. One thread at a time.
+#include "platform/HttpTransport.h"
+
 #include <string>
 #include <string_view>
 
@@ -25,6 +35,7 @@ struct FtpAccount {
   int port = 21;
   std::string user;
   std::string password;
+  HttpProxy proxy;   // Direct unless the settings name one
 };
 
 class FtpSession {
@@ -58,10 +69,14 @@ class FtpSession {
   bool Perform(const std::string& url, Source* upload);
   void ApplyCommonOptions();
 
-  void* curl_ = nullptr;  // CURL*
+  int Run();  // one transfer; libcurl's result code
+  void* curl_ = nullptr;   // CURL*
+  void* multi_ = nullptr;  // CURLM* that keeps the control connection
   FtpAccount account_;
   std::string folderUrl_;  // "ftp://host:port/%2Fprivate/"
+  std::string proxyUrl_;   // "http://host:port" of a named proxy
   bool connected_ = false;
+  bool freshConnection_ = false;  // the last transfer failed: do not reuse its connection
   std::string error_;
   std::string lastReply_;  // last reply line of the server
 };

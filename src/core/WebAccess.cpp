@@ -165,6 +165,14 @@ std::unique_ptr<WebAccess::Result> WebAccess::Run(const Request& request, const 
     logBadUrl();
     return result;
   }
+  if (res.error == HttpError::TooLarge) {
+    // The server answered, but its body passed the cap: its status, no body.
+    result->status = res.status;
+    result->headers = res.rawHeaders;
+    result->sendFailed = 1;
+    log.LogWebError(v.place, "Antwort zu groß", res.errorText + " " + request.url);
+    return result;
+  }
   if (!res.ok() && res.status < 400) {
     // No complete answer: never reported as a status, never a body.
     result->sendFailed = 1;

@@ -13,7 +13,8 @@
 //
 // Failures never throw: the result tells (status -1 when no complete answer
 // came, the server's status otherwise) and the web error log explains. The
-// body is only ever filled from a complete 200 answer. No log entry shows a
+// body is only ever filled from a complete 200 answer; an answer whose body
+// passes the transport's size cap keeps its status, with sendFailed set. No log entry shows a
 // password, the Basic credentials or a session id; response headers written
 // to the log lose their Set-Cookie and Authorization lines.
 //
@@ -54,7 +55,7 @@ class WebAccess {
     std::string body;     // lines joined without their line ends; empty unless status 200
     std::string headers;  // raw response headers, or empty
     int status = 0;       // HTTP status; -1 when no complete answer came
-    int sendFailed = 0;   // 1 when the request could not be sent or its answer broke off
+    int sendFailed = 0;   // 1 when the request could not be sent, its answer broke off or was too large
     // The server's "ASP.NET_SessionId" when the answer set one (never logged).
     std::string sessionId;
   };

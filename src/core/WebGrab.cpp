@@ -126,6 +126,7 @@ void CWebGrab::SetProxy(ProxySettings proxy) {
   m_strProxyAddress = std::move(proxy.proxyserver);
   m_strProxyPort = std::move(proxy.proxyPort);
   m_bUseProxy = proxy.useProxy;
+  m_bAutoProxy = proxy.isAutoProxy;
   if (!proxy.proxyuser.empty()) {
     m_strProxyPassword = std::move(proxy.proxypass);
     m_strProxyUser = std::move(proxy.proxyuser);
@@ -143,14 +144,13 @@ bool CWebGrab::CreateSession(const std::string& agent, CWebStatusWindow* statusW
   CloseSession();
   m_pSession = std::make_unique<CWebGrabSession>(agent, statusWnd);
   m_pSession->m_nReceiveTimeoutMs = m_nTimeout ? static_cast<long>(m_nTimeout) : kDefaultReceiveTimeoutMs;
-  if (m_bUseProxy) {
-    m_pSession->m_proxy.mode = HttpProxy::Mode::Named;
-    m_pSession->m_proxy.host = m_strProxyAddress;
-    m_pSession->m_proxy.port = m_strProxyPort;
-  } else {
-    // Without a proxy of its own the session follows the system's settings.
-    m_pSession->m_proxy.mode = HttpProxy::Mode::Environment;
-  }
+  // The rule of every web request; the account is added per request.
+  ProxySettings proxy;
+  proxy.useProxy = m_bUseProxy;
+  proxy.isAutoProxy = m_bAutoProxy;
+  proxy.proxyserver = m_strProxyAddress;
+  proxy.proxyPort = m_strProxyPort;
+  m_pSession->m_proxy = WebRequestProxy(proxy);
   return m_pSession != nullptr;
 }
 
@@ -244,7 +244,7 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
     }
   }
   req.proxy = m_pSession->m_proxy;
-  if (m_bProxyAuth && req.proxy.mode != HttpProxy::Mode::Direct) {
+  if (m_bProxyAuth && req.proxy.mode == HttpProxy::Mode::Named) {
     req.proxy.auth = HttpBasicCredentials{m_strProxyUser, m_strProxyPassword};
     m_bProxyAuthSent = true;
   }
@@ -263,9 +263,10 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
   const bool joinLines = kind == Kind::GetFile && !gzip && JoinsLines(url);
 
   if (res.error == HttpError::TooLarge) {
+    // The status stays the server's; nothing of the body is handed out.
     log.LogWebError(place, "Antwort zu groß", Cut(res.errorText, kMaxErrorDetail) + " " + url);
+    m_strLastError = res.errorText;
     SetSessionStatus(res.errorText);
-    body = std::move(res.body);
     return false;
   }
   // A redirect to a URL that is not followed (ftp:, file:, ...) is no document.
@@ -310,15 +311,15 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
     // Lines keep a carriage return and lose their line feed.
     while (reader.ReadString(line)) text += line;
     text += line;  // the last line, unfinished
-    body = std::move(text);
     if (reader.HasError() || reader.TooLarge()) {
-      log.LogWebError(place, "gzip",
-                      (reader.TooLarge() ? "Entpackt mehr als " + std::to_string(m_nMaxBody) + " Bytes"
-                                         : std::string("Fehlerhafte gzip-Daten")) +
-                          " " + url);
+      // A partly decoded page is no result.
+      m_strLastError = reader.TooLarge() ? "Entpackt mehr als " + std::to_string(m_nMaxBody) + " Bytes"
+                                         : std::string("Fehlerhafte gzip-Daten");
+      log.LogWebError(place, "gzip", m_strLastError + " " + url);
       SetSessionStatus("gzip");
       return false;
     }
+    body = std::move(text);
   } else if (joinLines) {
     body = JoinBodyLines(std::move(res.body));
   } else {

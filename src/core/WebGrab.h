@@ -15,6 +15,10 @@
 // options set later do not reach an existing session. Later fetches with the
 // same object reuse the session and its connections.
 //
+// A body over the size cap, or a gzip body that does not inflate (or inflates
+// past the cap), ends the fetch with false, an empty body and GetLastError();
+// GetStatusCode() still tells the server's status.
+//
 // Every request is sent once, with its headers. Server credentials
 // (SetCredentials) go with the next request only, and only to the server it is
 // addressed to; proxy credentials go to the proxy only. Every request has a
@@ -128,8 +132,10 @@ class CWebGrab {
   void SetMaxBodyBytes(std::size_t bytes);
   // Ask caches on the way (proxies) for a fresh copy.
   void SetReload(bool reload) { m_bReload = reload; }
-  // Takes host, port and the use flag; the account only when a proxy user is set.
-  // The automatic-proxy flag is not consulted.
+  // Takes host, port and the two flags; the account only when a proxy user is
+  // set. Requests follow WebRequestProxy (core/WebSupport.h): the named proxy
+  // when the proxy is on, no proxy at all when it is off, and the account only
+  // ever to the named proxy.
   void SetProxy(ProxySettings proxy);
   // Basic credentials for the next fetch only.
   void SetCredentials(const std::string& user, const std::string& password);
@@ -202,6 +208,7 @@ class CWebGrab {
   unsigned m_nTimeout = 0;
   bool m_bReload = false;
   bool m_bUseProxy = false;
+  bool m_bAutoProxy = false;
   std::string m_strProxyPort;
   std::string m_strLastError;
   std::string m_strProxyAddress;

@@ -48,9 +48,12 @@ ProxySettings GetWebProxy();
 // Installs the source (empty: none).
 void SetWebProxySource(std::function<ProxySettings()> source);
 
-// How a single web request reaches its server under the dealer's proxy record:
-// a proxy taken from the system (automatic), the named proxy, or direct.
-// Proxy credentials go only to a named proxy, and only when a proxy user is set.
+// How every web request (CWebGrab, WebAccess, the SOAP client) and the support
+// upload reach their server under the dealer's proxy record: with "Proxy
+// Server verwenden" off directly, whatever the environment says; on, through
+// the named proxy, or through the system's proxy (the environment) when
+// "automatisch erkennen" is on as well. Proxy credentials go only to the named
+// proxy, and only when a proxy user is set.
 HttpProxy WebRequestProxy(const ProxySettings& proxy);
 
 

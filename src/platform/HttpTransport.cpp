@@ -1,6 +1,7 @@
 #include "platform/HttpTransport.h"
 
 #include "platform/HttpRedirect.h"
+#include "platform/TlsTrust.h"
 
 #include <arpa/inet.h>
 #include <curl/curl.h>
@@ -325,7 +326,8 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     for (const std::string& line : req.headers) {
       std::string_view name = HeaderName(line);
       if (EqualsNoCase(name, "Proxy-Authorization")) {
-        if (req.proxy.mode != HttpProxy::Mode::Direct && !req.proxy.auth) proxyHeaders.Append(line);
+        // Only the proxy the dealer named ever sees a proxy account.
+        if (req.proxy.mode == HttpProxy::Mode::Named && !req.proxy.auth) proxyHeaders.Append(line);
         continue;  // never to the server itself
       }
       if (EqualsNoCase(name, "Authorization")) {
@@ -349,7 +351,7 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     }
     if (req.auth && sameOrigin && !hasAuthorization)
       serverHeaders.Append("Authorization: Basic " + HttpBase64(req.auth->user + ":" + req.auth->password));
-    if (req.proxy.mode != HttpProxy::Mode::Direct && req.proxy.auth)
+    if (req.proxy.mode == HttpProxy::Mode::Named && req.proxy.auth)
       proxyHeaders.Append("Proxy-Authorization: Basic " +
                           HttpBase64(req.proxy.auth->user + ":" + req.proxy.auth->password));
     // A request sent elsewhere by the redirect table still names its own host.
@@ -383,8 +385,7 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);  // an answer starts with a status line
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+    ApplyTlsTrust(curl);
     if (method == "GET") {
       curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
     } else if (method == "HEAD") {
@@ -433,11 +434,19 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     res.finalUrl = hops == 0 ? req.url : current.url;
     res.rawHeaders = std::move(hop.headers);
     res.body = std::move(hop.body);
+    // The size cap gives one result whether the length was announced (libcurl
+    // stops at the Content-Length line) or not (the body outgrew the cap): the
+    // status the server answered, no body, the error.
+    const bool tooLarge = code != CURLE_OK && (hop.tooLarge || code == CURLE_FILESIZE_EXCEEDED);
+    if (tooLarge) {
+      if (!hop.headersComplete && status > 0) res.rawHeaders += "\r\n";
+      res.body.clear();
+    }
     // An answer whose header block never ended (the connection closed or
     // stalled inside it, or only a status line came) is no answer. libcurl
     // may even report such an answer as complete, with whatever status line
     // it saw and an empty body.
-    const bool headersCut = !hop.headersComplete && (code == CURLE_OK || status > 0);
+    const bool headersCut = !tooLarge && !hop.headersComplete && (code == CURLE_OK || status > 0);
     if (headersCut) res.status = -1;
     else if (status > 0) res.status = static_cast<int>(status);
     else if (connectStatus > 0 && connectStatus != 200) res.status = static_cast<int>(connectStatus);
@@ -451,15 +460,19 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
       for (const std::string& v : FindHttpHeaders(res.rawHeaders, "Set-Cookie")) req.cookies->Received(current.url, v);
 
     if (code != CURLE_OK) {
-      if (hop.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
+      if (tooLarge)
         return Fail(std::move(res), HttpError::TooLarge,
-                    "Response body larger than " + std::to_string(req.maxBodyBytes) + " bytes");
+                    "Antwort zu groß: mehr als " + std::to_string(req.maxBodyBytes) + " Bytes");
       if (hop.headersTooLarge) return Fail(std::move(res), HttpError::Protocol, "Response headers too large");
       if (hop.idleTimedOut)
         return Fail(std::move(res), HttpError::Timeout,
                     "No data received for " + std::to_string(req.receiveTimeoutMs) + " ms");
       if (hop.cancelled) return Fail(std::move(res), HttpError::Cancelled, "Request cancelled");
       std::string text = errorBuffer[0] ? std::string(errorBuffer) : std::string(curl_easy_strerror(code));
+      if (code == CURLE_SSL_CACERT_BADFILE || code == CURLE_PEER_FAILED_VERIFICATION) {
+        const std::string problem = TlsTrustProblem();
+        if (!problem.empty()) text = problem;
+      }
       HttpError error = MapCurlError(code);
       // The URL was checked before; a server that answers without a status
       // line (HTTP/0.9 style, refused) ends the transfer with the same code.

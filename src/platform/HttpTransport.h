@@ -8,7 +8,8 @@
 // comes back exactly as the server sent it: the transport never asks for or
 // decodes a compressed body (core/HttpFileEx.h reads gzip bodies).
 //
-// TLS certificates and host names are always verified. Only http and https
+// TLS certificates and host names are always verified, against the system's
+// store and the CA bundle of TAMARO_CA_FILE (TlsTrust.h). Only http and https
 // URLs are accepted. Redirects are followed here, one hop at a time, so the
 // redirect table (HttpRedirect.h) applies to every hop; a redirect to any
 // other URL (ftp:, file:, ...) ends the request with HttpError::Redirect.
@@ -30,12 +31,13 @@ struct HttpProxy {
   enum class Mode {
     Direct,       // no proxy, whatever the environment says
     Named,        // the proxy host:port below
-    Environment,  // the proxy of the environment (http_proxy, https_proxy, no_proxy)
+    Environment,  // the proxy of the environment (http_proxy, https_proxy, no_proxy); never gets auth
   };
   Mode mode = Mode::Direct;
   std::string host;  // host name or address (Named)
   std::string port;  // decimal text as the settings hold it; empty means 80
-  // Basic credentials sent to the proxy with every request (and every CONNECT).
+  // Basic credentials sent to the proxy with every request (and every CONNECT);
+  // only ever to a Named proxy, as are Proxy-Authorization lines of the request.
   std::optional<HttpBasicCredentials> auth;
 };
 
@@ -99,7 +101,7 @@ enum class HttpError {
   BadProxy,      // proxy host or port unusable
   Connect,       // name not resolved, connection refused, TLS failure ...
   Timeout,       // connect, receive or total time-out
-  TooLarge,      // body larger than maxBodyBytes
+  TooLarge,      // body larger than maxBodyBytes: the real status, no body
   Cancelled,     // the cancel flag was set
   TooManyRedirects,
   Redirect,      // a redirect to a URL that is not followed (not http or https, or unusable)
@@ -116,9 +118,13 @@ struct HttpResult {
   // Status line and header lines of the last answer as received, each ending
   // in CR LF, closed by an empty line. Empty when no answer came.
   std::string rawHeaders;
-  std::string body;      // bytes as received (not decoded); may be partial after an error
+  // Bytes as received (not decoded); may be partial after an error, except
+  // TooLarge, which never leaves a body.
+  std::string body;
   HttpError error = HttpError::None;
-  std::string errorText;  // short English explanation; empty on success; never holds credentials
+  // Short explanation; empty on success; never holds credentials. TooLarge
+  // reads "Antwort zu groß: mehr als N Bytes", the others are English.
+  std::string errorText;
   std::string finalUrl;   // the caller's URL after redirects (before the redirect table)
 
   // The request completed: an answer came and its whole body was read.

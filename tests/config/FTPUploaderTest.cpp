@@ -34,10 +34,13 @@ class FTPUploaderTest : public SupportUploadFixture {
     WriteFileBytes(path, bytes);
     return path.string();
   }
-  std::string ErrorLogName() const { return std::string(kClientId) + " Errorlog " + kTime + " .txt"; }
-  std::string WebErrorLogName() const { return std::string(kClientId) + " WebErrorlog " + kTime + " .txt"; }
-  std::string AgentName() const { return std::string(kClientId) + " Suchparameter " + kTime + " .suchparameter"; }
-  std::string SettingsName() const { return std::string(kClientId) + " TamaroConfig " + kTime + " .xml"; }
+  // The remote names as the server stores them: UTF-8.
+  std::string ErrorLogName() const { return OnServer(std::string(kClientId) + " Errorlog " + kTime + " .txt"); }
+  std::string WebErrorLogName() const { return OnServer(std::string(kClientId) + " WebErrorlog " + kTime + " .txt"); }
+  std::string AgentName() const {
+    return OnServer(std::string(kClientId) + " Suchparameter " + kTime + " .suchparameter");
+  }
+  std::string SettingsName() const { return OnServer(std::string(kClientId) + " TamaroConfig " + kTime + " .xml"); }
 };
 
 TEST_F(FTPUploaderTest, ErrorLogsArriveWithTheirBytesEachOverItsOwnConnection) {
@@ -163,8 +166,8 @@ TEST_F(FTPUploaderTest, AnyFileGoesUnderTheAgentNameAndAnEmptyIdStartsWithABlank
 
   EXPECT_TRUE(FTPUploader(Sink()).UploadSuchparameter(agent));
 
-  EXPECT_EQ(server_.FileBytes(Remote(std::string(" Suchparameter ") + kTime + " .suchparameter")), "irgendwas");
-  EXPECT_TRUE(server_.FileBytes(Remote(std::string(" TamaroConfig ") + kTime + " .xml")).has_value());
+  EXPECT_EQ(server_.FileBytes(Remote(OnServer(std::string(" Suchparameter ") + kTime + " .suchparameter"))), "irgendwas");
+  EXPECT_TRUE(server_.FileBytes(Remote(OnServer(std::string(" TamaroConfig ") + kTime + " .xml"))).has_value());
 }
 
 // No support account is built into the program: while the settings lack a

@@ -18,6 +18,7 @@
 #include "core/Logger.h"
 #include "core/SupportUpload.h"
 #include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestFtpServer.h"
@@ -89,6 +90,8 @@ class SupportUploadFixture : public ::testing::Test {
   fs::path SettingsFile() const { return fs::path(GetConfigFolder()) / "TamaroConfig.xml"; }
   std::string RunLog() const { return ReadFileBytes(Logs() / TheLogger().RunLogName()); }
   static std::string Remote(const std::string& name) { return "/private/" + name; }
+  // A remote name of the program (Windows-1252) as the FTP server receives it.
+  static std::string OnServer(const std::string& name) { return cp1252::Cp1252ToUtf8(name); }
 
   int StoreCount() const {
     int n = 0;

@@ -10,7 +10,10 @@
 #include "core/FtpSession.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "platform/TlsTrust.h"
 #include "support/TestFtpServer.h"
+#include "support/TestHttpServer.h"
+#include "support/TestTls.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -71,17 +74,24 @@ TEST_F(FtpSessionTest, StoresFilesBinaryOverOneConnectionInTheFolder) {
     ASSERT_TRUE(ftp.PutBytes("<xml/>\r\n", name2)) << ftp.ErrorText();
     EXPECT_EQ(ftp.ErrorText(), "");
   }
-  EXPECT_EQ(server_.FileBytes("/private/" + name1), bytes);
+  // The server gets the name in UTF-8.
+  EXPECT_EQ(server_.FileBytes("/private/K1 Suchparameter Dienstag M\xC3\xA4rz 05 2024 14-07-09 .suchparameter"), bytes);
+  EXPECT_EQ(server_.FileBytes("/private/" + name1), std::nullopt);
   EXPECT_EQ(server_.FileBytes("/private/" + name2), "<xml/>\r\n");
   const auto files = server_.Files();
   ASSERT_EQ(files.size(), 2u);
   EXPECT_EQ(files[0].connection, files[1].connection);
   EXPECT_EQ(server_.ConnectionCount(), 1);
+  for (const TestFtpFile& f : files) {
+    EXPECT_TRUE(f.controlTls) << f.name;
+    EXPECT_TRUE(f.tls) << f.name;
+  }
 
   const auto commands = server_.Commands();
-  // TLS was asked for first, then the session went on in plain text.
+  // TLS first; the account only inside it.
   ASSERT_FALSE(commands.empty());
   EXPECT_EQ(commands[0], "1 AUTH TLS");
+  EXPECT_THAT(commands, ::testing::Contains("1 PROT P"));
   EXPECT_THAT(commands, ::testing::Contains("1 USER upload"));
   EXPECT_THAT(commands, ::testing::Contains("1 PASS s3cret-pw"));
   EXPECT_THAT(commands, ::testing::Contains("1 CWD /private"));
@@ -118,6 +128,80 @@ TEST_F(FtpSessionTest, ConnectFailuresNameTheReasonWithoutThePassword) {
     EXPECT_FALSE(ftp.PutBytes("x", "name.txt"));
   }
   EXPECT_TRUE(server_.Files().empty());
+}
+
+// Without TLS, or with a certificate nobody vouches for, the user name and
+// the password are never sent.
+TEST_F(FtpSessionTest, NoTrustedTlsNoLogin) {
+  struct Case {
+    const char* label;
+    bool offerTls;
+    bool trustTestCa;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"server without TLS", false, true, "Der Support-Server bietet keine verschlüsselte Verbindung an."},
+      {"certificate of an unknown CA", true, false, "certificate"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    TestFtpServer server;
+    server.SetAccount("upload", "s3cret-pw");
+    server.OfferTls(c.offerTls);
+    if (!c.trustTestCa) SetTlsCaFile("");
+    ScopedEnv caFile("TAMARO_CA_FILE", std::nullopt);
+    FtpSession ftp;
+    EXPECT_FALSE(ftp.Connect(FtpAccount{"127.0.0.1", server.Port(), "upload", "s3cret-pw"}, "/private/"));
+    EXPECT_THAT(ftp.ErrorText(), HasSubstr(c.expected));
+    EXPECT_THAT(server.Commands(), Not(::testing::Contains(HasSubstr("USER"))));
+    EXPECT_THAT(server.Commands(), Not(::testing::Contains(HasSubstr("PASS"))));
+  }
+}
+
+TEST_F(FtpSessionTest, CaFileThatCannotBeReadIsNamed) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "empty.pem", "no certificate here\n");
+  for (const std::string path : {dir.str() + "/missing.pem", dir.str() + "/empty.pem"}) {
+    SCOPED_TRACE(path);
+    SetTlsCaFile(path);
+    FtpSession ftp;
+    EXPECT_FALSE(ftp.Connect(Account(), "/private/"));
+    EXPECT_THAT(ftp.ErrorText(), HasSubstr("TAMARO_CA_FILE \"" + path + "\""));
+    EXPECT_THAT(server_.Commands(), Not(::testing::Contains(HasSubstr("PASS"))));
+  }
+  SetTlsCaFile(TestTls().caFile);
+}
+
+// The proxy rule of every client: a named proxy carries the session as a
+// tunnel and alone gets the proxy account; without one the session goes
+// direct, whatever the environment names.
+TEST_F(FtpSessionTest, ProxyOfTheSettingsOnly) {
+  TestHttpServer proxy;
+  const std::string target = "127.0.0.1:" + std::to_string(server_.Port());
+  proxy.On(target, TestHttpResponse::Status(403, "nicht hier"));
+  {
+    ScopedEnv envProxy("all_proxy", proxy.Origin());
+    ScopedEnv envFtpProxy("ftp_proxy", proxy.Origin());
+    FtpSession ftp;
+    ASSERT_TRUE(ftp.Connect(Account(), "/private/")) << ftp.ErrorText();
+    ASSERT_TRUE(ftp.PutBytes("direkt", "direkt.txt")) << ftp.ErrorText();
+    EXPECT_EQ(proxy.RequestCount(), 0u);
+  }
+  FtpAccount account = Account();
+  account.proxy.mode = HttpProxy::Mode::Named;
+  account.proxy.host = "127.0.0.1";
+  account.proxy.port = std::to_string(proxy.Port());
+  account.proxy.auth = HttpBasicCredentials{"haendler", "pr0xyPw"};
+  FtpSession ftp;
+  EXPECT_FALSE(ftp.Connect(account, "/private/"));
+  ASSERT_GE(proxy.RequestCount(), 1u);
+  EXPECT_EQ(proxy.LastRequest().requestLine, "CONNECT " + target + " HTTP/1.1");
+  EXPECT_EQ(proxy.LastRequest().Header("Proxy-Authorization"), "Basic " + TestBase64("haendler:pr0xyPw"));
+  EXPECT_THAT(ftp.ErrorText(), Not(HasSubstr("pr0xyPw")));
+
+  account.proxy.port = "kein Port";
+  EXPECT_FALSE(ftp.Connect(account, "/private/"));
+  EXPECT_THAT(ftp.ErrorText(), HasSubstr("Proxy"));
 }
 
 TEST_F(FtpSessionTest, RefusedStoreFailsAndTheSessionGoesOn) {

@@ -1,6 +1,7 @@
 #include "core/WebGrab.h"
 
 #include "core/LogMask.h"
+#include "core/WebAccess.h"
 #include "platform/HttpRedirect.h"
 
 #include "support/TestHttpServer.h"
@@ -226,6 +227,62 @@ TEST_F(WebGrabTest, ProxyAccountNeverReachesAServerDirectly) {
   EXPECT_FALSE(srv.LastRequest().HasHeader("Proxy-Authorization"));
 }
 
+// One rule for every client: proxy off means no proxy at all, even when the
+// environment names one; on, the named proxy (with the account), or with
+// automatic detection the environment's proxy (never with the account).
+TEST_F(WebGrabTest, OneProxyRuleForEveryClient) {
+  TestHttpServer srv, named, fromEnv;
+  const std::string url = srv.Url("/seite");
+  srv.On("/seite", TestHttpResponse::Text("direkt"));
+  named.On(url, TestHttpResponse::Text("benannt"));
+  fromEnv.On(url, TestHttpResponse::Text("umgebung"));
+  ScopedEnv env("http_proxy", "http://127.0.0.1:" + std::to_string(fromEnv.Port()));
+  struct Case {
+    bool useProxy;
+    bool autoProxy;
+    TestHttpServer* expected;
+    const char* body;
+  };
+  const Case cases[] = {{false, false, &srv, "direkt"},
+                        {false, true, &srv, "direkt"},
+                        {true, false, &named, "benannt"},
+                        {true, true, &fromEnv, "umgebung"}};
+  const std::string account = "Basic " + TestBase64("haendler:pr0xyPw");
+  SetWebAccount(WebAccountKind::LookupServer, WebAccount{"kunde", "s3cret"});  // an empty account sends nothing
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("useProxy ") + (c.useProxy ? "1" : "0") + " auto " + (c.autoProxy ? "1" : "0"));
+    ProxySettings p;
+    p.useProxy = c.useProxy;
+    p.isAutoProxy = c.autoProxy;
+    p.proxyserver = "127.0.0.1";
+    p.proxyPort = std::to_string(named.Port());
+    p.proxyuser = "haendler";
+    p.proxypass = "pr0xyPw";
+    SetWebProxySource([&] { return p; });
+    const std::size_t before[] = {srv.RequestCount(), named.RequestCount(), fromEnv.RequestCount()};
+
+    CWebGrab g;
+    Quick(g);
+    g.SetProxy(p);
+    std::string body;
+    ASSERT_TRUE(g.GetFile(url, body, "A"));
+    EXPECT_EQ(body, c.body);
+    EXPECT_EQ(c.expected->LastRequest().HasHeader("Proxy-Authorization"), c.expected == &named);
+    if (c.expected == &named) EXPECT_EQ(named.LastRequest().Header("Proxy-Authorization"), account);
+
+    auto req = WebAccess::GetLookupCredentials(url);
+    EXPECT_EQ(WebAccess().GetResult(*req)->body, c.body);
+    EXPECT_EQ(c.expected->LastRequest().HasHeader("Proxy-Authorization"), c.expected == &named);
+
+    EXPECT_EQ(CWebGrab().Post(url, "Content-Type: text/xml\r\n", "<a/>", "", ""), c.body);
+    EXPECT_EQ(c.expected->LastRequest().HasHeader("Proxy-Authorization"), c.expected == &named);
+
+    const std::size_t after[] = {srv.RequestCount(), named.RequestCount(), fromEnv.RequestCount()};
+    const TestHttpServer* servers[] = {&srv, &named, &fromEnv};
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(after[i] - before[i], servers[i] == c.expected ? 3u : 0u) << i;
+  }
+}
+
 TEST_F(WebGrabTest, ErrorStatusIsAFailureWithALogLine) {
   TestHttpServer srv;
   srv.RequireBasicAuth("klwebuser", "richtig");
@@ -292,16 +349,28 @@ TEST_F(WebGrabTest, BodyBrokenOffIsFailureFiveAndKeepsWhatCame) {
 
 TEST_F(WebGrabTest, BodyCapIsExactlyTheCap) {
   TestHttpServer srv;
+  TestHttpResponse chunked = TestHttpResponse::Text(std::string(CWebGrab::kMaxBodyBytes + 1, 'a'));
+  chunked.chunked = true;
   srv.On("/genau", TestHttpResponse::Text(std::string(CWebGrab::kMaxBodyBytes, 'a')));
   srv.On("/zuviel", TestHttpResponse::Text(std::string(CWebGrab::kMaxBodyBytes + 1, 'a')));
+  srv.On("/zuviel-chunked", chunked);
   CWebGrab g;
   Quick(g);
   std::string body;
   ASSERT_TRUE(g.GetFile(srv.Url("/genau"), body, "A"));
   EXPECT_EQ(body.size(), CWebGrab::kMaxBodyBytes);
-  EXPECT_FALSE(g.GetFile(srv.Url("/zuviel"), body, "A"));
-  EXPECT_LE(body.size(), CWebGrab::kMaxBodyBytes);
-  EXPECT_THAT(WebLog(), HasSubstr(" -> Antwort zu groß\r\nCWebGrab::GetFile\r\n"));
+  // Announced or not, the same result: the server's status, no body, the error.
+  for (const char* path : {"/zuviel", "/zuviel-chunked"}) {
+    SCOPED_TRACE(path);
+    CWebGrab over;
+    Quick(over);
+    body = "alt";
+    EXPECT_FALSE(over.GetFile(srv.Url(path), body, "A"));
+    EXPECT_EQ(body, "");
+    EXPECT_EQ(over.GetStatusCode(), 200);
+    EXPECT_THAT(over.GetLastError(), HasSubstr("zu groß"));
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Antwort zu groß\r\nCWebGrab::GetFile\r\n"));
+  }
 }
 
 TEST_F(WebGrabTest, GzipThroughTheClient) {
@@ -326,8 +395,8 @@ TEST_F(WebGrabTest, GzipThroughTheClient) {
       // Lines keep a carriage return and lose their line feed; the unfinished last line stays.
       {"/eins", true, "Zeile 1\rZeile 2Ende ohne Umbruch"},
       {"/zwei", true, "erster Teilzweiter Teil"},
-      // A wrong checksum fails the call; the body keeps what was inflated.
-      {"/crc", false, "einszwei"},
+      // A wrong checksum fails the call; nothing of the partly inflated body is handed out.
+      {"/crc", false, ""},
       {"/plain", true, "nichtgepackt"},
   };
   for (const Case& c : cases) {
@@ -336,6 +405,7 @@ TEST_F(WebGrabTest, GzipThroughTheClient) {
     std::string body;
     EXPECT_EQ(g.GetFile(srv.Url(c.path), body, "A", true), c.ok) << c.path;
     EXPECT_EQ(body, c.body) << c.path;
+    EXPECT_EQ(g.HasError(), !c.ok) << c.path;
     EXPECT_EQ(srv.LastRequest().Header("Accept-Encoding"), "gzip");
   }
   EXPECT_THAT(WebLog(), HasSubstr(Entry("gzip", "CWebGrab::GetFile", "Fehlerhafte gzip-Daten " + srv.Url("/crc"))));
@@ -356,7 +426,9 @@ TEST_F(WebGrabTest, GzipBombStopsAtTheCap) {
   Quick(g);
   std::string body;
   EXPECT_FALSE(g.GetFile(srv.Url("/bombe"), body, "A", true));
-  EXPECT_LE(body.size(), CWebGrab::kMaxBodyBytes);
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(g.GetStatusCode(), 200);
+  EXPECT_THAT(g.GetLastError(), HasSubstr("Entpackt mehr als"));
   EXPECT_THAT(WebLog(), HasSubstr(" -> gzip\r\nCWebGrab::GetFile\r\nEntpackt mehr als"));
 }
 

@@ -457,29 +457,52 @@ TEST(HttpTransport, BodyWithoutLengthEndsWithTheConnection) {
   EXPECT_EQ(res.body, "bis zum Ende");
 }
 
+// Over the cap, one result however the body is framed: the server's status,
+// its headers, no body, the error "zu groß".
 TEST(HttpTransport, BodyCap) {
   TestHttpServer srv;
   const std::string body(10000, 'k');
-  TestHttpResponse withLength = TestHttpResponse::Text(body);
-  TestHttpResponse chunked = TestHttpResponse::Text(body);
-  chunked.chunked = true;
-  TestHttpResponse untilClose = TestHttpResponse::Text(body);
-  untilClose.noContentLength = true;
-  srv.On("/len", withLength);
-  srv.On("/chunked", chunked);
-  srv.On("/close", untilClose);
-  for (const char* path : {"/len", "/chunked", "/close"}) {
-    HttpRequest req = Get(srv.Url(path));
+  struct Case {
+    const char* path;
+    int status;
+    bool chunked;
+    bool noLength;
+  };
+  const Case cases[] = {
+      {"/len", 200, false, false},
+      {"/chunked", 200, true, false},
+      {"/close", 200, false, true},
+      {"/error-len", 500, false, false},
+      {"/missing-chunked", 404, true, false},
+  };
+  for (const Case& c : cases) {
+    TestHttpResponse r = TestHttpResponse::Text(body);
+    r.status = c.status;
+    r.chunked = c.chunked;
+    r.noContentLength = c.noLength;
+    r.Header("Set-Cookie", "seen=1");
+    srv.On(c.path, r);
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    HttpRequest req = Get(srv.Url(c.path));
     req.maxBodyBytes = body.size();  // exactly the cap is fine
     HttpResult exact = HttpSend(req);
-    EXPECT_TRUE(exact.ok()) << path << ": " << exact.errorText;
-    EXPECT_EQ(exact.body, body) << path;
+    EXPECT_TRUE(exact.ok()) << exact.errorText;
+    EXPECT_EQ(exact.status, c.status);
+    EXPECT_EQ(exact.body, body);
 
     req.maxBodyBytes = body.size() - 1;
+    HttpCookieJar jar;
+    req.cookies = &jar;
     HttpResult over = HttpSend(req);
-    EXPECT_EQ(over.error, HttpError::TooLarge) << path;
+    EXPECT_EQ(over.error, HttpError::TooLarge);
     EXPECT_FALSE(over.ok());
-    EXPECT_LT(over.body.size(), body.size());
+    EXPECT_EQ(over.status, c.status);
+    EXPECT_EQ(over.body, "");
+    EXPECT_NE(over.errorText.find("zu groß"), std::string::npos) << over.errorText;
+    EXPECT_EQ(over.rawHeaders.rfind("HTTP/1.1 " + std::to_string(c.status), 0), 0u) << over.rawHeaders;
+    EXPECT_EQ(over.rawHeaders.substr(over.rawHeaders.size() - 4), "\r\n\r\n");
   }
 }
 

@@ -1,6 +1,14 @@
 #include "support/TestFtpServer.h"
 
 #include "support/LoopbackSocket.h"
+#include "support/TestTls.h"
+
+#include "platform/TlsTrust.h"
+
+#include <openssl/err.h>
+#include <openssl/ssl.h>
+#include <signal.h>
+#include <sys/time.h>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -37,6 +45,68 @@ std::string Upper(std::string_view s) {
 
 
 
+// A bound on every blocking TLS read or handshake of a socket.
+void SetReceiveLimit(int fd, std::chrono::seconds limit) {
+  timeval tv{static_cast<time_t>(limit.count()), 0};
+  setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+  setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &tv, sizeof tv);
+}
+
+// TLS on an accepted socket; null when the handshake fails.
+SSL* AcceptTls(int fd) {
+  SetReceiveLimit(fd, std::chrono::seconds(10));
+  SSL* ssl = SSL_new(TestTlsServerContext());
+  if (!ssl) return nullptr;
+  SSL_set_fd(ssl, fd);
+  if (SSL_accept(ssl) != 1) {
+    ERR_clear_error();
+    SSL_free(ssl);
+    return nullptr;
+  }
+  return ssl;
+}
+
+void EndTls(SSL* ssl) {
+  if (!ssl) return;
+  SSL_shutdown(ssl);
+  ERR_clear_error();
+  SSL_free(ssl);
+}
+
+// Bytes from a plain or TLS socket: > 0 bytes, 0 at the end of the stream,
+// -1 on an error or when the deadline passed.
+int ReadSome(int fd, SSL* ssl, char* buffer, int size, Steady::time_point until, const std::atomic<bool>& stop) {
+  for (;;) {
+    if (!(ssl && SSL_pending(ssl) > 0) && !WaitReadable(fd, until, stop)) return -1;
+    if (!ssl) {
+      ssize_t n = recv(fd, buffer, static_cast<std::size_t>(size), 0);
+      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      return n < 0 ? -1 : static_cast<int>(n);
+    }
+    const int n = SSL_read(ssl, buffer, size);
+    if (n > 0) return n;
+    const int e = SSL_get_error(ssl, n);
+    if (e == SSL_ERROR_WANT_READ || e == SSL_ERROR_WANT_WRITE) continue;
+    // A clean close_notify, or the end of the socket without one.
+    const bool end = e == SSL_ERROR_ZERO_RETURN || (e == SSL_ERROR_SYSCALL && ERR_peek_error() == 0 && n == 0);
+    ERR_clear_error();
+    return end ? 0 : -1;
+  }
+}
+
+bool WriteAll(int fd, SSL* ssl, std::string_view data, const std::atomic<bool>& stop) {
+  if (!ssl) return SendAll(fd, data, stop);
+  while (!data.empty()) {
+    const int n = SSL_write(ssl, data.data(), static_cast<int>(data.size()));
+    if (n <= 0) {
+      ERR_clear_error();
+      return false;
+    }
+    data.remove_prefix(static_cast<std::size_t>(n));
+  }
+  return true;
+}
+
 std::string Resolve(const std::string& cwd, std::string arg) {
   std::string path = (!arg.empty() && arg[0] == '/') ? arg : (cwd == "/" ? "/" : cwd + "/") + arg;
   while (path.size() > 1 && path.back() == '/') path.pop_back();
@@ -46,12 +116,23 @@ std::string Resolve(const std::string& cwd, std::string arg) {
 }  // namespace
 
 TestFtpServer::TestFtpServer() {
+  // A TLS write to a client that has gone would otherwise end the test program.
+  signal(SIGPIPE, SIG_IGN);
+  SetTlsCaFile(TestTls().caFile);
   listenFd_ = ListenLoopback(port_);
   if (listenFd_ < 0) throw std::runtime_error("bind/listen on 127.0.0.1 failed");
   acceptThread_ = std::thread([this] { AcceptLoop(); });
 }
 
-TestFtpServer::~TestFtpServer() { Stop(); }
+TestFtpServer::~TestFtpServer() {
+  Stop();
+  SetTlsCaFile("");
+}
+
+void TestFtpServer::OfferTls(bool offer) {
+  std::lock_guard<std::mutex> lock(mu_);
+  offerTls_ = offer;
+}
 
 void TestFtpServer::Stop() {
   if (stop_.exchange(true)) return;
@@ -141,7 +222,14 @@ void TestFtpServer::Serve(int fd, int connection) {
     if (dataListenFd >= 0) close(dataListenFd);
     dataListenFd = -1;
   };
-  auto reply = [&](const std::string& text) { return SendAll(fd, text + "\r\n", stop_); };
+  SSL* ssl = nullptr;          // the control connection after AUTH TLS
+  bool protectData = false;    // PROT P
+  auto reply = [&](const std::string& text) { return WriteAll(fd, ssl, text + "\r\n", stop_); };
+  bool offerTls;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    offerTls = offerTls_;
+  }
 
   bool open = reply("220 Test FTP server ready");
   while (open && !stop_.load()) {
@@ -150,13 +238,8 @@ void TestFtpServer::Serve(int fd, int connection) {
     bool gotLine = true;
     const auto until = Steady::now() + kIdleLimit;
     while ((eol = buffer.find("\r\n")) == std::string::npos) {
-      if (buffer.size() > kMaxLine || !WaitReadable(fd, until, stop_)) {
-        gotLine = false;
-        break;
-      }
       char tmp[4096];
-      ssize_t n = recv(fd, tmp, sizeof tmp, 0);
-      if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+      const int n = buffer.size() > kMaxLine ? -1 : ReadSome(fd, ssl, tmp, sizeof tmp, until, stop_);
       if (n <= 0) {
         gotLine = false;
         break;
@@ -182,8 +265,30 @@ void TestFtpServer::Serve(int fd, int connection) {
       std::lock_guard<std::mutex> lock(mu_);
       loggedIn = pendingUser == user_ && arg == password_;
       open = reply(loggedIn ? "230 Logged in" : "530 Login incorrect.");
-    } else if (verb == "AUTH" || verb == "PBSZ" || verb == "PROT") {
+    } else if (!offerTls && (verb == "AUTH" || verb == "PBSZ" || verb == "PROT")) {
       open = reply("502 TLS not available");
+    } else if (verb == "AUTH") {
+      if (Upper(arg) != "TLS" && Upper(arg) != "SSL" && Upper(arg) != "TLS-C") {
+        open = reply("504 Unknown AUTH type");
+      } else if (ssl) {
+        open = reply("503 Already using TLS");
+      } else {
+        open = reply("234 Proceed with negotiation") && !buffer.size();
+        if (open) ssl = AcceptTls(fd);
+        open = open && ssl;
+      }
+    } else if (verb == "PBSZ") {
+      open = reply(ssl ? "200 PBSZ=0" : "503 PBSZ needs TLS");
+    } else if (verb == "PROT") {
+      const std::string level = Upper(arg);
+      if (!ssl) {
+        open = reply("503 PROT needs TLS");
+      } else if (level == "P" || level == "C") {
+        protectData = level == "P";
+        open = reply("200 Protection level set");
+      } else {
+        open = reply("536 Level not supported");
+      }
     } else if (verb == "FEAT") {
       open = reply("211-Features:\r\n EPSV\r\n PASV\r\n211 End");
     } else if (verb == "SYST") {
@@ -257,14 +362,15 @@ void TestFtpServer::Serve(int fd, int connection) {
             std::lock_guard<std::mutex> lock(mu_);
             openFds_.push_back(dataFd);
           }
+          SSL* dataSsl = protectData ? AcceptTls(dataFd) : nullptr;
           char tmp[16384];
-          while (bytes.size() <= kMaxFileBytes && WaitReadable(dataFd, transferUntil, stop_)) {
-            ssize_t n = recv(dataFd, tmp, sizeof tmp, 0);
-            if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+          while ((!protectData || dataSsl) && bytes.size() <= kMaxFileBytes) {
+            const int n = ReadSome(dataFd, dataSsl, tmp, sizeof tmp, transferUntil, stop_);
             if (n == 0) complete = true;
             if (n <= 0) break;
             bytes.append(tmp, static_cast<std::size_t>(n));
           }
+          EndTls(dataSsl);
           {
             std::lock_guard<std::mutex> lock(mu_);
             openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), dataFd), openFds_.end());
@@ -274,7 +380,8 @@ void TestFtpServer::Serve(int fd, int connection) {
         if (complete) {
           {
             std::lock_guard<std::mutex> lock(mu_);
-            files_.push_back(TestFtpFile{Resolve(cwd, arg), arg, std::move(bytes), connection});
+            files_.push_back(
+                TestFtpFile{Resolve(cwd, arg), arg, std::move(bytes), connection, protectData, ssl != nullptr});
           }
           open = reply("226 Transfer complete");
         } else {
@@ -286,6 +393,7 @@ void TestFtpServer::Serve(int fd, int connection) {
     }
   }
   closeDataListener();
+  EndTls(ssl);
   {
     std::lock_guard<std::mutex> lock(mu_);
     openFds_.erase(std::remove(openFds_.begin(), openFds_.end(), fd), openFds_.end());

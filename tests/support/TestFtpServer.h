@@ -2,8 +2,10 @@
 // A small FTP server inside the test process, on 127.0.0.1 with a port the
 // system picks. It knows one account, passive mode (EPSV and PASV), binary
 // STOR into folders it keeps in memory, and records every command and every
-// stored file with its bytes. AUTH is answered with 502, so a client that
-// only tries TLS goes on in plain text.
+// stored file with its bytes. It offers explicit TLS (AUTH TLS, PBSZ, PROT P)
+// with the certificate of the test CA (TestTls.h); while a server lives, the
+// program's TLS clients trust that CA (SetTlsCaFile). OfferTls(false) makes
+// it a server without TLS, which answers AUTH with 502.
 //
 //   TestFtpServer ftp;
 //   ftp.SetAccount("user", "secret");
@@ -28,6 +30,8 @@ struct TestFtpFile {
   std::string name;    // the STOR argument
   std::string bytes;   // exactly what arrived on the data connection
   int connection = 0;  // number of the control connection it came on
+  bool tls = false;    // the data connection was TLS-protected
+  bool controlTls = false;  // the control connection was TLS-protected when STOR came
 };
 
 class TestFtpServer {
@@ -39,6 +43,8 @@ class TestFtpServer {
 
   int Port() const { return port_; }
 
+  // Whether AUTH TLS is taken (default true).
+  void OfferTls(bool offer);
   // The one account that may log in (default "user" / "pass").
   void SetAccount(std::string user, std::string password);
   // Folders that exist besides "/" (default: "/private").
@@ -78,6 +84,7 @@ class TestFtpServer {
   std::string password_ = "pass";
   std::set<std::string> folders_{"/", "/private"};
   std::set<std::string> refused_;
+  bool offerTls_ = true;
   bool hold_ = false;
   int heldStores_ = 0;
   std::vector<TestFtpFile> files_;
