@@ -51,7 +51,7 @@ int CountCommands(const std::vector<std::string>& commands, const std::string& v
 class FtpSessionTest : public ::testing::Test {
  protected:
   FtpSessionTest() { server_.SetAccount("upload", "s3cret-pw"); }
-  FtpAccount Account() const { return FtpAccount{"127.0.0.1", server_.Port(), "upload", "s3cret-pw"}; }
+  FtpAccount Account() const { return FtpAccount{"127.0.0.1", server_.Port(), "upload", "s3cret-pw", {}}; }
 
   ScopedEnv ftpProxy_{"ftp_proxy", std::nullopt};
   ScopedEnv ftpProxyUpper_{"FTP_PROXY", std::nullopt};
@@ -109,12 +109,12 @@ TEST_F(FtpSessionTest, ConnectFailuresNameTheReasonWithoutThePassword) {
   };
   const int port = server_.Port();
   const Case cases[] = {
-      {"wrong password", {"127.0.0.1", port, "upload", "wrong-pw"}, "/private/", "530"},
-      {"unknown user", {"127.0.0.1", port, "nobody", "s3cret-pw"}, "/private/", "530"},
-      {"missing folder", {"127.0.0.1", port, "upload", "s3cret-pw"}, "/nowhere/", "550"},
-      {"nothing listens", {"127.0.0.1", ClosedPort(), "upload", "s3cret-pw"}, "/private/", "onnect"},
-      {"bad host", {"host/evil", port, "upload", "s3cret-pw"}, "/private/", "Invalid FTP server name"},
-      {"bad port", {"127.0.0.1", 0, "upload", "s3cret-pw"}, "/private/", "Invalid FTP port"},
+      {"wrong password", {"127.0.0.1", port, "upload", "wrong-pw", {}}, "/private/", "530"},
+      {"unknown user", {"127.0.0.1", port, "nobody", "s3cret-pw", {}}, "/private/", "530"},
+      {"missing folder", {"127.0.0.1", port, "upload", "s3cret-pw", {}}, "/nowhere/", "550"},
+      {"nothing listens", {"127.0.0.1", ClosedPort(), "upload", "s3cret-pw", {}}, "/private/", "onnect"},
+      {"bad host", {"host/evil", port, "upload", "s3cret-pw", {}}, "/private/", "Invalid FTP server name"},
+      {"bad port", {"127.0.0.1", 0, "upload", "s3cret-pw", {}}, "/private/", "Invalid FTP port"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.label);
@@ -151,7 +151,7 @@ TEST_F(FtpSessionTest, NoTrustedTlsNoLogin) {
     if (!c.trustTestCa) SetTlsCaFile("");
     ScopedEnv caFile("TAMARO_CA_FILE", std::nullopt);
     FtpSession ftp;
-    EXPECT_FALSE(ftp.Connect(FtpAccount{"127.0.0.1", server.Port(), "upload", "s3cret-pw"}, "/private/"));
+    EXPECT_FALSE(ftp.Connect(FtpAccount{"127.0.0.1", server.Port(), "upload", "s3cret-pw", {}}, "/private/"));
     EXPECT_THAT(ftp.ErrorText(), HasSubstr(c.expected));
     EXPECT_THAT(server.Commands(), Not(::testing::Contains(HasSubstr("USER"))));
     EXPECT_THAT(server.Commands(), Not(::testing::Contains(HasSubstr("PASS"))));
@@ -161,7 +161,7 @@ TEST_F(FtpSessionTest, NoTrustedTlsNoLogin) {
 TEST_F(FtpSessionTest, CaFileThatCannotBeReadIsNamed) {
   TempDir dir;
   WriteFileBytes(dir.path() / "empty.pem", "no certificate here\n");
-  for (const std::string path : {dir.str() + "/missing.pem", dir.str() + "/empty.pem"}) {
+  for (const std::string& path : {dir.str() + "/missing.pem", dir.str() + "/empty.pem"}) {
     SCOPED_TRACE(path);
     SetTlsCaFile(path);
     FtpSession ftp;

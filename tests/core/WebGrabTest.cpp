@@ -268,7 +268,9 @@ TEST_F(WebGrabTest, OneProxyRuleForEveryClient) {
     ASSERT_TRUE(g.GetFile(url, body, "A"));
     EXPECT_EQ(body, c.body);
     EXPECT_EQ(c.expected->LastRequest().HasHeader("Proxy-Authorization"), c.expected == &named);
-    if (c.expected == &named) EXPECT_EQ(named.LastRequest().Header("Proxy-Authorization"), account);
+    if (c.expected == &named) {
+      EXPECT_EQ(named.LastRequest().Header("Proxy-Authorization"), account);
+    }
 
     auto req = WebAccess::GetLookupCredentials(url);
     EXPECT_EQ(WebAccess().GetResult(*req)->body, c.body);
