@@ -252,6 +252,7 @@ TEST(SortOrder, AuctionComparisons) {
     int expected;
   };
   const auto field = [](std::string CarContainer::*f) { return FieldSetter(f); };
+  const auto auctionStart = [](CarContainer& h, const std::string& v) { h.auctionStart = v; };
   const Case cases[] = {
       {field(&CarContainer::Make), &CarContainer::CompareTitle, "Audi", "BMW", -1},
       {field(&CarContainer::Make), &CarContainer::CompareTitle, "audi", "BMW", 1},  // case-sensitive
@@ -271,9 +272,9 @@ TEST(SortOrder, AuctionComparisons) {
       {field(&CarContainer::KM), &CarContainer::CompareMileage, "9.000 km", "45.000 km", -1},
       {field(&CarContainer::KW), &CarContainer::ComparePower, "110 kW", "90 kW", 1},
       {field(&CarContainer::Farbe), &CarContainer::CompareColor, "Weiß", "Weiss", 1},
-      {field(&CarContainer::auctionStart), &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
+      {auctionStart, &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
        "05.03.21 - 09:00:00", 1},
-      {field(&CarContainer::auctionStart), &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
+      {auctionStart, &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
        " 05.03.21 - 10:00:00", 0},
   };
   for (const Case& c : cases) {
