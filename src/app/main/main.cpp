@@ -7,10 +7,12 @@
 #include "core/UserMessage.h"
 #include "core/Logger.h"
 #include "platform/BrowserDetector.h"
+#include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
+  PinLocalTimeZone();  // before any thread: local times without a look at the zone file each
   InitProductStrings();
   QApplication app(argc, argv);
   static SystemSoundPlayer soundPlayer;
@@ -22,8 +24,9 @@ int main(int argc, char** argv) {
     InstallUiMessageHandler();
     TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
     SetSoundPlayer(&soundPlayer);
-    theBrowserManagment.Detect(browsers);
+    theBrowserManagment.DetectInBackground(browsers);  // the desktop's tools are slow; the window need not wait
   });
   WaitForPageThreads(std::chrono::seconds(2));
+  theBrowserManagment.WaitForDetection();
   return result;
 }
