@@ -1,5 +1,8 @@
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
@@ -17,6 +20,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
+  // For the start-up benchmark (bench/): "idle" on stdout once the event loop runs.
+  if (std::getenv("TAMARO_REPORT_IDLE")) QTimer::singleShot(0, &app, [] { std::puts("idle"), std::fflush(stdout); });
 
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
@@ -24,7 +29,9 @@ int main(int argc, char** argv) {
     InstallUiMessageHandler();
     TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
     SetSoundPlayer(&soundPlayer);
-    theBrowserManagment.DetectInBackground(browsers);  // the desktop's tools are slow; the window need not wait
+    // The desktop's tools take seconds: asked in the background once the
+    // window is up; the first page opening waits for the answer.
+    QTimer::singleShot(0, QCoreApplication::instance(), [&browsers] { theBrowserManagment.DetectInBackground(browsers); });
   });
   WaitForPageThreads(std::chrono::seconds(2));
   theBrowserManagment.WaitForDetection();
