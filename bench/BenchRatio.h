@@ -23,6 +23,18 @@ class RatioTimer {
     subject_ += t;
     state.SetIterationTime(t);
   }
+  // For a subject timed in several pieces per iteration: add each piece,
+  // then end the iteration.
+  void AddSubject(double seconds) {
+    subject_ += seconds;
+    pending_ += seconds;
+  }
+  void EndIteration(benchmark::State& state) {
+    state.SetIterationTime(pending_);
+    pending_ = 0;
+  }
+  double SubjectSeconds() const { return subject_; }
+
   // Puts base_ms, subject_ms (per iteration) and ratio into the counters.
   void Report(benchmark::State& state) const {
     const double n = static_cast<double>(state.iterations());
@@ -47,4 +59,5 @@ class RatioTimer {
 
   double base_ = 0;
   double subject_ = 0;
+  double pending_ = 0;
 };

@@ -152,32 +152,62 @@ bool CarContainerList::RemoveByGuid(const CarContainer& record) {
 
 namespace {
 
-struct GuidHash {
-  std::size_t operator()(const Guid& g) const noexcept {
-    std::uint64_t v;
-    std::memcpy(&v, g.bytes.data(), sizeof v);  // random bytes: spread evenly
-    return static_cast<std::size_t>(v);
+// The records of a selection in an open-addressing table (a record selected
+// twice is in it twice), for one pass over the list: lookups without an
+// allocation each, in a table of a pointer per slot.
+class SelectedRecords {
+ public:
+  explicit SelectedRecords(std::size_t expected) {
+    std::size_t capacity = 16;
+    while (capacity < expected * 2) capacity *= 2;
+    slots_.assign(capacity, 0);
   }
+  void Add(const CarContainer* record) {
+    std::size_t i = Start(record);
+    while (slots_[i] != 0) i = (i + 1) & (slots_.size() - 1);
+    slots_[i] = reinterpret_cast<std::uintptr_t>(record);
+  }
+  // Takes one entry of the record out; false when none is left.
+  bool Take(const CarContainer* record) {
+    const std::uintptr_t wanted = reinterpret_cast<std::uintptr_t>(record);
+    for (std::size_t i = Start(record); slots_[i] != 0; i = (i + 1) & (slots_.size() - 1)) {
+      if (slots_[i] == wanted) {
+        slots_[i] = kTaken;
+        return true;
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr std::uintptr_t kTaken = 1;  // no record lies at address 1
+  std::size_t Start(const CarContainer* record) const {
+    const std::uint64_t h = (reinterpret_cast<std::uintptr_t>(record) >> 4) * 0x9E3779B97F4A7C15ull;
+    return static_cast<std::size_t>(h >> 20) & (slots_.size() - 1);
+  }
+  std::vector<std::uintptr_t> slots_;
 };
 
 }  // namespace
 
 int CarContainerList::RemoveSelection(const std::vector<const CarContainer*>& selection) {
-  // How many hits each guid still takes: RemoveByGuid per selected record
-  // removes the first remaining hit with its guid, so a record selected twice
-  // takes two.
-  std::unordered_map<Guid, int, GuidHash> wanted;
-  wanted.reserve(selection.size());
-  for (const CarContainer* r : selection)
-    if (r) ++wanted[r->guid];
-  if (wanted.empty()) return 0;
+  // A record's guid is its object's identity (a copy gets a new one and a
+  // record is never assigned), so the pass compares objects and need not
+  // read every listed record. How many entries each record still takes:
+  // RemoveByGuid per selected row removes the first remaining entry, so a
+  // record selected twice takes two.
+  SelectedRecords wanted(selection.size());
+  bool any = false;
+  for (const CarContainer* r : selection) {
+    if (!r) continue;
+    wanted.Add(r);
+    any = true;
+  }
+  if (!any) return 0;
   Compact();
   int removed = 0;
   std::erase_if(hits_, [&](const CarContainerPtr& h) {
-    if (!h) return false;
-    const auto it = wanted.find(h->guid);
-    if (it == wanted.end() || it->second == 0) return false;
-    --it->second;
+    if (!wanted.Take(h.get())) return false;
     ++removed;
     return true;
   });
@@ -238,7 +268,15 @@ namespace {
 
 // Text columns order by the trimmed, lower-cased text (byte order); number
 // and date columns by the record's sort keys (HitSortKeys).
-std::string TextKey(const std::string& value) { return cp1252::Lower(Trim(value)); }
+// Trimmed and lower-cased in one copy.
+std::string TextKey(const std::string& value) {
+  std::size_t b = 0, e = value.size();
+  while (b < e && cp1252::IsSpace(value[b])) ++b;
+  while (e > b && cp1252::IsSpace(value[e - 1])) --e;
+  std::string key(value, b, e - b);
+  cp1252::MakeLower(key);
+  return key;
+}
 
 std::string NameKey(const CarContainer& h) { return TextKey(h.Autoname); }
 std::string BodyKey(const CarContainer& h) { return TextKey(h.Aufbau); }

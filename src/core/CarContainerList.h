@@ -91,7 +91,9 @@ class CarContainerList {
   bool RemoveByGuid(const CarContainer& record);
   // RemoveByGuid for every record of a selection in one pass over the list:
   // the order of the remaining hits is kept; a record given twice removes
-  // two hits with its guid. Returns how many were removed.
+  // two hits with its guid. A guid is its record object's identity (a copy
+  // gets a new one), so the pass compares the objects. Returns how many were
+  // removed.
   int RemoveSelection(const std::vector<const CarContainer*>& selection);
   // When this very record is in the list: Status = colour, seen = 1.
   void MarkSeen(const CarContainer* record, COLORREF colour);
