@@ -414,10 +414,24 @@ void SortByKeys(CarContainerArray& hits, std::vector<std::pair<Key, std::uint32_
       return b.first < a.first || (!(a.first < b.first) && a.second < b.second);
     });
   }
-  CarContainerArray sorted;
-  sorted.reserve(hits.size());
-  for (const auto& k : keyed) sorted.push_back(std::move(hits[k.second]));
-  hits.swap(sorted);
+  // Each position takes the record its key came from, cycle by cycle, in
+  // place: no second list of 125,000 entries.
+  constexpr std::uint32_t kPlaced = UINT32_MAX;
+  for (std::uint32_t start = 0; start < keyed.size(); ++start) {
+    if (keyed[start].second == kPlaced) continue;
+    CarContainerPtr first = std::move(hits[start]);
+    std::uint32_t at = start;
+    for (;;) {
+      const std::uint32_t from = keyed[at].second;
+      keyed[at].second = kPlaced;
+      if (from == start) {
+        hits[at] = std::move(first);
+        break;
+      }
+      hits[at] = std::move(hits[from]);
+      at = from;
+    }
+  }
 }
 
 }  // namespace
@@ -430,6 +444,8 @@ bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascendin
     std::vector<std::pair<long long, std::uint32_t>> keyed;
     keyed.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
+      // The records lie apart in memory: ask for a later one's keys early.
+      if (i + 16 < n && hits[i + 16]) __builtin_prefetch(&hits[i + 16]->sortKeys);
       CarContainer* h = hits[i].get();
       if (h && !h->sortKeys.valid) h->UpdateSortKeys();
       keyed.emplace_back(h ? column->number(*h) : 0, i);
