@@ -403,15 +403,21 @@ namespace {
 // Sorts by precomputed keys with the original position as the last key, so
 // that equal keys keep their order in both directions, then puts the records
 // in that order.
+int ThreeWay(long long a, long long b) { return a < b ? -1 : (a > b ? 1 : 0); }
+int ThreeWay(const std::string& a, const std::string& b) { return a.compare(b); }
+
 template <class Key>
 void SortByKeys(CarContainerArray& hits, std::vector<std::pair<Key, std::uint32_t>>& keyed, bool ascending) {
+  // One comparison of the keys per test (texts are compared once, not twice).
   if (ascending) {
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-      return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+      const int c = ThreeWay(a.first, b.first);
+      return c < 0 || (c == 0 && a.second < b.second);
     });
   } else {
     std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-      return b.first < a.first || (!(a.first < b.first) && a.second < b.second);
+      const int c = ThreeWay(a.first, b.first);
+      return c > 0 || (c == 0 && a.second < b.second);
     });
   }
   // Each position takes the record its key came from, cycle by cycle, in
