@@ -8,6 +8,11 @@
 // (guid), the found time, the classification the hit reception gives it and
 // the keys by which duplicates are recognised.
 //
+// Memory: the hit container holds up to 125,000 records, so the fields that
+// most hits leave empty are CompactText (8 bytes while empty); the fields the
+// lists show and sort by stay std::string. The number and date keys of the
+// sort list are read once into sortKeys (UpdateSortKeys).
+//
 // Ownership: records travel as std::shared_ptr<CarContainer> (CarContainerPtr
 // in CarContainerList.h) between the hit container, the result views and the
 // workers, so dropping a hit from one holder never leaves another with a
