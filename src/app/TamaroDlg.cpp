@@ -15,6 +15,8 @@
 #include <QTimerEvent>
 #include <QTreeWidget>
 
+#include "agents/AgentScheduler.h"
+#include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
@@ -59,13 +61,19 @@ class SkinButton : public QAbstractButton {
     update();
   }
   int Skin() const { return skin_; }
+  // A button whose command is not built yet is shown faded and does nothing.
+  void SetCommandAvailable(bool available) {
+    setEnabled(available);
+    setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(0.35);
     const int shift = isDown() ? 1 : 0;
     p.drawPixmap(shift, shift, pixmap_);
-    if (underMouse() && !isDown()) {
+    if (isEnabled() && underMouse() && !isDown()) {
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(QColor(255, 255, 255, 200), 1));
       p.setBrush(QColor(255, 255, 255, 40));
@@ -183,6 +191,30 @@ void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
   }
 }
 
+// The width column `c` needs in the list's font: its caption with the
+// header's margins, and its typical cells with the cell margins.
+int NeededColumnWidth(QTreeWidget* tree, int c) {
+  constexpr int kCellMargins = 12;
+  const int caption = tree->header()->sectionSizeHint(c);
+  const char* typical = TypicalCellText(FromQString(tree->headerItem()->text(c)));
+  const int cells = *typical ? QFontMetrics(tree->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
+  return std::max(caption, cells);
+}
+
+// Gives every column of the list its reset width, widened to what it needs.
+void ResetColumnWidths(QTreeWidget* tree, ResetList list) {
+  for (int c = 0; c < tree->columnCount(); ++c) {
+    const int reset = ResetColumnWidth(list, c);
+    if (reset >= 0) tree->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(tree, c)));
+  }
+}
+
+// Widens the columns of a default layout to what they need.
+void FitDefaultColumnWidths(QTreeWidget* tree) {
+  for (int c = 0; c < tree->columnCount(); ++c)
+    tree->setColumnWidth(c, FitColumnWidth(tree->columnWidth(c), NeededColumnWidth(tree, c)));
+}
+
 void Place(QWidget* w, const LayoutRect& r) {
   w->setGeometry(QRect(r.left, r.top, r.Width(), r.Height()));
   w->update();
@@ -247,6 +279,11 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
+  searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
+  scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
+  scheduler_->SetOwner(this);
+  AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
+
   UpdateTitle("");
   UpdateToggleButtons();
   UpdateFilterStatusText();
@@ -257,6 +294,8 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
 }
 
 TamaroDlg::~TamaroDlg() {
+  // No search thread may hand a hit to a window that is going.
+  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   // Waits for a running upload; its last messages are dropped with the window.
   supportWorker_.reset();
   if (supportBusy_) QApplication::restoreOverrideCursor();
@@ -283,6 +322,8 @@ void TamaroDlg::BuildControls() {
   agentList_ = new HintTree(c, ToQString(kAgentListHint));
   agentList_->setProperty("controlId", IDC_AGENTLIST);
   SetColumns(agentList_, kAgentColumns, static_cast<int>(std::size(kAgentColumns)));
+  agentList_->setFont(font);
+  FitDefaultColumnWidths(agentList_);
 
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
@@ -303,6 +344,8 @@ void TamaroDlg::BuildControls() {
     }
   }
   hitColumnsView_ = std::make_unique<TreeColumnView>(hitList_);
+  hitList_->setFont(font);
+  FitDefaultColumnWidths(hitList_);
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
   resultGrid_ = new HintTree(c, ToQString(kHitListHint));
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
@@ -316,7 +359,7 @@ void TamaroDlg::BuildControls() {
   filterStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   filterLabel_ = MakeStatic(c, IDC_FILTERLABEL, QStringLiteral("Filter"));
   filterLabel_->setFont(font);
-  QFont bannerFont(QStringLiteral("Arial"));
+  QFont bannerFont(QString::fromLatin1(kProgramFontFamily));
   bannerFont.setPointSize(13);
   updateLine1_ = MakeStatic(c, IDC_UPDATELINE1);
   updateLine2_ = MakeStatic(c, IDC_UPDATELINE2);
@@ -402,6 +445,8 @@ void TamaroDlg::AddMenuEntries(QMenu* menu, const MenuModel& entries) {
 void TamaroDlg::RefreshCommandStates() {
   for (auto& [id, action] : actions_)
     if (action) action->setEnabled(commands_.count(id) != 0);
+  for (SkinButton* b : {soundButton_, balloonButton_, displayButton_, auctionsButton_, filterButton_})
+    if (b) b->SetCommandAvailable(commands_.count(b->property("controlId").toInt()) != 0);
   // The menu look takes the items' states when it converts them.
   ownMenus_.clear();
   auto bar = std::make_unique<COwnMenu>(menuBar());
@@ -467,6 +512,19 @@ void TamaroDlg::OnTimer(int id) {
   if (it == timerHandlers_.end()) return;
   auto handler = it->second;
   handler();
+}
+
+// ---- Agent scheduling ----
+
+void TamaroDlg::ScheduleAgents() {
+  if (terminating_) return;
+  scheduler_->ScheduleAgents();
+}
+
+void TamaroDlg::StartAgentThread(const std::shared_ptr<suchparameter>& agent) { scheduler_->StartAgentThread(agent); }
+
+void TamaroDlg::ArmAgentScheduler() {
+  if (theConfig.UseReaderInterfaces) SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
 }
 
 // ---- Start-up ----
@@ -655,20 +713,9 @@ void TamaroDlg::ResetView() {
   Place(resultGrid_, r.hitList);
   Place(splitter_, r.splitter);
 
-  const int agentColumns = agentList_->columnCount();
-  for (int c = 0; c < agentColumns; ++c) {
-    int w = -1;
-    if (c == 0) w = 0;
-    else if (c <= 3) w = 100;
-    else if (c <= 14) w = 56;
-    else if (c == 15) w = 66;
-    else if (c == 16) w = 80;
-    else if (c == 17) w = 61;
-    else if (c == 19) w = 100;
-    if (w >= 0) agentList_->setColumnWidth(c, w);
-  }
-  for (int c = 0; c < hitList_->columnCount(); ++c) hitList_->setColumnWidth(c, 100);
-  for (int c = 0; c < resultGrid_->columnCount(); ++c) resultGrid_->setColumnWidth(c, c <= 2 ? 200 : 100);
+  ResetColumnWidths(agentList_, ResetList::Agents);
+  ResetColumnWidths(hitList_, ResetList::Hits);
+  ResetColumnWidths(resultGrid_, ResetList::ResultGrid);
   agentList_->viewport()->update();
   hitList_->viewport()->update();
   resultGrid_->viewport()->update();
@@ -832,6 +879,7 @@ void TamaroDlg::LogOutAndTerminate() {
   terminating_ = true;
   TerminateFlag().store(true);
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
+  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   theConfig.SaveAndLog();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {

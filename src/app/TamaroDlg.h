@@ -29,6 +29,8 @@
 #include "lookup/LookupItems.h"
 #include "ui/OptionsDialogHost.h"
 
+class AgentScheduler;
+class AgentSearchThreads;
 class CColorStatic;
 class COwnMenu;
 class DialogStyle;
@@ -148,6 +150,18 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Dispatches a window timer by its id.
   void OnTimer(int id);
 
+  // ---- Agent scheduling (timer 261) ----
+  // One tick of the scheduler: starts the search thread of every due agent.
+  void ScheduleAgents();
+  // Starts the agent's search thread (the scheduler, the agent command
+  // "start" and the agent dialogs' OK call it).
+  void StartAgentThread(const std::shared_ptr<suchparameter>& agent);
+  // Arms timer 261 (5 s) when the search for new vehicles is on; the start-up
+  // calls it once the agents are loaded.
+  void ArmAgentScheduler();
+  // The agents' search threads (stopped and joined by LogOutAndTerminate).
+  AgentSearchThreads& SearchThreads() { return *searchThreads_; }
+
   // ---- Status ----
   // Writes a start-up or progress text into the status text and repaints it now.
   void SetStartupText(const std::string& text);
@@ -189,6 +203,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   int m_duplicateCount = 0;
   int m_zipCount = 0;
   int m_sparePartCount = 0;
+
+  // Timer of the agent scheduler and the longest wait for the search threads
+  // at the end.
+  static constexpr int kAgentSchedulerTimer = 261;
+  static constexpr int kAgentSchedulerPeriodMs = 5000;
+  static constexpr int kSearchThreadStopBoundMs = 5000;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -257,4 +277,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool diagnosticMode_ = false;
   bool terminating_ = false;
   bool inClose_ = false;
+
+  // After m_Agents: the scheduler reads the list, the threads the records.
+  std::unique_ptr<AgentSearchThreads> searchThreads_;
+  std::unique_ptr<AgentScheduler> scheduler_;
 };

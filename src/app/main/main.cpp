@@ -3,7 +3,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
+#include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
@@ -12,12 +14,23 @@
 #include "platform/BrowserDetector.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
+#include "search/URLCreator.h"
+#include "ui/DialogStyle.h"
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
+  // Qt would abort without a display; say why and end plainly instead.
+  const std::string noDisplay =
+      NoDisplayText(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
+  if (!noDisplay.empty()) {
+    std::fprintf(stderr, "%s\n", noDisplay.c_str());
+    return kNoDisplayExitCode;
+  }
   PinLocalTimeZone();  // before any thread: local times without a look at the zone file each
   InitProductStrings();
   QApplication app(argc, argv);
+  ApplyProgramFont(app);
+  app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
   // For the start-up benchmark (bench/): "idle" on stdout once the event loop runs.
@@ -32,6 +45,8 @@ int main(int argc, char** argv) {
     // The desktop's tools take seconds: asked in the background once the
     // window is up; the first page opening waits for the answer.
     QTimer::singleShot(0, QCoreApplication::instance(), [&browsers] { theBrowserManagment.DetectInBackground(browsers); });
+    // Hits open at the page the URL builder gives them.
+    InstallDetailUrlFunction();
   });
   WaitForPageThreads(std::chrono::seconds(2));
   theBrowserManagment.WaitForDetection();

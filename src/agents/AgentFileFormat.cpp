@@ -1,0 +1,257 @@
+#include "agents/AgentFileFormat.h"
+
+#include <array>
+#include <string_view>
+#include <unordered_map>
+
+#include "core/Convert.h"
+#include "core/DateText.h"
+#include "platform/XmlDocument.h"
+
+namespace {
+
+// The element names in file order, one list per group.
+constexpr std::string_view kVehicleNames[] = {
+    "ID", "Agentname", "Team", "DoSendEmail", "DoPlaySound", "DoShowBallon", "Agentaktiv", "Boerse", "Marke",
+    "Model", "Variante", "Variante2", "Preisvon", "Preisbis", "Agentenfarbe", "Freitext", "isHomeAgent",
+    "DoSearchOnlyNewAdverts", "ModelMatchOnlyAtTextStart", "emailRecipient", "Innenausstattung",
+};
+
+constexpr std::string_view kExtendedNames[] = {
+    "EZvon", "EZbis", "ezVonMonth", "ezBisMonth", "kmvon", "kmbis", "kwvon", "kwbis", "Aufbau", "Fahrzeugart",
+    "Kraftstoff", "Getriebe", "Farbe", "Unfallfahrzeug", "AlterderAnzeige", "PLZ", "PLZUmkreis", "Land",
+    "DoFilterFromAuctions", "genauPreisvon", "genauPreisbis", "genaukwvon", "genaukwbis", "genaukmvon",
+    "genaukmbis", "standtageMin", "standtageMax",
+};
+
+constexpr std::string_view kFeatureNames[] = {
+    "Klimaanlage", "Klimaautomatik", "Lederausstattung", "Elek.Fenster", "Navigationssystem", "Elek.Sitze",
+    "Sitzheizung", "Schiebedach", "CD", "Radio", "ABS", "Airbag", "Beifahrerairbag", "Seitenairbags",
+    "Xenonscheinwerfer", "Zentralverriegelung", "Alarmanlage", "Wegfahrsperre", "Traktionskontrolle", "ESP",
+    "Allrad", "Tuning", "Alufelgen", "Dachtraeger", "Bordcomputer", "ParkDistanceControl",
+    "Nebelscheinwerfer", "Servolenkung", "Tempomat", "Anhaengerkupplung", "Mwst.ausweisbar",
+    "Behindertengerecht", "Gebrauchtwagengarantie", "NurHaendler", "NurPrivat", "Firmenfahrzeuge",
+    "Automatik", "Jahreswagen", "Neufahrzeug", "Oldtimer", "Taxi", "Metallic", "RoofRails",
+    "PanoramicGlassRoof", "BendingLights", "LightSensor", "DaytimeRunningLights", "PerformaceHandlingSystem",
+    "SportPackage", "NonSmokerVehicle", "Bluetooth", "HandsFree", "isHeadUpDisplay", "Isofix", "MP3",
+    "Rainsensor", "SkiBag", "StartStop", "MultifunctionWheel", "HasFullLeatherInterior",
+    "HasPartLeatherInterior", "HasFabricInterior", "HasVeloursInterior", "HasOtherInterior",
+    "HasAlcantaraInterior", "HasLaneDepatureWarning", "HasAdaptiveCruiseControl", "HasLEDHeadlights",
+    "HasCollisionAvoidance", "HasKeylessEntry", "HasBlindSpotMonitor", "HasVentilatedSeats", "hubvon",
+    "hubbis", "Elektrokick", "Elektrostarter", "Heizgriffe", "Katalysator", "Kickstarter", "Koffer",
+    "Scheibe", "Sturzbuegel", "Verkleidung", "Schadstoffklasse", "Fahrerhaus", "Kommunalfahrzeug",
+    "Ladebordwand", "Vorfuehrwagen", "Schiebetuer", "Standheizung", "Trennwand", "Nettpreis", "Bruttopreis",
+    "minLicensedWeight", "maxLicensedWeight", "GesammtGewichtvon", "GesammtGewichtbis", "Bordkueche",
+    "Differentialsperre", "Toilette", "Unfall", "Partikelfilter", "Einparkhilfe", "TV", "Verbrauchvon",
+    "Verbrauchbis", "Sitzevon", "Sitzebis", "Tuerenvon", "Tuerenbis", "Hubvon", "Hubbis", "ElekParkhilfe",
+    "ElekSchiebedach", "Sportsitze", "Kategorie", "Scheckheftgepflegt", "ASR", "Gebrauchtanzeigen",
+    "ElekSpiegel", "Vollverkleidung", "Hydraulik", "Intarder", "Retarder", "Kompressor", "Kran", "EBS",
+    "Luftfederung", "Scheibenbremse", "Nutzlast", "Achsen", "Klimatisierung", "BSS", "ZSA", "Schnellwechsel",
+    "MonthsTillInspection", "Platzhalter1", "Platzhalter2", "Platzhalter3", "Platzhalter4", "Platzhalter5",
+    "Platzhalter6", "Platzhalter7", "Platzhalter8", "pairBond1Von", "pairBond1Bis", "pairBond2Von",
+    "pairBond2Bis", "pairBond3Von", "pairBond3Bis", "pairBond4Von", "pairBond4Bis", "Export", "HuNeu", "E10",
+    "Biodiesel", "Pflanzenoel", "Feinstaubplakette", "Radformel", "Standklima", "Supersingle", "Vermietung",
+    "HasAbstandstempomat", "HasArmlehne", "HasBeheizbareFrontscheibe", "HasBeheizbaresLenkrad",
+    "HasBerganfahrassistent", "HasEinparkhilfeKamera", "HasEinparkhilfeSelbstlenkend",
+    "hasEinparkhilfeSensorVorne", "HasEinparkhilfeSensorHinten", "HasEinparkhilfe360", "HasDabRadio",
+    "HasElektHeckklappe", "HasLedTagfahrlicht", "HasLederlenkrad", "HasLordosenstuetze", "HasMassagesitze",
+    "HasMuedigkeitswarnsystem", "HasNachtsichtsassistent", "HasNotbremsassistent", "HasNotrufsystem",
+    "HasReifendruckkontrollsystem", "HasSchaltwippen", "HasSchluesseloseZentralverriegerlung",
+    "HasSoundsystem", "HasSprachsteuerung", "HasTotwinkelAssistent", "HasTouchscreen", "HasUsb",
+    "HasVerkehrszeichenerkennung", "HasDistanceWarningSystem", "HasAlarmSystem", "HasAllSeasonTires",
+    "HasAmbientLighting", "HasAndroidAuto", "HasCarplay", "HasHeatedWindshield", "HasHeatedSteeringWheel",
+    "HasGlareFreeHighBeams", "HasElectricAdjustableSeats", "HasElectricBackseatAdjustment",
+    "HasHighBeamAssist", "HasCargoBarrier", "HasWirelessCharging", "HasDimmingInteriorMirror",
+    "HasPassengerSeatIsofixPoint", "HasIntegratedMusicStreaming", "HasFatigueWarningSystem",
+    "HasSmokersPackage", "HasHeadlightWasherSystem", "HasElectricHeatedRearSeats", "HasSummerTires",
+    "HasVoiceControl", "HasSteelWheels", "HasFoldFlatPassengerSeat", "HasDigitalCockpit", "HasWinterPackage",
+    "HasWinterTires", "HasWifiHotspot",
+};
+
+static_assert(std::size(kVehicleNames) == 21 && std::size(kExtendedNames) == 27 && std::size(kFeatureNames) == 220);
+
+// The cubic-capacity range is written twice; the lower-case names are the
+// first pair and name the same fields as "Hubvon" and "Hubbis".
+struct SecondName {
+  std::string_view name;
+  std::string suchparameter::*text;
+};
+constexpr SecondName kSecondNames[] = {{"hubvon", &suchparameter::Hubvon}, {"hubbis", &suchparameter::Hubbis}};
+
+AgentFileElement Describe(std::string_view name, AgentFileGroup group) {
+  AgentFileElement e{name, AgentValueKind::Text, group};
+  if (name == "Agentaktiv") {
+    e.kind = AgentValueKind::Active;
+    return e;
+  }
+  if (name == "Agentenfarbe") {
+    e.kind = AgentValueKind::Colour;
+    return e;
+  }
+  for (const SecondName& s : kSecondNames)
+    if (name == s.name) {
+      e.text = s.text;
+      return e;
+    }
+  for (const suchparameter::TextField& f : suchparameter::TextFields())
+    if (name == f.name) {
+      e.text = f.member;
+      return e;
+    }
+  for (const suchparameter::NumberField& f : suchparameter::NumberFields())
+    if (name == f.name) {
+      e.kind = (name == "minLicensedWeight" || name == "maxLicensedWeight") ? AgentValueKind::LicensedWeight
+                                                                           : AgentValueKind::Number;
+      e.number = f.member;
+      return e;
+    }
+  for (const suchparameter::FlagField& f : suchparameter::FlagFields())
+    if (name == f.name) {
+      e.kind = AgentValueKind::Flag;
+      e.flag = f.member;
+      return e;
+    }
+  return e;  // no field: written empty, read into nothing (the element tests rule this out)
+}
+
+const char* FlagText(unsigned char value) { return value == 1 ? "Ja" : "Nein"; }
+
+void AppendLine(std::string& out, std::string_view text) {
+  out += text;
+  out += kAgentFileLineEnd;
+}
+
+void AppendValueLine(std::string& out, std::string_view name, std::string_view value) {
+  out += '<';
+  out += name;
+  if (value.empty()) {
+    out += "/>";
+  } else {
+    out += '>';
+    AppendAgentFileEscaped(out, value, false);
+    out += "</";
+    out += name;
+    out += '>';
+  }
+  out += kAgentFileLineEnd;
+}
+
+}  // namespace
+
+const std::vector<AgentFileElement>& AgentFileElements() {
+  static const std::vector<AgentFileElement> elements = [] {
+    std::vector<AgentFileElement> all;
+    for (std::string_view n : kVehicleNames) all.push_back(Describe(n, AgentFileGroup::Vehicle));
+    for (std::string_view n : kExtendedNames) all.push_back(Describe(n, AgentFileGroup::Extended));
+    for (std::string_view n : kFeatureNames) all.push_back(Describe(n, AgentFileGroup::Features));
+    return all;
+  }();
+  return elements;
+}
+
+const AgentFileElement* FindAgentFileElement(std::string_view name) {
+  static const std::unordered_map<std::string_view, const AgentFileElement*> byName = [] {
+    std::unordered_map<std::string_view, const AgentFileElement*> m;
+    for (const AgentFileElement& e : AgentFileElements()) m.emplace(e.name, &e);
+    // Older files name the send-e-mail flag so.
+    m.emplace("eMailsenden", m.at("DoSendEmail"));
+    return m;
+  }();
+  const auto it = byName.find(name);
+  return it == byName.end() ? nullptr : it->second;
+}
+
+std::string AgentValueText(const suchparameter& agent, const AgentFileElement& e) {
+  switch (e.kind) {
+    case AgentValueKind::Text: return e.text ? agent.*e.text : std::string();
+    case AgentValueKind::Flag: return e.flag ? FlagText(agent.*e.flag) : FlagText(0);
+    case AgentValueKind::Number:
+    case AgentValueKind::LicensedWeight: return e.number ? std::to_string(agent.*e.number) : std::string();
+    case AgentValueKind::Colour: return agent.GetColourText();
+    case AgentValueKind::Active: return FlagText(agent.Agentaktiv.load());
+  }
+  return {};
+}
+
+void StoreAgentValue(suchparameter& agent, const AgentFileElement& e, std::string_view value,
+                     unsigned char& activeValue) {
+  switch (e.kind) {
+    case AgentValueKind::Text:
+      if (e.text) (agent.*e.text).assign(value);
+      break;
+    case AgentValueKind::Flag:
+      // The words the program writes first; they make up most of a file.
+      if (!e.flag) break;
+      if (value == "Nein") agent.*e.flag = 0;
+      else if (value == "Ja") agent.*e.flag = 1;
+      else agent.*e.flag = TextToBool(value, false) ? 1 : 0;
+      break;
+    case AgentValueKind::Number:
+      if (e.number) agent.*e.number = static_cast<int>(TextToLong(value));
+      break;
+    case AgentValueKind::LicensedWeight:
+      if (e.number) agent.*e.number = static_cast<int>(TextToLongSafe(value));
+      break;
+    case AgentValueKind::Colour: agent.SetColourFromText(std::string(value)); break;
+    case AgentValueKind::Active: activeValue = TextToBool(value, true) ? 1 : 0; break;
+  }
+}
+
+void AppendAgentFileEscaped(std::string& out, std::string_view text, bool attrib) {
+  // The XML layer's escaping keeps CR and LF off the line; a TAB is written as
+  // a reference as well, so a value reads back exactly whatever reads it.
+  const std::string escaped = attrib ? XmlEscapeAttrib(text) : XmlEscapeText(text);
+  for (char c : escaped) {
+    if (c == '\t') out += "&#9;";
+    else out += c;
+  }
+}
+
+std::string UnescapeAgentValue(std::string_view text) {
+  if (text.find('&') == std::string_view::npos) return std::string(text);
+  return XmlUnescape(text);
+}
+
+std::string WriteAgentFileText(const AgentArray& agents, std::time_t created, const std::string& clientId) {
+  std::string out;
+  out.reserve(1024 + agents.size() * 8192);
+  AppendLine(out, kHouseXmlDeclaration);
+  out += "<";
+  out += kAgentFileRoot;
+  out += " PrototypeVersion=\"";
+  out += kAgentFileVersion;
+  out += "\" Erstellt=\"";
+  AppendAgentFileEscaped(out, FormatCreatedTime(created), true);
+  out += "\" ID=\"";
+  AppendAgentFileEscaped(out, clientId, true);
+  out += "\" Computer=\"\"";
+
+  bool rootOpen = false;
+  for (const std::shared_ptr<suchparameter>& agent : agents) {
+    if (!agent || agent->visible != 1) continue;
+    if (!rootOpen) {
+      AppendLine(out, ">");
+      rootOpen = true;
+    }
+    AppendLine(out, "<Fahrzeug>");
+    AgentFileGroup group = AgentFileGroup::Vehicle;
+    for (const AgentFileElement& e : AgentFileElements()) {
+      if (e.group != group) {
+        if (group == AgentFileGroup::Extended) AppendLine(out, "</Erweitert>");
+        group = e.group;
+        AppendLine(out, group == AgentFileGroup::Extended ? "<Erweitert>" : "<Besonderheiten>");
+      }
+      AppendValueLine(out, e.name, AgentValueText(*agent, e));
+    }
+    AppendLine(out, "</Besonderheiten>");
+    AppendLine(out, "</Fahrzeug>");
+  }
+  if (rootOpen) {
+    out += "</";
+    out += kAgentFileRoot;
+    AppendLine(out, ">");
+  } else {
+    AppendLine(out, "/>");  // no agent: the root as an empty-element tag
+  }
+  return out;
+}

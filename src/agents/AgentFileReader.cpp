@@ -1,0 +1,104 @@
+#include "agents/AgentFileReader.h"
+
+#include <cstring>
+#include <vector>
+
+#include "agents/AgentFileFormat.h"
+
+namespace {
+
+// cp1252::IsSpace, inline: it runs twice for every line.
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+std::string_view Trimmed(std::string_view s) {
+  std::size_t b = 0;
+  std::size_t e = s.size();
+  while (b < e && IsSpace(s[b])) ++b;
+  while (e > b && IsSpace(s[e - 1])) --e;
+  return s.substr(b, e - b);
+}
+
+// The element name of a trimmed, non-empty line.
+std::string_view LineName(std::string_view line, std::size_t close) {
+  if (close == std::string_view::npos) return {};
+  std::string_view name = line.substr(1, close - 1);
+  const std::size_t blank = name.find(' ');
+  if (blank != std::string_view::npos) name = name.substr(0, blank);
+  if (!name.empty() && name.back() == '/') name.remove_suffix(1);
+  return name;
+}
+
+// The raw value of a line: after the first ">" up to the next "<".
+std::string_view LineValue(std::string_view line, std::size_t close) {
+  if (close == std::string_view::npos) return {};
+  const std::size_t open = line.find('<', close + 1);
+  if (open == std::string_view::npos) return {};
+  return line.substr(close + 1, open - close - 1);
+}
+
+// Finds an element by name, trying first the one that follows the last found
+// element: a file written by the program has them in that order.
+class ElementCursor {
+ public:
+  ElementCursor() : elements_(AgentFileElements()) {}
+
+  const AgentFileElement* Find(std::string_view name) {
+    if (next_ < elements_.size() && elements_[next_].name == name) return &elements_[next_++];
+    const AgentFileElement* e = FindAgentFileElement(name);
+    if (e && e >= elements_.data() && e < elements_.data() + elements_.size())
+      next_ = static_cast<std::size_t>(e - elements_.data()) + 1;
+    return e;
+  }
+  void Restart() { next_ = 0; }
+
+ private:
+  const std::vector<AgentFileElement>& elements_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace
+
+void ReadAgentFileLines(std::string_view bytes, const std::function<void(ReadAgent&&)>& onAgent) {
+  ElementCursor cursor;
+  ReadAgent current;
+  std::size_t pos = 0;
+  while (pos < bytes.size()) {
+    const char* start = bytes.data() + pos;
+    const void* nl = std::memchr(start, '\n', bytes.size() - pos);
+    const std::size_t end = nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data()) : bytes.size();
+    const std::string_view line = Trimmed(bytes.substr(pos, end - pos));
+    pos = end + 1;
+    if (line.empty()) continue;
+
+    const std::size_t close = line.find('>');
+    const std::string_view name = LineName(line, close);
+    if (!current.agent) {
+      if (name == kAgentFileAgent) {
+        current.agent = std::make_shared<suchparameter>();
+        current.active = 1;
+        cursor.Restart();
+      }
+      continue;
+    }
+    if (name == "/Fahrzeug") {
+      onAgent(std::move(current));
+      current = ReadAgent{};
+      continue;
+    }
+    const AgentFileElement* e = cursor.Find(name);
+    if (!e) continue;
+    const std::string_view raw = LineValue(line, close);
+    if (raw.find('&') == std::string_view::npos) {
+      StoreAgentValue(*current.agent, *e, raw, current.active);
+    } else {
+      const std::string value = UnescapeAgentValue(raw);
+      StoreAgentValue(*current.agent, *e, value, current.active);
+    }
+  }
+  // An agent without its "/Fahrzeug" at the end of the file is not taken.
+}
+
+bool SearchParameterHashTable::Insert(const std::string& key) {
+  if (key.empty()) return false;
+  return keys_.insert(key).second;
+}

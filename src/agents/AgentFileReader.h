@@ -1,0 +1,49 @@
+#pragma once
+// The line reader of ".suchparameter" agent files (layout in AgentFileFormat.h).
+//
+// It does not parse XML: every line is one element, recognised by its name.
+// Lines before the first "Fahrzeug" are skipped; "Fahrzeug" starts an agent
+// with every default; the lines up to "/Fahrzeug" fill its fields; an agent
+// whose "/Fahrzeug" is missing at the end is dropped. Per line:
+//  - white space at both ends is trimmed (a stray CR too), empty lines skipped;
+//  - the name is the text after the first character up to the first ">", cut
+//    at the first blank, a final "/" dropped; a line without ">" has none;
+//  - the value is the text after the first ">" up to the next "<", empty when
+//    no "<" follows (a value broken over two lines reads as empty); entities and
+//    character references ("&#13;", "&#10;", "&#9;" for line breaks) are
+//    resolved;
+//  - unknown names (the groups, their end tags, a second "Fahrzeug") are
+//    ignored; a missing element leaves its field at the default.
+// Files with LF, CR LF or CR CR LF line ends read alike.
+//
+// The reader only fills records; AgentenManager::LoadSearchParameterFile
+// finishes them (markets, ids, migration, run state). Stateless, any thread.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "core/Suchparameter.h"
+
+// One agent as the file holds it.
+struct ReadAgent {
+  std::shared_ptr<suchparameter> agent;
+  // "Agentaktiv" of the file: 1 unless it said no.
+  unsigned char active = 1;
+};
+
+// Walks the bytes and hands every complete agent to onAgent, in file order.
+void ReadAgentFileLines(std::string_view bytes, const std::function<void(ReadAgent&&)>& onAgent);
+
+// The ids already taken from one file. A set of texts; an empty id is never
+// taken, so agents without id are never dropped as duplicates.
+class SearchParameterHashTable {
+ public:
+  // False for an empty key or one that is already present; else remembers it.
+  bool Insert(const std::string& key);
+  bool Contains(const std::string& key) const { return !key.empty() && keys_.count(key) != 0; }
+
+ private:
+  std::unordered_set<std::string> keys_;
+};

@@ -1,0 +1,200 @@
+#include "agents/AgentenManager.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <system_error>
+#include <unordered_set>
+#include <vector>
+
+#include "agents/AgentFileFormat.h"
+#include "agents/AgentFileReader.h"
+#include "config/ApplicationConfig.h"
+#include "core/AgentIdentity.h"
+#include "core/DataFolders.h"
+#include "core/DateText.h"
+#include "core/Logger.h"
+#include "core/UserMessage.h"
+#include "lookup/ZipLocationManager.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/Cp1252.h"
+#include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Begins(const std::string& text, std::string_view prefix) { return text.rfind(prefix, 0) == 0; }
+
+bool RunningEligible(const suchparameter& a) { return a.Agentaktiv.load() == 1 && a.visible == 1; }
+
+// Some listed, active agent for which test holds.
+template <class Test>
+bool AnyRunning(const AgentArray& agents, Test test) {
+  return std::any_of(agents.begin(), agents.end(),
+                     [&](const std::shared_ptr<suchparameter>& a) { return a && RunningEligible(*a) && test(*a); });
+}
+
+bool IsAuctionSource(const suchparameter& a, std::string_view source) {
+  return Begins(a.Boerse, source) ||
+         ((Begins(a.Boerse, "Mobile (PKW)") || Begins(a.Boerse, "AutoScout24")) && a.DoFilterFromAuctions == 1);
+}
+
+std::unordered_set<std::string> IdsOf(const AgentArray& agents) {
+  std::unordered_set<std::string> ids;
+  ids.reserve(agents.size());
+  for (const auto& a : agents)
+    if (a) ids.insert(a->ID);
+  return ids;
+}
+
+// Draws ids until one is not in taken.
+std::string UnusedId(const std::unordered_set<std::string>& taken) {
+  std::string id = CreateAgentId();
+  while (taken.count(id)) id = CreateAgentId();
+  return id;
+}
+
+// "Backup*.*" as the backups were always matched: the name begins with
+// "Backup" in any letter case.
+bool IsBackupName(const std::string& name) { return cp1252::StartsWithNoCase(name, "Backup"); }
+
+}  // namespace
+
+// ---- queries --------------------------------------------------------------------
+
+bool AgentenManager::HasActiveAutoscoutAgent() const {
+  return AnyRunning(agents_, [](const suchparameter& a) { return a.Boerse == "AutoScout24"; });
+}
+
+bool AgentenManager::HasActiveMobileAgent() const {
+  return AnyRunning(agents_, [](const suchparameter& a) { return Begins(a.Boerse, "Mobile ("); });
+}
+
+bool AgentenManager::HasBcaAgent() const {
+  return AnyRunning(agents_, [](const suchparameter& a) { return IsAuctionSource(a, "BCA"); });
+}
+
+bool AgentenManager::HasEasyautosaleAgent() const {
+  return AnyRunning(agents_, [](const suchparameter& a) { return IsAuctionSource(a, "easyautosale"); });
+}
+
+int AgentenManager::CountListedAgents() const {
+  return static_cast<int>(std::count_if(agents_.begin(), agents_.end(),
+                                        [](const std::shared_ptr<suchparameter>& a) { return a && a->visible == 1; }));
+}
+
+void AgentenManager::SetAuctionSearch(unsigned char value) {
+  for (const auto& a : agents_)
+    if (a && RunningEligible(*a) && (Begins(a->Boerse, "Mobile (PKW)") || Begins(a->Boerse, "AutoScout24")))
+      a->DoFilterFromAuctions = value;
+}
+
+suchparameter* AgentenManager::FindAgent(const std::string& id) const {
+  for (const auto& a : agents_)
+    if (a && a->ID == id) return a.get();
+  return nullptr;
+}
+
+int AgentenManager::FindAgentIndex(const std::string& id) const {
+  for (std::size_t i = 0; i < agents_.size(); ++i)
+    if (agents_[i] && agents_[i]->ID == id) return static_cast<int>(i);
+  return 0;
+}
+
+std::string AgentenManager::NewAgentId() const { return UnusedId(IdsOf(agents_)); }
+
+void AgentenManager::CopyAgents(AgentArray* agents) {
+  if (!agents) return;
+  std::unordered_set<std::string> taken = IdsOf(agents_);
+  for (std::shared_ptr<suchparameter>& a : *agents) {
+    if (!a) continue;
+    a->ID = UnusedId(taken);
+    taken.insert(a->ID);
+    agents_.push_back(std::move(a));
+  }
+  agents->clear();
+}
+
+// ---- the agent file ----------------------------------------------------------------
+
+std::string AgentenManager::SaveSearchParameterFile() const {
+  return WriteAgentFileText(agents_, NowTime(), theConfig.GetText(&ApplicationConfig::ClientID));
+}
+
+bool AgentenManager::LoadSearchParameterFile(const std::string& path) {
+  std::string bytes;
+  bool missing = false;
+  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing)) {
+    if (missing) ShowUserMessage("Datei " + path + " nicht gefunden", "", 0);
+    else ShowUserMessage("Datei " + path + " konnte nicht gelesen werden", "", 0);
+    return false;
+  }
+  LoadSearchParameterText(bytes);
+  TheLogger().Log("Suchparameter geladen: " + path);
+  return true;
+}
+
+void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
+  SearchParameterHashTable fileIds;
+  std::unordered_set<std::string> arrayIds = IdsOf(agents_);
+  ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
+    suchparameter& a = *read.agent;
+    if (!IsSupportedMarket(a)) return;
+    if (fileIds.Contains(a.ID)) return;  // the first agent of an id wins
+    fileIds.Insert(a.ID);
+    // An id that an agent of the array already has (another file loaded
+    // before) would make both agents one for every lookup by id.
+    if (!a.ID.empty() && arrayIds.count(a.ID)) a.ID = UnusedId(arrayIds);
+    arrayIds.insert(a.ID);
+    agents_.push_back(read.agent);
+    MigrateAgent(a);
+    a.Reset();
+    a.Agentaktiv = read.active;
+    if (requestHook_) requestHook_(a);
+    DeactivateTrucksNlAgent(a);
+    if (a.PLZ.size() == 5 && a.Land == "Deutschland") {
+      std::string city = TheZipLocationManager().GetCity(a.PLZ);
+      if (!city.empty()) a.zipCity = std::move(city);
+    }
+  });
+}
+
+// ---- backups --------------------------------------------------------------------------
+
+bool AgentenManager::BackupSearchParameterFile(const std::string& path) const {
+  const std::string date = FormatLocalTimeText(NowTime(), "%Y.%m.%d");
+  const std::string target = GetSuchparameterFolder() + "/Backup " + date + ".suchparameter";
+  std::string bytes;
+  const bool ok = ReadWholeFile(ToFsPath(path), &bytes) && AtomicWriteFile(target, bytes);
+  TheLogger().Log(ok ? "Suchparameter Backup " + date + " gespeichert"
+                     : std::string("Suchparameter Backup konnte nicht angelegt werden"));
+  return ok;
+}
+
+void AgentenManager::PruneBackups() {
+  struct Backup {
+    fs::path path;
+    std::time_t changed;
+  };
+  std::vector<Backup> backups;
+  std::error_code ec;
+  for (fs::directory_iterator it(ToFsPath(GetSuchparameterFolder()), ec), end; !ec && it != end; it.increment(ec)) {
+    if (!IsBackupName(it->path().filename().string())) continue;
+    // The last change: the file system keeps no creation time.
+    struct stat st {};
+    if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    backups.push_back({it->path(), st.st_mtime});
+  }
+  if (backups.size() <= static_cast<std::size_t>(kBackupLimit)) return;
+  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.changed > b.changed; });
+  const std::time_t now = NowTime();
+  for (std::size_t i = kBackupsAlwaysKept; i < backups.size(); ++i) {
+    if (static_cast<long long>(now) - static_cast<long long>(backups[i].changed) <= kBackupMaxAgeSeconds) continue;
+    std::error_code removeEc;
+    fs::remove(backups[i].path, removeEc);
+  }
+}

@@ -1,0 +1,100 @@
+#pragma once
+// AgentenManager: the main window's helper over its agent array. It answers
+// the questions the timers ask about the agents, finds agents by id, gives new
+// agents their ids, appends imported agents, writes and reads the agent file
+// (AgentFileFormat.h, AgentFileReader.h) and keeps dated backups of it.
+//
+// The array belongs to the main window; the manager only holds a reference to
+// it and never removes a record (a record is never freed while the program
+// runs: a hidden agent has visible == 0). Runs on the UI thread; the records'
+// fields it reads may be written by running search threads at the same time
+// only where suchparameter makes them atomic.
+//
+// Backups are "Backup %Y.%m.%d.suchparameter" in the "Suchparameter" folder of
+// the data root, one per day; PruneBackups removes old ones. The main window
+// calls PruneBackups once when it builds its manager.
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "core/Suchparameter.h"
+
+class AgentenManager {
+ public:
+  // Rebuilds an agent's search request from its criteria (the search-URL
+  // dispatcher). Called for every agent the load appends.
+  using RequestHook = std::function<void(suchparameter& agent)>;
+
+  // The market key of the TrucksNL marketplace: its domain name.
+  static constexpr const char* kTrucksNlMarketKey = "trucks.nl";
+  // Backups kept by PruneBackups: more than kBackupLimit files make it delete
+  // those older than kBackupMaxAgeSeconds, except the newest kBackupsAlwaysKept.
+  static constexpr int kBackupLimit = 50;
+  static constexpr long long kBackupMaxAgeSeconds = 90LL * 24 * 60 * 60;
+  static constexpr std::size_t kBackupsAlwaysKept = 10;
+
+  explicit AgentenManager(AgentArray& agents) : agents_(agents) {}
+
+  // Until the dispatcher is installed, loading builds no request.
+  void SetRequestHook(RequestHook hook) { requestHook_ = std::move(hook); }
+
+  // ---- queries (only listed and active agents count, except CountListedAgents) ----
+  // Some agent with the market key "AutoScout24" exactly.
+  bool HasActiveAutoscoutAgent() const;
+  // Some agent whose key begins with "Mobile (".
+  bool HasActiveMobileAgent() const;
+  // Some agent whose key begins with "BCA", or with "Mobile (PKW)" or
+  // "AutoScout24" while its auction flag is 1.
+  bool HasBcaAgent() const;
+  // The same with "easyautosale" in place of "BCA".
+  bool HasEasyautosaleAgent() const;
+  // Agents with visible == 1.
+  int CountListedAgents() const;
+
+  // Every listed, active agent whose key begins with "Mobile (PKW)" or
+  // "AutoScout24" gets its auction flag set to value.
+  void SetAuctionSearch(unsigned char value);
+
+  // The first agent with exactly this id; nullptr when none has it.
+  suchparameter* FindAgent(const std::string& id) const;
+  // Its index; 0 when no agent has the id (callers use it as an insertion place).
+  int FindAgentIndex(const std::string& id) const;
+  // Ten capital letters that no agent of the array has as its id.
+  std::string NewAgentId() const;
+  // Appends the agents (nothing for nullptr), each with a new id; the records
+  // move into the array.
+  void CopyAgents(AgentArray* agents);
+
+  // ---- the agent file ----
+  // The whole file for the listed agents, created now, with the customer id of
+  // the settings. The save commands write it with AtomicWriteFile.
+  std::string SaveSearchParameterFile() const;
+  // Reads the file (path as Windows-1252 text) and appends its agents; true
+  // when it was read to its end (also without agents). A missing or unreadable
+  // file appends nothing, tells the dealer and gives false. Writes
+  // "Suchparameter geladen: " + path to the run log.
+  bool LoadSearchParameterFile(const std::string& path);
+  // The same for the bytes of a file (no message, no log line).
+  void LoadSearchParameterText(std::string_view bytes);
+
+  // ---- steps of the load for one agent ----
+  // False for the discontinued marketplaces.
+  static bool IsSupportedMarket(const suchparameter& agent);
+  // Brings keys and criteria of older versions to the current ones.
+  static void MigrateAgent(suchparameter& agent);
+  // TrucksNL agents are loaded switched off.
+  static void DeactivateTrucksNlAgent(suchparameter& agent);
+
+  // ---- backups ----
+  // Copies the agent file to today's backup (replacing one of the same day);
+  // the run log says whether it worked. False when it did not.
+  bool BackupSearchParameterFile(const std::string& path) const;
+  // With more than kBackupLimit backups, deletes those whose last change lies
+  // more than kBackupMaxAgeSeconds back, but never the newest kBackupsAlwaysKept.
+  static void PruneBackups();
+
+ private:
+  AgentArray& agents_;
+  RequestHook requestHook_;
+};

@@ -1,0 +1,184 @@
+#include "agents/AgentFileFormat.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "agents/AgentFileFixture.h"
+#include "agents/AgentFileReader.h"
+#include "core/ColourScheme.h"
+#include "platform/Clock.h"
+#include "support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const fs::path kGolden = fs::path(TAMARO_TEST_DATA) / "agents" / "golden.suchparameter";
+
+std::vector<ReadAgent> ReadAll(std::string_view bytes) {
+  std::vector<ReadAgent> out;
+  ReadAgentFileLines(bytes, [&](ReadAgent&& r) { out.push_back(std::move(r)); });
+  return out;
+}
+
+TEST(AgentFileElements, GroupsHoldTheirElementsAndEveryElementItsField) {
+  std::map<AgentFileGroup, int> perGroup;
+  std::set<std::string_view> names;
+  for (const AgentFileElement& e : AgentFileElements()) {
+    ++perGroup[e.group];
+    EXPECT_TRUE(names.insert(e.name).second) << e.name;
+    switch (e.kind) {
+      case AgentValueKind::Text: EXPECT_NE(e.text, nullptr) << e.name; break;
+      case AgentValueKind::Flag: EXPECT_NE(e.flag, nullptr) << e.name; break;
+      case AgentValueKind::Number:
+      case AgentValueKind::LicensedWeight: EXPECT_NE(e.number, nullptr) << e.name; break;
+      default: break;
+    }
+  }
+  EXPECT_EQ(perGroup[AgentFileGroup::Vehicle], 21);
+  EXPECT_EQ(perGroup[AgentFileGroup::Extended], 27);
+  EXPECT_EQ(perGroup[AgentFileGroup::Features], 220);
+  // The cubic capacity under both spellings, the old name of the mail flag.
+  EXPECT_EQ(FindAgentFileElement("hubvon")->text, FindAgentFileElement("Hubvon")->text);
+  EXPECT_EQ(FindAgentFileElement("hubbis")->text, &suchparameter::Hubbis);
+  EXPECT_EQ(FindAgentFileElement("eMailsenden")->flag, &suchparameter::DoSendEmail);
+  EXPECT_EQ(FindAgentFileElement("Erweitert"), nullptr);
+  EXPECT_EQ(FindAgentFileElement("visible"), nullptr);  // run-time fields stay out of the file
+}
+
+// Two listed agents, one all defaults and one with special characters, and a
+// hidden agent between them, written at a fixed moment.
+std::string GoldenText() {
+  FakeClock clock;
+  ScopedClock scoped(&clock);
+  clock.SetLocal(2026, 12, 15, 9, 30, 5);
+  AgentArray agents;
+  agents.push_back(std::make_shared<suchparameter>());
+  auto hidden = Agent("VERSTECKTX", "AutoScout24", 1, 0);
+  hidden->Agentname = "Versteckt";
+  agents.push_back(hidden);
+  auto a = Agent("QWERTZUIOP", "Mobile (PKW)", 0);
+  a->Agentname = "Händler & Söhne <Süd>";
+  a->Marke = "Mercedes-Benz";
+  a->Model = "C 200";
+  a->Freitext = "Preis > 5.000 € & < 10.000 €";
+  a->Agentenfarbe = MakeRgb(5, 0, 255);
+  a->genauPreisbis = 9999999;
+  a->Hubvon = "1.600";
+  a->Hubbis = "2.000";
+  a->PLZ = "80331";
+  a->Klimaanlage = 1;
+  a->Bruttopreis = 0;
+  a->Nettpreis = 1;
+  a->minLicensedWeight = 3501;
+  agents.push_back(a);
+  return WriteAgentFileText(agents, NowTime(), "K-4711 \"Test\"");
+}
+
+TEST(AgentFileWriter, WritesTheCheckedInFileByteForByte) {
+  const std::string text = GoldenText();
+  const std::string golden = ReadFileBytes(kGolden);
+  if (text != golden) {
+    // Left beside the test program for a look with a diff tool.
+    WriteFileBytes(fs::current_path() / "agents-golden-actual.suchparameter", text);
+  }
+  ASSERT_EQ(text, golden);
+  // What the fixture must show, spelled out.
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\r\n", 0), 0u);
+  EXPECT_NE(text.find("Erstellt=\"Dienstag, Dezember 15, 2026 09:30:05\" ID=\"K-4711 &quot;Test&quot;\" Computer=\"\">"),
+            std::string::npos);
+  EXPECT_NE(text.find("\r\r\n<Team/>\r\r\n"), std::string::npos);
+  EXPECT_NE(text.find("<Agentenfarbe>#005#000#255</Agentenfarbe>"), std::string::npos);
+  EXPECT_NE(text.find("<Agentenfarbe>#255#255#255</Agentenfarbe>"), std::string::npos);
+  EXPECT_NE(text.find("<genauPreisbis>9999999</genauPreisbis>"), std::string::npos);
+  EXPECT_NE(text.find("<Agentname>Händler &amp; Söhne &lt;Süd&gt;</Agentname>"), std::string::npos);
+  EXPECT_NE(text.find("<hubvon>1.600</hubvon>\r\r\n<hubbis>2.000</hubbis>"), std::string::npos);
+  EXPECT_NE(text.find("<Hubvon>1.600</Hubvon>\r\r\n<Hubbis>2.000</Hubbis>"), std::string::npos);
+  EXPECT_EQ(text.find("Versteckt"), std::string::npos);
+  // Every line ends in CR CR LF and holds one element.
+  std::size_t lines = 0;
+  for (std::size_t pos = 0; pos < text.size(); ++lines) {
+    const std::size_t end = text.find("\r\r\n", pos);
+    ASSERT_NE(end, std::string::npos);
+    const std::string line = text.substr(pos, end - pos);
+    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << line;
+    EXPECT_EQ(line.front(), '<') << line;
+    EXPECT_EQ(line.back(), '>') << line;
+    pos = end + 3;
+  }
+  // Declaration, root and its end, and per agent: Fahrzeug, 268 values, two groups.
+  EXPECT_EQ(lines, 3u + 2 * (2 + 268 + 4));
+}
+
+TEST(AgentFileWriter, GoldenFileReadsBackAsWritten) {
+  const std::vector<ReadAgent> read = ReadAll(ReadFileBytes(kGolden));
+  ASSERT_EQ(read.size(), 2u);
+  suchparameter defaults;
+  ExpectSameFileFields(*read[0].agent, defaults, 1);
+  EXPECT_EQ(read[0].active, 1);
+  EXPECT_EQ(read[1].agent->Agentname, "Händler & Söhne <Süd>");
+  EXPECT_EQ(read[1].agent->Agentenfarbe, MakeRgb(5, 0, 255));
+  EXPECT_EQ(read[1].agent->genauPreisbis, 9999999);
+  EXPECT_EQ(read[1].active, 0);
+}
+
+TEST(AgentFileWriter, WithoutListedAgentsOnlyTheRootIsWritten) {
+  AgentArray agents{Agent("A", "AutoScout24", 1, 0)};
+  const std::string text = WriteAgentFileText(agents, 0, "");
+  const std::vector<std::string> lines = SplitCrLf(text);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1].rfind("<Suchparameter PrototypeVersion=\"1.1\" Erstellt=\"", 0), 0u);
+  EXPECT_EQ(lines[1].substr(lines[1].size() - 14), "Computer=\"\"/>\r");
+  EXPECT_TRUE(ReadAll(text).empty());
+}
+
+TEST(AgentFileWriter, NumbersBeyondSevenCharactersKeepTheirValue) {
+  auto a = Agent("A", "AutoScout24");
+  a->genauPreisvon = INT_MIN;
+  a->genaukmbis = 123456789;
+  const std::vector<ReadAgent> read = ReadAll(WriteAgentFileText({a}, 0, ""));
+  ASSERT_EQ(read.size(), 1u);
+  EXPECT_EQ(read[0].agent->genauPreisvon, INT_MIN);
+  EXPECT_EQ(read[0].agent->genaukmbis, 123456789);
+}
+
+// Random agents with every written field set come back equal field by field.
+TEST(AgentFileRoundTrip, RandomAgentsComeBackUnchanged) {
+  std::mt19937 rng(20261215);
+  const std::string alphabet = "abcXYZ 09&<>\"'\r\n\t/=;#äöüß€(beliebig)";
+  auto text = [&] {
+    std::string t;
+    const int n = static_cast<int>(rng() % 24);
+    for (int i = 0; i < n; ++i) t += alphabet[rng() % alphabet.size()];
+    return t;
+  };
+  AgentArray agents;
+  for (int i = 0; i < 60; ++i) {
+    auto a = std::make_shared<suchparameter>();
+    for (const AgentFileElement& e : AgentFileElements()) {
+      switch (e.kind) {
+        case AgentValueKind::Text: (*a).*e.text = text(); break;
+        case AgentValueKind::Flag: (*a).*e.flag = rng() % 2; break;
+        case AgentValueKind::Number:
+        case AgentValueKind::LicensedWeight:
+          (*a).*e.number = static_cast<int>(rng() % 20000000) - 10000000;
+          break;
+        case AgentValueKind::Colour: a->Agentenfarbe = rng() & 0xFFFFFF; break;
+        case AgentValueKind::Active: a->Agentaktiv = rng() % 2; break;
+      }
+    }
+    agents.push_back(a);
+  }
+  const std::vector<ReadAgent> read = ReadAll(WriteAgentFileText(agents, 0, ""));
+  ASSERT_EQ(read.size(), agents.size());
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameFileFields(*agents[i], *read[i].agent, read[i].active);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,221 @@
+#include "agents/AgentFileReader.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "agents/AgentFileFixture.h"
+#include "agents/AgentenManager.h"
+#include "core/DataFolders.h"
+#include "core/Logger.h"
+#include "core/UserMessage.h"
+#include "lookup/ZipLocationManager.h"
+#include "support/TempDir.h"
+
+namespace {
+
+AgentArray Load(const std::string& bytes) {
+  AgentArray agents;
+  AgentenManager(agents).LoadSearchParameterText(bytes);
+  return agents;
+}
+
+struct ReaderCase {
+  const char* name;
+  std::string file;
+  std::function<void(const AgentArray&)> expect;
+};
+
+std::vector<std::string> Named(const std::string& id, const std::string& key, std::vector<std::string> more = {}) {
+  std::vector<std::string> lines{"<ID>" + id + "</ID>", "<Boerse>" + key + "</Boerse>"};
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
+}
+
+std::vector<std::string> ActiveLine(const std::string& value) {
+  return Named("A" + value, "AutoScout24", {"<Agentaktiv>" + value + "</Agentaktiv>"});
+}
+
+const std::vector<ReaderCase>& ReaderCases() {
+  static const std::vector<ReaderCase> cases = {
+      {"DiscontinuedMarketsAreNotLoaded",
+       AgentFile({Named("A", "Caraworld (Caravan)"), Named("B", "Caraworld (Reisemobile)"),
+                  Named("C", "LKW-Mobile (LKW)"), Named("D", "WebMobil24 (PKW)"), Named("E", "Unfallauto"),
+                  Named("F", "EU-Car (PKW)"), Named("G", "AutoScout24", {"<Marke>MOTOS-BIKES</Marke>"}),
+                  Named("H", "Caraworld (Wohnwagen)"), Named("I", "AutoScout24 (Moto)", {"<Marke>MOTOS-BIKES</Marke>"})}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 2u);
+         EXPECT_EQ(a[0]->ID, "H");
+         EXPECT_EQ(a[1]->ID, "I");
+       }},
+      {"OnlyTheFirstAgentOfAnIdIsTaken",
+       AgentFile({Named("X", "AutoScout24", {"<Agentname>erster</Agentname>"}),
+                  Named("X", "AutoScout24", {"<Agentname>zweiter</Agentname>"}), Named("", "AutoScout24"),
+                  Named("", "AutoScout24")}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 3u);  // agents without id are never duplicates
+         EXPECT_EQ(a[0]->Agentname, "erster");
+       }},
+      {"AnAgentWithoutItsEndAtTheEndOfTheFileIsDropped",
+       AgentFile({Named("A", "AutoScout24")}, "\r\n") + "<Fahrzeug>\r\n<ID>B</ID>\r\n",
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->ID, "A");
+       }},
+      {"ActiveFlagVariants",
+       AgentFile({Named("none", "AutoScout24"), ActiveLine("Ja"), ActiveLine("vielleicht"), ActiveLine(""),
+                  ActiveLine("nein"), ActiveLine("NEIN"), ActiveLine("false"), ActiveLine(" Nein ")}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 8u);
+         const unsigned char expected[] = {1, 1, 1, 1, 0, 0, 0, 0};
+         for (std::size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i]->Agentaktiv.load(), expected[i]) << a[i]->ID;
+       }},
+      {"LfFile", AgentFile({Named("A", "AutoScout24", {"<Marke>BMW</Marke>"})}, "\n"),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Marke, "BMW");
+       }},
+      {"CrLfFile", AgentFile({Named("A", "AutoScout24", {"<Marke>BMW</Marke>"})}, "\r\n"),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Marke, "BMW");
+       }},
+      {"CrCrLfFile", AgentFile({Named("A", "AutoScout24", {"<Marke>BMW</Marke>"})}, "\r\r\n"),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Marke, "BMW");
+       }},
+      {"BlanksAndCrAroundLines", AgentFile({Named("A", "AutoScout24", {"  \t<Marke>B M W</Marke> \r "})}, "\r\r\n"),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Marke, "B M W");
+       }},
+      {"AValueBrokenOverTwoLinesReadsEmpty",
+       AgentFile({Named("A", "AutoScout24", {"<Freitext>erste Zeile", "zweite Zeile</Freitext>", "<Marke>BMW</Marke>"})}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Freitext, "");
+         EXPECT_EQ(a[0]->Marke, "BMW");
+       }},
+      {"ReferencesAndLineBreaksAreDecoded",
+       AgentFile({Named("A", "AutoScout24", {"<Freitext>a&amp;b &lt;c&gt; &quot;d&apos;&#13;&#10;e&#9;f</Freitext>"})}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Freitext, "a&b <c> \"d'\r\ne\tf");
+       }},
+      {"ValuesByKind",
+       AgentFile({Named("A", "AutoScout24",
+                        {"<Team/>", "<Klimaanlage>ja</Klimaanlage>", "<ABS>wahr</ABS>", "<eMailsenden>Ja</eMailsenden>",
+                         "<genauPreisvon>12.500 EUR</genauPreisvon>", "<genauPreisbis>abc</genauPreisbis>",
+                         "<minLicensedWeight> </minLicensedWeight>", "<maxLicensedWeight> 7500 </maxLicensedWeight>",
+                         "<Agentenfarbe/>", "<hubvon>100</hubvon>", "<Hubvon>200</Hubvon>", "<Unbekannt>x</Unbekannt>",
+                         "<Fahrzeug>", "<Sitzevon attr=\"1\">4</Sitzevon>", "ohne Klammer"})}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         const suchparameter& s = *a[0];
+         EXPECT_EQ(s.Team, "");
+         EXPECT_EQ(s.Klimaanlage, 1);
+         EXPECT_EQ(s.ABS, 0);
+         EXPECT_EQ(s.DoSendEmail, 1);
+         EXPECT_EQ(s.genauPreisvon, 12);
+         EXPECT_EQ(s.genauPreisbis, 0);
+         EXPECT_EQ(s.minLicensedWeight, -1);
+         EXPECT_EQ(s.maxLicensedWeight, 7500);
+         EXPECT_EQ(s.Agentenfarbe, 0xFFFFFFu);
+         EXPECT_EQ(s.Hubvon, "200");  // the later line wins
+         EXPECT_EQ(s.Sitzevon, "4");
+         EXPECT_EQ(s.Getriebe, "(beliebig)");  // missing: the default
+       }},
+      {"AFileWithoutAgents", "<?xml version=\"1.0\"?>\r\n<Suchparameter/>\r\n",
+       [](const AgentArray& a) { EXPECT_TRUE(a.empty()); }},
+      {"TrucksNlAgentsLoadSwitchedOff", AgentFile({Named("A", "trucks.nl", {"<Agentaktiv>Ja</Agentaktiv>"})}),
+       [](const AgentArray& a) {
+         ASSERT_EQ(a.size(), 1u);
+         EXPECT_EQ(a[0]->Agentaktiv.load(), 0);
+       }},
+  };
+  return cases;
+}
+
+class AgentFileReaderCases : public ::testing::TestWithParam<ReaderCase> {};
+
+TEST_P(AgentFileReaderCases, Reads) { GetParam().expect(Load(GetParam().file)); }
+
+INSTANTIATE_TEST_SUITE_P(Table, AgentFileReaderCases, ::testing::ValuesIn(ReaderCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class AgentFileLoad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CreateDataFolders();
+    SetUserMessageHandler([this](const std::string& text, const std::string&, int) { messages_.push_back(text); });
+  }
+  void TearDown() override { SetUserMessageHandler(nullptr); }
+  std::string RunLog() const { return ReadFileBytes(data_.path() / "Logs" / TheLogger().RunLogName()); }
+
+  ScopedDataDir data_;
+  std::vector<std::string> messages_;
+  AgentArray agents_;
+  AgentenManager manager_{agents_};
+};
+
+TEST_F(AgentFileLoad, AFileWithoutAgentsIsReadAndLogged) {
+  const std::string path = data_.str() + "/leer.suchparameter";
+  WriteFileBytes(path, "<?xml version=\"1.0\"?>\r\n<Suchparameter>\r\n</Suchparameter>\r\n");
+  EXPECT_TRUE(manager_.LoadSearchParameterFile(path));
+  EXPECT_TRUE(agents_.empty());
+  EXPECT_NE(RunLog().find("Suchparameter geladen: " + path), std::string::npos);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(AgentFileLoad, AMissingFileAppendsNothingAndTellsTheDealer) {
+  agents_.push_back(Agent("ALT", "AutoScout24"));
+  const std::string path = data_.str() + "/fehlt.suchparameter";
+  EXPECT_FALSE(manager_.LoadSearchParameterFile(path));
+  EXPECT_EQ(agents_.size(), 1u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0], "Datei " + path + " nicht gefunden");
+}
+
+TEST_F(AgentFileLoad, AppendsAfterTheAgentsThereAndRenamesTakenIds) {
+  auto old = Agent("TAKEN", "AutoScout24");
+  agents_.push_back(old);
+  const std::string path = data_.str() + "/zwei.suchparameter";
+  WriteFileBytes(path, AgentFile({Named("TAKEN", "Mobile (PKW)"), Named("FREE", "AutoScout24"),
+                                  Named("TAKEN", "Mobile (PKW)", {"<Agentname>Doppel</Agentname>"})}));
+  ASSERT_TRUE(manager_.LoadSearchParameterFile(path));
+  ASSERT_EQ(agents_.size(), 3u);
+  EXPECT_EQ(agents_[0], old);
+  EXPECT_EQ(old->ID, "TAKEN");
+  EXPECT_EQ(agents_[1]->Boerse, "Mobile (PKW)");
+  EXPECT_EQ(agents_[1]->ID.size(), 10u);
+  EXPECT_NE(agents_[1]->ID, "TAKEN");
+  EXPECT_EQ(agents_[2]->ID, "FREE");
+  EXPECT_EQ(manager_.FindAgent("TAKEN"), old.get());
+}
+
+TEST_F(AgentFileLoad, FinishesEveryAgent) {
+  TheZipLocationManager().ParseLocations(
+      "<r><LocationInformation country=\"DE\" zip=\"80331\" long=\"11.5\" lat=\"48.1\" city=\"München\"/></r>");
+  std::vector<std::string> hooked;
+  manager_.SetRequestHook([&](suchparameter& a) {
+    hooked.push_back(a.Boerse);  // after the migration, before TrucksNL is switched off
+    EXPECT_EQ(a.Agentaktiv.load(), 1);
+  });
+  manager_.LoadSearchParameterText(
+      AgentFile({Named("A", "Autoscout", {"<PLZ>80331</PLZ>"}), Named("B", "trucks.nl", {"<PLZ>80331</PLZ>", "<Land>Österreich</Land>"}),
+                 Named("C", "AutoScout24", {"<PLZ>8033</PLZ>"})}));
+  TheZipLocationManager().Clear();
+  ASSERT_EQ(agents_.size(), 3u);
+  EXPECT_EQ(hooked, (std::vector<std::string>{"AutoScout24", "trucks.nl", "AutoScout24"}));
+  EXPECT_EQ(agents_[0]->zipCity, "München");
+  EXPECT_EQ(agents_[1]->zipCity, "");
+  EXPECT_EQ(agents_[2]->zipCity, "");
+  EXPECT_EQ(agents_[1]->Agentaktiv.load(), 0);
+  for (const auto& a : agents_) {
+    EXPECT_EQ(a->visible, 1);
+    EXPECT_EQ(a->state.load(), 0);
+  }
+}
+
+}  // namespace
