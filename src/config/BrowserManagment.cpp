@@ -6,7 +6,9 @@ browser_managment theBrowserManagment;
 
 browser_managment::browser_managment() : defaultBrowserCommand_("Not found"), browser_("standard") {}
 
-browser_managment::~browser_managment() = default;
+browser_managment::~browser_managment() {
+  if (detectThread_.joinable()) detectThread_.join();
+}
 
 void browser_managment::Detect(BrowserDetector& detector) {
   std::string command = detector.DefaultBrowserProgram();
@@ -14,6 +16,25 @@ void browser_managment::Detect(BrowserDetector& detector) {
   std::lock_guard<std::mutex> l(mu_);
   defaultBrowserCommand_ = command.empty() ? "Not found" : command;
   installed_ = std::move(installed);
+}
+
+void browser_managment::DetectInBackground(BrowserDetector& detector) {
+  {
+    std::lock_guard<std::mutex> l(mu_);
+    if (detecting_ || detectThread_.joinable()) return;  // once
+    detecting_ = true;
+  }
+  detectThread_ = std::thread([this, &detector] {
+    Detect(detector);
+    std::lock_guard<std::mutex> l(mu_);
+    detecting_ = false;
+    detected_.notify_all();
+  });
+}
+
+void browser_managment::WaitForDetection() const {
+  std::unique_lock<std::mutex> l(mu_);
+  detected_.wait(l, [this] { return !detecting_; });
 }
 
 void browser_managment::SetBrowser(const std::string& choice) {
@@ -51,7 +72,8 @@ std::string browser_managment::GetUserBrowserPath() const {
 }
 
 std::string browser_managment::GetBrowserPath() const {
-  std::lock_guard<std::mutex> l(mu_);
+  std::unique_lock<std::mutex> l(mu_);
+  detected_.wait(l, [this] { return !detecting_; });
   if (browser_ == "user") return userBrowserPath_;
   if (browser_ == "standard") return defaultBrowserCommand_;
   for (const InstalledBrowser& b : installed_)
@@ -60,11 +82,13 @@ std::string browser_managment::GetBrowserPath() const {
 }
 
 std::string browser_managment::GetDefaultBrowserCommand() const {
-  std::lock_guard<std::mutex> l(mu_);
+  std::unique_lock<std::mutex> l(mu_);
+  detected_.wait(l, [this] { return !detecting_; });
   return defaultBrowserCommand_;
 }
 
 std::vector<InstalledBrowser> browser_managment::GetInstalledBrowsers() const {
-  std::lock_guard<std::mutex> l(mu_);
+  std::unique_lock<std::mutex> l(mu_);
+  detected_.wait(l, [this] { return !detecting_; });
   return installed_;
 }

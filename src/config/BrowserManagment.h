@@ -3,8 +3,15 @@
 // the choice and the path of the dealer's own program (my_browser,
 // user_browser_path) and hand them in with SetBrowser/SetUserBrowserPath.
 // All operations are safe from any thread.
+//
+// Finding the browsers asks the desktop's tools (xdg-settings, xdg-mime),
+// which takes seconds on some desktops; main starts it on a thread of its own
+// (DetectInBackground) so the window shows at once, and the first question
+// that needs the answer (opening a page, the options dialog) waits for it.
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/BrowserDetector.h"
@@ -17,9 +24,13 @@ class browser_managment {
   browser_managment(const browser_managment&) = delete;
   browser_managment& operator=(const browser_managment&) = delete;
 
-  // Finds the desktop's default browser and the installed browsers; run once
-  // at start-up.
+  // Finds the desktop's default browser and the installed browsers.
   void Detect(BrowserDetector& detector);
+  // Detect on a thread of its own; returns at once. The detector must live
+  // until WaitForDetection returned. Run once, at start-up.
+  void DetectInBackground(BrowserDetector& detector);
+  // Returns when no detection runs in the background any more.
+  void WaitForDetection() const;
 
   // Lower-cases the word; "standard", "iexplore", "firefox", "opera",
   // "chrome", "edge" and "user" become the choice, any other word is ignored.
@@ -43,6 +54,9 @@ class browser_managment {
 
  private:
   mutable std::mutex mu_;
+  mutable std::condition_variable detected_;
+  bool detecting_ = false;
+  std::thread detectThread_;
   std::string defaultBrowserCommand_;
   std::string userBrowserPath_;
   std::string browser_;

@@ -8,10 +8,16 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 #include <random>
+
+#include <pthread.h>
+#include <sys/random.h>
 
 #include "core/RecordConvert.h"
 #include "core/TextHelpers.h"
@@ -23,7 +29,26 @@ using record_convert::Trim;
 
 namespace {
 
-void FillRandom(std::uint8_t* out, std::size_t n) {
+// Random bytes for the guids. Each thread keeps a buffer that one getrandom
+// call refills, so a new record costs a copy of 16 bytes rather than a call
+// into the system. A forked child throws the inherited buffer away, so it
+// never hands out its parent's guids.
+std::atomic<unsigned> g_forkGeneration{0};
+
+void NoteFork() { g_forkGeneration.fetch_add(1, std::memory_order_relaxed); }
+
+void FillFromSystem(std::uint8_t* out, std::size_t n) {
+  std::size_t got = 0;
+  while (got < n) {
+    const ssize_t r = getrandom(out + got, n - got, 0);
+    if (r > 0) {
+      got += static_cast<std::size_t>(r);
+      continue;
+    }
+    if (r < 0 && errno == EINTR) continue;
+    break;
+  }
+  if (got == n) return;
   if (RAND_bytes(out, static_cast<int>(n)) == 1) return;
   // The system's random source failed: a generator seeded from the device.
   static std::mutex mu;
@@ -34,6 +59,31 @@ void FillRandom(std::uint8_t* out, std::size_t n) {
   }()};
   std::lock_guard<std::mutex> lock(mu);
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(gen() >> 56);
+}
+
+struct RandomBuffer {
+  std::array<std::uint8_t, 4096> bytes;
+  std::size_t used = 4096;  // empty until the first refill
+  unsigned generation = 0;
+};
+
+void FillRandom(std::uint8_t* out, std::size_t n) {
+  static const bool registered = [] { return pthread_atfork(nullptr, nullptr, &NoteFork) == 0; }();
+  (void)registered;
+  thread_local RandomBuffer buf;
+  const unsigned generation = g_forkGeneration.load(std::memory_order_relaxed);
+  if (buf.generation != generation) {
+    buf.used = buf.bytes.size();
+    buf.generation = generation;
+  }
+  if (buf.bytes.size() - buf.used < n) {
+    FillFromSystem(buf.bytes.data(), buf.bytes.size());
+    buf.used = 0;
+  }
+  std::memcpy(out, buf.bytes.data() + buf.used, n);
+  // Bytes handed out are not kept.
+  std::memset(buf.bytes.data() + buf.used, 0, n);
+  buf.used += n;
 }
 
 // The found time of a new record, without the format's trailing blank.
@@ -155,6 +205,7 @@ CarContainer::CarContainer(const CarContainer& o)
       Status(o.Status),
       StatusBackground(o.StatusBackground),
       AgentBackground(o.AgentBackground),
+      sortKeys(o.sortKeys),
       logo(o.logo) {
   // The source's cached text follows its current state as well.
   o.statusText = statusText;
@@ -197,8 +248,8 @@ std::string CarContainer::GetDisplayName() const {
 
 std::string CarContainer::TitleText() const {
   std::string out;
-  for (const std::string* part : {&Make, &Model, &modelDes}) {
-    const std::string t = Trim(*part);
+  for (const std::string_view part : {std::string_view(Make), std::string_view(Model), modelDes.view()}) {
+    const std::string t = Trim(std::string(part));
     if (t.empty()) continue;
     if (!out.empty()) out += ' ';
     out += t;
@@ -209,7 +260,7 @@ std::string CarContainer::TitleText() const {
 std::string CarContainer::GetTitle() {
   TrimInPlace(Make);
   TrimInPlace(Model);
-  TrimInPlace(modelDes);
+  modelDes = Trim(modelDes);
   return TitleText();
 }
 
@@ -238,11 +289,11 @@ std::string CarContainer::GetHash(const DuplicateKeySwitches& switches) {
 
 std::string CarContainer::GetPartnerDuplicateKey() const {
   if (ModificationTime.size() <= 10) return {};
-  return ModificationTime.substr(0, 10) + "#" + URLID;
+  return std::string(ModificationTime.view().substr(0, 10)) + "#" + URLID;
 }
 
 std::string CarContainer::MakeKnownKey(const std::string& agentId) const {
-  return agentId + URLID + ModificationTime.substr(0, 14);
+  return agentId + URLID + std::string(ModificationTime.view().substr(0, 14));
 }
 
 std::string CarContainer::ToCsvLine() const {
@@ -322,8 +373,48 @@ void CarContainer::NormalizeDisplayTexts() {
       break;
     }
   }
-  if (!EmissionSticker.empty()) EmissionSticker = CapitalizeFirst(EmissionSticker);
+  if (!EmissionSticker.empty()) EmissionSticker = CapitalizeFirst(EmissionSticker.str());
   if (!Farbe.empty()) Farbe = CapitalizeFirst(Farbe);
+}
+
+// ---- Sort keys ---------------------------------------------------------------------
+
+long long HitSortKeys::PriceOf(const std::string& price) {
+  return TextToLongSafe2(CarContainer::NormalizePriceText(price));
+}
+
+long long HitSortKeys::UnitNumberOf(const std::string& text, const std::string& unit) {
+  return TextToLongSafe2(CarContainer::NormalizeUnitText(text, unit));
+}
+
+long long HitSortKeys::NumberOf(const std::string& text) { return TextToLongSafe2(text); }
+
+long long HitSortKeys::TimeOf(const std::string& foundTime) { return ParseDateTime(foundTime); }
+
+// Valid five-character texts in calendar order (yy of 30 and more in the
+// 1900s), then "neu" (so it stands before an empty text), then every other
+// text. The year lies in 1930 to 2029 and the month text gives -9 to 99, so
+// year * 1000 + month + 500 stays below the 10,000,000 of the next tier.
+std::int32_t HitSortKeys::MonthYearOf(const std::string& value) {
+  if (value.size() == 5) {
+    const long yy = TextToLongCaught(value.substr(3, 2));
+    const long year = yy >= 30 ? 1900 + yy : 2000 + yy;
+    const long month = TextToLongCaught(value.substr(0, 2));
+    return static_cast<std::int32_t>(year * 1000 + month + 500);
+  }
+  return cp1252::Lower(value) == "neu" ? 10000000 : 20000000;
+}
+
+void CarContainer::UpdateSortKeys() {
+  sortKeys.price = HitSortKeys::PriceOf(Preis);
+  sortKeys.mileage = HitSortKeys::UnitNumberOf(KM, "km");
+  sortKeys.power = HitSortKeys::UnitNumberOf(KW, "kw");
+  sortKeys.distance = HitSortKeys::UnitNumberOf(Entfernung, "km");
+  sortKeys.daysOnline = HitSortKeys::NumberOf(standtage);
+  sortKeys.foundTime = HitSortKeys::TimeOf(Uhrzeit);
+  sortKeys.registration = HitSortKeys::MonthYearOf(EZ);
+  sortKeys.inspection = HitSortKeys::MonthYearOf(huDate);
+  sortKeys.valid = true;
 }
 
 bool CarContainer::HasEquipment(const std::string& code) const {
@@ -356,5 +447,5 @@ int CarContainer::CompareRegistration(const CarContainer& o) const {
 }
 
 int CarContainer::CompareAuctionStart(const CarContainer& o) const {
-  return Sign(ParseDateTime(auctionStart), ParseDateTime(o.auctionStart));
+  return Sign(ParseDateTime(auctionStart.view()), ParseDateTime(o.auctionStart.view()));
 }

@@ -8,6 +8,11 @@
 // (guid), the found time, the classification the hit reception gives it and
 // the keys by which duplicates are recognised.
 //
+// Memory: the hit container holds up to 125,000 records, so the fields that
+// most hits leave empty are CompactText (8 bytes while empty); the fields the
+// lists show and sort by stay std::string. The number and date keys of the
+// sort list are read once into sortKeys (UpdateSortKeys).
+//
 // Ownership: records travel as std::shared_ptr<CarContainer> (CarContainerPtr
 // in CarContainerList.h) between the hit container, the result views and the
 // workers, so dropping a hit from one holder never leaves another with a
@@ -17,6 +22,8 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "core/CompactText.h"
 
 using COLORREF = std::uint32_t;
 
@@ -63,6 +70,29 @@ struct DuplicateKeySwitches {
   bool IncludeCity = true;
   bool IncludePlatform = false;
   bool SuppressIncludeAgentID = true;
+};
+
+// The keys by which the sort list orders the number and date columns, read
+// from the record's texts by CarContainer::UpdateSortKeys. Month-year texts
+// (first registration, inspection) give one number that orders valid dates
+// first in calendar order, then "neu", then every other text.
+struct HitSortKeys {
+  long long price = 0;       // Preis
+  long long mileage = 0;     // KM
+  long long power = 0;       // KW
+  long long distance = 0;    // Entfernung
+  long long daysOnline = 0;  // standtage
+  long long foundTime = 0;   // Uhrzeit as a time, 0 when it is none
+  std::int32_t registration = 0;  // EZ
+  std::int32_t inspection = 0;    // huDate
+  bool valid = false;             // false until UpdateSortKeys ran
+
+  // The single keys, from a field's text, as UpdateSortKeys reads them.
+  static long long PriceOf(const std::string& price);
+  static long long UnitNumberOf(const std::string& text, const std::string& unit);
+  static long long NumberOf(const std::string& text);
+  static long long TimeOf(const std::string& foundTime);
+  static std::int32_t MonthYearOf(const std::string& monthYear);
 };
 
 class CarContainer {
@@ -124,6 +154,11 @@ class CarContainer {
   // "€" after a price, "Euro 6d-TEMP" style emission classes, sticker and
   // colour capitalised.
   void NormalizeDisplayTexts();
+  // Reads the sort keys from the fields (sortKeys). The hit container calls it
+  // when a hit enters, SortHits for a record that has none yet; whoever
+  // changes a number or date field of a listed record afterwards calls it
+  // again.
+  void UpdateSortKeys();
   // An element of equipment equals `code` (both trimmed, case ignored).
   bool HasEquipment(const std::string& code) const;
 
@@ -145,9 +180,9 @@ class CarContainer {
   std::string Autoname;           // the vehicle's name as the marketplace shows it
   std::string Make;
   std::string Model;
-  std::string modelDes;           // model description (variant, version)
+  CompactText modelDes;           // model description (variant, version)
   std::string Preis;              // price as delivered; may carry "(MwSt.) "
-  std::string netPrice;           // net price (hit text of net-price agents)
+  CompactText netPrice;           // net price (hit text of net-price agents)
   std::string EZ;                 // first registration MM/YY
   std::string KW;                 // power, e.g. 110 kW
   std::string KM;                 // mileage, e.g. 45.000 km
@@ -155,53 +190,53 @@ class CarContainer {
   std::string Boerse;             // market key
   std::string Farbe;              // colour
   std::string Ort;                // location as one text
-  std::string city;
-  std::string zip;
+  CompactText city;
+  CompactText zip;
   std::string ID;                 // listing id at the marketplace
   std::string AgentID;            // ID of the agent that found the hit
   std::string URLID;              // id with which the listing's address is built
   std::string Telefon;
-  std::string phone2;
-  std::string phone3;
-  std::string fax;
+  CompactText phone2;
+  CompactText phone3;
+  CompactText fax;
   std::string Entfernung;         // distance from the dealer, e.g. 35 km
-  std::string ModificationTime;   // the listing's last change
-  std::string ErstelltAm;         // the listing's creation time
+  CompactText ModificationTime;   // the listing's last change
+  CompactText ErstelltAm;         // the listing's creation time
   std::string Getriebeart;        // gearbox
   std::string Kraftstoff;         // fuel
   std::string huDate;             // next general inspection MM/YY
-  std::string auDate;             // next emission test
-  std::string dealerId;           // the seller's id at the auction house
+  CompactText auDate;             // next emission test
+  CompactText dealerId;           // the seller's id at the auction house
   unsigned char justAd = 0;       // a bare advert without vehicle data
   unsigned char damaged = 0;
   unsigned char damagedByAccident = 0;
   unsigned char roadworthy = 0;
-  std::string Bild;               // address of the gallery picture
+  CompactText Bild;               // address of the gallery picture
   std::string standtage;          // days online, decimal text
-  std::string detailurl;          // address of the listing's page
-  std::string EmissionSticker;
-  std::string EmissionClass;
-  std::string clima;
-  std::string doors;
-  std::string freetext;
-  std::string Features;           // equipment as one text
-  std::string dealerstreet;
-  std::string dealername;
-  std::string country;
-  std::string seats;
-  std::string licensedWeight;
-  std::string interior;
-  std::string vehicleId;          // id at the auction house, or the listing link (easyautosale)
-  std::string auctionId;
-  std::string auctionStart;
-  std::string auctionEnd;
-  std::string gears;
-  std::string vatType;
-  std::string currency;
+  CompactText detailurl;          // address of the listing's page
+  CompactText EmissionSticker;
+  CompactText EmissionClass;
+  CompactText clima;
+  CompactText doors;
+  CompactText freetext;
+  CompactText Features;           // equipment as one text
+  CompactText dealerstreet;
+  CompactText dealername;
+  CompactText country;
+  CompactText seats;
+  CompactText licensedWeight;
+  CompactText interior;
+  CompactText vehicleId;          // id at the auction house, or the listing link (easyautosale)
+  CompactText auctionId;
+  CompactText auctionStart;
+  CompactText auctionEnd;
+  CompactText gears;
+  CompactText vatType;
+  CompactText currency;
   std::vector<std::string> equipment;  // equipment codes (auction); not copied
-  std::string PricingID;
-  std::string PricingPrice;
-  std::string Source;             // the source that delivered the hit
+  CompactText PricingID;
+  CompactText PricingPrice;
+  CompactText Source;             // the source that delivered the hit
   unsigned char seen = 0;         // the dealer has opened or marked the vehicle
   unsigned char privat = 0;       // private seller (0: dealer)
   unsigned char mwst = 0;         // VAT can be deducted
@@ -212,6 +247,7 @@ class CarContainer {
   COLORREF Status = 0;            // text colour of the hit's rows
   COLORREF StatusBackground = 0xFFFFFF;
   COLORREF AgentBackground = 0xFFFFFF;
+  HitSortKeys sortKeys;           // see UpdateSortKeys
   // The make's logo from the result views' cache, which outlives every record;
   // not owned, touched on the UI thread only.
   const QPixmap* logo = nullptr;

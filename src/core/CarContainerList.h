@@ -35,9 +35,18 @@ inline constexpr unsigned kRecountAgentHitsMessage = 0x89;
 class HitListOwner {
  public:
   virtual ~HitListOwner() = default;
-  // Message 0x89 (wParam 0, lParam 0), sent synchronously on the UI thread
-  // after old hits were dropped. Returns 0.
+  // Message 0x89 (wParam 0, lParam 0): recount every agent's hits from the
+  // list. Returns 0.
   virtual long OnRecountAgentHits(std::uintptr_t wParam, std::intptr_t lParam) = 0;
+  // Called synchronously on the UI thread, once per overflow, with the hits
+  // the container just dropped (they have left the list already). An owner
+  // that keeps an index of its agents takes these hits off their counters
+  // (SubtractAgentHits), which gives the counts of a full recount at the
+  // cost of the dropped hits alone; by default it sends message 0x89.
+  virtual void OnHitsDropped(const CarContainerArray& dropped) {
+    (void)dropped;
+    OnRecountAgentHits(0, 0);
+  }
 };
 
 class CarContainerList {
@@ -56,12 +65,18 @@ class CarContainerList {
   int GetMaxHits() const { return maxHits_; }
   int GetDropCount() const { return dropCount_; }
 
-  // Appends a hit. When the list is full it first drops the oldest new hits
-  // (stock hits stay); when too few of those exist it drops the oldest stock
-  // hits for the rest, so the list never holds more than the limit. After a
-  // drop the owner window recounts the agents' hits, once.
+  // Appends a hit and reads its sort keys when it has none yet. When the list
+  // is full it first drops the oldest new hits (stock hits stay); when too
+  // few of those exist it drops the oldest stock hits for the rest, so the
+  // list never holds more than the limit. After a drop the owner window hears
+  // of the dropped hits, once (OnHitsDropped).
   void AddLimited(CarContainerPtr record);
-  const CarContainerArray& GetArray() const { return hits_; }
+  // The hits, oldest first. Dropped hits leave gaps that are closed in
+  // batches; this closes the open ones first (UI thread, like every
+  // operation on the hits).
+  const CarContainerArray& GetArray() const;
+  // The number of hits, without closing gaps.
+  std::size_t GetCount() const;
 
   // ---- easyautosale vehicles (any thread) ----
   void AddEasyautosale(CarContainerPtr record);
@@ -74,8 +89,17 @@ class CarContainerList {
   bool RemoveByAgent(const std::string& agentId, bool stockOnly);
   // Removes the first hit with the record's guid. Always true.
   bool RemoveByGuid(const CarContainer& record);
+  // RemoveByGuid for every record of a selection in one pass over the list:
+  // the order of the remaining hits is kept; a record given twice removes
+  // two hits with its guid. A guid is its record object's identity (a copy
+  // gets a new one), so the pass compares the objects. Returns how many were
+  // removed.
+  int RemoveSelection(const std::vector<const CarContainer*>& selection);
   // When this very record is in the list: Status = colour, seen = 1.
   void MarkSeen(const CarContainer* record, COLORREF colour);
+  // MarkSeen for every record of a selection in one pass; returns how many
+  // listed records were marked.
+  int MarkSeenSelection(const std::vector<const CarContainer*>& selection, COLORREF colour);
   // Removes up to last - first hits from the front, skipping stock hits.
   // Returns how many were removed.
   int DropOldest(int first, int last);
@@ -88,11 +112,25 @@ class CarContainerList {
   static std::string GetTagValue(const std::string& text, const std::string& tag);
 
  private:
-  // Removes up to `count` stock hits from the front; returns how many.
-  int DropOldestStock(int count);
+  // Move up to `count` of the oldest non-stock (stock) hits into `dropped`,
+  // leaving gaps (null entries) behind.
+  void DropOldestInto(int count, CarContainerArray& dropped);
+  void DropOldestStockInto(int count, CarContainerArray& dropped);
+  // Closes the gaps, keeping the order.
+  void Compact() const;
+  // After hits were removed anywhere: the scan positions start again.
+  void AfterRemoval();
 
   HitListOwner* ownerWindow_ = nullptr;
-  CarContainerArray hits_;
+  // The hits with gaps where dropped ones were; null entries are nothing else,
+  // since AddLimited never takes a null record.
+  mutable CarContainerArray hits_;
+  mutable std::size_t holes_ = 0;
+  // No remaining non-stock hit lies before newScan_, no stock hit before
+  // stockScan_ (a listed hit's found type does not change), so repeated drops
+  // never walk the kept stock hits at the front again.
+  mutable std::size_t newScan_ = 0;
+  mutable std::size_t stockScan_ = 0;
   int maxHits_ = -1;
   int dropCount_ = -1;
 
@@ -134,6 +172,40 @@ int RecountAgentHits(AgentRange& agents, const CarContainerArray& hits) {
     }
   }
   return static_cast<int>(hits.size());
+}
+
+// The agents of a list by their ID, for taking dropped hits off their
+// counters. The owner builds it when its agent list changes.
+using AgentsById = std::unordered_map<std::string, std::vector<suchparameter*>>;
+
+template <class AgentRange>
+AgentsById IndexAgentsById(AgentRange& agents) {
+  AgentsById byId;
+  for (auto& a : agents) byId[a->ID].push_back(&*a);
+  return byId;
+}
+
+// Takes dropped hits off their agents' counters: the reverse of what
+// RecountAgentHits counts for them (hits loaded from the stored vehicles are
+// not counted there, so not here either). Counters that are already 0 stay 0.
+inline void SubtractAgentHits(const AgentsById& byId, const CarContainerArray& dropped) {
+  const auto down = [](int& counter) {
+    if (counter > 0) --counter;
+  };
+  for (const CarContainerPtr& hit : dropped) {
+    if (!hit || hit->FoundType == CarContainerFoundLoaded) continue;
+    const auto it = byId.find(hit->AgentID);
+    if (it == byId.end()) continue;
+    for (suchparameter* agent : it->second) {
+      down(hit->FoundType == CarContainerFoundNew ? agent->newHits : agent->stockHits);
+      switch (hit->SuppressionType) {
+        case CarContainerSuppressionDuplicate: down(agent->suppressedDuplicates); break;
+        case CarContainerSuppressionSparePart: down(agent->suppressedSpareParts); break;
+        case CarContainerSuppressionZipFilter: down(agent->suppressedZip); break;
+        default: break;
+      }
+    }
+  }
 }
 
 // ---- Sort list orders ----------------------------------------------------------

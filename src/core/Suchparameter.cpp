@@ -282,7 +282,7 @@ bool suchparameter::AddKnownId(const std::string& id, bool alsoThisRun) {
   return known;
 }
 
-bool suchparameter::IsKnownStockHash(const std::string& hash) { return !seenStockHashes.insert(hash).second; }
+bool suchparameter::IsKnownStockHash(const std::string& hash) { return !seenStockHashes.InsertIfAbsent(hash); }
 
 bool suchparameter::IsMissingId(const std::string& id) const {
   std::lock_guard<std::mutex> lock(knownIdsLock);

@@ -33,6 +33,8 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/TextHelpers.h"
+
 using COLORREF = std::uint32_t;
 
 class HitTextReceiver;
@@ -486,7 +488,7 @@ class suchparameter {
   std::atomic<AgentCommand> command{AgentCommand::None};
 
   std::vector<std::string> modelTexts;          // parts of Variante (SplitModelTexts)
-  std::unordered_set<std::string> seenStockHashes;  // duplicate hashes of stock hits (UI thread)
+  IdMap seenStockHashes;  // duplicate hashes of stock hits (UI thread)
 
   // Pointers the record does not own.
   AgentSearchThread* workerThread = nullptr;

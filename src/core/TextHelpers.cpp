@@ -152,4 +152,35 @@ int CompareTrimmedNoCase(std::string& a, std::string& b) {
 
 void TraceMessage(const std::string& /*text*/) {}
 
-bool IdMap::InsertIfAbsent(const std::string& key) { return emplace(key, key).second; }
+bool IdMap::ToDigest(const std::string& key, Digest& out) {
+  if (key.size() != 32) return false;
+  std::uint64_t half[2] = {0, 0};
+  for (std::size_t i = 0; i < 32; ++i) {
+    const char c = key[i];
+    unsigned v;
+    if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
+    else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
+    else return false;
+    half[i / 16] = (half[i / 16] << 4) | v;
+  }
+  out.high = half[0];
+  out.low = half[1];
+  return true;
+}
+
+bool IdMap::InsertIfAbsent(const std::string& key) {
+  Digest d;
+  if (ToDigest(key, d)) return digests_.insert(d).second;
+  return texts_.insert(key).second;
+}
+
+bool IdMap::Contains(const std::string& key) const {
+  Digest d;
+  if (ToDigest(key, d)) return digests_.count(d) != 0;
+  return texts_.count(key) != 0;
+}
+
+void IdMap::clear() {
+  digests_.clear();
+  texts_.clear();
+}

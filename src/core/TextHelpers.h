@@ -2,8 +2,10 @@
 // Small stateless helpers that test, cut and join Windows-1252 texts, and IdMap,
 // the set of ids, hashes and keys already seen. "Trimmed" means white space
 // (blank, tab, CR, LF, VT, FF) removed; case rules are those of Windows-1252.
-#include <map>
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 // --- Tests ---------------------------------------------------------------
@@ -74,10 +76,34 @@ int CompareTrimmedNoCase(std::string& a, std::string& b);
 // Status messages of the live push feed; deliberately not shown or written.
 void TraceMessage(const std::string& text);
 
-// A set of texts kept as an ordered map (byte order) of each key to itself.
-class IdMap : public std::map<std::string, std::string> {
+// The set of ids, hashes and keys already seen. Most keys are duplicate
+// hashes (32 lower-case hexadecimal digits of an MD5); those are kept as their
+// 16 raw bytes in a hash set, every other key as its text. Comparison is
+// exact, as for texts: "D41D..." and "d41d..." are different keys.
+class IdMap {
  public:
   // Adds the key and returns true when it is new; false and no change when it
   // is already there.
   bool InsertIfAbsent(const std::string& key);
+  bool Contains(const std::string& key) const;
+  std::size_t size() const { return digests_.size() + texts_.size(); }
+  bool empty() const { return size() == 0; }
+  void clear();
+  void reserve(std::size_t count) { digests_.reserve(count); }
+
+ private:
+  struct Digest {
+    std::uint64_t high = 0;
+    std::uint64_t low = 0;
+    bool operator==(const Digest&) const = default;
+  };
+  struct DigestHash {
+    // The bytes of an MD5 are evenly spread already.
+    std::size_t operator()(const Digest& d) const noexcept { return static_cast<std::size_t>(d.high ^ d.low); }
+  };
+  // The raw bytes of a key of 32 lower-case hexadecimal digits.
+  static bool ToDigest(const std::string& key, Digest& out);
+
+  std::unordered_set<Digest, DigestHash> digests_;
+  std::unordered_set<std::string> texts_;
 };

@@ -1,5 +1,8 @@
 #include "platform/Clock.h"
 
+#include <cstdlib>
+#include <ctime>
+
 namespace {
 SystemClock g_system;
 std::atomic<Clock*> g_clock{nullptr};
@@ -60,4 +63,9 @@ std::time_t MakeLocalTime(int year, int month, int day, int hour, int minute, in
   tm.tm_sec = second;
   tm.tm_isdst = -1;
   return mktime(&tm);
+}
+
+void PinLocalTimeZone() {
+  if (std::getenv("TZ") == nullptr) setenv("TZ", ":/etc/localtime", 0);
+  tzset();
 }

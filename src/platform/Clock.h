@@ -48,6 +48,12 @@ std::tm NowLocal();
 // Inverse of LocalTime; -1 when the fields give no valid time.
 std::time_t MakeLocalTime(int year, int month, int day, int hour, int minute, int second);
 
+// Called once by main before any thread starts. When TZ is not set, sets it to
+// ":/etc/localtime", the zone the C library would read anyway: with TZ unset,
+// every mktime looks at /etc/localtime again, with it set the zone is read once
+// and kept. A TZ the environment gives stays as it is.
+void PinLocalTimeZone();
+
 // Installs a clock for the life of a scope (tests).
 class ScopedClock {
  public:

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
 #include "config/BrowserManagment.h"
 
 namespace {
@@ -71,4 +75,57 @@ TEST(BrowserManagment, NoDefaultBrowserGivesNotFound) {
   browser_managment b;
   b.Detect(d);
   EXPECT_EQ(b.GetDefaultBrowserCommand(), "Not found");
+}
+
+namespace {
+
+// A detector that answers only when the test lets it, as xdg-settings does
+// after its seconds.
+class GatedDetector : public FixedDetector {
+ public:
+  std::string DefaultBrowserProgram() override {
+    std::unique_lock<std::mutex> l(mu);
+    asked = true;
+    changed.notify_all();
+    changed.wait(l, [this] { return released; });
+    return FixedDetector::DefaultBrowserProgram();
+  }
+  void Release() {
+    std::lock_guard<std::mutex> l(mu);
+    released = true;
+    changed.notify_all();
+  }
+  void WaitUntilAsked() {
+    std::unique_lock<std::mutex> l(mu);
+    changed.wait(l, [this] { return asked; });
+  }
+  std::mutex mu;
+  std::condition_variable changed;
+  bool asked = false;
+  bool released = false;
+};
+
+}  // namespace
+
+// Start-up does not wait for the desktop's tools; the first question that
+// needs their answer does, and gets the detected program.
+TEST(BrowserManagment, DetectionInTheBackgroundAnswersTheFirstQuestion) {
+  GatedDetector d;
+  d.defaultProgram = "/usr/bin/firefox-esr";
+  d.installed = {{"chrome", "/usr/bin/chromium"}};
+  browser_managment b;
+  b.DetectInBackground(d);  // returns while the detector is still blocked
+  d.WaitUntilAsked();
+  b.SetBrowser("firefox");  // the choices of the settings need no detection
+  EXPECT_EQ(b.GetBrowser(), "firefox");
+  b.SetBrowser("standard");
+  std::string program;
+  std::thread opener([&] { program = b.GetBrowserPath(); });
+  d.Release();
+  opener.join();
+  EXPECT_EQ(program, "/usr/bin/firefox-esr");
+  EXPECT_EQ(b.GetInstalledBrowsers().size(), 1u);
+  b.WaitForDetection();
+  b.DetectInBackground(d);  // once only
+  EXPECT_EQ(b.GetDefaultBrowserCommand(), "/usr/bin/firefox-esr");
 }

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -264,4 +266,174 @@ TEST(CarContainerList, EasyautosaleFromAWorker) {
   EXPECT_TRUE(list.HasEasyautosale());
   EXPECT_EQ(list.GetEasyautosaleCount(), 100);
   EXPECT_TRUE(list.GetArray().empty());
+}
+
+namespace {
+
+// The container as it behaved before gaps and scan positions: every drop
+// walks the whole list. The tests below hold the real one against it.
+struct ReferenceList {
+  CarContainerArray hits;
+  int maxHits = -1;
+  int dropCount = -1;
+
+  void Add(const CarContainerPtr& record) {
+    const long long size = static_cast<long long>(hits.size());
+    if (maxHits > 0 && size >= maxHits) {
+      const int toDrop = static_cast<int>(std::max<long long>({size - maxHits + 1, dropCount, 1}));
+      int dropped = Drop(toDrop, false);
+      if (dropped < toDrop) Drop(toDrop - dropped, true);
+    }
+    hits.push_back(record);
+  }
+  int Drop(int count, bool stock) {
+    int removed = 0;
+    std::erase_if(hits, [&](const CarContainerPtr& h) {
+      if (removed >= count || (h->FoundType == CarContainerFoundStock) != stock) return false;
+      ++removed;
+      return true;
+    });
+    return removed;
+  }
+};
+
+std::vector<const CarContainer*> Ptrs(const CarContainerArray& hits) {
+  std::vector<const CarContainer*> out;
+  for (const CarContainerPtr& h : hits) out.push_back(h.get());
+  return out;
+}
+
+// The counting the hit reception does for a hit it adds: what a recount
+// counts for it.
+void CountReceived(const AgentsById& byId, const CarContainer& hit) {
+  if (hit.FoundType == CarContainerFoundLoaded) return;
+  const auto it = byId.find(hit.AgentID);
+  if (it == byId.end()) return;
+  for (suchparameter* agent : it->second) {
+    agent->CountHit(hit.FoundType);
+    if (hit.SuppressionType == CarContainerSuppressionDuplicate) ++agent->suppressedDuplicates;
+    if (hit.SuppressionType == CarContainerSuppressionSparePart) ++agent->suppressedSpareParts;
+    if (hit.SuppressionType == CarContainerSuppressionZipFilter) ++agent->suppressedZip;
+  }
+}
+
+std::vector<int> Counters(const AgentArray& agents) {
+  std::vector<int> out;
+  for (const auto& a : agents)
+    for (int v : {a->newHits, a->stockHits, a->loadedHits, a->suppressedDuplicates, a->suppressedSpareParts,
+                  a->suppressedZip})
+      out.push_back(v);
+  return out;
+}
+
+}  // namespace
+
+// Random streams of hits under several limits, with removals in between: the
+// list keeps the same hits in the same order as the full-walk container, and
+// the counters that dropped hits are subtracted from equal a full recount.
+TEST(CarContainerList, DropsMatchTheFullWalkAndSubtractingMatchesARecount) {
+  struct Case {
+    int maxHits;
+    int dropCount;
+  };
+  for (const Case c : {Case{50, 1}, Case{50, 7}, Case{50, 50}, Case{10, 25}, Case{40, 0}}) {
+    struct Owner : HitListOwner {
+      AgentsById byId;
+      long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override { return 0; }
+      void OnHitsDropped(const CarContainerArray& dropped) override { SubtractAgentHits(byId, dropped); }
+    } owner;
+    AgentArray agents;
+    for (const char* id : {"A", "B", "B", "C"}) {  // two agents may share an ID
+      agents.push_back(std::make_shared<suchparameter>());
+      agents.back()->ID = id;
+    }
+    owner.byId = IndexAgentsById(agents);
+    CarContainerList list;
+    list.SetOwnerWindow(&owner);
+    list.SetLimit(c.maxHits, c.dropCount);
+    ReferenceList reference{{}, c.maxHits, c.dropCount};
+    std::mt19937 gen(static_cast<unsigned>(c.maxHits * 100 + c.dropCount));
+    for (int i = 0; i < 2000; ++i) {
+      const int action = static_cast<int>(gen() % 100);
+      if (action < 3 && !reference.hits.empty()) {
+        // The dealer removes a few selected hits.
+        CarContainerArray selection;
+        for (int k = 0; k < 3; ++k) selection.push_back(reference.hits[gen() % reference.hits.size()]);
+        for (const CarContainerPtr& s : selection) {
+          const auto it = std::find(reference.hits.begin(), reference.hits.end(), s);
+          if (it != reference.hits.end()) reference.hits.erase(it);
+        }
+        list.RemoveSelection(Ptrs(selection));
+        RecountAgentHits(agents, list.GetArray());
+      } else {
+        auto h = Hit(std::to_string(i), static_cast<int>(gen() % 4), std::string(1, "ABCD"[gen() % 4]));
+        h->SuppressionType = static_cast<int>(gen() % 4);
+        CountReceived(owner.byId, *h);
+        if (h->FoundType == CarContainerFoundLoaded)
+          for (auto& a : agents)
+            if (a->ID == h->AgentID) a->CountLoaded();
+        reference.Add(h);
+        list.AddLimited(h);
+      }
+      ASSERT_EQ(list.GetCount(), reference.hits.size()) << c.maxHits << "/" << c.dropCount << " step " << i;
+      if (i % 97 == 0 || i > 1900) {
+        ASSERT_EQ(list.GetArray(), reference.hits) << c.maxHits << "/" << c.dropCount << " step " << i;
+        const std::vector<int> kept = Counters(agents);
+        RecountAgentHits(agents, list.GetArray());
+        ASSERT_EQ(kept, Counters(agents)) << c.maxHits << "/" << c.dropCount << " step " << i;
+      }
+    }
+  }
+}
+
+// Removing a selection in one pass removes what RemoveByGuid per row removes,
+// in the same order: copies (other guids) stay, a record selected twice takes
+// two of its entries, null rows are skipped.
+TEST(CarContainerList, RemoveSelectionEqualsRemovingRowByRow) {
+  std::mt19937 gen(7);
+  for (int round = 0; round < 20; ++round) {
+    CarContainerArray records;
+    for (int i = 0; i < 200; ++i) records.push_back(Hit(std::to_string(i), i % 3 ? kNew : kStock));
+    CarContainerList batch, single;
+    for (int i = 0; i < 300; ++i) {
+      const CarContainerPtr& r = records[gen() % records.size()];  // some records twice
+      batch.AddLimited(r);
+      single.AddLimited(r);
+    }
+    CarContainer copy(*records[0]);
+    std::vector<const CarContainer*> selection = {&copy, nullptr};
+    for (int i = 0; i < 80; ++i) selection.push_back(records[gen() % records.size()].get());
+    int removedSingly = 0;
+    for (const CarContainer* r : selection) {
+      if (!r) continue;
+      const std::size_t before = single.GetArray().size();
+      single.RemoveByGuid(*r);
+      removedSingly += static_cast<int>(before - single.GetArray().size());
+    }
+    EXPECT_EQ(batch.RemoveSelection(selection), removedSingly);
+    EXPECT_EQ(batch.GetArray(), single.GetArray());
+  }
+  CarContainerList empty;
+  EXPECT_EQ(empty.RemoveSelection({}), 0);
+}
+
+TEST(CarContainerList, MarkSeenSelectionEqualsMarkingRowByRow) {
+  CarContainerList list;
+  CarContainerArray records;
+  for (int i = 0; i < 10; ++i) {
+    records.push_back(Hit(std::to_string(i), kNew));
+    list.AddLimited(records.back());
+  }
+  CarContainer copy(*records[3]);
+  CarContainerPtr unlisted = Hit("x", kNew);
+  const std::vector<const CarContainer*> selection = {records[1].get(), records[5].get(), records[5].get(), &copy,
+                                                      unlisted.get(), nullptr, records[9].get()};
+  EXPECT_EQ(list.MarkSeenSelection(selection, 0xFF0000), 3);
+  for (int i = 0; i < 10; ++i) {
+    const bool marked = i == 1 || i == 5 || i == 9;
+    EXPECT_EQ(records[i]->seen, marked ? 1 : 0) << i;
+    EXPECT_EQ(records[i]->Status, marked ? 0xFF0000u : 0u) << i;
+  }
+  EXPECT_EQ(copy.seen, 0);
+  EXPECT_EQ(unlisted->seen, 0);
 }

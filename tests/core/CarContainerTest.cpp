@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <thread>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 #include <string>
 
 #include "platform/Clock.h"
@@ -279,4 +284,60 @@ TEST(CarContainer, NormalizePriceTextOrder) {
   EXPECT_EQ(CarContainer::NormalizePriceText("(MwSt.) 12.500 €"), "12500");
   EXPECT_EQ(CarContainer::NormalizePriceText("CHF 9.900,-"), "9900-");
   EXPECT_EQ(CarContainer::NormalizeUnitText("45.000 KM", "km"), "45000");
+}
+
+namespace {
+
+std::string GuidBytes(const Guid& g) { return std::string(g.bytes.begin(), g.bytes.end()); }
+
+}  // namespace
+
+// Each thread draws from a buffer of its own: no two threads, and no run past
+// a refill of the buffer, hand out the same guid.
+TEST(CarContainer, GuidsAreDistinctAcrossThreads) {
+  constexpr int kThreads = 8;
+  constexpr int kEach = 3000;  // past several refills of a thread's buffer
+  std::vector<std::vector<std::string>> drawn(kThreads);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t)
+    threads.emplace_back([&drawn, t] {
+      for (int i = 0; i < kEach; ++i) {
+        const Guid g = Guid::Create();
+        EXPECT_EQ(g.bytes[6] >> 4, 4);
+        EXPECT_EQ(g.bytes[8] & 0xC0, 0x80);
+        drawn[t].push_back(GuidBytes(g));
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  std::set<std::string> all;
+  for (const auto& list : drawn) all.insert(list.begin(), list.end());
+  EXPECT_EQ(all.size(), static_cast<std::size_t>(kThreads * kEach));
+}
+
+// A forked child does not hand out the guids its parent's buffer still holds.
+TEST(CarContainer, GuidsOfAForkedChildDifferFromTheParents) {
+  (void)Guid::Create();  // the buffer is filled
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_NE(child, -1);
+  if (child == 0) {
+    const std::string bytes = GuidBytes(Guid::Create());
+    const ssize_t written = write(fds[1], bytes.data(), bytes.size());
+    _exit(written == static_cast<ssize_t>(bytes.size()) ? 0 : 1);
+  }
+  close(fds[1]);
+  const std::string parent = GuidBytes(Guid::Create());
+  char buf[16];
+  ssize_t got = 0;
+  while (got < 16) {
+    const ssize_t r = read(fds[0], buf + got, static_cast<size_t>(16 - got));
+    if (r <= 0) break;
+    got += r;
+  }
+  close(fds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_EQ(got, 16);
+  EXPECT_NE(std::string(buf, 16), parent);
 }

@@ -212,14 +212,17 @@ TEST(HitText, RoundTripKeepsEveryField) {
 
   // The fields the hit text carries one to one.
   using Field = std::string CarContainer::*;
-  const Field same[] = {&CarContainer::ModificationTime, &CarContainer::ErstelltAm, &CarContainer::EZ,
-                        &CarContainer::KM, &CarContainer::KW, &CarContainer::Farbe, &CarContainer::Boerse,
-                        &CarContainer::ID, &CarContainer::URLID, &CarContainer::Entfernung,
-                        &CarContainer::Getriebeart, &CarContainer::Kraftstoff, &CarContainer::Bild,
-                        &CarContainer::EmissionClass, &CarContainer::EmissionSticker, &CarContainer::huDate,
-                        &CarContainer::auDate, &CarContainer::Aufbau, &CarContainer::licensedWeight,
-                        &CarContainer::detailurl, &CarContainer::vehicleId, &CarContainer::auctionId};
+  const Field same[] = {&CarContainer::EZ, &CarContainer::KM, &CarContainer::KW, &CarContainer::Farbe,
+                        &CarContainer::Boerse, &CarContainer::ID, &CarContainer::URLID, &CarContainer::Entfernung,
+                        &CarContainer::Getriebeart, &CarContainer::Kraftstoff, &CarContainer::huDate,
+                        &CarContainer::Aufbau};
   for (Field f : same) EXPECT_EQ(back.*f, hit.*f);
+  using RareField = CompactText CarContainer::*;
+  const RareField sameRare[] = {&CarContainer::ModificationTime, &CarContainer::ErstelltAm, &CarContainer::Bild,
+                                &CarContainer::EmissionClass, &CarContainer::EmissionSticker, &CarContainer::auDate,
+                                &CarContainer::licensedWeight, &CarContainer::detailurl, &CarContainer::vehicleId,
+                                &CarContainer::auctionId};
+  for (RareField f : sameRare) EXPECT_EQ(back.*f, hit.*f);
   using Flag = unsigned char CarContainer::*;
   for (Flag f : {&CarContainer::privat, &CarContainer::damaged, &CarContainer::roadworthy,
                  &CarContainer::damagedByAccident, &CarContainer::isAuction})

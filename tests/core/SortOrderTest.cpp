@@ -252,6 +252,7 @@ TEST(SortOrder, AuctionComparisons) {
     int expected;
   };
   const auto field = [](std::string CarContainer::*f) { return FieldSetter(f); };
+  const auto auctionStart = [](CarContainer& h, const std::string& v) { h.auctionStart = v; };
   const Case cases[] = {
       {field(&CarContainer::Make), &CarContainer::CompareTitle, "Audi", "BMW", -1},
       {field(&CarContainer::Make), &CarContainer::CompareTitle, "audi", "BMW", 1},  // case-sensitive
@@ -271,9 +272,9 @@ TEST(SortOrder, AuctionComparisons) {
       {field(&CarContainer::KM), &CarContainer::CompareMileage, "9.000 km", "45.000 km", -1},
       {field(&CarContainer::KW), &CarContainer::ComparePower, "110 kW", "90 kW", 1},
       {field(&CarContainer::Farbe), &CarContainer::CompareColor, "Weiß", "Weiss", 1},
-      {field(&CarContainer::auctionStart), &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
+      {auctionStart, &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
        "05.03.21 - 09:00:00", 1},
-      {field(&CarContainer::auctionStart), &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
+      {auctionStart, &CarContainer::CompareAuctionStart, "05.03.21 - 10:00:00",
        " 05.03.21 - 10:00:00", 0},
   };
   for (const Case& c : cases) {
@@ -282,5 +283,60 @@ TEST(SortOrder, AuctionComparisons) {
     c.set(b, c.b);
     EXPECT_EQ((a.*c.compare)(b), c.expected) << c.a << " / " << c.b;
     EXPECT_EQ((b.*c.compare)(a), -c.expected) << c.b << " / " << c.a;
+  }
+}
+
+// A table of mixed records, each column sorted both ways by SortHits from the
+// keys the records keep, gives the order of the column's own test applied to
+// the texts (the order before the keys were kept).
+TEST(SortOrder, KeptKeysSortAsTheTexts) {
+  const std::vector<std::vector<std::string>> rows = {
+      // Preis, KM, KW, Entfernung, standtage, EZ, huDate, Uhrzeit
+      {"12.500 €", "45.000 km", "110 kW", "35 km", "12", "05/30", "neu", "05.03.21 - 14:07:09"},
+      {"(MwSt.) 9.900 €", "9.000 KM", "90 KW", "5 km", "3", "neu", "12/23", "31.02.21 - 25:61:61"},
+      {"Auf Anfrage", "", "", "", "", "", "", ""},
+      {"CHF 9.900", "150.000 km", "abc", "-5", "0", "04/98", "01/24", "01.01.20 - 00:00:00"},
+      {"1.234,50", "0", "1.234,50", "garbage", "99999999999999999999", "NEU", "5/5", "garbage"},
+      {"12.500 €", "45.000 km", "110 kW", "35 km", "12", "ab/cd", "-1/05", "05.03.21 - 14:07:09"},
+      {"9.000", "45000", "110", "35", "12", "01/05", "05/29", "31.12.20 - 23:59:59"},
+      {"", "9.000 km", "90 kW", "5 km", "3", "2005", "12/23", "05.03.21 - 14:07:10"},
+  };
+  CarContainerArray listed;
+  for (int copy = 0; copy < 3; ++copy) {
+    for (const auto& r : rows) {
+      auto h = std::make_shared<CarContainer>();
+      h->Autoname = r[0] + " / " + std::to_string(listed.size());
+      h->Preis = r[0];
+      h->KM = r[1];
+      h->KW = r[2];
+      h->Entfernung = r[3];
+      h->standtage = r[4];
+      h->EZ = r[5];
+      h->huDate = r[6];
+      h->Uhrzeit = r[7];
+      h->Telefon = r[3];
+      listed.push_back(h);
+    }
+  }
+  CarContainerList list;
+  for (const CarContainerPtr& h : listed) list.AddLimited(h);  // the container reads the keys
+  ASSERT_TRUE(listed[0]->sortKeys.valid);
+  for (const SortListOrder& order : SortListOrders()) {
+    for (bool ascending : {true, false}) {
+      CarContainerArray expected = listed;
+      // The column's test on records without kept keys reads the texts.
+      std::vector<std::pair<CarContainerPtr, CarContainerPtr>> fresh;
+      for (const CarContainerPtr& h : expected) {
+        auto bare = std::make_shared<CarContainer>(*h);
+        bare->sortKeys = HitSortKeys{};
+        fresh.emplace_back(std::move(bare), h);
+      }
+      const HitLess less = ascending ? order.ascending : order.descending;
+      std::stable_sort(fresh.begin(), fresh.end(), [less](const auto& a, const auto& b) { return less(*a.first, *b.first); });
+      for (std::size_t i = 0; i < fresh.size(); ++i) expected[i] = fresh[i].second;
+      CarContainerArray sorted = listed;
+      ASSERT_TRUE(SortHits(sorted, order.caption, ascending));
+      EXPECT_EQ(sorted, expected) << order.caption << (ascending ? " ascending" : " descending");
+    }
   }
 }

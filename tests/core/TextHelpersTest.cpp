@@ -220,15 +220,26 @@ TEST(IdMap, InsertIfAbsent) {
   EXPECT_TRUE(ids.InsertIfAbsent(""));
   EXPECT_FALSE(ids.InsertIfAbsent(""));
   EXPECT_EQ(ids.size(), 3u);
-  EXPECT_EQ(ids.at("d41d8cd98f00b204e9800998ecf8427e"), "d41d8cd98f00b204e9800998ecf8427e");
+  EXPECT_TRUE(ids.Contains("d41d8cd98f00b204e9800998ecf8427e"));
+  EXPECT_FALSE(ids.Contains("d41d8cd98f00b204e9800998ecf8427f"));
   ids.clear();
   EXPECT_TRUE(ids.InsertIfAbsent("d41d8cd98f00b204e9800998ecf8427e"));
 }
 
-TEST(IdMap, OrderedByBytes) {
+// Hash-like texts that are not lower-case hexadecimal stay texts of their own.
+TEST(IdMap, KeysOfEveryShape) {
   IdMap ids;
-  for (const char* k : {"ä", "z", "A", "€", "10", "9"}) ids.InsertIfAbsent(k);
-  std::vector<std::string> keys;
-  for (const auto& [k, v] : ids) keys.push_back(k);
-  EXPECT_EQ(keys, (std::vector<std::string>{"10", "9", "A", "z", "€", "ä"}));
+  const std::vector<std::string> keys = {
+      "ä", "z", "A", "€", "10", "9", "2026-12-16#123",
+      "0123456789abcdef0123456789abcdef",   // a digest
+      "0123456789abcdef0123456789abcdeg",   // not hexadecimal
+      "0123456789abcdef0123456789abcde",    // one digit short
+      "0123456789ABCDEF0123456789ABCDEF",   // upper case: another key
+      "00000000000000000000000000000000",
+  };
+  for (const std::string& k : keys) EXPECT_TRUE(ids.InsertIfAbsent(k)) << k;
+  for (const std::string& k : keys) EXPECT_FALSE(ids.InsertIfAbsent(k)) << k;
+  for (const std::string& k : keys) EXPECT_TRUE(ids.Contains(k)) << k;
+  EXPECT_EQ(ids.size(), keys.size());
+  EXPECT_FALSE(ids.Contains("0123456789abcdef0123456789abcdee"));
 }

@@ -1,4 +1,5 @@
 #include <QApplication>
+#include <QTimer>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "core/UserMessage.h"
 #include "core/Logger.h"
 #include "platform/BrowserDetector.h"
+#include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
 #include "search/URLCreator.h"
 #include "ui/DialogStyle.h"
@@ -24,12 +26,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", noDisplay.c_str());
     return kNoDisplayExitCode;
   }
+  PinLocalTimeZone();  // before any thread: local times without a look at the zone file each
   InitProductStrings();
   QApplication app(argc, argv);
   ApplyProgramFont(app);
   app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
+  // For the start-up benchmark (bench/): "idle" on stdout once the event loop runs.
+  if (std::getenv("TAMARO_REPORT_IDLE")) QTimer::singleShot(0, &app, [] { std::puts("idle"), std::fflush(stdout); });
 
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
@@ -39,10 +44,13 @@ int main(int argc, char** argv) {
     if (!(noDialogs && std::string(noDialogs) == "1")) InstallUiMessageHandler();
     TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
     SetSoundPlayer(&soundPlayer);
-    theBrowserManagment.Detect(browsers);
+    // The desktop's tools take seconds: asked in the background once the
+    // window is up; the first page opening waits for the answer.
+    QTimer::singleShot(0, QCoreApplication::instance(), [&browsers] { theBrowserManagment.DetectInBackground(browsers); });
     // Hits open at the page the URL builder gives them.
     InstallDetailUrlFunction();
   });
   WaitForPageThreads(std::chrono::seconds(2));
+  theBrowserManagment.WaitForDetection();
   return result;
 }

@@ -1,0 +1,121 @@
+// Start-up to an idle event loop: the program against a bare Qt main window,
+// both started as processes on the offscreen platform, in turn, each run
+// timed from the exec to the line "idle" the process writes once its event
+// loop runs (TAMARO_REPORT_IDLE for the program). Wall time, since the
+// start-up's waits for other processes count as well.
+//
+// The programs are looked up next to this benchmark (../src/app/tamaro and
+// bench_bare_qt_window); TAMARO_BENCH_PROGRAM and TAMARO_BENCH_BARE_WINDOW
+// name others.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path BenchDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+std::string ProgramPath(const char* variable, const fs::path& fallback) {
+  const char* v = std::getenv(variable);
+  return v && *v ? std::string(v) : fallback.string();
+}
+
+// Waits for the child's end, at most `ms`; true when it ended.
+bool WaitForEnd(pid_t pid, int ms) {
+  for (int waited = 0; waited < ms; waited += 10) {
+    int status = 0;
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    usleep(10000);
+  }
+  return false;
+}
+
+// Seconds from the exec of `program` to its "idle" line; negative when it
+// never came. The process is ended (SIGTERM, then SIGKILL) afterwards.
+double SecondsToIdle(const std::string& program, const std::string& dataDir, const char* argument = nullptr) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    setenv("TAMARO_REPORT_IDLE", "1", 1);
+    setenv("TAMARO_DATA_DIR", dataDir.c_str(), 1);
+    execl(program.c_str(), program.c_str(), argument, static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string seen;
+  double seconds = -1;
+  pollfd p{out[0], POLLIN, 0};
+  while (poll(&p, 1, 30000) > 0) {
+    char buf[256];
+    const ssize_t n = read(out[0], buf, sizeof buf);
+    if (n <= 0) break;
+    seen.append(buf, static_cast<size_t>(n));
+    if (seen.find("idle\n") != std::string::npos) {
+      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      break;
+    }
+  }
+  close(out[0]);
+  kill(pid, SIGTERM);
+  if (!WaitForEnd(pid, 10000)) {
+    kill(pid, SIGKILL);
+    WaitForEnd(pid, 10000);
+  }
+  return seconds;
+}
+
+// Argument 0: the bare window is empty; 1: it shows a menu bar and a status
+// text, so that Qt sets up its fonts as the program must.
+void BM_StartupToIdle(benchmark::State& state) {
+  const char* bareArgument = state.range(0) == 1 ? "--text" : nullptr;
+  const std::string program = ProgramPath("TAMARO_BENCH_PROGRAM", BenchDir() / ".." / "src" / "app" / "tamaro");
+  const std::string bare = ProgramPath("TAMARO_BENCH_BARE_WINDOW", BenchDir() / "bench_bare_qt_window");
+  const fs::path dataDir = fs::temp_directory_path() / ("tamaro-startup-bench-" + std::to_string(getpid()));
+  fs::create_directories(dataDir);
+  // A first start creates the data folders; the runs measured are later ones.
+  if (SecondsToIdle(program, dataDir.string()) < 0 || SecondsToIdle(bare, dataDir.string(), bareArgument) < 0) {
+    state.SkipWithError("a program did not reach its event loop");
+    return;
+  }
+  double programTotal = 0, bareTotal = 0;
+  for (auto _ : state) {
+    const double b = SecondsToIdle(bare, dataDir.string(), bareArgument);
+    const double t = SecondsToIdle(program, dataDir.string());
+    if (b < 0 || t < 0) {
+      state.SkipWithError("a program did not reach its event loop");
+      break;
+    }
+    bareTotal += b;
+    programTotal += t;
+    state.SetIterationTime(t);
+  }
+  std::error_code ignored;
+  fs::remove_all(dataDir, ignored);
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0 || bareTotal <= 0) return;
+  state.counters["base_ms"] = bareTotal / n * 1e3;
+  state.counters["subject_ms"] = programTotal / n * 1e3;
+  state.counters["ratio"] = programTotal / bareTotal;
+}
+
+}  // namespace
+
+BENCHMARK(BM_StartupToIdle)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);
