@@ -8,6 +8,7 @@
 #include "core/Logger.h"
 #include "platform/BrowserDetector.h"
 #include "platform/SoundPlayer.h"
+#include "search/SearchUrlDispatcher.h"
 #include "search/URLCreator.h"
 #include "ui/UiThread.h"
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv) {
     theBrowserManagment.Detect(browsers);
     // Hits open at the page the URL builder gives them.
     InstallDetailUrlFunction();
+    // Agents loaded from a file get their search requests from the dispatcher.
+    InstallSearchUrlDispatcher();
   });
   WaitForPageThreads(std::chrono::seconds(2));
   return result;
