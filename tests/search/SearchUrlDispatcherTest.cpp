@@ -361,3 +361,16 @@ TEST_F(AgentFileWithDispatcher, BindersSetRecordsAndSetAsideUnknownMakes) {
   EXPECT_EQ(revised.Agentname, "_Überarbeiten_ Alt");
   EXPECT_EQ(revised.searchUrl.find("trabbi"), std::string::npos);
 }
+
+TEST(SearchUrlDispatcher, InstalledAsTheHookOfManagersWithoutTheirOwn) {
+  InstallSearchUrlDispatcher();
+  AgentArray agents;
+  AgentenManager manager(agents);
+  manager.LoadSearchParameterText(
+      "<Suchparameter>\n<Fahrzeug>\n<ID>A</ID>\n<Boerse>AutoScout24 (Busse)</Boerse>\n<Aufbau>Kleinbus</Aufbau>\n"
+      "</Fahrzeug>\n<Fahrzeug>\n<ID>B</ID>\n<Boerse>Autobild</Boerse>\n</Fahrzeug>\n</Suchparameter>\n");
+  AgentenManager::SetDefaultRequestHook(nullptr);
+  ASSERT_EQ(agents.size(), 2u);
+  EXPECT_EQ(agents[0]->searchUrl, "https://www.truckscout24.de/List?vehicleTypeId=6&substructure_id=41");
+  EXPECT_EQ(agents[1]->state.load(), 3);
+}
