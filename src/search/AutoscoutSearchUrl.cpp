@@ -14,13 +14,6 @@ using namespace search_url;
 
 namespace {
 
-using Flag = unsigned char suchparameter::*;
-
-struct FlagCode {
-  Flag flag;
-  const char* code;
-};
-
 // ---- cars ------------------------------------------------------------------------
 
 constexpr Code kCarPowers[] = {
@@ -207,18 +200,14 @@ constexpr Code kMotoCountries[] = {
     {"Weitere Länder", "&cy=CH%2CHR%2CLT%2CLV%2CPL%2CS%2CSLO%2CUA%2CRUS%2CRO%2CBG%2CCZ%2CTR%2CUK%2CSK"},
 };
 
-// "&key=" + code when the text is in the table.
-void AppendCode(std::string& url, const char* key, const std::string& text, const auto& table) {
-  if (const char* code = FindCode(table, text)) url += std::string(key) + code;
-}
 // The code itself (a whole parameter) when the text is in the table.
-void AppendPart(std::string& url, const std::string& text, const auto& table) {
-  if (const char* part = FindCode(table, text)) url += part;
+template <std::size_t N>
+void AppendPart(std::string& url, const std::string& text, const Code (&table)[N]) {
+  AppendCode(url, "", text, table);
 }
 template <std::size_t N>
 void AppendFlags(std::string& url, const suchparameter& agent, const FlagCode (&table)[N], const char* prefix) {
-  for (const FlagCode& f : table)
-    if (agent.*f.flag == 1) url += std::string(prefix) + f.code;
+  ForEachSetFlag(agent, table, [&](const char* code) { url += std::string(prefix) + code; });
 }
 
 // One part of the car path: blanks become "-", lower case, then encoded.

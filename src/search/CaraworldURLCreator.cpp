@@ -8,19 +8,13 @@ using namespace search_url;
 
 namespace {
 
-using Flag = unsigned char suchparameter::*;
-struct FlagSegment {
-  Flag flag;
-  const char* value;
-};
-
-constexpr FlagSegment kBeds[] = {
+constexpr FlagCode kBeds[] = {
     {&suchparameter::ABS, "einzelbetten"},
     {&suchparameter::ASR, "doppel-franz-bett"},
     {&suchparameter::ESP, "alkoven-hubbett"},
     {&suchparameter::BSS, "etagenbetten"},
 };
-constexpr FlagSegment kBodies[] = {
+constexpr FlagCode kBodies[] = {
     {&suchparameter::Platzhalter1, "alkoven"},      {&suchparameter::Platzhalter2, "teilintegriert"},
     {&suchparameter::Platzhalter3, "integriert"},   {&suchparameter::Platzhalter4, "kastenwagen"},
     {&suchparameter::Platzhalter5, "sondermobil"},
@@ -50,10 +44,9 @@ std::string Range(const char* name, const std::string& from, const std::string& 
 
 // "/name/" and every set flag's value, joined by "%7C"; nothing when none is set.
 template <std::size_t N>
-std::string FlagList(const char* name, const suchparameter& agent, const FlagSegment (&table)[N]) {
+std::string FlagList(const char* name, const suchparameter& agent, const FlagCode (&table)[N]) {
   std::string values;
-  for (const FlagSegment& f : table)
-    if (agent.*f.flag == 1) values += std::string(values.empty() ? "" : "%7C") + f.value;
+  ForEachSetFlag(agent, table, [&values](const char* value) { values += (values.empty() ? "" : "%7C") + std::string(value); });
   return values.empty() ? std::string() : std::string("/") + name + "/" + values;
 }
 

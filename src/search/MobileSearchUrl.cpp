@@ -19,12 +19,6 @@ using namespace search_url;
 
 namespace {
 
-using Flag = unsigned char suchparameter::*;
-struct FlagPart {
-  Flag flag;
-  const char* part;
-};
-
 constexpr Code kFuels[] = {
     {"Benzin", "fuels=PETROL"},           {"Diesel", "fuels=DIESEL"},
     {"Gas", "fuels=LPG,CNG"},             {"Elektro", "fuels=ELECTRICITY"},
@@ -35,7 +29,7 @@ constexpr Code kFuels[] = {
 constexpr Code kGears[] = {{"Schaltgetriebe", "transmissions=MANUAL_GEAR"},
                            {"Automatik", "transmissions=AUTOMATIC_GEAR"},
                            {"Halbautomatik", "transmissions=SEMIAUTOMATIC_GEAR"}};
-constexpr FlagPart kInteriors[] = {
+constexpr FlagCode kInteriors[] = {
     {&suchparameter::HasFabricInterior, "interiorTypes=FABRIC"},
     {&suchparameter::HasPartLeatherInterior, "interiorTypes=PARTIAL_LEATHER"},
     {&suchparameter::HasFullLeatherInterior, "interiorTypes=LEATHER"},
@@ -50,7 +44,7 @@ constexpr Code kCategories[] = {
     {"Limousine", "categories=Limousine"},     {"Sportwagen/Coupe", "categories=SportsCar"},
     {"Van/Kleinbus", "categories=Van"},        {"andere", "categories=OtherCar"},
 };
-constexpr FlagPart kEquipment[] = {
+constexpr FlagCode kEquipment[] = {
     {&suchparameter::ABS, "features=ABS"},
     {&suchparameter::Alufelgen, "features=ALLOY_WHEELS"},
     {&suchparameter::Zentralverriegelung, "features=CENTRAL_LOCKING"},
@@ -146,7 +140,7 @@ constexpr FlagPart kEquipment[] = {
     {&suchparameter::HasEinparkhilfeSelbstlenkend, "pa=AUTOMATIC_PARKING"},
 };
 // After the parking aids, whose rear sensors have two flags.
-constexpr FlagPart kLightsAndCruise[] = {
+constexpr FlagCode kLightsAndCruise[] = {
     {&suchparameter::Tempomat, "spc=CRUISE_CONTROL"},
     {&suchparameter::HasAdaptiveCruiseControl, "spc=ADAPTIVE_CRUISE_CONTROL"},
     {&suchparameter::DaytimeRunningLights, "drl=DAYTIME_RUNNING_LIGHTS"},
@@ -261,19 +255,16 @@ MobilePage BuildMobilePage(const URLCreator& urls, const suchparameter& a, const
   AddPower(parts, "maxPowerAsArray=", a.kwbis, a.genaukwbis);
   AddCode(parts, a.Kraftstoff, kFuels);
   AddCode(parts, a.Getriebe, kGears);
-  if (a.HasInteriorFilter())
-    for (const FlagPart& f : kInteriors)
-      if (a.*f.flag == 1) parts.emplace_back(f.part);
+  const auto add = [&parts](const char* part) { parts.emplace_back(part); };
+  if (a.HasInteriorFilter()) ForEachSetFlag(a, kInteriors, add);
   if (a.Fahrzeugart != kAny) AddContained(parts, a.Fahrzeugart, kCategories);
   if (a.EZvon != kAny)
     parts.push_back("minFirstRegistrationDate=" + Encoded(a.EZvon) + "-" + Encoded(TwoDigitMonth(a.ezVonMonth)) + "-01");
   if (a.EZbis != kAny)
     parts.push_back("maxFirstRegistrationDate=" + Encoded(a.EZbis) + "-" + Encoded(TwoDigitMonth(a.ezBisMonth)) + "-31");
-  for (const FlagPart& f : kEquipment)
-    if (a.*f.flag == 1) parts.emplace_back(f.part);
+  ForEachSetFlag(a, kEquipment, add);
   if (a.Einparkhilfe == 1 || a.HasEinparkhilfeSensorHinten == 1) parts.emplace_back("pa=REAR_SENSORS");
-  for (const FlagPart& f : kLightsAndCruise)
-    if (a.*f.flag == 1) parts.emplace_back(f.part);
+  ForEachSetFlag(a, kLightsAndCruise, add);
   AddContained(parts, a.Farbe, kColours);
   AddCode(parts, a.Aufbau, kDoors);
   AddCode(parts, a.Unfallfahrzeug, kDamaged);

@@ -12,8 +12,11 @@
 //
 // Stateless; the guard reports on the calling thread (the builders run on the
 // UI thread).
+#include <cstddef>
 #include <functional>
 #include <string>
+
+#include "core/Suchparameter.h"
 
 namespace search_url {
 
@@ -41,6 +44,25 @@ const char* FindCode(const Code (&table)[N], const std::string& text) {
   for (const Code& c : table)
     if (text == c.text) return c.code;
   return nullptr;
+}
+
+// Appends key + code when the text is in the table (key may be empty when the
+// code is a whole parameter).
+template <std::size_t N>
+void AppendCode(std::string& url, const char* key, const std::string& text, const Code (&table)[N]) {
+  if (const char* code = FindCode(table, text)) url += std::string(key) + code;
+}
+
+// One row of a flag table: the agent's one-byte flag and what it adds when set.
+struct FlagCode {
+  unsigned char suchparameter::*flag;
+  const char* code;
+};
+// Calls add(code) for every row whose flag is 1, in table order.
+template <std::size_t N, typename Add>
+void ForEachSetFlag(const suchparameter& agent, const FlagCode (&table)[N], Add&& add) {
+  for (const FlagCode& f : table)
+    if (agent.*f.flag == 1) add(f.code);
 }
 
 // Runs one build. An exception it throws is caught: its message (at most 255

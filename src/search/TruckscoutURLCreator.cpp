@@ -11,12 +11,6 @@ using namespace search_url;
 
 namespace {
 
-using Flag = unsigned char suchparameter::*;
-struct FlagCode {
-  Flag flag;
-  const char* part;
-};
-
 // ---- vehicle kinds of the five categories with a kind ----
 constexpr Code kTruckKinds[] = {
     {"Autokran", "1857"},          {"Betonmischer", "1859"},    {"Fahrgestell", "1862"},
@@ -135,11 +129,7 @@ bool IsSet(const std::string& text) { return text != kAny && !text.empty(); }
 
 template <std::size_t N>
 void AppendFlags(std::string& url, const suchparameter& agent, const FlagCode (&table)[N]) {
-  for (const FlagCode& f : table)
-    if (agent.*f.flag == 1) url += f.part;
-}
-void AppendValue(std::string& url, const char* key, const std::string& text, const auto& table) {
-  if (const char* value = FindCode(table, text)) url += std::string(key) + value;
+  ForEachSetFlag(agent, table, [&url](const char* part) { url += part; });
 }
 
 // A category with a vehicle kind: base, kind, shared part.
@@ -194,16 +184,16 @@ std::string CaravanUrl(const suchparameter& a, const MakeList& makes, const URL_
   url += a.Nettpreis == 1 ? "&price_type=1" : "&price_type=2";
   url += "&sort=dateofinsertion";
   url += helper.GetCountryParameter(a.Land);
-  AppendValue(url, "&color_id=", a.Farbe, kCaravanColours);
-  AppendValue(url, "&gearingtype_id=", a.Getriebe, kCaravanGears);
-  AppendValue(url, "&catalysator_id=", a.Schadstoffklasse, kCaravanEmissions);
-  AppendValue(url, "&fuel_id=", a.Kraftstoff, kCaravanFuels);
+  AppendCode(url, "&color_id=", a.Farbe, kCaravanColours);
+  AppendCode(url, "&gearingtype_id=", a.Getriebe, kCaravanGears);
+  AppendCode(url, "&catalysator_id=", a.Schadstoffklasse, kCaravanEmissions);
+  AppendCode(url, "&fuel_id=", a.Kraftstoff, kCaravanFuels);
   AppendFlags(url, a, kCaravanFlags);
   url += Seats("&seats=", a.Sitzebis);
   url += Seats("&beds=", a.pairBond1Bis);
   if (a.NurPrivat == 1) url += "&vendortype=b";
   else if (a.Firmenfahrzeuge == 1) url += "&vendortype=p";
-  AppendValue(url, "&age=", a.AlterderAnzeige, kCaravanAges);
+  AppendCode(url, "&age=", a.AlterderAnzeige, kCaravanAges);
   url += "&language=ger&vehicleTypeId=10";
   return url;
 }
@@ -230,10 +220,10 @@ std::string TruckscoutURLCreator::AppendTruckscoutCommonCriteria(const suchparam
   addNumber("&properties[overall weight][value to]=", a.GesammtGewichtbis);
   add("&properties[power][value from]=", a.kwvon);
   add("&properties[power][value to]=", a.kwbis);
-  AppendValue(s, "&properties[gearing type][value]=", a.Getriebe, kCommonGears);
-  AppendValue(s, "&properties[emission class][value]=", a.Schadstoffklasse, kCommonEmissions);
-  AppendValue(s, "&properties[fuel type][value]=", a.Kraftstoff, kCommonFuels);
-  AppendValue(s, "&properties[color][value]=", a.Farbe, kCommonColours);
+  AppendCode(s, "&properties[gearing type][value]=", a.Getriebe, kCommonGears);
+  AppendCode(s, "&properties[emission class][value]=", a.Schadstoffklasse, kCommonEmissions);
+  AppendCode(s, "&properties[fuel type][value]=", a.Kraftstoff, kCommonFuels);
+  AppendCode(s, "&properties[color][value]=", a.Farbe, kCommonColours);
   AppendFlags(s, a, kCommonFlags);
   return s;
 }
