@@ -1,6 +1,7 @@
 #include "app/TamaroDlg.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -23,6 +24,7 @@
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
 #include "config/FTPUploader.h"
+#include "config/ItemComponent.h"
 #include "config/PageOpener.h"
 #include "config/SettingsFile.h"
 #include "config/SupportUploadWorker.h"
@@ -31,6 +33,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SystemInfo.h"
+#include "platform/FsPath.h"
 #include "platform/TextCodec.h"
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
@@ -61,13 +64,19 @@ class SkinButton : public QAbstractButton {
     update();
   }
   int Skin() const { return skin_; }
+  // A button whose command is not built yet is shown faded and does nothing.
+  void SetCommandAvailable(bool available) {
+    setEnabled(available);
+    setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(0.35);
     const int shift = isDown() ? 1 : 0;
     p.drawPixmap(shift, shift, pixmap_);
-    if (underMouse() && !isDown()) {
+    if (isEnabled() && underMouse() && !isDown()) {
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(QColor(255, 255, 255, 200), 1));
       p.setBrush(QColor(255, 255, 255, 40));
@@ -185,6 +194,30 @@ void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
   }
 }
 
+// The width column `c` needs in the list's font: its caption with the
+// header's margins, and its typical cells with the cell margins.
+int NeededColumnWidth(QTreeWidget* tree, int c) {
+  constexpr int kCellMargins = 12;
+  const int caption = tree->header()->sectionSizeHint(c);
+  const char* typical = TypicalCellText(FromQString(tree->headerItem()->text(c)));
+  const int cells = *typical ? QFontMetrics(tree->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
+  return std::max(caption, cells);
+}
+
+// Gives every column of the list its reset width, widened to what it needs.
+void ResetColumnWidths(QTreeWidget* tree, ResetList list) {
+  for (int c = 0; c < tree->columnCount(); ++c) {
+    const int reset = ResetColumnWidth(list, c);
+    if (reset >= 0) tree->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(tree, c)));
+  }
+}
+
+// Widens the columns of a default layout to what they need.
+void FitDefaultColumnWidths(QTreeWidget* tree) {
+  for (int c = 0; c < tree->columnCount(); ++c)
+    tree->setColumnWidth(c, FitColumnWidth(tree->columnWidth(c), NeededColumnWidth(tree, c)));
+}
+
 void Place(QWidget* w, const LayoutRect& r) {
   w->setGeometry(QRect(r.left, r.top, r.Width(), r.Height()));
   w->update();
@@ -226,6 +259,14 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   client_->installEventFilter(this);
   setCentralWidget(client_);
   style_ = std::make_unique<DialogStyle>(this);
+  // The secondary windows start from the default layout until the file is read.
+  ViewConfig::SetAuctionListViewDefaults();
+  ViewConfig::SetSortListViewDefaults();
+  ViewConfig::SetZRSortListViewDefaults();
+  ViewConfig::SetSortDialogDefaults();
+  ViewConfig::SetAuctionDialogDefaults();
+  ViewConfig::SetParkdeckListViewDefaults();
+  ViewConfig::SetParkdeckDialogDefaults();
   BuildControls();
   BuildMenus();
 
@@ -292,30 +333,24 @@ void TamaroDlg::BuildControls() {
   agentList_ = new HintTree(c, ToQString(kAgentListHint));
   agentList_->setProperty("controlId", IDC_AGENTLIST);
   SetColumns(agentList_, kAgentColumns, static_cast<int>(std::size(kAgentColumns)));
+  agentList_->setFont(font);
+  FitDefaultColumnWidths(agentList_);
 
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
   hitList_->setToolTip(ToQString(kHitListHint).trimmed());
   // The default layout until the start-up loads the dealer's.
-  TableColumnsManagment& columns = m_tableColumns;
-  columns.CreateDefaultColumns();
-  {
-    QStringList captions;
-    const int n = columns.GetColumnCount(TableColumnsManagment::kHitList);
-    for (int i = 0; i < n; ++i) captions << ToQString(columns.GetColumnName(TableColumnsManagment::kHitList, i));
-    hitList_->setHeaderLabels(captions);
-    for (int i = 0; i < n; ++i) {
-      hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
-      const int o = columns.GetColumnOrientation(TableColumnsManagment::kHitList, i);
-      hitList_->headerItem()->setTextAlignment(
-          i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
-  }
+  m_tableColumns.CreateDefaultColumns();
+  InitHitListColumns();
   hitColumnsView_ = std::make_unique<TreeColumnView>(hitList_);
+  hitList_->setFont(font);
+  FitDefaultColumnWidths(hitList_);
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
   resultGrid_ = new HintTree(c, ToQString(kHitListHint));
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
   SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
+  agentColumnsView_ = std::make_unique<TreeColumnView>(agentList_);
+  resultGridColumnsView_ = std::make_unique<TreeColumnView>(resultGrid_);
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
   startupText_->setFont(font);
@@ -325,7 +360,7 @@ void TamaroDlg::BuildControls() {
   filterStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   filterLabel_ = MakeStatic(c, IDC_FILTERLABEL, QStringLiteral("Filter"));
   filterLabel_->setFont(font);
-  QFont bannerFont(QStringLiteral("Arial"));
+  QFont bannerFont(QString::fromLatin1(kProgramFontFamily));
   bannerFont.setPointSize(13);
   updateLine1_ = MakeStatic(c, IDC_UPDATELINE1);
   updateLine2_ = MakeStatic(c, IDC_UPDATELINE2);
@@ -348,6 +383,21 @@ void TamaroDlg::BuildControls() {
 
   splitter_ = new SplitterBar(c, [this](int y) { OnSplitterMoved(y); });
   splitter_->setProperty("controlId", IDC_SPLITTER);
+}
+
+void TamaroDlg::InitHitListColumns() {
+  const TableColumnsManagment& columns = m_tableColumns;
+  const int n = columns.GetColumnCount(TableColumnsManagment::kHitList);
+  QStringList captions;
+  for (int i = 0; i < n; ++i) captions << ToQString(columns.GetColumnName(TableColumnsManagment::kHitList, i));
+  hitList_->setColumnCount(n);
+  hitList_->setHeaderLabels(captions);
+  for (int i = 0; i < n; ++i) {
+    hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
+    const int o = columns.GetColumnOrientation(TableColumnsManagment::kHitList, i);
+    hitList_->headerItem()->setTextAlignment(
+        i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
 }
 
 QWidget* TamaroDlg::Control(int id) const {
@@ -411,6 +461,8 @@ void TamaroDlg::AddMenuEntries(QMenu* menu, const MenuModel& entries) {
 void TamaroDlg::RefreshCommandStates() {
   for (auto& [id, action] : actions_)
     if (action) action->setEnabled(commands_.count(id) != 0);
+  for (SkinButton* b : {soundButton_, balloonButton_, displayButton_, auctionsButton_, filterButton_})
+    if (b) b->SetCommandAvailable(commands_.count(b->property("controlId").toInt()) != 0);
   // The menu look takes the items' states when it converts them.
   ownMenus_.clear();
   auto bar = std::make_unique<COwnMenu>(menuBar());
@@ -508,7 +560,8 @@ void TamaroDlg::OnInitDialog() {
   statusSinkInstalled_ = true;
   theConfig.Init();
   theConfig.Backup();
-  TheLogger().Log("AppDataDirectory: " + GetDataRootFolder());
+  TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
+  LoadLayoutFiles();
   InitAuctionMenuItems();
   UpdateToggleButtons();
   UpdateTitle("");
@@ -518,6 +571,35 @@ void TamaroDlg::OnInitDialog() {
   UpdateLayout(0);
   ShowHitList();
   showMaximized();
+  // The result filters, before any hit or dialog can use them. A message
+  // about the settings file stays in the status text afterwards.
+  const std::string shown = StartupText();
+  LoadFilterFiles([this](const std::string& text) { SetStartupText(text); });
+  SetStartupText(shown);
+}
+
+void TamaroDlg::LoadLayoutFiles() {
+  TheLogger().Log("Lade tableconfig.xml");
+  std::error_code ec;
+  const bool dealersLayout = std::filesystem::exists(ToFsPath(TableColumnsManagment::FilePath()), ec);
+  m_tableColumns.Load();
+  TheLogger().Log("tableconfig.xml geladen");
+  InitHitListColumns();
+  // The dealer's widths stand as stored; the default layout fits its captions.
+  if (!dealersLayout || m_tableColumns.LoadFailed()) FitDefaultColumnWidths(hitList_);
+  m_viewConfig.SetAgentList(agentColumnsView_.get());
+  m_viewConfig.SetResultGrid(resultGridColumnsView_.get());
+  if (m_viewConfig.Exists()) m_viewConfig.Load();
+  layoutFilesLoaded_ = true;
+}
+
+void TamaroDlg::StoreColumnLayout() {
+  if (!layoutFilesLoaded_) return;  // never write defaults over a layout that was not read
+  const int columns = std::min(hitList_->columnCount(), m_tableColumns.GetColumnCount(TableColumnsManagment::kHitList));
+  for (int c = 0; c < columns; ++c)
+    m_tableColumns.SetColumnWidth(TableColumnsManagment::kHitList, c, hitList_->columnWidth(c));
+  // The sort window keeps its widths in the layout itself (LayoutColumnView).
+  m_tableColumns.Save();
 }
 
 void TamaroDlg::UpdateTitle(const std::string& fileName) {
@@ -677,20 +759,9 @@ void TamaroDlg::ResetView() {
   Place(resultGrid_, r.hitList);
   Place(splitter_, r.splitter);
 
-  const int agentColumns = agentList_->columnCount();
-  for (int c = 0; c < agentColumns; ++c) {
-    int w = -1;
-    if (c == 0) w = 0;
-    else if (c <= 3) w = 100;
-    else if (c <= 14) w = 56;
-    else if (c == 15) w = 66;
-    else if (c == 16) w = 80;
-    else if (c == 17) w = 61;
-    else if (c == 19) w = 100;
-    if (w >= 0) agentList_->setColumnWidth(c, w);
-  }
-  for (int c = 0; c < hitList_->columnCount(); ++c) hitList_->setColumnWidth(c, 100);
-  for (int c = 0; c < resultGrid_->columnCount(); ++c) resultGrid_->setColumnWidth(c, c <= 2 ? 200 : 100);
+  ResetColumnWidths(agentList_, ResetList::Agents);
+  ResetColumnWidths(hitList_, ResetList::Hits);
+  ResetColumnWidths(resultGrid_, ResetList::ResultGrid);
   agentList_->viewport()->update();
   hitList_->viewport()->update();
   resultGrid_->viewport()->update();
@@ -816,7 +887,8 @@ void TamaroDlg::ShowSupportMessage(const std::string& text, const std::string& t
 }
 
 void TamaroDlg::OnOpenDataDirectory() {
-  if (!OpenDataFolder()) TheLogger().Log("Datenverzeichnis konnte nicht geöffnet werden: " + GetDataRootFolder());
+  if (!OpenDataFolder())
+    TheLogger().Log("Datenverzeichnis konnte nicht geöffnet werden: " + PathText(GetDataRootFolder()));
 }
 
 // ---- Closing ----
@@ -855,7 +927,13 @@ void TamaroDlg::LogOutAndTerminate() {
   TerminateFlag().store(true);
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  StoreColumnLayout();
+  // What the end window saves, in its order: the settings with their backup
+  // pruning and the window layout; the agents; the result filters.
   theConfig.SaveAndLog();
+  theConfig.PruneBackups();
+  if (layoutFilesLoaded_) m_viewConfig.Save();
+  SaveFilterFiles();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -422,6 +423,7 @@ void ApplicationConfig::Load() {
   const std::string path = SettingsFilePath();
   loadFailed_ = false;
   saveBlocked_ = false;
+  plainSecretsInFile_ = false;
   unopenedSecrets_.clear();
 
   XmlDocument doc;
@@ -433,23 +435,22 @@ void ApplicationConfig::Load() {
       loadFailed_ = true;
       saveBlocked_ = true;
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei nicht lesbar", readError,
-                        "Die Einstellungsdatei " + path +
-                            " konnte nicht gelesen werden. Es gelten die Standardeinstellungen; "
-                            "Änderungen werden nicht gespeichert.");
+                        "Die Einstellungsdatei konnte nicht gelesen werden (" + readError +
+                            "). Es gelten die Standardeinstellungen; Änderungen werden nicht gespeichert.");
     }
-  } else if (!doc.SetDoc(text)) {
+  } else if (!doc.SetFileText(text)) {
     loadFailed_ = true;
     const std::string parseError = doc.GetError();
     if (std::optional<std::string> keptAs = KeepDamagedFileAside(path)) {
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei fehlerhaft",
-                        path + ": " + parseError + "; beiseitegelegt als " + *keptAs,
-                        "Die Einstellungsdatei war beschädigt und wurde als \"" + *keptAs +
-                            "\" beiseitegelegt. Es gelten die Standardeinstellungen.");
+                        PathText(path) + ": " + parseError + "; beiseitegelegt als " + PathText(*keptAs),
+                        "Die Einstellungsdatei war beschädigt (" + parseError + ") und wurde als \"" +
+                            PathText(*keptAs) + "\" beiseitegelegt. Es gelten die Standardeinstellungen.");
     } else {
       saveBlocked_ = true;
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei fehlerhaft",
-                        path + ": " + parseError + "; konnte nicht beiseitegelegt werden",
-                        "Die Einstellungsdatei " + path +
+                        PathText(path) + ": " + parseError + "; konnte nicht beiseitegelegt werden",
+                        "Die Einstellungsdatei " + PathText(path) +
                             " ist beschädigt. Es gelten die Standardeinstellungen; "
                             "Änderungen werden nicht gespeichert.");
     }
@@ -477,6 +478,8 @@ void ApplicationConfig::Load() {
                           std::string("Das gespeicherte Passwort \"") + k.name +
                               "\" konnte nicht entschlüsselt werden und bleibt leer.");
       }
+    } else if (!value.empty()) {
+      plainSecretsInFile_ = true;
     }
     passwords[k.name] = std::move(value);
   }
@@ -510,7 +513,7 @@ bool ApplicationConfig::Save() {
   const std::string path = SettingsFilePath();
   if (saveBlocked_) {
     ReportFileProblem("ApplicationConfig::Save", "Einstellungen nicht gespeichert",
-                      path + " konnte beim Start nicht gelesen werden und wird nicht überschrieben",
+                      PathText(path) + " konnte beim Start nicht gelesen werden und wird nicht überschrieben",
                       "Die Einstellungen wurden nicht gespeichert: die Einstellungsdatei konnte beim Start "
                       "nicht gelesen werden.");
     return false;
@@ -570,16 +573,16 @@ bool ApplicationConfig::Save() {
   doc.AddElem("MemoryLoad", GetMemoryLoad());
   doc.OutOfElem();
 
-  std::error_code ec;
-  fs::create_directories(ToFsPath(GetConfigFolder()), ec);
+  CreateDataFolders();  // private (0700) like every data folder
   std::string error;
   if (!doc.SaveFile(path, &error, 0600)) {
     ReportFileProblem("ApplicationConfig::Save", "Einstellungen nicht gespeichert", error,
                       "Die Einstellungen konnten nicht gespeichert werden: " + error);
     return false;
   }
-  // The file on disk is sound again: today's backup may take it.
+  // The file on disk is sound again, its passwords protected: today's backup may take it.
   loadFailed_ = false;
+  plainSecretsInFile_ = false;
   return true;
 }
 
@@ -611,17 +614,26 @@ void ApplicationConfig::Init() {
   Load();
 
   const std::string legacy = LegacySettingsFilePath();
-  if (Exists(legacy)) {
+  std::string legacyBytes, legacyError;
+  bool legacyMissing = false;
+  if (!ReadWholeFile(ToFsPath(legacy), &legacyBytes, &legacyMissing, &legacyError) && !legacyMissing) {
+    // Whatever stands there (a folder, a pipe, a huge file) is left alone.
+    TheLogger().Log("Alte Einstellungsdatei nicht übernommen: " + legacyError);
+  } else if (!legacyMissing) {
     ImportLegacyProxySettings();
     // The old file goes only once its values are safely in the settings file;
     // otherwise the import runs again at the next start.
     if (Save()) {
       std::error_code ec;
       fs::remove(ToFsPath(legacy), ec);
-      if (ec) TheLogger().WriteError("ApplicationConfig::Init", "Dateifehler", legacy + ": " + ec.message());
+      if (ec) TheLogger().WriteError("ApplicationConfig::Init", "Dateifehler", PathText(legacy) + ": " + ec.message());
     }
     PushLogSettings();
   }
+  // An older file keeps its passwords in clear until a save protects them:
+  // that save happens now, before the day's backup copies the file.
+  if (plainSecretsInFile_ && !saveBlocked_ && Save())
+    TheLogger().Log("Passwörter der Einstellungsdatei geschützt gespeichert");
 
   Logger& log = TheLogger();
   log.Log("ApplicationConfig geladen");
@@ -663,7 +675,13 @@ void ApplicationConfig::Backup() {
   const std::string target = GetConfigFolder() + "/" + SettingsBackupName(now);
   Logger& log = TheLogger();
   std::string bytes;
-  // A file that failed to load never replaces a good backup.
+  // A file that failed to load never replaces a good backup, and a file with
+  // passwords in clear (its protecting save failed) is never copied: the
+  // backup would keep them until it is pruned.
+  if (plainSecretsInFile_) {
+    log.Log("TamaroConfig Backup nicht angelegt: die Einstellungsdatei enthält ungeschützte Passwörter");
+    return;
+  }
   bool ok = !loadFailed_ && ReadWholeFile(ToFsPath(SettingsFilePath()), &bytes);
   std::string error;
   if (ok) ok = AtomicWriteFile(target, bytes, &error, 0600);
@@ -672,24 +690,31 @@ void ApplicationConfig::Backup() {
 }
 
 void ApplicationConfig::PruneBackups() {
-  std::vector<fs::path> backups;
+  struct Backup {
+    fs::path path;
+    std::time_t changed;
+  };
+  std::vector<Backup> backups;
   std::error_code ec;
   fs::directory_iterator it(ToFsPath(GetConfigFolder()), ec);
   if (ec) return;
   for (const fs::directory_entry& entry : it) {
     std::error_code sec;
     if (!fs::is_regular_file(entry.symlink_status(sec)) || sec) continue;
-    if (cp1252::StartsWithNoCase(FromFsPath(entry.path().filename()), "Backup")) backups.push_back(entry.path());
+    if (!cp1252::StartsWithNoCase(entry.path().filename().native(), "Backup")) continue;
+    // Linux keeps no reliable creation time: the age counts from the last change.
+    if (std::optional<std::time_t> changed = ModificationTime(entry.path()))
+      backups.push_back({entry.path(), *changed});
   }
   if (static_cast<int>(backups.size()) <= kSettingsBackupsKept) return;
+  // The newest ones stay whatever their age, so that a long pause never
+  // takes every backup.
+  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.changed > b.changed; });
   const std::time_t now = NowTime();
-  for (const fs::path& p : backups) {
-    // Linux keeps no reliable creation time: the age counts from the last change.
-    std::optional<std::time_t> changed = ModificationTime(p);
-    if (!changed) continue;
-    if (static_cast<long long>(now) - static_cast<long long>(*changed) > kSettingsBackupMaxAgeSeconds) {
+  for (std::size_t i = kSettingsBackupsAlwaysKept; i < backups.size(); ++i) {
+    if (static_cast<long long>(now) - static_cast<long long>(backups[i].changed) > kSettingsBackupMaxAgeSeconds) {
       std::error_code rec;
-      fs::remove(p, rec);
+      fs::remove(backups[i].path, rec);
     }
   }
 }

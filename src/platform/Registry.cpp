@@ -111,9 +111,10 @@ Found Locate(const std::vector<std::string>& lines, const std::string& key, cons
 bool LoadLines(const std::filesystem::path& file, std::vector<std::string>* lines, std::string* error) {
   std::string text;
   bool missing = false;
-  if (!ReadWholeFile(file, &text, &missing)) {
+  std::string why;
+  if (!ReadWholeFile(file, &text, &missing, &why)) {
     if (missing) return true;
-    if (error) *error = "cannot read " + file.native();
+    if (error) *error = why;
     return false;
   }
   *lines = SplitLines(text);
@@ -137,7 +138,7 @@ std::filesystem::path RegistryStore::DefaultFile() {
   const char* data = std::getenv("TAMARO_DATA_DIR");
   if (data && *data) return std::filesystem::path(data) / "registry.ini";
   std::string config = XdgConfigHome();
-  if (config.empty()) config = ".";
+  if (config.empty()) config.assign(1, '.');
   return std::filesystem::path(config) / "Kolibra Tamaro" / "registry.ini";
 }
 

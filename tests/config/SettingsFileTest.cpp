@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -629,19 +630,27 @@ const AccountFields kAccounts[] = {
      &ApplicationConfig::lookupServerPassword},
 };
 
-TEST_F(SettingsFileTest, ServerAccountsStartAsTheBuiltInOnes) {
+// Only the maker server's user name is known in advance; no password and no
+// other account is built into the program.
+TEST_F(SettingsFileTest, ServerAccountsStartWithTheKnownUserOnly) {
   ApplicationConfig c;
+  EXPECT_EQ(c.makerServerUser, "klwebuser");
   for (const AccountFields& a : kAccounts) {
     EXPECT_EQ(c.*a.user, DefaultWebAccount(a.kind).user) << a.userKey;
-    EXPECT_EQ(c.*a.password, DefaultWebAccount(a.kind).password) << a.passwordKey;
+    EXPECT_EQ(c.*a.password, "") << a.passwordKey;
+    EXPECT_EQ(DefaultWebAccount(a.kind).password, "") << a.passwordKey;
   }
-  // Built-in passwords are stored as empty texts (no key needed), the users as they are.
+  EXPECT_EQ(c.auctionServerUser, "");
+  EXPECT_EQ(c.lookupServerUser, "");
+  EXPECT_EQ(c.SupportFtpHost, "");
+  EXPECT_EQ(c.SupportFtpUser, "");
+  EXPECT_EQ(c.SupportFtpPassword, "");
+  // Empty passwords are stored as empty texts (no key needed), the users as they are.
   ASSERT_TRUE(c.Save());
   const std::string text = Settings();
   for (const AccountFields& a : kAccounts) {
     EXPECT_EQ(ChildValue(text, "Parameterlist", a.userKey), DefaultWebAccount(a.kind).user);
     EXPECT_EQ(ChildValue(text, "Parameterlist", a.passwordKey), "");
-    EXPECT_EQ(text.find(DefaultWebAccount(a.kind).password), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(data_.path() / "tamaro.key"));
 
@@ -707,8 +716,8 @@ TEST_F(SettingsFileTest, AnAccountPasswordThisKeyCannotOpenIsKeptAsItWas) {
 
   ApplicationConfig loaded;
   loaded.Load();
-  // This run works with the built-in account ...
-  EXPECT_EQ(loaded.auctionServerPassword, DefaultWebAccount(WebAccountKind::AuctionServer).password);
+  // This run has no password for the account ...
+  EXPECT_EQ(loaded.auctionServerPassword, "");
   ASSERT_TRUE(loaded.Save());
   // ... and the file keeps the dealer's password for the restored key.
   EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "auctionServerPassword"), sealed);
@@ -758,6 +767,58 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndNeverReplacesABackup) {
   second.Load();
   EXPECT_TRUE(fs::exists(Config() / "TamaroConfig defekt 2026-12-15 10-30-00 (2).xml"));
   EXPECT_EQ(ReadFileBytes(aside), damaged);
+}
+
+// A file without its root element is as damaged as one that does not parse.
+TEST_F(SettingsFileTest, AnEmptyOrDeclarationOnlyFileIsDamagedToo) {
+  const std::string texts[] = {"", "  \r\n\r\n \t", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"};
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  for (const std::string& text : texts) {
+    for (const auto& e : fs::directory_iterator(Config())) fs::remove(e.path());
+    WriteFileBytes(backup, "gute Sicherung");
+    WriteSettings(text);
+    status_.clear();
+    ApplicationConfig c;
+    c.Init();
+    c.Backup();
+    EXPECT_TRUE(c.LastLoadFailed()) << "[" << text << "]";
+    EXPECT_TRUE(c.warnings);  // the defaults
+    EXPECT_EQ(ReadFileBytes(backup), "gute Sicherung");
+    const fs::path aside = Config() / "TamaroConfig defekt 2026-12-15 10-30-00.xml";
+    ASSERT_TRUE(fs::exists(aside)) << "[" << text << "]";
+    EXPECT_EQ(ReadFileBytes(aside), text);
+    ASSERT_EQ(status_.size(), 1u);
+    EXPECT_NE(status_[0].find("Wurzelelement"), std::string::npos) << status_[0];
+  }
+}
+
+// What stands in the settings file's place may be anything: the start goes on
+// at once with the defaults, writes nothing over it and keeps the backup.
+TEST_F(SettingsFileTest, APipeOrDeviceInTheFilesPlaceIsNeitherReadNorWrittenOver) {
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  WriteFileBytes(backup, "gute Sicherung");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& k : cases) {
+    fs::remove(SettingsPath());
+    k.make(SettingsPath());
+    status_.clear();
+    ApplicationConfig c;
+    c.Init();
+    c.Backup();
+    EXPECT_TRUE(c.LastLoadFailed()) << k.what;
+    EXPECT_FALSE(c.Save()) << k.what;
+    EXPECT_EQ(ReadFileBytes(backup), "gute Sicherung") << k.what;
+    ASSERT_FALSE(status_.empty()) << k.what;
+    EXPECT_NE(status_[0].find("keine gewöhnliche Datei"), std::string::npos) << status_[0];
+  }
+  EXPECT_TRUE(fs::is_symlink(SettingsPath()));
 }
 
 TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
@@ -841,6 +902,37 @@ TEST_F(SettingsFileTest, OneBackupPerDayHoldsTheFileOfTheLastStart) {
                                                      "Backup 2026.12.16 TamaroConfig.xml", "TamaroConfig.xml"}));
 }
 
+// An older file keeps its passwords in clear. The day's backup used to copy
+// it before the first save protected them, and kept them until pruned.
+TEST_F(SettingsFileTest, AStartWithPlainPasswordsLeavesThemInNeitherTheFileNorItsBackup) {
+  WriteSettings(SettingsFile("<Parameterlist><proxypass>KlarerProxy-1</proxypass>"
+                             "<mail_Password>KlarePost-2</mail_Password><lookupServerPassword>KlarLookup-3"
+                             "</lookupServerPassword><EigeneAdresseStadt>Celle</EigeneAdresseStadt>"
+                             "</Parameterlist>\r\n"));
+  ApplicationConfig c;
+  c.Init();
+  c.Backup();
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  for (const fs::path& file : {SettingsPath(), backup}) {
+    const std::string bytes = ReadFileBytes(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    EXPECT_EQ(bytes.find("Klar"), std::string::npos) << file;
+    EXPECT_TRUE(LooksProtected(ChildValue(bytes, "Parameterlist", "proxypass"))) << file;
+    EXPECT_TRUE(LooksProtected(ChildValue(bytes, "Parameterlist", "mail_Password"))) << file;
+    EXPECT_EQ(ChildValue(bytes, "Parameterlist", "EigeneAdresseStadt"), "Celle") << file;
+  }
+  EXPECT_EQ(c.proxy.proxypass, "KlarerProxy-1");
+  ApplicationConfig again;
+  again.Load();
+  EXPECT_EQ(again.proxy.proxypass, "KlarerProxy-1");
+  EXPECT_EQ(again.mail_Password, "KlarePost-2");
+  EXPECT_EQ(again.lookupServerPassword, "KlarLookup-3");
+  EXPECT_NE(RunLog().find("Passwörter der Einstellungsdatei geschützt gespeichert"), std::string::npos);
+  EXPECT_EQ(ModeOf(SettingsPath()), 0600u);
+  EXPECT_EQ(ModeOf(backup), 0600u);
+  EXPECT_EQ(ModeOf(Config()), 0700u);
+}
+
 TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {
   const std::time_t now = NowTime();
   const long day = 86400;
@@ -873,6 +965,31 @@ TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {
   EXPECT_EQ(left.size(), 49u);  // 48 backups and the settings file
   EXPECT_TRUE(fs::exists(settings));
   EXPECT_FALSE(fs::exists(lower));
+}
+
+// After a long pause every backup is old; the newest ten still stay.
+TEST_F(SettingsFileTest, PruningKeepsTheNewestTenWhateverTheirAge) {
+  const std::time_t now = NowTime();
+  const long day = 86400;
+  for (int i = 0; i < 55; ++i) {
+    const fs::path p = Config() / ("Backup 2025." + std::to_string(100 + i) + " TamaroConfig.xml");
+    WriteFileBytes(p, "x");
+    SetMtime(p, now - (200 + i) * day);  // i = 0 is the newest
+  }
+  ApplicationConfig c;
+  c.PruneBackups();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back("Backup 2025." + std::to_string(100 + i) + " TamaroConfig.xml");
+  EXPECT_EQ(ConfigFiles(), expected);
+}
+
+TEST_F(SettingsFileTest, AnOldFileThatCannotBeReadIsNeitherImportedNorDeleted) {
+  fs::create_directory(Config() / "config.klb");
+  ApplicationConfig c;
+  c.Init();
+  EXPECT_FALSE(c.proxy.useProxy);
+  EXPECT_TRUE(fs::is_directory(Config() / "config.klb"));
+  EXPECT_NE(RunLog().find("Alte Einstellungsdatei nicht übernommen"), std::string::npos);
 }
 
 // ---- the old settings file ---------------------------------------------------------------

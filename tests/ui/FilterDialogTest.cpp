@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "platform/TextCodec.h"
+#include "ui/QtColour.h"
 #include "ui/dlg_additionalFilters.h"
 #include "SettingsDialogFixture.h"
 
@@ -14,6 +15,8 @@ class FilterDialogTest : public SettingsDialogTest {
  protected:
   void SetUp() override {
     SettingsDialogTest::SetUp();
+    LoadFilterFiles();  // as start-up does; there are no files yet
+    PhoneTerms.Add("089 123456");
     for (const char* t : {"80", "12345", "4"}) ZipCodeTerms.Add(t);
     for (const char* t : {"motor", "Ersatzteil", "Achse", "\xc4rmel", "bremse"}) SparePartTerms.Add(t);
     theConfig.Postleitzahlfilter = true;
@@ -121,6 +124,8 @@ TEST_F(FilterDialogTest, OkStoresTheListsAsShownAndSavesFilesAndSettings) {
   EXPECT_EQ(FileTerms("plz.xml", CItemComponent::TermKind::ZipCode), (Strings{"12345", "4", "4", "70", "80"}));
   EXPECT_EQ(FileTerms("content.xml", CItemComponent::TermKind::Text),
             (Strings{"Achse", "Auspuff", "bremse", "Ersatzteil", "\xc4rmel"}));
+  // The phone list is not edited here, so its file is not written.
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(GetConfigFolder()) / "telefon.xml"));
   ApplicationConfig saved;
   saved.Load();
   EXPECT_TRUE(saved.Ersatzteilfilter);
@@ -153,6 +158,17 @@ TEST_F(FilterDialogTest, DuplicateSwitchGreysTheCriteriaButKeepsThem) {
   EXPECT_TRUE(Box(1596)->isChecked());
   EXPECT_FALSE(Box(1436)->isChecked());
   Shot(dlg.get(), "filter_2_duplikate_aus.png");
+  // The label of a disabled criterion is grey, not black, and still readable
+  // on the dialog grey; the main switch's label stays black.
+  const QColor background = ToQColor(ColorDialogGrey());
+  auto labelInk = [](QCheckBox* box) {
+    const QImage img = box->grab().toImage();
+    return DarkestPixel(img, QRect(20, 0, img.width() - 20, img.height()));
+  };
+  const QColor off = labelInk(Box(1436));
+  EXPECT_GE(off.value(), 100) << off.name().toStdString();
+  EXPECT_GE(ContrastRatio(off, background), 3.0) << off.name().toStdString();
+  EXPECT_LT(labelInk(Box(1376)).value(), 60);
   Click(dlg.get(), IDOK);
   EXPECT_FALSE(theConfig.supress.IsActive);
   EXPECT_TRUE(theConfig.supress.IncludeMakeModell);
@@ -177,7 +193,9 @@ TEST_F(SettingsDialogTest, AddDialogTakesTheTrimmedEntry) {
   WhenModalShown([](QWidget* w) {
     auto* edit = FindControl<QLineEdit>(w, 1218);
     ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(edit->hasFocus());
+    // The dialog hands the focus to the entry; whether the window is already
+    // active when the timer fires depends on the machine's load.
+    EXPECT_EQ(w->focusWidget(), edit);
     edit->setText(QStringLiteral("  Motor \t"));
     Shot(w, "filter_add_dialog.png");
     FindControl<QAbstractButton>(w, IDOK)->click();
