@@ -138,7 +138,17 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path) {
   return true;
 }
 
+namespace {
+AgentenManager::RequestHook& DefaultRequestHook() {
+  static AgentenManager::RequestHook hook;
+  return hook;
+}
+}  // namespace
+
+void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHook() = std::move(hook); }
+
 void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
+  const RequestHook& requestHook = requestHook_ ? requestHook_ : DefaultRequestHook();
   SearchParameterHashTable fileIds;
   std::unordered_set<std::string> arrayIds = IdsOf(agents_);
   ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
@@ -154,7 +164,7 @@ void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
     MigrateAgent(a);
     a.Reset();
     a.Agentaktiv = read.active;
-    if (requestHook_) requestHook_(a);
+    if (requestHook) requestHook(a);
     DeactivateTrucksNlAgent(a);
     if (a.PLZ.size() == 5 && a.Land == "Deutschland") {
       std::string city = TheZipLocationManager().GetCity(a.PLZ);

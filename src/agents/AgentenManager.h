@@ -38,6 +38,9 @@ class AgentenManager {
 
   // Until the dispatcher is installed, loading builds no request.
   void SetRequestHook(RequestHook hook) { requestHook_ = std::move(hook); }
+  // The hook of every manager that was given none of its own; start-up sets
+  // it once, before any agent file is loaded (UI thread).
+  static void SetDefaultRequestHook(RequestHook hook);
 
   // ---- queries (only listed and active agents count, except CountListedAgents) ----
   // Some agent with the market key "AutoScout24" exactly.

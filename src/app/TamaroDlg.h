@@ -167,6 +167,23 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The agents' search threads (stopped and joined by LogOutAndTerminate).
   AgentSearchThreads& SearchThreads() { return *searchThreads_; }
 
+  // ---- Search requests of agents (search/SearchUrlDispatcher.h and the builders) ----
+  // Rebuilds the agent's request data by its market key.
+  void CreateSearchUrl(suchparameter& agent);
+  void CreateAutoscoutMotoUrl(suchparameter& agent);
+  void CreateCaraworldWohnwagenUrl(suchparameter& agent);
+  void CreateCaraworldReisemobilUrl(suchparameter& agent);
+  void CreateTrucksNLUrl(suchparameter& agent);
+  void CreateTruckscoutwohnUrl(suchparameter& agent);
+  void CreateTruckscoutBusseUrl(suchparameter& agent);
+  void CreateTruckscoutLkwUrl(suchparameter& agent);
+  void CreateTruckscoutAnhaengerUrl(suchparameter& agent);
+  void CreateTruckscoutAufliegerUrl(suchparameter& agent);
+  void CreateTruckscoutBaumaschinenUrl(suchparameter& agent);
+  void CreateTruckscoutSattelzugmaschineUrl(suchparameter& agent);
+  void CreateTruckscoutTransporterUrl(suchparameter& agent);
+  std::string AppendTruckscoutCommonCriteria(const suchparameter& agent) const;
+
   // ---- Status ----
   // Writes a start-up or progress text into the status text and repaints it now.
   void SetStartupText(const std::string& text);

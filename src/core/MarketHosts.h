@@ -22,6 +22,8 @@ struct MarketHosts {
   // AutoScout24: the web site and the domain name its own links carry.
   std::string autoscout = "www.autoscout24.de";
   std::string autoscoutDomain = "autoscout24.de";
+  // TruckScout24: the commercial-vehicle and caravan site of AutoScout24.
+  std::string truckscout = "www.truckscout24.de";
   std::string caraworld = "www.caraworld.de";
   std::string autoanzeigen = "www.autoanzeigen.de";
   std::string trucksNl = "www.trucks.nl";

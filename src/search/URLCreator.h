@@ -4,12 +4,26 @@
 // dealer's choice of the Mobile dealer area from the settings
 // (UseMobileDealerWebpages).
 //
-// This file holds the detail-page addresses of hits: wherever the dealer
-// opens, mails, parks or prints a hit, GetDetailUrl gives the offer's page.
-// Any thread may call it.
+// Detail pages of hits (URLCreator.cpp): wherever the dealer opens, mails,
+// parks or prints a hit, GetDetailUrl gives the offer's page. Any thread may
+// call them.
+//
+// Search addresses of agents (AutoscoutSearchUrl.cpp, MobileSearchUrl.cpp,
+// ClassicDriverSearchUrl.cpp): each builder turns an agent's criteria into the
+// address its search thread fetches or the marketplace's own result page, and
+// writes it into the agent only when the whole address is built. They run on
+// the UI thread before the agent's search thread starts (SearchUrlDispatcher.h
+// says who calls them); the make and model binders of the lookups have run
+// just before. Texts the agent holds as stored are percent-encoded
+// (SearchUrlText.h).
 #include <string>
 
+#include "search/SearchUrlText.h"
+
 class CarContainer;
+class ClassicDriverLookupManager;
+class ZipLocationManager;
+class suchparameter;
 
 class URLCreator {
  public:
@@ -30,6 +44,35 @@ class URLCreator {
   std::string NormalizeAutoscoutUrl(const std::string& link, const std::string& source) const;
   // The Mobile ad's page on the marketplace's mobile site.
   std::string CreateMobileAdPageUrl(const std::string& listingId) const;
+
+  // ---- search addresses ----
+  // AutoScout24 cars: the result list, newest first, into the search URL; the
+  // start delay drawn from 1 to 10. Splits the model free text into the
+  // agent's model terms first.
+  void CreateAutoscoutSearchUrl(suchparameter& agent, const RandomSource& random = DrawRandomRange) const;
+  // AutoScout24 motorbikes: the result list into the search URL, from the
+  // make and model records the motorbike binder set. No start delay.
+  void CreateAutoscoutMotoUrl(suchparameter& agent) const;
+  // Mobile cars: the marketplace's result page into the results-page URL
+  // (secondUrl) and the exact-page flag (adAgeByMarketplace: 0 when the page
+  // cannot show the agent's ad age). A post code missing from `zips` gives the
+  // location parts without coordinates.
+  void CreateMobileSearchUrl(suchparameter& agent, const ZipLocationManager& zips) const;
+  // Classic Driver: the search interface into the search URL and the
+  // marketplace's result page into the results-page URL (secondUrl); make and
+  // model ids from the Classic Driver list.
+  void CreateClassicDriverSearchUrl(suchparameter& agent) const;
+  void CreateClassicDriverSearchUrl(suchparameter& agent, const ClassicDriverLookupManager& makes) const;
+
+  // Price, power and mileage criteria as bare digits: the exact number when it
+  // is 0 or more, else the criterion text; then every ".", "," and blank
+  // removed ("(beliebig)" comes back unchanged).
+  std::string GetPriceFrom(const suchparameter& agent) const;
+  std::string GetPriceTo(const suchparameter& agent) const;
+  std::string GetPowerFrom(const suchparameter& agent) const;
+  std::string GetPowerTo(const suchparameter& agent) const;
+  std::string GetMileageFrom(const suchparameter& agent) const;
+  std::string GetMileageTo(const suchparameter& agent) const;
 };
 
 // Lets the page opener (config/PageOpener.h) open hits at GetDetailUrl's

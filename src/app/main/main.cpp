@@ -14,6 +14,7 @@
 #include "platform/BrowserDetector.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
+#include "search/SearchUrlDispatcher.h"
 #include "search/URLCreator.h"
 #include "ui/DialogStyle.h"
 #include "ui/UiThread.h"
@@ -49,6 +50,8 @@ int main(int argc, char** argv) {
     QTimer::singleShot(0, QCoreApplication::instance(), [&browsers] { theBrowserManagment.DetectInBackground(browsers); });
     // Hits open at the page the URL builder gives them.
     InstallDetailUrlFunction();
+    // Agents loaded from a file get their search requests from the dispatcher.
+    InstallSearchUrlDispatcher();
   });
   WaitForPageThreads(std::chrono::seconds(2));
   theBrowserManagment.WaitForDetection();

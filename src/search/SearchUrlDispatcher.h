@@ -1,0 +1,73 @@
+#pragma once
+// SearchUrlDispatcher: derives an agent's request data from its criteria - the
+// search URL, the results-page URL (secondUrl), the exact-page flag
+// (adAgeByMarketplace), the start delay and the make and model records. None
+// of them is saved; they are rebuilt whenever an agent is created, edited,
+// loaded or started.
+//
+// By the agent's market key (compared exactly) it runs that marketplace's
+// make/model binder and then its builder; the binder goes first because it
+// sets a make or model its lookup lacks back to "(beliebig)" and sets the
+// records the Mobile and motorbike builders read. "BCA" and "easyautosale"
+// have no request; any other key sets the run state to 3 ("Fehler!").
+//
+// Callers: the agent-file reader for every agent it loads (the request hook
+// of AgentenManager, installed by InstallSearchUrlDispatcher), the agent
+// command "start" and the agent dialogs, through TamaroDlg::CreateSearchUrl.
+// UI thread only, before the agent's search thread starts.
+#include <functional>
+
+class suchparameter;
+
+// Every step the dispatcher may run, as replaceable functions (tests put spies
+// in). ProgramSearchUrlSteps gives the program's.
+struct SearchUrlSteps {
+  using Step = std::function<void(suchparameter& agent)>;
+
+  // Mobile binders (theMesaLookup).
+  Step assignMobileCarMakeModel, assignMobileTrailerMake, assignMobileSemiTrailerMake,
+      assignMobileTruckOver7500Make, assignMobileVanUpTo7500Make, assignMobileConstructionMachineMake,
+      assignMobileBusMake, assignMobileSemiTrailerTruckMake, assignMobileMotorbikeMake, assignMobileMotorhomeMake,
+      assignMobileAllTrucksMake;
+  // AutoScout24 binders (theAutoscoutLookup).
+  Step assignAutoscoutCarMakeModel, assignAutoscoutMotorbikeMakeModel;
+
+  // Builders.
+  Step createMobileSearchUrl;
+  // The Mobile bridge's search parameters (the Mobile client fills it in).
+  Step generateServiceParameters;
+  Step createClassicDriverSearchUrl;
+  // The Autoanzeigen builders (the Autoanzeigen search fills them in).
+  Step createAutoanzeigenWohnUrl, createAutoanzeigenMotorradUrl, createAutoanzeigenPkwUrl;
+  Step createCaraworldReisemobilUrl, createCaraworldWohnwagenUrl;
+  Step createAutoscoutSearchUrl, createAutoscoutMotoUrl;
+  Step createTruckscoutwohnUrl, createTruckscoutBaumaschinenUrl, createTruckscoutLkwUrl,
+      createTruckscoutSattelzugmaschineUrl, createTruckscoutTransporterUrl, createTruckscoutAnhaengerUrl,
+      createTruckscoutAufliegerUrl, createTruckscoutBusseUrl;
+  Step createTrucksNLUrl;
+};
+
+class SearchUrlDispatcher {
+ public:
+  explicit SearchUrlDispatcher(SearchUrlSteps steps);
+
+  // Rebuilds the agent's request data from its criteria.
+  void CreateSearchUrl(suchparameter& agent) const;
+
+ private:
+  SearchUrlSteps steps_;
+};
+
+// The program's steps: the lookups' binders, the builders with the hosts,
+// the post-code table, the TruckScout24 caravan makes and the TrucksNL lists;
+// the AutoScout24 start delay drawn from `random` (the program's random range
+// unless a test gives its own). Steps of marketplaces not built yet do nothing.
+SearchUrlSteps ProgramSearchUrlSteps();
+SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>& random);
+
+// The program's dispatcher.
+const SearchUrlDispatcher& TheSearchUrlDispatcher();
+
+// Makes the program's dispatcher the request hook of every agent manager
+// (AgentenManager::SetDefaultRequestHook). Start-up calls it once.
+void InstallSearchUrlDispatcher();

@@ -1,0 +1,40 @@
+#pragma once
+// TruckscoutURLCreator: the search addresses of the eight TruckScout24
+// categories (market keys "AutoScout24 (Wohn)", "(Busse)", "(LKW)",
+// "(Anhänger)", "(Auflieger)", "(Baumaschinen)", "(SZM)", "(Transporter)"),
+// which the TruckScout24 search thread fetches. Each builder writes only the
+// agent's search URL, and only once the whole address is built.
+//
+// Texts from the agent's criteria are percent-encoded (SearchUrlText.h); a
+// gearbox, emission class, fuel, colour or construction-machine body outside
+// the tables adds no parameter.
+//
+// No state; callers make one on the stack. UI thread.
+#include <string>
+
+#include "lookup/LookupItems.h"
+
+class URL_Helper_Class;
+class suchparameter;
+
+class TruckscoutURLCreator {
+ public:
+  // Caravans and motorhomes: the make becomes its code through the caravan
+  // make list (case ignored); the country part comes from the helper.
+  void CreateTruckscoutwohnUrl(suchparameter& agent, const MakeList& caravanMakes,
+                               const URL_Helper_Class& helper) const;
+  void CreateTruckscoutBusseUrl(suchparameter& agent) const;
+  void CreateTruckscoutLkwUrl(suchparameter& agent) const;
+  void CreateTruckscoutAnhaengerUrl(suchparameter& agent) const;
+  void CreateTruckscoutAufliegerUrl(suchparameter& agent) const;
+  void CreateTruckscoutBaumaschinenUrl(suchparameter& agent) const;
+  void CreateTruckscoutSattelzugmaschineUrl(suchparameter& agent) const;
+  void CreateTruckscoutTransporterUrl(suchparameter& agent) const;
+  // The criteria part of the truck, trailer, semi-trailer, construction-
+  // machine, tractor-unit and van addresses; each parameter begins with "&".
+  std::string AppendTruckscoutCommonCriteria(const suchparameter& agent) const;
+};
+
+// The caravan and motorhome makes of TruckScout24 (the built-in list), filled
+// on first use; the program's builders read it.
+const MakeList& TruckscoutCaravanMakes();
