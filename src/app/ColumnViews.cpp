@@ -1,5 +1,6 @@
 #include "app/ColumnViews.h"
 
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "config/TableColumnsManagment.h"
@@ -28,4 +29,17 @@ int LayoutColumnView::ColumnWidth(int column) const { return Valid(column) ? col
 
 void LayoutColumnView::SetColumnWidth(int column, int width) {
   if (Valid(column)) columns_.SetColumnWidth(list_, column, width);
+}
+
+int TableColumnView::ColumnCount() const { return table_ && table_->model() ? table_->model()->columnCount() : 0; }
+
+std::string TableColumnView::ColumnHeaderText(int column) const {
+  if (!Valid(column)) return {};
+  return FromQString(table_->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
+}
+
+int TableColumnView::ColumnWidth(int column) const { return Valid(column) ? table_->columnWidth(column) : 0; }
+
+void TableColumnView::SetColumnWidth(int column, int width) {
+  if (Valid(column)) table_->setColumnWidth(column, width);
 }

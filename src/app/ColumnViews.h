@@ -6,6 +6,7 @@
 
 #include "config/ColumnListView.h"
 
+class QTableView;
 class QTreeWidget;
 class TableColumnsManagment;
 
@@ -21,6 +22,20 @@ class TreeColumnView final : public ColumnListView {
  private:
   bool Valid(int column) const { return column >= 0 && column < ColumnCount(); }
   QTreeWidget* tree_;
+};
+
+// The header captions and widths of a table view (the agent list; UI thread only).
+class TableColumnView final : public ColumnListView {
+ public:
+  explicit TableColumnView(QTableView* table) : table_(table) {}
+  int ColumnCount() const override;
+  std::string ColumnHeaderText(int column) const override;
+  int ColumnWidth(int column) const override;
+  void SetColumnWidth(int column, int width) override;
+
+ private:
+  bool Valid(int column) const { return column >= 0 && column < ColumnCount(); }
+  QTableView* table_;
 };
 
 // One group of the column layout (TableColumnsManagment::kHitList or

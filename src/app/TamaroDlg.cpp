@@ -12,10 +12,14 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QTableView>
 #include <QTimerEvent>
 #include <QTreeWidget>
 
+#include "agents/AgentDialogFactory.h"
+#include "agents/AgentFileCommands.h"
 #include "app/AboutDlg.h"
+#include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
@@ -158,15 +162,6 @@ struct ColumnSpec {
   bool right;
 };
 
-// Columns of the agent list.
-const ColumnSpec kAgentColumns[] = {
-    {"Agentenname", 120, false}, {"Marke", 110, false},   {"Modell", 110, false},   {"Preis von", 110, true},
-    {"Preis bis", 110, true},    {"EZ von", 110, true},   {"EZ bis", 110, true},    {"kW von", 110, true},
-    {"kW bis", 110, true},       {"km von", 110, true},   {"km bis", 110, true},    {"Ort", 80, false},
-    {"Umkreis", 80, true},       {"Treffer", 80, true},   {"Status", 100, false},   {"Autobörse", 150, false},
-    {"Aktiv", 60, true},         {"E-Mail", 60, false},
-};
-
 // Columns of the multi-line result grid.
 const ColumnSpec kResultGridColumns[] = {
     {"Bild", 160, false}, {"Fahrzeug", 790, false}, {"Kontakt", 170, false}, {"Portal", 130, false},
@@ -198,10 +193,6 @@ CColorStatic* MakeStatic(QWidget* parent, int id, const QString& text = {}) {
 constexpr const char* kHitListHint =
     "\nIn dieser Liste werden alle neuen Inserate angezeigt.\n\nWählen Sie die Menüpunkte 'Verwaltung' und dann "
     "'Bestandsverwaltung'\num den gesamten Bestand mit allen Inseraten zu sehen.";
-constexpr const char* kAgentListHint =
-    "\nIn dieser Liste werden Ihre Suchagenten angezeigt.\n\nWählen Sie den Menüpunkt 'Fahrzeugsuche' um einen "
-    "neuen Suchagent anzulegen.";
-
 // Menu items are at least 200 pixels wide; a little more keeps the longest
 // captions clear of the submenu arrows.
 constexpr int kMenuMinimumWidth = 230;
@@ -214,7 +205,8 @@ constexpr const char* kPhonerHomepage = "https://www.phoner.de/";
 
 // ---------------------------------------------------------------------------
 
-TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
+TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_Agents) {
+  AgentenManager::PruneBackups();
   setWindowIcon(ProgramIcon());
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -243,6 +235,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   AttachCommand(ID_SEND_SEARCHPARAMETERS, [this] { OnSendSearchParameters(); });
   AttachCommand(ID_SEND_ERRORLOGS, [this] { OnSendErrorLogs(); });
   AttachCommand(ID_OPEN_DATADIR, [this] { OnOpenDataDirectory(); });
+  AttachAgentCommands();
   // Alt+O opens the options wherever the focus is.
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
@@ -280,9 +273,7 @@ void TamaroDlg::BuildControls() {
   filterButton_ = makeSkin(IDC_FILTERBUTTON);
   filterButton_->SetSkin(SKIN_CLEARFILTER);
 
-  agentList_ = new HintTree(c, ToQString(kAgentListHint));
-  agentList_->setProperty("controlId", IDC_AGENTLIST);
-  SetColumns(agentList_, kAgentColumns, static_cast<int>(std::size(kAgentColumns)));
+  BuildAgentList();
 
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
@@ -655,7 +646,7 @@ void TamaroDlg::ResetView() {
   Place(resultGrid_, r.hitList);
   Place(splitter_, r.splitter);
 
-  const int agentColumns = agentList_->columnCount();
+  const int agentColumns = agentList_->model()->columnCount();
   for (int c = 0; c < agentColumns; ++c) {
     int w = -1;
     if (c == 0) w = 0;
@@ -833,6 +824,7 @@ void TamaroDlg::LogOutAndTerminate() {
   TerminateFlag().store(true);
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
   theConfig.SaveAndLog();
+  agentFiles_->SaveAtExit();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();

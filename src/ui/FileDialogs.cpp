@@ -72,3 +72,22 @@ std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std
   const QStringList files = dlg.selectedFiles();
   return files.isEmpty() ? std::string() : FromQString(files.front());
 }
+
+std::string ChooseSaveFile(QWidget* parent, const std::string& filter, const std::string& initialFile,
+                           const std::string& defaultSuffix) {
+  QFileDialog dlg(parent);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  // The program asks its own question before it replaces a file.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  dlg.setNameFilters(NameFiltersFromFilterText(filter));
+  if (!defaultSuffix.empty()) dlg.setDefaultSuffix(ToQString(defaultSuffix));
+  if (!initialFile.empty()) {
+    const QFileInfo initial(ToQString(initialFile));
+    dlg.setDirectory(initial.absolutePath());
+    dlg.selectFile(initial.fileName());
+  }
+  if (dlg.exec() != QDialog::Accepted) return {};
+  const QStringList files = dlg.selectedFiles();
+  return files.isEmpty() ? std::string() : FromQString(files.front());
+}
