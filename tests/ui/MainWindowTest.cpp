@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -204,7 +205,7 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   EXPECT_EQ(theConfig.tableheight, "343");
   ExpectRect(dlg, IDC_HITLIST, {5, 347, 992, 675});
   ExpectRect(dlg, IDC_AGENTLIST, {5, 42, 992, 341});
-  auto* agents = static_cast<QTreeWidget*>(dlg.Control(IDC_AGENTLIST));
+  auto* agents = static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST));
   EXPECT_EQ(agents->columnWidth(0), 0);
   EXPECT_EQ(agents->columnWidth(2), 100);
   EXPECT_EQ(agents->columnWidth(10), 56);
@@ -367,24 +368,36 @@ TEST_F(MainWindow, Screenshots) {
   TamaroDlg dlg;
   dlg.UpdateTitle("Meine Agenten");
   ShowWithClient(dlg, 1280, 760);
-  auto* agents = static_cast<QTreeWidget*>(dlg.Control(IDC_AGENTLIST));
-  const char* agentRows[][18] = {
-      {"Golf GTI", "Volkswagen", "Golf", "8.000", "18.500", "01/2015", "(beliebig)", "110 kW", "(beliebig)", "(beliebig)",
-       "120.000", "20095 Hamburg", "100 km", "12 / 340", "gestartet", "Mobile (PKW)", "JA", ""},
-      {"3er Touring", "BMW", "3er (alle)", "(beliebig)", "22.000", "2016", "(beliebig)", "(beliebig)", "(beliebig)",
-       "(beliebig)", "150.000", "(beliebig)", "(beliebig)", "3 / 87", "gestartet", "AutoScout24", "JA",
-       "verkauf@autohaus-nord.de"},
-      {"Sprinter Kasten", "Mercedes-Benz", "Sprinter", "(beliebig)", "25.000", "(beliebig)", "(beliebig)", "(beliebig)",
-       "(beliebig)", "(beliebig)", "(beliebig)", "(beliebig)", "(beliebig)", "0 / 15", "angehalten",
-       "Mobile (LKW bis 7,5t)", "NEIN", ""},
+  auto agent = [&](const char* name, const char* make, const char* model, const char* key, int state) {
+    auto a = std::make_shared<suchparameter>();
+    a->ID = std::string("SHOT") + name;
+    a->Agentname = name;
+    a->Marke = make;
+    a->Model = model;
+    a->Boerse = key;
+    a->state = state;
+    dlg.m_Agents.push_back(a);
+    return a;
   };
-  for (const auto& row : agentRows) {
-    QStringList cells;
-    for (const char* c : row) cells << ToQString(c);
-    auto* item = new QTreeWidgetItem(agents, cells);
-    for (int c = 0; c < agents->columnCount(); ++c)
-      item->setTextAlignment(c, Qt::Alignment(agents->headerItem()->textAlignment(c)));
-  }
+  auto golf = agent("Golf GTI", "Volkswagen", "Golf", "Mobile (PKW)", 1);
+  golf->genauPreisvon = 8000;
+  golf->genauPreisbis = 18500;
+  golf->EZvon = "2015";
+  golf->genaukwvon = 110;
+  golf->kmbis = "120000";
+  golf->PLZ = "20095";
+  golf->zipCity = "Hamburg";
+  golf->PLZUmkreis = "100";
+  golf->newHits = 12;
+  golf->stockHits = 340;
+  auto bmw = agent("3er Touring", "BMW", "3er (alle)", "AutoScout24", 2);
+  bmw->Preisbis = "22000";
+  bmw->emailRecipient = "verkauf@autohaus-nord.de";
+  bmw->DoSendEmail = 1;
+  auto sprinter = agent("Sprinter Kasten", "Mercedes-Benz", "Sprinter", "Mobile (LKW bis 7,5t)", 4);
+  sprinter->Agentaktiv = 0;
+  sprinter->Agentenfarbe = 0xC8E6FA;
+  dlg.RefreshAgentList();
   auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
   QStringList header;
   for (int c = 0; c < hits->columnCount(); ++c) header << hits->headerItem()->text(c);
