@@ -468,41 +468,28 @@ bool TamaroDlg::ShowAgentContextMenu(const QPoint& globalPos) {
   return true;
 }
 
-namespace {
-
-// Menus 221 and 504 for the vehicle: the caption of the first item (before
-// the menu look is made), then the first item the default and pricing only
-// for Mobile cars.
-void PrepareHitMenu(QMenu* menu, const CarContainer& vehicle, int openId) {
-  if (QAction* open = MenuAction(menu, openId)) open->setText(ToQString(HitContextMenuState(vehicle).openCaption));
-}
-
-void FinishHitMenu(QMenu* menu, const CarContainer& vehicle, int pricingId) {
-  const QList<QAction*> items = MenuItems(menu);
-  menu->setDefaultAction(items.isEmpty() ? nullptr : items.front());
-  if (!HitContextMenuState(vehicle).pricingEnabled)
-    if (QAction* pricing = MenuAction(menu, pricingId)) pricing->setEnabled(false);
-}
-
-}  // namespace
-
 bool TamaroDlg::ShowHitContextMenu(const QPoint& globalPos) {
-  const auto vehicle = selectedHit_ ? selectedHit_(false) : nullptr;
-  if (!vehicle) return false;
-  PrepareHitMenu(hitListMenu_, *vehicle, ID_HITLIST_OPENVEHICLE);
-  RefreshCommandStates();
-  FinishHitMenu(hitListMenu_, *vehicle, ID_HITLIST_PRICING);
-  hitListMenu_->popup(globalPos);
-  return true;
+  return ShowVehicleMenu(hitListMenu_, false, ID_HITLIST_OPENVEHICLE, ID_HITLIST_PRICING, globalPos);
 }
 
 bool TamaroDlg::ShowZRListContextMenu(const QPoint& globalPos) {
-  const auto vehicle = selectedHit_ ? selectedHit_(true) : nullptr;
+  return ShowVehicleMenu(resultGridMenu_, true, ID_ZRLIST_OPENVEHICLE, ID_ZRLIST_PRICING, globalPos);
+}
+
+// Menus 221 and 504 for the selected vehicle: the caption of the first item
+// (set before the menu look is made), the first item the default, pricing
+// only for Mobile cars.
+bool TamaroDlg::ShowVehicleMenu(QMenu* menu, bool multiLine, int openId, int pricingId, const QPoint& globalPos) {
+  const auto vehicle = selectedHit_ ? selectedHit_(multiLine) : nullptr;
   if (!vehicle) return false;
-  PrepareHitMenu(resultGridMenu_, *vehicle, ID_ZRLIST_OPENVEHICLE);
+  const HitMenuState state = HitContextMenuState(*vehicle);
+  if (QAction* open = MenuAction(menu, openId)) open->setText(ToQString(state.openCaption));
   RefreshCommandStates();
-  FinishHitMenu(resultGridMenu_, *vehicle, ID_ZRLIST_PRICING);
-  resultGridMenu_->popup(globalPos);
+  const QList<QAction*> items = MenuItems(menu);
+  menu->setDefaultAction(items.isEmpty() ? nullptr : items.front());
+  if (!state.pricingEnabled)
+    if (QAction* pricing = MenuAction(menu, pricingId)) pricing->setEnabled(false);
+  menu->popup(globalPos);
   return true;
 }
 

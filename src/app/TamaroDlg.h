@@ -20,6 +20,7 @@
 #include <string>
 
 #include "agents/AgentenManager.h"
+#include "app/ColumnViews.h"
 #include "app/MainLayout.h"
 #include "app/MainMenuModel.h"
 #include "config/TableColumnsManagment.h"
@@ -49,7 +50,6 @@ class LayoutColumnView;
 class SkinButton;
 class SplitterBar;
 class SupportUploadWorker;
-class TreeColumnView;
 
 class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwner, public OptionsDialogHost {
   Q_OBJECT
@@ -290,6 +290,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void ShowSupportMessage(const std::string& text, const std::string& title);
   void BuildAgentList();
   void AttachAgentCommands();
+  bool ShowVehicleMenu(QMenu* menu, bool multiLine, int openId, int pricingId, const QPoint& globalPos);
 
   QWidget* client_ = nullptr;
   std::unique_ptr<DialogStyle> style_;

@@ -58,10 +58,10 @@ QStringList NameFiltersFromFilterText(const std::string& filter) {
   return result;
 }
 
-std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std::string& initialFile) {
-  QFileDialog dlg(parent);
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
+namespace {
+
+// Filters and the initial file, then the dialog; the chosen path or empty.
+std::string RunFileDialog(QFileDialog& dlg, const std::string& filter, const std::string& initialFile) {
   dlg.setNameFilters(NameFiltersFromFilterText(filter));
   if (!initialFile.empty()) {
     const QFileInfo initial(ToQString(initialFile));
@@ -73,6 +73,15 @@ std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std
   return files.isEmpty() ? std::string() : FromQString(files.front());
 }
 
+}  // namespace
+
+std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std::string& initialFile) {
+  QFileDialog dlg(parent);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dlg, filter, initialFile);
+}
+
 std::string ChooseSaveFile(QWidget* parent, const std::string& filter, const std::string& initialFile,
                            const std::string& defaultSuffix) {
   QFileDialog dlg(parent);
@@ -80,14 +89,6 @@ std::string ChooseSaveFile(QWidget* parent, const std::string& filter, const std
   dlg.setFileMode(QFileDialog::AnyFile);
   // The program asks its own question before it replaces a file.
   dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
-  dlg.setNameFilters(NameFiltersFromFilterText(filter));
   if (!defaultSuffix.empty()) dlg.setDefaultSuffix(ToQString(defaultSuffix));
-  if (!initialFile.empty()) {
-    const QFileInfo initial(ToQString(initialFile));
-    dlg.setDirectory(initial.absolutePath());
-    dlg.selectFile(initial.fileName());
-  }
-  if (dlg.exec() != QDialog::Accepted) return {};
-  const QStringList files = dlg.selectedFiles();
-  return files.isEmpty() ? std::string() : FromQString(files.front());
+  return RunFileDialog(dlg, filter, initialFile);
 }
