@@ -177,6 +177,8 @@ void TamaroDlg::AttachAgentCommands() {
   AttachCommand(IDM_DEACTIVATE_ALL_AGENTS, [this] { SetAllAgentsActive(false); });
   AttachCommand(IDM_COLOR_AGENTS, [this] { ColorAllAgents(); });
   AttachCommand(IDM_REMOVE_AGENT_COLORS, [this] { RemoveAgentColors(); });
+  // Timer 102 (armed by the start-up, every 15 s) refreshes the changing columns.
+  AttachTimer(kAgentTableTimer, [this] { agentTable_->Refresh(); });
   // Alt+A and Alt+M open the AutoScout24 and Mobile car dialogs, F2 saves.
   const std::pair<QKeySequence, std::function<void()>> keys[] = {
       {QKeySequence(Qt::ALT | Qt::Key_A), [this] { CreateNewAgent("AutoScout24"); }},

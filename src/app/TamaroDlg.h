@@ -268,6 +268,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Counts of stored vehicles loaded at start and of hits the three result
   // filters suppressed.
   int m_loadedVehicles = 0;
+  // The refresh of the agent list's changing columns.
+  static constexpr int kAgentTableTimer = 102;
+  static constexpr int kAgentTablePeriodMs = 15000;
   // Vehicles in the hit views (the agents' hit totals summed).
   int m_hitTotal = 0;
   int m_duplicateCount = 0;

@@ -147,7 +147,7 @@ TEST_F(AgentList, FillAndRefreshKeepTheSelectedRowOrNone) {
   dlg_->RefreshAgentList();
   EXPECT_EQ(Model().FirstSelectedRow(), 1);
   EXPECT_EQ(Model().SelectedAgents().size(), 1u);
-  Model().Refresh();
+  dlg_->OnTimer(TamaroDlg::kAgentTableTimer);
   EXPECT_EQ(Model().FirstSelectedRow(), 1);
   // The selected index is kept even when its agent went.
   dlg_->m_Agents[0]->visible = 0;
