@@ -7,15 +7,17 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
-  libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpsl-dev
+  libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpsl-dev publicsuffix
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-liberation xdg-utils
   # Test peers (real servers the "peers" tests start on 127.0.0.1) and the fuzzer.
   nginx-light squid vsftpd openssl afl++
 )
 
+# Installed means the status letter "i", whatever the wanted state ("ii", or
+# "hi" for a package on hold).
 mapfile -t installed < <(dpkg-query -W -f='${db:Status-Abbrev} ${Package}\n' "${PACKAGES[@]}" 2>/dev/null |
-                         awk '$1 == "ii" { sub(/:.*/, "", $2); print $2 }')
+                         awk 'substr($1, 2, 1) == "i" { sub(/:.*/, "", $2); print $2 }')
 missing=()
 for p in "${PACKAGES[@]}"; do
   found=0

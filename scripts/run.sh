@@ -4,5 +4,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build/release -G Ninja -DCMAKE_BUILD_TYPE=Release -DTAMARO_TESTS=OFF >/dev/null
-cmake --build build/release --target tamaro
+cmake --build build/release -j "$(nproc)" --target tamaro
 exec build/release/src/app/tamaro "$@"

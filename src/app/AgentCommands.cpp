@@ -267,12 +267,12 @@ bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
   // At once, whatever the thread maximum; a thread that still idles after
   // "suspend" takes up its search again (the command text is cleared) and
   // the scheduler's starter wakes it instead of starting a second one.
-  if (startAgentThread_)
-    for (const auto& a : m_Agents)
-      if (a.get() == agent) {
-        startAgentThread_(a);
-        break;
-      }
+  for (const auto& a : m_Agents)
+    if (a.get() == agent) {
+      if (startAgentThread_) startAgentThread_(a);
+      else StartAgentThread(a);
+      break;
+    }
   return true;
 }
 

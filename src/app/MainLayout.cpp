@@ -1,5 +1,8 @@
 #include "app/MainLayout.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <cstdlib>
 
 namespace {
@@ -71,6 +74,63 @@ ResetViewLayout ComputeResetViewLayout(int width, int height, int listTop) {
   r.hitList = {5, t + 4, width - 8, height - 25};
   r.splitter = {5, t, width - 5, t + 2};
   return r;
+}
+
+namespace {
+
+// Usual cell texts of the agent list and the single-line hit list, by caption:
+// the widest of the common ones ("beliebig" where a criterion is open).
+const std::pair<const char*, const char*> kTypicalCells[] = {
+    {"Agentenname", "BMW 3er Touring"}, {"Marke", "Mercedes-Benz"},
+    {"Modell", "3er (alle)"},           {"Preis von", "125.000"},
+    {"Preis bis", "125.000"},           {"EZ von", "beliebig"},
+    {"EZ bis", "beliebig"},              {"kW von", "beliebig"},
+    {"kW bis", "beliebig"},               {"km von", "beliebig"},
+    {"km bis", "beliebig"},              {"Ort", "80331 München"},
+    {"Umkreis", "kein Umkreis"},              {"Treffer", "12345"},
+    {"Status", "überarbeiten"},         {"Autobörse", "AutoScout24"},
+    {"Datum - Uhrzeit", "16.12.26 - 08:13:22"}, {"Fahrzeugname", "BMW 320d Touring"},
+    {"Preis", "125.000"},               {"EZ", "12/2019"},
+    {"kW", "150"},                      {"km", "150.000"},
+    {"Aufbau", "Limousine"},            {"Farbe", "Silber"},
+    {"Getriebeart", "Automatik"},       {"Kraftstoff", "Diesel"},
+    {"Entfernung", "250 km"},           {"Telefon", "0171 1234567"},
+    {"HU", "05/2026"},                  {"Standtage", "120"},
+};
+
+constexpr int kAgentNameStartWidth = 120;
+
+}  // namespace
+
+int ResetColumnWidth(ResetList list, int column) {
+  if (column < 0) return -1;
+  switch (list) {
+    case ResetList::Agents:
+      if (column == 0) return kAgentNameStartWidth;
+      if (column <= 3) return 100;
+      if (column <= 14) return 56;
+      if (column == 15) return 66;
+      if (column == 16) return 80;
+      if (column == 17) return 61;
+      if (column == 19) return 100;
+      return -1;
+    case ResetList::Hits:
+      return 100;
+    case ResetList::ResultGrid:
+      return column <= 2 ? 200 : 100;
+  }
+  return -1;
+}
+
+const char* TypicalCellText(const std::string& caption) {
+  for (const auto& [name, text] : kTypicalCells)
+    if (caption == name) return text;
+  return "";
+}
+
+int FitColumnWidth(int resetWidth, int neededWidth) {
+  if (resetWidth < 0) return resetWidth;
+  return std::max(resetWidth, neededWidth);
 }
 
 int TableHeightFromText(const std::string& text) {

@@ -79,6 +79,20 @@ struct ResetViewLayout {
 };
 ResetViewLayout ComputeResetViewLayout(int width, int height, int listTop);
 
+// Column widths of "Ansicht zurücksetzen". The reset widths were pixel values
+// for the old window's font; the window widens each to what the column needs in
+// ours (its caption and its typical content), so the order stays and no column
+// ends up narrower than the reset asks.
+enum class ResetList { Agents, Hits, ResultGrid };
+// The reset width of a column; -1 for a column the reset leaves as it is. The
+// agent name column gets the width it starts with (the old reset hid it with 0).
+int ResetColumnWidth(ResetList list, int column);
+// A text as wide as a column's usual cells, by the column's caption; empty for
+// a column whose caption is its widest text.
+const char* TypicalCellText(const std::string& caption);
+// The reset width, widened to `neededWidth` when that is more.
+int FitColumnWidth(int resetWidth, int neededWidth);
+
 // The setting tableheight as a number: its leading decimal digits (an
 // optional sign first), clamped to 0 .. 100000; 300 when it holds no number.
 int TableHeightFromText(const std::string& text);

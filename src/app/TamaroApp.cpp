@@ -60,6 +60,14 @@ std::string AlreadyRunningText() {
   return GetProductName() + " wird bereits ausgeführt.\nSie können das Programm nicht mehrfach starten.";
 }
 
+std::string NoDisplayText(const char* platform, const char* display, const char* waylandDisplay) {
+  auto set = [](const char* v) { return v && *v; };
+  if (set(platform) || set(display) || set(waylandDisplay)) return {};
+  return "Kein Bildschirm: weder DISPLAY noch WAYLAND_DISPLAY ist gesetzt; ohne Bildschirm mit "
+         "QT_QPA_PLATFORM=offscreen starten. / No display: neither DISPLAY nor WAYLAND_DISPLAY is set; "
+         "to run without one, set QT_QPA_PLATFORM=offscreen.";
+}
+
 int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setUpServices) {
   InitProductStrings();
 

@@ -31,6 +31,14 @@ std::atomic<bool>& TerminateFlag();
 // The second start's message to the dealer.
 std::string AlreadyRunningText();
 
+// Without a graphical session Qt aborts while it starts. Given the values of
+// QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (nullptr when unset), the one
+// line (German, then English, UTF-8) that the program prints instead before it
+// ends with kNoDisplayExitCode; empty when a platform is chosen or a display
+// is there.
+std::string NoDisplayText(const char* platform, const char* display, const char* waylandDisplay);
+constexpr int kNoDisplayExitCode = 2;
+
 class TamaroApp {
  public:
   // Runs the whole program: guards against a second instance, sets up the

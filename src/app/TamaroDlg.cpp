@@ -18,6 +18,8 @@
 
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
+#include "agents/AgentScheduler.h"
+#include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
@@ -63,13 +65,19 @@ class SkinButton : public QAbstractButton {
     update();
   }
   int Skin() const { return skin_; }
+  // A button whose command is not built yet is shown faded and does nothing.
+  void SetCommandAvailable(bool available) {
+    setEnabled(available);
+    setCursor(available ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
+    if (!isEnabled()) p.setOpacity(0.35);
     const int shift = isDown() ? 1 : 0;
     p.drawPixmap(shift, shift, pixmap_);
-    if (underMouse() && !isDown()) {
+    if (isEnabled() && underMouse() && !isDown()) {
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(QColor(255, 255, 255, 200), 1));
       p.setBrush(QColor(255, 255, 255, 40));
@@ -178,6 +186,39 @@ void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
   }
 }
 
+// A list's header and its column count, for tree and table views alike.
+QHeaderView* HeaderOf(QTreeView* view) { return view->header(); }
+QHeaderView* HeaderOf(QTableView* view) { return view->horizontalHeader(); }
+int ColumnsOf(const QAbstractItemView* view) { return view->model() ? view->model()->columnCount() : 0; }
+
+// The width column `c` needs in the list's font: its caption with the
+// header's margins, and its typical cells with the cell margins.
+template <class View>
+int NeededColumnWidth(View* view, int c) {
+  constexpr int kCellMargins = 12;
+  const int caption = HeaderOf(view)->sectionSizeHint(c);
+  const QString captionText = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  const char* typical = TypicalCellText(FromQString(captionText));
+  const int cells = *typical ? QFontMetrics(view->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
+  return std::max(caption, cells);
+}
+
+// Gives every column of the list its reset width, widened to what it needs.
+template <class View>
+void ResetColumnWidths(View* view, ResetList list) {
+  for (int c = 0; c < ColumnsOf(view); ++c) {
+    const int reset = ResetColumnWidth(list, c);
+    if (reset >= 0) view->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(view, c)));
+  }
+}
+
+// Widens the columns of a default layout to what they need.
+template <class View>
+void FitDefaultColumnWidths(View* view) {
+  for (int c = 0; c < ColumnsOf(view); ++c)
+    view->setColumnWidth(c, FitColumnWidth(view->columnWidth(c), NeededColumnWidth(view, c)));
+}
+
 void Place(QWidget* w, const LayoutRect& r) {
   w->setGeometry(QRect(r.left, r.top, r.Width(), r.Height()));
   w->update();
@@ -240,6 +281,11 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
+  searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
+  scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
+  scheduler_->SetOwner(this);
+  AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
+
   UpdateTitle("");
   UpdateToggleButtons();
   UpdateFilterStatusText();
@@ -250,6 +296,8 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 }
 
 TamaroDlg::~TamaroDlg() {
+  // No search thread may hand a hit to a window that is going.
+  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   // Waits for a running upload; its last messages are dropped with the window.
   supportWorker_.reset();
   if (supportBusy_) QApplication::restoreOverrideCursor();
@@ -274,6 +322,8 @@ void TamaroDlg::BuildControls() {
   filterButton_->SetSkin(SKIN_CLEARFILTER);
 
   BuildAgentList();
+  agentList_->setFont(font);
+  FitDefaultColumnWidths(agentList_);
 
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
@@ -294,6 +344,8 @@ void TamaroDlg::BuildControls() {
     }
   }
   hitColumnsView_ = std::make_unique<TreeColumnView>(hitList_);
+  hitList_->setFont(font);
+  FitDefaultColumnWidths(hitList_);
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
   resultGrid_ = new HintTree(c, ToQString(kHitListHint));
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
@@ -307,7 +359,7 @@ void TamaroDlg::BuildControls() {
   filterStatus_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   filterLabel_ = MakeStatic(c, IDC_FILTERLABEL, QStringLiteral("Filter"));
   filterLabel_->setFont(font);
-  QFont bannerFont(QStringLiteral("Arial"));
+  QFont bannerFont(QString::fromLatin1(kProgramFontFamily));
   bannerFont.setPointSize(13);
   updateLine1_ = MakeStatic(c, IDC_UPDATELINE1);
   updateLine2_ = MakeStatic(c, IDC_UPDATELINE2);
@@ -393,6 +445,8 @@ void TamaroDlg::AddMenuEntries(QMenu* menu, const MenuModel& entries) {
 void TamaroDlg::RefreshCommandStates() {
   for (auto& [id, action] : actions_)
     if (action) action->setEnabled(commands_.count(id) != 0);
+  for (SkinButton* b : {soundButton_, balloonButton_, displayButton_, auctionsButton_, filterButton_})
+    if (b) b->SetCommandAvailable(commands_.count(b->property("controlId").toInt()) != 0);
   // The menu look takes the items' states when it converts them.
   ownMenus_.clear();
   auto bar = std::make_unique<COwnMenu>(menuBar());
@@ -458,6 +512,19 @@ void TamaroDlg::OnTimer(int id) {
   if (it == timerHandlers_.end()) return;
   auto handler = it->second;
   handler();
+}
+
+// ---- Agent scheduling ----
+
+void TamaroDlg::ScheduleAgents() {
+  if (terminating_) return;
+  scheduler_->ScheduleAgents();
+}
+
+void TamaroDlg::StartAgentThread(const std::shared_ptr<suchparameter>& agent) { scheduler_->StartAgentThread(agent); }
+
+void TamaroDlg::ArmAgentScheduler() {
+  if (theConfig.UseReaderInterfaces) SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
 }
 
 // ---- Start-up ----
@@ -646,20 +713,9 @@ void TamaroDlg::ResetView() {
   Place(resultGrid_, r.hitList);
   Place(splitter_, r.splitter);
 
-  const int agentColumns = agentList_->model()->columnCount();
-  for (int c = 0; c < agentColumns; ++c) {
-    int w = -1;
-    if (c == 0) w = 0;
-    else if (c <= 3) w = 100;
-    else if (c <= 14) w = 56;
-    else if (c == 15) w = 66;
-    else if (c == 16) w = 80;
-    else if (c == 17) w = 61;
-    else if (c == 19) w = 100;
-    if (w >= 0) agentList_->setColumnWidth(c, w);
-  }
-  for (int c = 0; c < hitList_->columnCount(); ++c) hitList_->setColumnWidth(c, 100);
-  for (int c = 0; c < resultGrid_->columnCount(); ++c) resultGrid_->setColumnWidth(c, c <= 2 ? 200 : 100);
+  ResetColumnWidths(agentList_, ResetList::Agents);
+  ResetColumnWidths(hitList_, ResetList::Hits);
+  ResetColumnWidths(resultGrid_, ResetList::ResultGrid);
   agentList_->viewport()->update();
   hitList_->viewport()->update();
   resultGrid_->viewport()->update();
@@ -823,6 +879,7 @@ void TamaroDlg::LogOutAndTerminate() {
   terminating_ = true;
   TerminateFlag().store(true);
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
+  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   theConfig.SaveAndLog();
   agentFiles_->SaveAtExit();
   // A box still open (the about box, say) closes with the window.

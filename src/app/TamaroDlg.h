@@ -34,6 +34,8 @@
 class AgentDialogFactory;
 class AgentFileCommands;
 class AgentenTableController;
+class AgentScheduler;
+class AgentSearchThreads;
 class CColorStatic;
 class FilterImport;
 class QModelIndex;
@@ -157,6 +159,17 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Dispatches a window timer by its id.
   void OnTimer(int id);
 
+  // ---- Agent scheduling (timer 261) ----
+  // One tick of the scheduler: starts the search thread of every due agent.
+  void ScheduleAgents();
+  // Starts the agent's search thread (the scheduler, the agent command
+  // "start" and the agent dialogs' OK call it).
+  void StartAgentThread(const std::shared_ptr<suchparameter>& agent);
+  // Arms timer 261 (5 s) when the search for new vehicles is on; the start-up
+  // calls it once the agents are loaded.
+  void ArmAgentScheduler();
+  // The agents' search threads (stopped and joined by LogOutAndTerminate).
+  AgentSearchThreads& SearchThreads() { return *searchThreads_; }
   // ---- Agents: the list, its commands, the agent dialogs and the agent
   // files (AgentCommands.cpp) ----
   // Every start and stop of an agent: "start", "suspend", "resume", "break",
@@ -210,7 +223,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The later windows and services the agent commands use; none until set.
   void SetSortList(SortListAccess* sortList) { sortList_ = sortList; }
   void SetFilterImport(FilterImport* import);
-  // Starts an agent's search thread ("start"); the scheduler installs it.
+  // Replaces StartAgentThread for "start" (tests record the starts).
   using AgentThreadStarter = std::function<void(const std::shared_ptr<suchparameter>&)>;
   void SetAgentThreadStarter(AgentThreadStarter starter) { startAgentThread_ = std::move(starter); }
   // Builds an agent's search request from its criteria (loads and "start").
@@ -276,6 +289,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   int m_duplicateCount = 0;
   int m_zipCount = 0;
   int m_sparePartCount = 0;
+
+  // Timer of the agent scheduler and the longest wait for the search threads
+  // at the end.
+  static constexpr int kAgentSchedulerTimer = 261;
+  static constexpr int kAgentSchedulerPeriodMs = 5000;
+  static constexpr int kSearchThreadStopBoundMs = 5000;
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -348,6 +367,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool terminating_ = false;
   bool inClose_ = false;
 
+  // After m_Agents: the scheduler reads the list, the threads the records.
+  std::unique_ptr<AgentSearchThreads> searchThreads_;
+  std::unique_ptr<AgentScheduler> scheduler_;
   // The agent list and what its commands use.
   std::unique_ptr<AgentenTableController> agentTable_;
   std::unique_ptr<ColumnListView> agentColumnsView_;

@@ -332,15 +332,18 @@ class ApplicationConfig {
   int maxConcurrentSearchThreadCount = 500;    // most agent search threads running at once
   std::string lastPathForExposePicture;        // folder of the picture last chosen for an offer
   // The maker's support FTP server that receives the support uploads; never
-  // saved, not shown in any dialog. The password was built into the Windows
-  // program; it is a setting now, registered with SetLogSecret before every use.
-  std::string SupportFtpHost = "ftp.kolibra-tamaro.de";  // guarded: host name
+  // saved, not shown in any dialog. No value is built in: while one of the
+  // three texts is empty the support commands send nothing and say so. The
+  // password is registered with SetLogSecret before every use.
+  std::string SupportFtpHost;                    // guarded: host name
   int SupportFtpPort = 21;                       // always 21 for the maker's server
-  std::string SupportFtpUser = "tamaro-support";  // guarded: upload account
-  std::string SupportFtpPassword = "Kt-Upl0ad-5771";  // guarded: its password; never logged
+  std::string SupportFtpUser;                    // guarded: upload account
+  std::string SupportFtpPassword;                // guarded: its password; never logged
   // Accounts of the maker's servers (HTTP Basic). Handed to the web requests
-  // after every load and save; the password of an account that keeps its
-  // built-in value is stored as an empty text, any other protected.
+  // after every load and save. Only the maker server's user "klwebuser" is
+  // built in; every other value starts empty, and a request whose account is
+  // incomplete is not sent. A password equal to the built-in value (empty) is
+  // stored as an empty text, any other protected.
   std::string makerServerUser;                 // the maker's server (version check, routing)
   std::string makerServerPassword;             // never logged
   std::string auctionServerUser;               // the auction data server
@@ -353,6 +356,7 @@ class ApplicationConfig {
   // State of the settings file (UI thread only).
   bool loadFailed_ = false;   // the last Load found the file damaged or unreadable
   bool saveBlocked_ = false;  // an unreadable or damaged file is still in place: never write over it
+  bool plainSecretsInFile_ = false;  // the file holds a password in clear (an older file) until the next save
   // Protected passwords this user's key could not open, by key name: written
   // back unchanged while the field stays empty, so a missing key file costs
   // nothing that a restored key file could not bring back.

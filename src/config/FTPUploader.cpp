@@ -38,6 +38,13 @@ FtpAccount SupportAccount() {
   return account;
 }
 
+constexpr const char* kMissingAccount = "Zugangsdaten für den Support-Server fehlen.";
+
+// Whether the settings give the whole upload account; none of it is built in.
+bool SupportAccountComplete(const FtpAccount& account) {
+  return !account.host.empty() && !account.user.empty() && !account.password.empty();
+}
+
 std::string ClientIdNow() { return theConfig.GetText(&ApplicationConfig::ClientID); }
 
 std::string TimeTextNow() { return SupportTimeText(NowLocal()); }
@@ -67,6 +74,13 @@ void FTPUploader::Show(const std::string& text, const std::string& title) const 
     ShowUserMessage(maskedText, maskedTitle, 0);
 }
 
+bool FTPUploader::AccountMissing(const char* where) const {
+  if (SupportAccountComplete(SupportAccount())) return false;
+  TheLogger().Log(std::string(where) + ": " + kMissingAccount + " Nichts gesendet.");
+  Show(kMissingAccount, kErrorTitle);
+  return true;
+}
+
 void FTPUploader::Fail(const std::string& where, const std::string& what, const std::string& detail) const {
   TheLogger().WriteError(where, what, detail);
   // Windows showed "Fehler" as the text and the error as the title; the dealer
@@ -75,6 +89,7 @@ void FTPUploader::Fail(const std::string& where, const std::string& what, const 
 }
 
 bool FTPUploader::UploadFile(const std::string& localPath, const std::string& remoteName) {
+  if (AccountMissing(kUploadFileWhere)) return false;
   FtpSession ftp;
   if (!ftp.Connect(SupportAccount(), kSupportFtpFolder)) {
     Fail(kUploadFileWhere, kConnectError, Cut(ftp.ErrorText(), kConnectErrorMax));
@@ -99,6 +114,7 @@ bool FTPUploader::UploadErrorLogs() {
     Show("Keine Fehlerprotokolle gefunden", kErrorTitle);
     return false;
   }
+  if (AccountMissing("FTPUploader::UploadErrorLogs")) return false;
   const std::string clientId = ClientIdNow();
   const std::string time = TimeTextNow();
   bool ok = true;
@@ -119,6 +135,7 @@ bool FTPUploader::UploadSuchparameter(const std::string& agentFile) {
     Show("Ungültige Eingabe", "Datei nicht gefunden!");
     return false;
   }
+  if (AccountMissing(kUploadSuchparameterWhere)) return false;
   const std::string clientId = ClientIdNow();
   bool ok = false;
   FtpSession ftp;

@@ -10,6 +10,8 @@
 // in a message for the dealer and, for FTP failures, an entry in
 // "errorlog.txt" (Logger::WriteError, whatever the error-log option says);
 // nothing is thrown. Messages and error entries never show the password.
+// No account is built in: while the settings lack one, no command connects,
+// and the dealer reads "Zugangsdaten für den Support-Server fehlen.".
 #include <string>
 
 #include "core/SupportUpload.h"
@@ -41,6 +43,10 @@ class FTPUploader {
 
  private:
   void Show(const std::string& text, const std::string& title) const;
+  // True (after a run-log line and a message for the dealer) when the
+  // settings lack the host, user or password of the upload account: then
+  // nothing is sent.
+  bool AccountMissing(const char* where) const;
   // Writes the error entry and shows the error box.
   void Fail(const std::string& where, const std::string& what, const std::string& detail) const;
 

@@ -16,6 +16,10 @@ class OpenableHit {
   virtual std::string MarketKey() const = 0;  // "Mobile (PKW)", "AutoScout24", ...
   virtual std::string FoundTime() const = 0;  // "dd.mm.yy - HH:MM:SS"
   virtual std::string DetailUrl() const = 0;  // the stored detail URL
+  // The URL id and source of the hit, from which its page is built when no
+  // URL was stored.
+  virtual std::string UrlId() const { return {}; }
+  virtual std::string Source() const { return {}; }
 };
 
 // The detail-page URL of a hit (the URL builder's GetDetailUrl: its stored

@@ -422,6 +422,7 @@ void ApplicationConfig::Load() {
   const std::string path = SettingsFilePath();
   loadFailed_ = false;
   saveBlocked_ = false;
+  plainSecretsInFile_ = false;
   unopenedSecrets_.clear();
 
   XmlDocument doc;
@@ -477,6 +478,8 @@ void ApplicationConfig::Load() {
                           std::string("Das gespeicherte Passwort \"") + k.name +
                               "\" konnte nicht entschlüsselt werden und bleibt leer.");
       }
+    } else if (!value.empty()) {
+      plainSecretsInFile_ = true;
     }
     passwords[k.name] = std::move(value);
   }
@@ -570,16 +573,16 @@ bool ApplicationConfig::Save() {
   doc.AddElem("MemoryLoad", GetMemoryLoad());
   doc.OutOfElem();
 
-  std::error_code ec;
-  fs::create_directories(ToFsPath(GetConfigFolder()), ec);
+  CreateDataFolders();  // private (0700) like every data folder
   std::string error;
   if (!doc.SaveFile(path, &error, 0600)) {
     ReportFileProblem("ApplicationConfig::Save", "Einstellungen nicht gespeichert", error,
                       "Die Einstellungen konnten nicht gespeichert werden: " + error);
     return false;
   }
-  // The file on disk is sound again: today's backup may take it.
+  // The file on disk is sound again, its passwords protected: today's backup may take it.
   loadFailed_ = false;
+  plainSecretsInFile_ = false;
   return true;
 }
 
@@ -622,6 +625,10 @@ void ApplicationConfig::Init() {
     }
     PushLogSettings();
   }
+  // An older file keeps its passwords in clear until a save protects them:
+  // that save happens now, before the day's backup copies the file.
+  if (plainSecretsInFile_ && !saveBlocked_ && Save())
+    TheLogger().Log("Passwörter der Einstellungsdatei geschützt gespeichert");
 
   Logger& log = TheLogger();
   log.Log("ApplicationConfig geladen");
@@ -663,7 +670,13 @@ void ApplicationConfig::Backup() {
   const std::string target = GetConfigFolder() + "/" + SettingsBackupName(now);
   Logger& log = TheLogger();
   std::string bytes;
-  // A file that failed to load never replaces a good backup.
+  // A file that failed to load never replaces a good backup, and a file with
+  // passwords in clear (its protecting save failed) is never copied: the
+  // backup would keep them until it is pruned.
+  if (plainSecretsInFile_) {
+    log.Log("TamaroConfig Backup nicht angelegt: die Einstellungsdatei enthält ungeschützte Passwörter");
+    return;
+  }
   bool ok = !loadFailed_ && ReadWholeFile(ToFsPath(SettingsFilePath()), &bytes);
   std::string error;
   if (ok) ok = AtomicWriteFile(target, bytes, &error, 0600);

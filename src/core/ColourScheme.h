@@ -24,3 +24,6 @@ constexpr COLORREF ColorAmber() { return 0x00CCFF; }       // agent states 3, 5,
 constexpr COLORREF ColorGreen() { return 0x64D94C; }       // agent states 2, 6, OK accent
 constexpr COLORREF ColorLightGrey() { return 0xE6E6E6; }   // agent state 4
 constexpr COLORREF ColorBlue() { return 0xFF9100; }        // agent state 8
+// Text of disabled controls and menu items: reads as "off" on the dialog grey
+// and the menu white, yet keeps more than 3:1 contrast to both.
+constexpr COLORREF ColorDisabledText() { return 0x6E6E6E; }  // RGB 110, 110, 110

@@ -172,17 +172,17 @@ std::string FormatThousands(std::string_view text) {
   }
   if (s.find('.') == std::string::npos) {
     switch (s.size()) {
-      case 4: s.insert(1, "."); break;
-      case 5: s.insert(2, "."); break;
-      case 6: s.insert(3, "."); break;
+      case 4: s.insert(1, 1, '.'); break;
+      case 5: s.insert(2, 1, '.'); break;
+      case 6: s.insert(3, 1, '.'); break;
       case 7:
-        s.insert(1, ".");
-        s.insert(5, ".");
+        s.insert(1, 1, '.');
+        s.insert(5, 1, '.');
         break;
       default: break;
     }
   }
-  if (negative) s.insert(0, "-");
+  if (negative) s.insert(0, 1, '-');
   return s;
 }
 

@@ -10,6 +10,9 @@
 #include "platform/Registry.h"
 #include "platform/XdgDirs.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
@@ -99,15 +102,33 @@ std::string GetDefaultSuchparameterFile() { return GetSuchparameterFolder() + "/
 
 std::string GetDesktopFolder() { return FsBytesToText(XdgDesktopFolder()); }
 
+namespace {
+
+// The dealer's logs, agents, hits and settings are for the dealer's eyes
+// only: each data folder is made 0700, and one that an older version (or the
+// umask) left open to others is tightened. A folder of another owner is left
+// as it is.
+void MakePrivateFolder(const fs::path& folder) {
+  if (::mkdir(folder.c_str(), 0700) == 0) return;
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return;
+  if ((st.st_mode & 077) != 0) ::chmod(folder.c_str(), st.st_mode & 0700);
+}
+
+}  // namespace
+
 bool CreateDataFolders() {
   const std::string root = GetDataRootFolder();
+  const fs::path rootPath = ToFsPath(root);
   std::error_code ec;
-  fs::create_directories(ToFsPath(root), ec);
-  bool all = fs::is_directory(ToFsPath(root), ec);
+  // The folders above the root are the system's (~/.local/share): their usual
+  // permissions stay; the root and its sub-folders are private.
+  if (rootPath.has_parent_path()) fs::create_directories(rootPath.parent_path(), ec);
+  MakePrivateFolder(rootPath);
+  bool all = fs::is_directory(rootPath, ec);
   for (const char* sub : {"Logs", "Suchparameter", "CSV", "HTML", "Config"}) {
     fs::path p = ToFsPath(root + "/" + sub);
-    std::error_code cec;
-    fs::create_directory(p, cec);
+    MakePrivateFolder(p);
     std::error_code dec;
     if (!fs::is_directory(p, dec)) all = false;
   }
@@ -191,8 +212,21 @@ void RegisterFileClass::RegisterOpenCommand(const std::string& className, const 
     LogFileTypeProblem(className, "ungültiger Name");
     return;
   }
+  // The program's icon lies beside it; the desktop finds it under its theme name.
+  std::string iconName;
+  const fs::path icon = ToFsPath(programPath).parent_path() / kProgramIconFile;
+  std::error_code ec;
+  if (fs::is_regular_file(icon, ec)) {
+    std::string error;
+    bool copied = false;
+    if (InstallUserDataCopy(icon.native(), "icons/hicolor/48x48/apps", std::string(kProgramIconName) + ".png",
+                            &copied, &error))
+      iconName = kProgramIconName;
+    else
+      LogFileTypeProblem(className, "Symbol: " + error);
+  }
   const std::string entry = DesktopEntryText(cp1252::Cp1252ToUtf8(verbText), ToFsPath(programPath).native(),
-                                             FileClassMimeType(className));
+                                             FileClassMimeType(className), iconName);
   bool changed = false;
   std::string error;
   if (!InstallUserDataFile("applications", DesktopFileBase(className) + ".desktop", entry, &changed, &error)) {
@@ -207,8 +241,9 @@ void RegisterFileTypes() {
   const std::string folder = GetModuleFolder();
   RegisterFileClass files;
   files.RegisterExePath();
-  files.RegisterExtension(".fahrzeuge", "Fahrzeuge", product + " Fahrzeuge", folder + "/fahrzeuge.png");
-  files.RegisterExtension(".suchparameter", "Suchparameter", product + " Suchparameter", folder + "/suchparameter.png");
+  files.RegisterExtension(".fahrzeuge", "Fahrzeuge", product + " Fahrzeuge", folder + "/" + kVehicleFileIcon);
+  files.RegisterExtension(".suchparameter", "Suchparameter", product + " Suchparameter",
+                          folder + "/" + kAgentFileIcon);
   // The running program opens the agent files; its file is not named after the
   // product on this system.
   files.RegisterOpenCommand("Suchparameter", GetModulePath(), product);

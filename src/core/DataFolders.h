@@ -21,9 +21,12 @@ std::string GetDefaultSuchparameterFile();
 std::string GetDesktopFolder();
 
 // Creates the data root (with the folders above it when missing) and then
-// "Logs", "Suchparameter", "CSV", "HTML" and "Config" in it. Existing folders
-// stay untouched; a folder that cannot be created is skipped. True when all
-// six folders exist afterwards. Start-up calls it before anything is written.
+// "Logs", "Suchparameter", "CSV", "HTML" and "Config" in it, each 0700 (the
+// user's own data); an existing one of them that others may enter is
+// tightened to 0700, its contents stay untouched. A folder that cannot be
+// created is skipped. True when all six folders exist afterwards. Start-up
+// calls it before anything is written. New files of the program are 0600
+// (AtomicWriteFile, the logger).
 bool CreateDataFolders();
 // Shows the data root in the desktop's file manager (xdg-open). False when the
 // opener could not be started.
@@ -47,6 +50,13 @@ bool SetRecentFile(const std::string& path);
 // "application/x-kolibra-tamaro-" + the class in lower case.
 std::string FileClassMimeType(const std::string& className);
 
+// The icons that lie beside the program: its own, and those of its two file
+// types (48 x 48 PNG).
+inline constexpr const char* kProgramIconFile = "tamaro.png";
+inline constexpr const char* kProgramIconName = "kolibra-tamaro";  // its name in the icon theme
+inline constexpr const char* kVehicleFileIcon = "fahrzeuge.png";
+inline constexpr const char* kAgentFileIcon = "suchparameter.png";
+
 // The file types of the program. Failures are written to the run log and are
 // never fatal.
 class RegisterFileClass {
@@ -58,7 +68,8 @@ class RegisterFileClass {
   // description and, when iconPath names a .png, .svg or .xpm file, that icon.
   void RegisterExtension(const std::string& extension, const std::string& className, const std::string& description,
                          const std::string& iconPath);
-  // Makes programPath the program that opens files of the class, shown under verbText.
+  // Makes programPath the program that opens files of the class, shown under
+  // verbText, with the program's icon when kProgramIconFile lies beside it.
   void RegisterOpenCommand(const std::string& className, const std::string& programPath, const std::string& verbText);
 };
 

@@ -37,7 +37,12 @@ std::string UrlHost(const std::string& host) {
     if (!hex && c != ':' && c != '.') return {};
   }
   if (h.find(':') == std::string_view::npos) return {};
-  return "[" + std::string(h) + "]";
+  std::string bracketed;
+  bracketed.reserve(h.size() + 2);
+  bracketed += '[';
+  bracketed += h;
+  bracketed += ']';
+  return bracketed;
 }
 
 // One line without line breaks or other control characters.

@@ -57,13 +57,15 @@ bool KeywordMatcher::MatchKeywordExpression(const std::string& text,
 }
 
 bool KeywordMatcher::MatchAnyTerm(const std::string& text, const std::string& terms) {
-  // A single empty term is an empty expression: it restricts nothing. In a
-  // list, empty terms simply never match.
-  if (terms.find(',') == std::string::npos && IsEmptyTerm(terms)) return true;
-  bool any = false;
-  for (const std::string& term : TermsOf(terms))
+  // Empty terms never match; an expression without any usable term restricts
+  // nothing, exactly as it does for AND.
+  bool any = false, usable = false;
+  for (const std::string& term : TermsOf(terms)) {
+    if (IsEmptyTerm(term)) continue;
+    usable = true;
     if (MatchTerm(text, term)) any = true;
-  return any;
+  }
+  return any || !usable;
 }
 
 bool KeywordMatcher::MatchAllTerms(const std::string& text, const std::string& terms) {

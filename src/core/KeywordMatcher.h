@@ -9,8 +9,9 @@
 //
 // Empty terms (",," in a list, "\"\"", or a term of blanks only) are ignored:
 // they neither match in "OR" nor fail in "AND". An expression that holds no
-// term at all (empty or blank) places no restriction and matches every text,
-// which is what agents without a free text rely on.
+// usable term at all (empty, blank, or empty terms only such as "OR,") places
+// no restriction and matches every text in both modes, which is what agents
+// without a free text rely on.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,8 @@ class KeywordMatcher {
   // the expression begins with "OR" or "AND" (capitals). Any other mode: false.
   static bool MatchKeywordExpression(const std::string& text, const std::string& expression,
                                      const std::string& mode = "AND");
-  // True when at least one non-empty term of the list occurs in the text.
+  // True when at least one non-empty term of the list occurs in the text, or
+  // when the list holds no non-empty term.
   static bool MatchAnyTerm(const std::string& text, const std::string& terms);
   // True unless a non-empty term of the list is missing from the text.
   static bool MatchAllTerms(const std::string& text, const std::string& terms);

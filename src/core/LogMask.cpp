@@ -10,11 +10,12 @@ namespace {
 
 struct Secret {
   std::string value;
+  std::string base64;
   std::string mask;
 };
 
 std::shared_mutex g_mu;
-std::map<std::string, std::vector<Secret>> g_secrets;  // by registered name
+std::map<std::string, Secret> g_secrets;  // by registered name
 
 std::string Base64(std::string_view in) {
   static const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -46,6 +47,68 @@ std::string Base64(std::string_view in) {
 
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+bool IsNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+         c == '.';
+}
+
+// Letters and digits, the Windows-1252 letters above 0x7F included: what a
+// word or a number is made of. A registered secret only counts as a token
+// where no such character touches it on either side.
+bool IsWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         static_cast<unsigned char>(c) >= 0x80;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// A stretch of the text to hide and what stands in its place.
+struct Range {
+  std::size_t from, to;
+  std::string mask;
+};
+
+// What the registered secrets are while one text is masked (a copy, so the
+// lock is not held while the text is scanned).
+class Secrets {
+ public:
+  Secrets() {
+    std::shared_lock<std::shared_mutex> l(g_mu);
+    for (const auto& [name, s] : g_secrets) list_.push_back(s);
+    // The longer secret wins where one contains the other.
+    std::stable_sort(list_.begin(), list_.end(),
+                     [](const Secret& a, const Secret& b) { return a.value.size() > b.value.size(); });
+  }
+
+  // The mask for a value found in a credential place: the registered
+  // secret's own mask when the whole value is one (or its Base64 form).
+  std::string MaskFor(std::string_view value) const {
+    for (const Secret& s : list_)
+      if (value == s.value || value == s.base64) return s.mask;
+    return kSecretMask;
+  }
+
+  // Every whole-token occurrence of a secret long enough to be told apart
+  // from ordinary words and numbers.
+  void AddTokens(const std::string& text, std::vector<Range>& ranges) const {
+    for (const Secret& s : list_) {
+      for (const std::string* v : {&s.value, &s.base64}) {
+        if (v->size() < kMinTokenSecretLength) continue;
+        std::size_t pos = 0;
+        while ((pos = text.find(*v, pos)) != std::string::npos) {
+          const std::size_t end = pos + v->size();
+          const bool whole = (pos == 0 || !IsWordChar(text[pos - 1])) && (end == text.size() || !IsWordChar(text[end]));
+          if (whole) ranges.push_back({pos, end, s.mask});
+          pos = whole ? end : pos + 1;
+        }
+      }
+    }
+  }
+
+ private:
+  std::vector<Secret> list_;
+};
+
 bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view word) {
   if (pos + word.size() > text.size()) return false;
   for (std::size_t i = 0; i < word.size(); ++i)
@@ -53,74 +116,55 @@ bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view w
   return true;
 }
 
-bool IsNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
-         c == '.';
-}
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-// Replaces every occurrence of the registered secrets (longest first).
-std::string MaskRegistered(std::string_view text) {
-  std::vector<const Secret*> all;
-  std::vector<Secret> encoded;
-  std::shared_lock<std::shared_mutex> l(g_mu);
-  for (const auto& [name, list] : g_secrets)
-    for (const auto& s : list) all.push_back(&s);
-  std::string out(text);
-  if (all.empty()) return out;
-  encoded.reserve(all.size());
-  for (const Secret* s : all) encoded.push_back({Base64(s->value), s->mask});
-  for (auto& e : encoded) all.push_back(&e);
-  std::stable_sort(all.begin(), all.end(),
-                   [](const Secret* a, const Secret* b) { return a->value.size() > b->value.size(); });
-  for (const Secret* s : all) {
-    if (s->value.empty()) continue;
-    std::size_t pos = 0;
-    while ((pos = out.find(s->value, pos)) != std::string::npos) {
-      out.replace(pos, s->value.size(), s->mask);
-      pos += s->mask.size();
-    }
-  }
-  return out;
-}
-
-// Masks the credential of every "authorization:" header: the scheme word stays.
-std::string MaskAuthorization(std::string text) {
+// The credential of every "Authorization:" and "Proxy-Authorization:" header;
+// the scheme word ("Basic") stays.
+void AddAuthorization(const std::string& text, const std::string& lower, const Secrets& secrets,
+                      std::vector<Range>& ranges) {
   constexpr std::string_view kWord = "authorization:";
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    std::size_t hit = std::string::npos;
-    for (std::size_t i = pos; i + kWord.size() <= text.size(); ++i) {
-      if (StartsWithNoCase(text, i, kWord)) {
-        hit = i;
-        break;
-      }
-    }
-    if (hit == std::string::npos) break;
+  std::size_t hit = 0;
+  while ((hit = lower.find(kWord, hit)) != std::string::npos) {
     std::size_t p = hit + kWord.size();
+    hit = p;
     while (p < text.size() && IsBlank(text[p])) ++p;
     std::size_t lineEnd = text.find_first_of("\r\n", p);
     if (lineEnd == std::string::npos) lineEnd = text.size();
-    // A scheme word followed by a credential: keep the word.
     std::size_t wordEnd = p;
     while (wordEnd < lineEnd && !IsBlank(text[wordEnd])) ++wordEnd;
     std::size_t credStart = wordEnd;
     while (credStart < lineEnd && IsBlank(text[credStart])) ++credStart;
     if (credStart >= lineEnd) credStart = p;  // no scheme: the whole value is the credential
-    if (credStart < lineEnd && text.compare(credStart, lineEnd - credStart, kSecretMask) != 0) {
-      text.replace(credStart, lineEnd - credStart, kSecretMask);
-      lineEnd = credStart + std::string_view(kSecretMask).size();
-    }
-    pos = lineEnd;
+    std::size_t credEnd = lineEnd;
+    while (credEnd > credStart && IsBlank(text[credEnd - 1])) --credEnd;
+    if (credEnd > credStart)
+      ranges.push_back({credStart, credEnd, secrets.MaskFor(std::string_view(text).substr(credStart, credEnd - credStart))});
   }
-  return text;
+}
+
+// The password of the user information in a URL: scheme://user:password@host.
+// When the whole "user:password" is a registered secret, all of it.
+void AddUrlUserInfo(const std::string& text, const Secrets& secrets, std::vector<Range>& ranges) {
+  std::size_t hit = 0;
+  while ((hit = text.find("://", hit)) != std::string::npos) {
+    const std::size_t start = hit + 3;
+    hit = start;
+    const std::size_t end = std::min(text.find_first_of("/?#\"'<> \t\r\n", start), text.size());
+    const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
+    if (at == std::string::npos || at < start) continue;
+    const std::string_view info = std::string_view(text).substr(start, at - start);
+    const std::size_t colon = info.find(':');
+    if (colon == std::string_view::npos) continue;  // a user name alone
+    const std::string wholeMask = secrets.MaskFor(info);
+    if (wholeMask != kSecretMask)
+      ranges.push_back({start, at, wholeMask});
+    else if (at > start + colon + 1)
+      ranges.push_back({start + colon + 1, at, secrets.MaskFor(info.substr(colon + 1))});
+  }
 }
 
 // Field names whose values are secrets; a name matches when it ends in one of
 // these (so "ASP.NET_SessionId" and "SearchSessionId" match "sessionid").
-constexpr std::string_view kSecretFields[] = {"clienttoken", "sessionid", "session_id", "password",
-                                              "passwort",    "kennwort",  "proxypass"};
+constexpr std::string_view kSecretFields[] = {"clienttoken", "clientkey", "sessionid", "session_id",
+                                              "password",    "passwort",  "kennwort",  "proxypass"};
 
 // The end of the value that begins at p, for the given form.
 std::size_t ValueEnd(const std::string& text, std::size_t p, char form) {
@@ -136,64 +180,51 @@ std::size_t ValueEnd(const std::string& text, std::size_t p, char form) {
   return e == std::string::npos ? text.size() : e;
 }
 
-struct Range {
-  std::size_t from, to;
-};
-
 // The content of an element whose start tag names the field: <x:Name a="1">value<
-bool ElementValue(const std::string& text, std::size_t nameStart, std::size_t nameEnd, Range* r) {
+bool ElementValue(const std::string& text, std::size_t nameStart, std::size_t nameEnd, std::size_t* from,
+                  std::size_t* to) {
   std::size_t start = nameStart;
   while (start > 0 && (IsNameChar(text[start - 1]) || text[start - 1] == ':')) --start;
   if (start == 0 || text[start - 1] != '<') return false;
   if (nameEnd < text.size() && !(text[nameEnd] == '>' || IsBlank(text[nameEnd]))) return false;
   std::size_t close = text.find('>', nameEnd);
   if (close == std::string::npos || text[close - 1] == '/') return false;
-  r->from = close + 1;
-  r->to = ValueEnd(text, r->from, '>');
+  *from = close + 1;
+  *to = ValueEnd(text, *from, '>');
   return true;
 }
 
-// The value of name: value, name=value, name="value" or name='value'.
-bool AssignedValue(const std::string& text, std::size_t nameEnd, Range* r) {
+// The value of name: value, name=value, name="value", name='value' and of a
+// quoted name ("password": "value").
+bool AssignedValue(const std::string& text, std::size_t nameStart, std::size_t nameEnd, std::size_t* from,
+                   std::size_t* to) {
   std::size_t p = nameEnd;
+  if (p < text.size() && (text[p] == '"' || text[p] == '\'') && nameStart > 0 && text[nameStart - 1] == text[p]) ++p;
   while (p < text.size() && IsBlank(text[p])) ++p;
   if (p >= text.size() || (text[p] != ':' && text[p] != '=')) return false;
   char form = text[p++];
   while (p < text.size() && IsBlank(text[p])) ++p;
-  if (form == '=' && p < text.size() && (text[p] == '"' || text[p] == '\'')) form = text[p++];
-  r->from = p;
-  r->to = ValueEnd(text, p, form);
+  if (p < text.size() && (text[p] == '"' || text[p] == '\'')) form = text[p++];
+  *from = p;
+  *to = ValueEnd(text, p, form);
   return true;
 }
 
-std::string MaskFields(const std::string& text) {
-  std::string lower(text.size(), '\0');
-  std::transform(text.begin(), text.end(), lower.begin(), AsciiLower);
-  std::vector<Range> ranges;
+void AddFields(const std::string& text, const std::string& lower, const Secrets& secrets,
+               std::vector<Range>& ranges) {
   for (std::string_view field : kSecretFields) {
     std::size_t pos = 0;
     while ((pos = lower.find(field, pos)) != std::string::npos) {
-      std::size_t nameStart = pos;
-      std::size_t nameEnd = pos + field.size();
+      const std::size_t nameStart = pos;
+      const std::size_t nameEnd = pos + field.size();
       pos = nameEnd;
       if (nameEnd < text.size() && IsNameChar(text[nameEnd])) continue;  // part of a longer word
-      Range r{};
-      if ((ElementValue(text, nameStart, nameEnd, &r) || AssignedValue(text, nameEnd, &r)) && r.to > r.from)
-        ranges.push_back(r);
+      std::size_t from = 0, to = 0;
+      if ((ElementValue(text, nameStart, nameEnd, &from, &to) || AssignedValue(text, nameStart, nameEnd, &from, &to)) &&
+          to > from)
+        ranges.push_back({from, to, secrets.MaskFor(std::string_view(text).substr(from, to - from))});
     }
   }
-  if (ranges.empty()) return text;
-  std::sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) { return a.from < b.from; });
-  std::string out;
-  std::size_t at = 0;
-  for (const Range& r : ranges) {
-    if (r.from < at) continue;  // inside a value masked already
-    out.append(text, at, r.from - at);
-    out += kSecretMask;
-    at = r.to;
-  }
-  out.append(text, at, std::string::npos);
-  return out;
 }
 
 }  // namespace
@@ -205,7 +236,7 @@ void SetLogSecret(const std::string& name, const std::string& value) {
     return;
   }
   const std::string mask = name == kServiceCredentialSecret ? kServiceCredentialMask : kSecretMask;
-  g_secrets[name] = {Secret{value, mask}};
+  g_secrets[name] = Secret{value, Base64(value), mask};
 }
 
 void ClearLogSecrets() {
@@ -213,8 +244,34 @@ void ClearLogSecrets() {
   g_secrets.clear();
 }
 
-std::string MaskSecrets(std::string_view text) {
-  std::string out = MaskRegistered(text);
-  out = MaskAuthorization(std::move(out));
-  return MaskFields(out);
+std::string MaskSecrets(std::string_view input) {
+  const std::string text(input);
+  std::string lower(text.size(), '\0');
+  std::transform(text.begin(), text.end(), lower.begin(), AsciiLower);
+  const Secrets secrets;
+  std::vector<Range> ranges;
+  AddAuthorization(text, lower, secrets, ranges);
+  AddUrlUserInfo(text, secrets, ranges);
+  AddFields(text, lower, secrets, ranges);
+  secrets.AddTokens(text, ranges);
+  if (ranges.empty()) return text;
+  // Earlier first; where two overlap, the first one's mask covers both.
+  std::stable_sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
+    return a.from != b.from ? a.from < b.from : a.to > b.to;
+  });
+  std::string out;
+  out.reserve(text.size());
+  std::size_t at = 0;
+  for (const Range& r : ranges) {
+    if (r.to <= at) continue;  // inside a stretch masked already
+    if (r.from < at) {
+      at = r.to;  // reaches past it: the mask in place covers the rest too
+      continue;
+    }
+    out.append(text, at, r.from - at);
+    out += r.mask;
+    at = r.to;
+  }
+  out.append(text, at, std::string::npos);
+  return out;
 }

@@ -69,7 +69,7 @@ void EnsureLogsFolder() {
 int OpenForAppend(const fs::path& path) {
   int fd;
   do {
-    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+    fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);  // the dealer's own data
   } while (fd < 0 && errno == EINTR);
   return fd;
 }

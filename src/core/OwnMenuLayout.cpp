@@ -50,7 +50,7 @@ OwnMenuPaint PlanOwnMenuItem(const OwnMenuItem& item, unsigned flags, bool selec
     p.band = true;
     p.bandRect = {r.left, r.top, r.left + 20, r.top + 20};
     textArea.left = r.left + 20;
-    p.background = MakeRgb(249, 248, 247);
+    p.background = OwnMenuBackground();
   } else {
     p.background = buttonFace;
   }

@@ -32,6 +32,9 @@ int OwnMenuItemWidth(const OwnMenuItem& item);   // 8 per character + 5
 // that is `width` columns wide.
 COLORREF OwnMenuBandColour(int column, int width);
 
+// Background of the items of drop-down menus (and of the menu around them).
+constexpr COLORREF OwnMenuBackground() { return MakeRgb(249, 248, 247); }
+
 // Rectangles with exclusive right and bottom edges.
 struct MenuRect {
   int left = 0, top = 0, right = 0, bottom = 0;
@@ -51,7 +54,7 @@ struct OwnMenuPaint {
   bool check = false;      // check mark at (checkX, checkY)
   int checkX = 0, checkY = 0;
   bool grayed = false;  // text in `grayText`
-  COLORREF grayText = 0xD2D2D2;
+  COLORREF grayText = ColorDisabledText();
   bool separator = false;  // etched line at sepY from sepLeft to sepRight
   int sepLeft = 0, sepRight = 0, sepY = 0;
   bool text = false;  // the record's text at (textX, textY)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/HitText.h"
 #include "core/TextTool.h"
 #include "platform/Cp1252.h"
 
@@ -117,7 +118,9 @@ std::string CapitalizeFirst(const std::string& text) {
 }
 
 std::string MakeXmlElement(const std::string& tag, const std::string& value) {
-  return "<" + tag + ">" + value + "</" + tag + ">";
+  std::string out;
+  AppendHitElement(out, tag, value);
+  return out;
 }
 
 std::string JoinWithBlank(const std::string& a, const std::string& b) {

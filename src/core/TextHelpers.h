@@ -55,7 +55,9 @@ std::string RemoveNumberSeparators(const std::string& text);
 std::string CapitalizeFirst(const std::string& text);
 
 // --- Building --------------------------------------------------------------
-// "<tag>value</tag>"; the value is not escaped.
+// "<tag>value</tag>" with "&", "<" and ">" of the value written as entities,
+// as every hit text writes its values (AppendHitElement, core/HitText.h), so a
+// value never opens an element of its own; ReadHitValue gives it back.
 std::string MakeXmlElement(const std::string& tag, const std::string& value);
 // Both trimmed; a + " " + b when a is not empty, else empty (a number without
 // a value never shows its unit alone).

@@ -2,7 +2,7 @@
 
 void TextTool::Split(std::string text, std::string separator, std::vector<std::string>& list,
                      bool keepEmpty) {
-  if (separator.empty()) separator = ",";
+  if (separator.empty()) separator.assign(1, ',');
   size_t start = 0;
   for (;;) {
     size_t pos = text.find(separator, start);
@@ -14,7 +14,7 @@ void TextTool::Split(std::string text, std::string separator, std::vector<std::s
 }
 
 std::string TextTool::Join(std::string separator, const std::vector<std::string>& list) {
-  if (separator.empty()) separator = ",";
+  if (separator.empty()) separator.assign(1, ',');
   std::string out;
   for (size_t i = 0; i < list.size(); ++i) {
     if (i > 0) out += separator;
@@ -24,7 +24,7 @@ std::string TextTool::Join(std::string separator, const std::vector<std::string>
 }
 
 std::string TextTool::NextToken(std::string& text, std::string separator, bool keepEmpty) {
-  if (separator.empty()) separator = ",";
+  if (separator.empty()) separator.assign(1, ',');
   if (!keepEmpty) {
     size_t skip = 0;
     while (text.compare(skip, separator.size(), separator) == 0) skip += separator.size();

@@ -40,7 +40,10 @@ std::unique_ptr<WebAccess::Request> RequestFor(const std::string& url, WebAccoun
   req->proxypass = proxy.proxypass;
   req->userAgent = GetClientName();
   const WebAccount account = GetWebAccount(kind);
-  req->authorization = BaseCoder::Encode(account.user + ":" + account.password);
+  if (WebAccountComplete(account))
+    req->authorization = BaseCoder::Encode(account.user + ":" + account.password);
+  else
+    req->missingAccount = WebAccountMissingText(kind);
   return req;
 }
 
@@ -93,6 +96,13 @@ std::unique_ptr<WebAccess::Result> WebAccess::Run(const Request& request, const 
   Logger& log = TheLogger();
   auto result = std::make_unique<Result>();
   result->status = -1;
+  if (v.authorization && !request.missingAccount.empty()) {
+    // Without the account the server would only refuse: nothing is sent.
+    log.Log(std::string(v.place) + ": " + request.missingAccount + " Nicht gesendet: " + request.url);
+    log.LogWebError(v.place, request.missingAccount, request.url);
+    result->sendFailed = 1;
+    return result;
+  }
 
   ProxySettings proxySettings;
   proxySettings.useProxy = request.useProxy;

@@ -41,6 +41,9 @@ class WebAccess {
     std::string proxypass;
     std::string userAgent;      // empty: the program's name
     std::string extraHeader;    // one header line without line end, or empty
+    // Set when the server account is incomplete (the settings give no user or
+    // no password): the log text saying so. Such a request is not sent.
+    std::string missingAccount;
     // Time-outs of the request in milliseconds.
     long connectTimeoutMs = kConnectTimeoutMs;
     long receiveTimeoutMs = kReceiveTimeoutMs;
@@ -63,7 +66,10 @@ class WebAccess {
 
   // A GET request for the auction data server (lookup server): the url, the
   // proxy of the settings, the program's client name as user agent and the
-  // server account's Basic credentials.
+  // server account's Basic credentials. Without a complete account the
+  // request is marked (missingAccount) and GetResult, Get and GetHead send
+  // nothing: they write why into the run log and the web error log and
+  // report sendFailed.
   static std::unique_ptr<Request> GetBCACredentials(const std::string& url);
   static std::unique_ptr<Request> GetLookupCredentials(const std::string& url);
 

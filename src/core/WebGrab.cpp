@@ -178,6 +178,15 @@ bool CWebGrab::GetFileLocked(const std::string& url, std::string& body, const st
 bool CWebGrab::GetFileWithServerLogin(const std::string& url, std::string& body, const std::string& agent,
                                       bool gzip, CWebStatusWindow* statusWnd) {
   const WebAccount account = GetWebAccount(WebAccountKind::MakerServer);
+  if (!WebAccountComplete(account)) {
+    // Without the account the server would only refuse: nothing is sent.
+    const std::string text = WebAccountMissingText(WebAccountKind::MakerServer);
+    TheLogger().Log("CWebGrab::GetFileWithServerLogin: " + text + " Nicht gesendet: " + url);
+    TheLogger().LogWebError("CWebGrab::GetFileWithServerLogin", text, url);
+    body.clear();
+    m_nStatus = -1;
+    return false;
+  }
   SetCredentials(account.user, account.password);
   return GetFile(url, body, agent, gzip, statusWnd);
 }
@@ -257,6 +266,14 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
     log.LogWebError(place, "Antwort zu groß", Cut(res.errorText, kMaxErrorDetail) + " " + url);
     SetSessionStatus(res.errorText);
     body = std::move(res.body);
+    return false;
+  }
+  // A redirect to a URL that is not followed (ftp:, file:, ...) is no document.
+  if (res.error == HttpError::Redirect) {
+    std::string location;
+    FindHttpHeader(res.rawHeaders, "Location", location);
+    log.LogWebError(place, "Weiterleitung nicht gefolgt", Cut(location, kMaxErrorDetail) + " " + url);
+    SetSessionStatus(res.errorText);
     return false;
   }
   // An error page is never handed out as a result.

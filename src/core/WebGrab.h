@@ -143,7 +143,9 @@ class CWebGrab {
   // threads fetch one at a time). The time-outs bound how long it is held.
   bool GetFileLocked(const std::string& url, std::string& body, const std::string& agent, bool gzip = false,
                      CWebStatusWindow* statusWnd = nullptr);
-  // GetFile with the account of the maker's server.
+  // GetFile with the account of the maker's server. Without its password
+  // (the settings give none) nothing is sent: false, and the run log and the
+  // web error log say why.
   bool GetFileWithServerLogin(const std::string& url, std::string& body, const std::string& agent,
                               bool gzip = false, CWebStatusWindow* statusWnd = nullptr);
   // GET for the maker's feed servers: the client headers (key and token only

@@ -29,7 +29,6 @@ struct WebSettingsStore {
   std::array<WebAccount, kAccountCount> accounts;
   std::function<ProxySettings()> proxySource;
 
-  bool defaultsMasked = false;
 
   // Runs during static initialisation too (the settings install their proxy
   // source then), so it touches nothing outside this store.
@@ -82,28 +81,31 @@ std::string WithoutLines(std::string_view text, Drop drop) {
 }  // namespace
 
 WebAccount DefaultWebAccount(WebAccountKind kind) {
-  // Built-in defaults; the settings replace them.
+  // Only the maker server's user name is known in advance; every other value
+  // (and every password) comes from the settings. Nothing made up is built in.
   switch (kind) {
-    case WebAccountKind::MakerServer: return {"klwebuser", "Kw7r4Tz9"};
-    case WebAccountKind::AuctionServer: return {"tamarobca", "Ba5x8Qm2"};
-    case WebAccountKind::LookupServer: return {"tamarolookup", "Lu3n6Hp4"};
+    case WebAccountKind::MakerServer: return {"klwebuser", ""};
+    case WebAccountKind::AuctionServer: return {};
+    case WebAccountKind::LookupServer: return {};
   }
   return {};
 }
 
 WebAccount GetWebAccount(WebAccountKind kind) {
   WebSettingsStore& s = Store();
-  std::unique_lock<std::mutex> lock(s.mu);
-  if (!s.defaultsMasked) {
-    // The built-in passwords are hidden in the logs from their first use on
-    // (under names of their own, so a password the settings set stays registered).
-    s.defaultsMasked = true;
-    lock.unlock();
-    for (WebAccountKind k : {WebAccountKind::MakerServer, WebAccountKind::AuctionServer, WebAccountKind::LookupServer})
-      SetLogSecret(std::string(SecretName(k)) + "Default", DefaultWebAccount(k).password);
-    lock.lock();
-  }
+  std::lock_guard<std::mutex> lock(s.mu);
   return s.accounts[static_cast<std::size_t>(kind)];
+}
+
+bool WebAccountComplete(const WebAccount& account) { return !account.user.empty() && !account.password.empty(); }
+
+std::string WebAccountMissingText(WebAccountKind kind) {
+  switch (kind) {
+    case WebAccountKind::MakerServer: return "Zugangsdaten für den Hersteller-Server fehlen.";
+    case WebAccountKind::AuctionServer: return "Zugangsdaten für den Auktions-Server fehlen.";
+    case WebAccountKind::LookupServer: return "Zugangsdaten für den Lookup-Server fehlen.";
+  }
+  return "Zugangsdaten fehlen.";
 }
 
 void SetWebAccount(WebAccountKind kind, WebAccount account) {
@@ -157,7 +159,7 @@ bool ParseWebUrl(const std::string& url, WebUrlParts& parts) {
   std::string_view object = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
   object = object.substr(0, object.find('#'));
   parts.object = object.empty() ? std::string("/") : std::string(object);
-  if (!parts.object.empty() && parts.object.front() == '?') parts.object.insert(0, "/");
+  if (!parts.object.empty() && parts.object.front() == '?') parts.object.insert(0, 1, '/');
   // A user part "user:pass@" is never taken over into the parts.
   if (std::size_t at = authority.rfind('@'); at != std::string_view::npos) authority.remove_prefix(at + 1);
   std::string_view host = authority;

@@ -29,10 +29,17 @@ enum class WebAccountKind {
 
 // The account in use; until the settings give one, the built-in default.
 WebAccount GetWebAccount(WebAccountKind kind);
+// Whether an account can be sent: user name and password both given. A
+// request that needs an incomplete account is not sent at all.
+bool WebAccountComplete(const WebAccount& account);
+// The log line (and message) for a request left unsent for want of an account:
+// "Zugangsdaten für den Lookup-Server fehlen." and the like.
+std::string WebAccountMissingText(WebAccountKind kind);
 // Replaces an account (the settings call it after loading and on change). The
 // password is registered with the log masking.
 void SetWebAccount(WebAccountKind kind, WebAccount account);
-// The built-in default of an account.
+// The built-in default of an account: the maker server's user "klwebuser";
+// every other user name and every password is empty until the settings give it.
 WebAccount DefaultWebAccount(WebAccountKind kind);
 
 // The proxy record of the settings, read through the installed source; without

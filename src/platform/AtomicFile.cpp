@@ -92,7 +92,7 @@ bool WriteReplacing(const std::string& path, const std::string& shown, std::stri
   if (existed && S_ISDIR(old.st_mode)) return Fail(error, what, EISDIR);
 
   std::string tempPath;
-  int fd = OpenTemp(path, tempPath, 0666);
+  int fd = OpenTemp(path, tempPath, 0600);
   if (fd < 0) return Fail(error, what, errno);
 
   auto abandon = [&](int err) {
@@ -102,7 +102,7 @@ bool WriteReplacing(const std::string& path, const std::string& shown, std::stri
   };
 
   // The new file gets the asked mode, or the mode of the file it replaces;
-  // otherwise it keeps what open() gave it (0666 less the umask).
+  // otherwise it keeps what open() gave it (0600: the user's own data).
   if (mode >= 0) {
     if (::fchmod(fd, static_cast<mode_t>(mode) & 07777) != 0) return abandon(errno);
   } else if (existed) {

@@ -10,8 +10,8 @@
 
 // Writes `bytes` to `path` (the path's bytes are handed to the system as they
 // are). mode >= 0 sets the permissions of the new file exactly (for example
-// 0600); mode < 0 keeps those of an existing file, or gives a new file the
-// usual permissions (0666 less the umask). Returns false with an error text
+// 0600); mode < 0 keeps those of an existing file, or gives a new file 0600
+// (the user's own data; never readable by other users). Returns false with an error text
 // (German, with the system's reason) when the file could not be written.
 // The path is Windows-1252 text like every text of the program (see FsPath.h).
 bool AtomicWriteFile(const std::string& path, std::string_view bytes,

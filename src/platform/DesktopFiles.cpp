@@ -86,12 +86,14 @@ std::string DesktopExecArgument(const std::string& arg) {
   return out;
 }
 
-std::string DesktopEntryText(const std::string& name, const std::string& programPath, const std::string& mimeType) {
+std::string DesktopEntryText(const std::string& name, const std::string& programPath, const std::string& mimeType,
+                             const std::string& iconName) {
   std::string t = "[Desktop Entry]\n";
   t += "Type=Application\n";
   t += "Name=" + DesktopValue(name) + "\n";
   t += "Exec=" + DesktopValue(DesktopExecArgument(programPath) + " %f") + "\n";
   t += "MimeType=" + DesktopValue(mimeType) + ";\n";
+  if (!iconName.empty()) t += "Icon=" + DesktopValue(iconName) + "\n";
   t += "NoDisplay=true\n";
   t += "Terminal=false\n";
   return t;

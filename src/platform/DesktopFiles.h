@@ -21,8 +21,10 @@ std::string MimePackageXml(const std::string& mimeType, const std::string& globP
 std::string DesktopExecArgument(const std::string& arg);
 
 // A .desktop entry of a hidden application that opens one file of the MIME type:
-// Exec is the quoted program followed by %f.
-std::string DesktopEntryText(const std::string& name, const std::string& programPath, const std::string& mimeType);
+// Exec is the quoted program followed by %f; Icon names the program's icon
+// when iconName is not empty.
+std::string DesktopEntryText(const std::string& name, const std::string& programPath, const std::string& mimeType,
+                             const std::string& iconName = {});
 
 // Writes bytes to $XDG_DATA_HOME/<subFolder>/<fileName> (folders created as
 // needed) through a temporary file, unless the file already holds exactly these

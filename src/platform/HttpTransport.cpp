@@ -2,7 +2,9 @@
 
 #include "platform/HttpRedirect.h"
 
+#include <arpa/inet.h>
 #include <curl/curl.h>
+#include <libpsl.h>
 
 #include <algorithm>
 #include <chrono>
@@ -10,6 +12,16 @@
 #include <memory>
 #include <mutex>
 #include <utility>
+
+namespace {
+std::atomic<long> g_defaultTotalTimeoutMs{kHttpDefaultTotalTimeoutMs};
+}  // namespace
+
+long HttpDefaultTotalTimeoutMs() { return g_defaultTotalTimeoutMs.load(); }
+
+void SetHttpDefaultTotalTimeoutMs(long milliseconds) {
+  if (milliseconds > 0) g_defaultTotalTimeoutMs.store(milliseconds);
+}
 
 void CurlGlobalInit() {
   static std::once_flag once;
@@ -291,6 +303,8 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
   std::string method = req.method.empty() ? std::string("GET") : req.method;
   std::string body = req.body;
   const auto start = SteadyClock::now();
+  const long totalTimeoutMs =
+      req.totalTimeoutMs == kHttpTotalTimeoutDefault ? HttpDefaultTotalTimeoutMs() : req.totalTimeoutMs;
 
   for (int hops = 0;; ++hops) {
     const bool sameOrigin = current.Origin() == firstOrigin;
@@ -298,9 +312,9 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     if (!target.ok) return Fail(std::move(res), HttpError::BadUrl, "Redirect table gives an unusable URL");
 
     long totalLeftMs = 0;
-    if (req.totalTimeoutMs > 0) {
+    if (totalTimeoutMs > 0) {
       auto used = std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now() - start).count();
-      totalLeftMs = req.totalTimeoutMs - static_cast<long>(used);
+      totalLeftMs = totalTimeoutMs - static_cast<long>(used);
       if (totalLeftMs <= 0) return Fail(std::move(res), HttpError::Timeout, "Total time-out reached");
     }
 
@@ -460,7 +474,9 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     if (hops >= req.maxRedirects)
       return Fail(std::move(res), HttpError::TooManyRedirects, "Too many redirects");
     ParsedUrl next = ParseUrl(EscapeUrl(location), &current.url);
-    if (!next.ok) return res;  // a redirect elsewhere than http(s) is handed to the caller as it is
+    // A redirect the transport does not follow is no answer: the caller would
+    // take the redirect page for the document it asked for.
+    if (!next.ok) return Fail(std::move(res), HttpError::Redirect, "Redirect to a URL that is not followed");
     if (res.status == 303 || ((res.status == 301 || res.status == 302) && method == "POST")) {
       if (method != "HEAD") method = "GET";
       body.clear();
@@ -584,6 +600,34 @@ bool DomainMatches(const std::string& host, const std::string& domain, bool host
          host[host.size() - domain.size() - 1] == '.';
 }
 
+// A host given as an address (IPv4, or IPv6 in brackets), not as a name.
+bool IsIpHost(const std::string& host) {
+  unsigned char addr[16];
+  if (inet_pton(AF_INET, host.c_str(), addr) == 1) return true;
+  if (host.size() > 2 && host.front() == '[' && host.back() == ']')
+    return inet_pton(AF_INET6, host.substr(1, host.size() - 2).c_str(), addr) == 1;
+  return false;
+}
+
+// The Public Suffix List: the newer of libpsl's built-in list and the
+// system's file (Debian's publicsuffix package). Made once, never freed.
+const psl_ctx_t* SuffixList() {
+  static const psl_ctx_t* const list = [] {
+    const psl_ctx_t* l = psl_latest(nullptr);
+    return l ? l : psl_builtin();
+  }();
+  return list;
+}
+
+// A domain under which anybody may register names ("de", "co.uk",
+// "github.io"), so a cookie for it would reach unrelated sites. Without any
+// list every domain counts as one: cookies then stay with their host.
+bool IsPublicSuffix(const std::string& domain) {
+  const psl_ctx_t* list = SuffixList();
+  if (!list) return true;
+  return psl_is_public_suffix2(list, domain.c_str(), PSL_TYPE_ANY) != 0;
+}
+
 }  // namespace
 
 std::string HttpCookieJar::CookiesFor(const std::string& url) {
@@ -627,6 +671,13 @@ void HttpCookieJar::Received(const std::string& url, const std::string& setCooki
       std::string d = AsciiLowerText(val);
       if (d.front() == '.') d.erase(0, 1);
       if (d.empty() || !DomainMatches(u.host, d, false)) return;  // not for this host: refused
+      // An address has no parent domain, and a public suffix ("de", "co.uk")
+      // is shared by unrelated sites: such a cookie is refused, as browsers
+      // refuse it, unless the attribute names the host itself (host-only then).
+      if (IsIpHost(u.host) || IsPublicSuffix(d)) {
+        if (d != u.host) return;
+        continue;
+      }
       c.domain = d;
       c.hostOnly = false;
     } else if (EqualsNoCase(key, "Path") && !val.empty() && val.front() == '/') {

@@ -10,7 +10,8 @@
 //
 // TLS certificates and host names are always verified. Only http and https
 // URLs are accepted. Redirects are followed here, one hop at a time, so the
-// redirect table (HttpRedirect.h) applies to every hop.
+// redirect table (HttpRedirect.h) applies to every hop; a redirect to any
+// other URL (ftp:, file:, ...) ends the request with HttpError::Redirect.
 #include <atomic>
 #include <cstddef>
 #include <mutex>
@@ -48,6 +49,15 @@ class HttpCookieHook {
   virtual void Received(const std::string& url, const std::string& setCookie) = 0;
 };
 
+// totalTimeoutMs of a request that takes the process-wide default.
+inline constexpr long kHttpTotalTimeoutDefault = -1;
+// The process-wide default total time-out: five minutes, enough for the
+// largest download on a slow line.
+inline constexpr long kHttpDefaultTotalTimeoutMs = 300000;
+long HttpDefaultTotalTimeoutMs();
+// Replaces the process-wide default (milliseconds, > 0); tests shorten it.
+void SetHttpDefaultTotalTimeoutMs(long milliseconds);
+
 struct HttpRequest {
   std::string method = "GET";  // GET, HEAD, POST or another verb
   std::string url;
@@ -63,7 +73,10 @@ struct HttpRequest {
   // Longest wait without a byte in either direction once connected; 0: none.
   // libcurl looks at it about once a second, so a stall ends up to ~1 s later.
   long receiveTimeoutMs = 60000;
-  long totalTimeoutMs = 0;        // whole request including redirects; 0: none
+  // Whole request including redirects; 0: none. The default is the
+  // process-wide total time-out (HttpDefaultTotalTimeoutMs), so a request that
+  // says nothing still ends when a server trickles its answer byte by byte.
+  long totalTimeoutMs = kHttpTotalTimeoutDefault;
   std::size_t maxBodyBytes = 32u * 1024 * 1024;  // a larger body ends the request (exactly this many is fine)
 
   bool followRedirects = true;
@@ -89,6 +102,7 @@ enum class HttpError {
   TooLarge,      // body larger than maxBodyBytes
   Cancelled,     // the cancel flag was set
   TooManyRedirects,
+  Redirect,      // a redirect to a URL that is not followed (not http or https, or unusable)
   Protocol,      // broken answer or connection lost in the middle
 };
 
@@ -145,6 +159,10 @@ std::string HttpBase64(std::string_view bytes);
 
 // A simple in-memory cookie store: cookies by host (or Domain attribute) and
 // name; path prefixes and the Secure flag are honoured; Max-Age=0 removes.
+// A cookie without a Domain attribute goes back to its host only. A Domain
+// attribute must name the host or a parent of it that is not a public suffix
+// (checked against the Public Suffix List with libpsl) and is refused for a
+// host given as an IP address; a refused cookie is dropped.
 // Expiry dates are not kept (the store lives as long as the program).
 // Thread-safe.
 class HttpCookieJar final : public HttpCookieHook {

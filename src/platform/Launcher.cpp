@@ -28,7 +28,7 @@ bool SystemLauncher::IsAvailable(const std::string& program) {
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(pos, end - pos);
     pos = end + 1;
-    if (dir.empty()) dir = ".";
+    if (dir.empty()) dir.assign(1, '.');
     if (IsRunnableFile(dir + "/" + program)) return true;
   }
   return false;

@@ -137,7 +137,7 @@ std::filesystem::path RegistryStore::DefaultFile() {
   const char* data = std::getenv("TAMARO_DATA_DIR");
   if (data && *data) return std::filesystem::path(data) / "registry.ini";
   std::string config = XdgConfigHome();
-  if (config.empty()) config = ".";
+  if (config.empty()) config.assign(1, '.');
   return std::filesystem::path(config) / "Kolibra Tamaro" / "registry.ini";
 }
 

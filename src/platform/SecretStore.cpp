@@ -199,7 +199,7 @@ fs::path SecretKeyFile() {
   const char* data = std::getenv("TAMARO_DATA_DIR");
   if (data && *data) return fs::path(data) / "tamaro.key";
   std::string config = XdgConfigHome();
-  if (config.empty()) config = ".";
+  if (config.empty()) config.assign(1, '.');
   return fs::path(config) / "Kolibra Tamaro" / "tamaro.key";
 }
 

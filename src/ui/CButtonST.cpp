@@ -7,6 +7,13 @@
 #include "ui/Artwork.h"
 #include "ui/QtColour.h"
 
+#include <QStyle>
+#include <algorithm>
+
+namespace {
+constexpr int kIconGap = 6;  // between the icon and the text
+}  // namespace
+
 CButtonST::CButtonST(QWidget* parent) : QPushButton(parent) {}
 
 CButtonST::CButtonST(const QString& text, QWidget* parent) : QPushButton(text, parent) {}
@@ -29,7 +36,22 @@ void CButtonST::Apply(const ButtonTheme& theme) {
   }
   if (theme.defaultButton) setDefault(true);
   setAttribute(Qt::WA_Hover, true);
+  setMinimumWidth(ContentWidth());
   update();
+}
+
+int CButtonST::ContentWidth() const {
+  const QFontMetrics fm(font());
+  const bool hasIcon = !icon().isNull();
+  const int iconW = hasIcon ? iconSize().width() : 0;
+  const int gap = hasIcon && !text().isEmpty() ? kIconGap : 0;
+  const int margin = style()->pixelMetric(QStyle::PM_ButtonMargin, nullptr, this);
+  return iconW + gap + fm.horizontalAdvance(text()) + 2 * margin;
+}
+
+QSize CButtonST::sizeHint() const {
+  const QSize base = QPushButton::sizeHint();
+  return {std::max(base.width(), ContentWidth()), base.height()};
 }
 
 COLORREF CButtonST::CurrentBackground() const {
@@ -57,7 +79,7 @@ void CButtonST::paintEvent(QPaintEvent* event) {
   const QFontMetrics fm(font());
   const bool hasIcon = !icon().isNull();
   const int iconW = hasIcon ? iconSize().width() : 0;
-  const int gap = hasIcon && !label.isEmpty() ? 6 : 0;
+  const int gap = hasIcon && !label.isEmpty() ? kIconGap : 0;
   const int textW = fm.horizontalAdvance(label);
   const int groupW = iconW + gap + textW;
   int x = r.left() + (r.width() - groupW) / 2;

@@ -27,6 +27,10 @@ class CButtonST : public QPushButton {
   // Background and accent stripe as they are painted now.
   COLORREF CurrentBackground() const;
   bool ShowsAccent() const;
+  // Width that icon, gap and text need with the style's button margins on
+  // both sides. A themed button is never narrower (its minimum width).
+  int ContentWidth() const;
+  QSize sizeHint() const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

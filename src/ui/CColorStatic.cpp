@@ -28,8 +28,8 @@ void CColorStatic::SetTextColor(COLORREF colour) {
 
 void CColorStatic::ApplyTextColour() {
   QPalette pal = palette();
-  pal.setColor(QPalette::WindowText, ToQColor(textColour_));
-  pal.setColor(QPalette::Text, ToQColor(textColour_));
+  SetThemedTextColour(pal, QPalette::WindowText, ToQColor(textColour_));
+  SetThemedTextColour(pal, QPalette::Text, ToQColor(textColour_));
   setPalette(pal);
 }
 

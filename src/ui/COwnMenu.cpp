@@ -15,6 +15,10 @@ namespace {
 
 QRect ToQRect(const MenuRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 
+// The frame around a drop-down menu: one pixel of a mid grey.
+constexpr int kMenuFrameWidth = 1;
+constexpr COLORREF kMenuFrameColour = MakeRgb(128, 128, 128);
+
 unsigned StateOf(const QAction* a) {
   unsigned s = 0;
   if (!a->isEnabled()) s |= kMenuStateGrayed;
@@ -60,6 +64,28 @@ void DrawCheckMark(QPainter* p, int x, int y, int h) {
 }  // namespace
 
 OwnMenuStyle::OwnMenuStyle(const COwnMenu* owner) : owner_(owner) {}
+
+int OwnMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const {
+  if (metric == PM_MenuPanelWidth) return kMenuFrameWidth;
+  return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+void OwnMenuStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const {
+  if (element == PE_PanelMenu) {
+    painter->fillRect(option->rect, ToQColor(OwnMenuBackground()));
+    return;
+  }
+  if (element == PE_FrameMenu) {
+    painter->save();
+    painter->setPen(ToQColor(kMenuFrameColour));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+    painter->restore();
+    return;
+  }
+  QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
 
 QSize OwnMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                                      const QWidget* widget) const {

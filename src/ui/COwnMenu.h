@@ -24,6 +24,12 @@ class OwnMenuStyle : public QProxyStyle {
                    const QWidget* widget = nullptr) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override;
+  // Drop-down menus get a one-pixel frame, so that they stand apart from a
+  // white list behind them.
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget = nullptr) const override;
+  int pixelMetric(PixelMetric metric, const QStyleOption* option = nullptr,
+                  const QWidget* widget = nullptr) const override;
 
  private:
   const COwnMenu* owner_;

@@ -1,5 +1,6 @@
 #include "ui/DialogStyle.h"
 
+#include <QApplication>
 #include <QWidget>
 #include <cmath>
 
@@ -13,13 +14,19 @@ QFont FromDialogFont(const QFont& base, int cellHeight, int weight) {
 }
 
 QFont ArialFont(double points, int weight) {
-  QFont f(QStringLiteral("Liberation Sans"));
+  QFont f(QString::fromLatin1(kProgramFontFamily));
   f.setPointSizeF(points);
   f.setWeight(static_cast<QFont::Weight>(weight));
   return f;
 }
 
 }  // namespace
+
+void ApplyProgramFont(QApplication& app) {
+  QFont f(QString::fromLatin1(kProgramFontFamily));
+  f.setPointSizeF(kProgramFontPoints);
+  app.setFont(f);
+}
 
 int DialogStyle::CellHeightToPixelSize(int cellHeight) {
   // Arial: ascent 1854 + descent 434 units per 2048-unit em.

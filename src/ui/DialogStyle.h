@@ -5,7 +5,17 @@
 #include <QFont>
 #include <QPen>
 
+class QApplication;
 class QWidget;
+
+// The one font family of the program: menus, list headers, labels and buttons
+// (Liberation Sans has Arial's metrics).
+inline constexpr const char* kProgramFontFamily = "Liberation Sans";
+inline constexpr double kProgramFontPoints = 9.0;
+// Makes the program font the application's font, so that every widget that
+// sets none of its own (menus, list headers, the system's dialogs) uses it.
+// Called once at start, after the QApplication exists.
+void ApplyProgramFont(QApplication& app);
 
 class DialogStyle {
  public:

@@ -105,9 +105,11 @@ void ODQuestionBox::SetButtonTexts(const std::string& confirm, const std::string
 }
 
 void ODQuestionBox::OnInitButtons() {
-  cancelButton_->ApplyCancelStyle();
   okButton_->setText(ToQString(confirmText_));
   cancelButton_->setText(ToQString(declineText_));
+  // After the texts, so that the buttons take the width their texts need.
+  okButton_->ApplyOkStyle();
+  cancelButton_->ApplyCancelStyle();
   const QRect c = rect();
   cancelButton_->setGeometry(c.width() - 96, c.height() - 31, kButtonWidth, kButtonHeight);
   okButton_->setGeometry(c.width() - 192, c.height() - 31, kButtonWidth, kButtonHeight);

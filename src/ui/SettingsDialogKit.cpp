@@ -24,7 +24,8 @@ QCheckBox* MakeSettingsCheck(QWidget* parent, int id, const std::string& text, c
   box->setObjectName(ControlName(id));
   box->setFont(font);
   QPalette pal = box->palette();
-  pal.setColor(QPalette::WindowText, ToQColor(ColorBlack2()));
+  SetThemedTextColour(pal, QPalette::WindowText, ToQColor(ColorBlack2()));
+  SetThemedTextColour(pal, QPalette::ButtonText, ToQColor(ColorBlack2()));
   box->setPalette(pal);
   return box;
 }

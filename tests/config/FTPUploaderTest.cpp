@@ -167,6 +167,35 @@ TEST_F(FTPUploaderTest, AnyFileGoesUnderTheAgentNameAndAnEmptyIdStartsWithABlank
   EXPECT_TRUE(server_.FileBytes(Remote(std::string(" TamaroConfig ") + kTime + " .xml")).has_value());
 }
 
+// No support account is built into the program: while the settings lack a
+// part of it, no command connects, and both the dealer and the run log learn why.
+TEST_F(FTPUploaderTest, WithoutTheAccountNothingIsSent) {
+  EXPECT_EQ(ApplicationConfig().SupportFtpHost, "");
+  EXPECT_EQ(ApplicationConfig().SupportFtpUser, "");
+  EXPECT_EQ(ApplicationConfig().SupportFtpPassword, "");
+  WriteLogs(true, true);
+  WriteFileBytes(SettingsFile(), kSettingsText);
+  const std::string agent = AgentFile("a.suchparameter", "agent");
+  std::string ApplicationConfig::*const parts[] = {&ApplicationConfig::SupportFtpHost,
+                                                  &ApplicationConfig::SupportFtpUser,
+                                                  &ApplicationConfig::SupportFtpPassword};
+  for (auto part : parts) {
+    const std::string kept = theConfig.GetText(part);
+    theConfig.SetText(part, std::string());
+    EXPECT_FALSE(FTPUploader(Sink()).UploadErrorLogs());
+    EXPECT_FALSE(FTPUploader(Sink()).UploadSuchparameter(agent));
+    EXPECT_FALSE(FTPUploader(Sink()).UploadFile(agent, "x.suchparameter"));
+    theConfig.SetText(part, kept);
+  }
+  EXPECT_EQ(server_.ConnectionCount(), 0);
+  const Message missing("Zugangsdaten für den Support-Server fehlen.", "Fehler");
+  EXPECT_THAT(Messages(), ElementsAre(missing, missing, missing, missing, missing, missing, missing, missing, missing));
+  EXPECT_THAT(RunLog(), HasSubstr("FTPUploader::UploadErrorLogs: Zugangsdaten für den Support-Server fehlen. "
+                                  "Nichts gesendet."));
+  EXPECT_THAT(RunLog(), HasSubstr("FTPUploader::UploadSuchparameter: Zugangsdaten"));
+  EXPECT_FALSE(fs::exists(ErrorLog()) && ReadFileBytes(ErrorLog()).find("FTP Connect Error") != std::string::npos);
+}
+
 TEST_F(FTPUploaderTest, CancelledOrMissingAgentFileSendsNothing) {
   EXPECT_FALSE(FTPUploader(Sink()).UploadSuchparameter(""));
   EXPECT_THAT(Messages(), IsEmpty());

@@ -629,19 +629,27 @@ const AccountFields kAccounts[] = {
      &ApplicationConfig::lookupServerPassword},
 };
 
-TEST_F(SettingsFileTest, ServerAccountsStartAsTheBuiltInOnes) {
+// Only the maker server's user name is known in advance; no password and no
+// other account is built into the program.
+TEST_F(SettingsFileTest, ServerAccountsStartWithTheKnownUserOnly) {
   ApplicationConfig c;
+  EXPECT_EQ(c.makerServerUser, "klwebuser");
   for (const AccountFields& a : kAccounts) {
     EXPECT_EQ(c.*a.user, DefaultWebAccount(a.kind).user) << a.userKey;
-    EXPECT_EQ(c.*a.password, DefaultWebAccount(a.kind).password) << a.passwordKey;
+    EXPECT_EQ(c.*a.password, "") << a.passwordKey;
+    EXPECT_EQ(DefaultWebAccount(a.kind).password, "") << a.passwordKey;
   }
-  // Built-in passwords are stored as empty texts (no key needed), the users as they are.
+  EXPECT_EQ(c.auctionServerUser, "");
+  EXPECT_EQ(c.lookupServerUser, "");
+  EXPECT_EQ(c.SupportFtpHost, "");
+  EXPECT_EQ(c.SupportFtpUser, "");
+  EXPECT_EQ(c.SupportFtpPassword, "");
+  // Empty passwords are stored as empty texts (no key needed), the users as they are.
   ASSERT_TRUE(c.Save());
   const std::string text = Settings();
   for (const AccountFields& a : kAccounts) {
     EXPECT_EQ(ChildValue(text, "Parameterlist", a.userKey), DefaultWebAccount(a.kind).user);
     EXPECT_EQ(ChildValue(text, "Parameterlist", a.passwordKey), "");
-    EXPECT_EQ(text.find(DefaultWebAccount(a.kind).password), std::string::npos);
   }
   EXPECT_FALSE(fs::exists(data_.path() / "tamaro.key"));
 
@@ -707,8 +715,8 @@ TEST_F(SettingsFileTest, AnAccountPasswordThisKeyCannotOpenIsKeptAsItWas) {
 
   ApplicationConfig loaded;
   loaded.Load();
-  // This run works with the built-in account ...
-  EXPECT_EQ(loaded.auctionServerPassword, DefaultWebAccount(WebAccountKind::AuctionServer).password);
+  // This run has no password for the account ...
+  EXPECT_EQ(loaded.auctionServerPassword, "");
   ASSERT_TRUE(loaded.Save());
   // ... and the file keeps the dealer's password for the restored key.
   EXPECT_EQ(ChildValue(Settings(), "Parameterlist", "auctionServerPassword"), sealed);
@@ -839,6 +847,37 @@ TEST_F(SettingsFileTest, OneBackupPerDayHoldsTheFileOfTheLastStart) {
   third.Backup();
   EXPECT_EQ(ConfigFiles(), (std::vector<std::string>{"Backup 2026.12.15 TamaroConfig.xml",
                                                      "Backup 2026.12.16 TamaroConfig.xml", "TamaroConfig.xml"}));
+}
+
+// An older file keeps its passwords in clear. The day's backup used to copy
+// it before the first save protected them, and kept them until pruned.
+TEST_F(SettingsFileTest, AStartWithPlainPasswordsLeavesThemInNeitherTheFileNorItsBackup) {
+  WriteSettings(SettingsFile("<Parameterlist><proxypass>KlarerProxy-1</proxypass>"
+                             "<mail_Password>KlarePost-2</mail_Password><lookupServerPassword>KlarLookup-3"
+                             "</lookupServerPassword><EigeneAdresseStadt>Celle</EigeneAdresseStadt>"
+                             "</Parameterlist>\r\n"));
+  ApplicationConfig c;
+  c.Init();
+  c.Backup();
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  for (const fs::path& file : {SettingsPath(), backup}) {
+    const std::string bytes = ReadFileBytes(file);
+    ASSERT_FALSE(bytes.empty()) << file;
+    EXPECT_EQ(bytes.find("Klar"), std::string::npos) << file;
+    EXPECT_TRUE(LooksProtected(ChildValue(bytes, "Parameterlist", "proxypass"))) << file;
+    EXPECT_TRUE(LooksProtected(ChildValue(bytes, "Parameterlist", "mail_Password"))) << file;
+    EXPECT_EQ(ChildValue(bytes, "Parameterlist", "EigeneAdresseStadt"), "Celle") << file;
+  }
+  EXPECT_EQ(c.proxy.proxypass, "KlarerProxy-1");
+  ApplicationConfig again;
+  again.Load();
+  EXPECT_EQ(again.proxy.proxypass, "KlarerProxy-1");
+  EXPECT_EQ(again.mail_Password, "KlarePost-2");
+  EXPECT_EQ(again.lookupServerPassword, "KlarLookup-3");
+  EXPECT_NE(RunLog().find("Passwörter der Einstellungsdatei geschützt gespeichert"), std::string::npos);
+  EXPECT_EQ(ModeOf(SettingsPath()), 0600u);
+  EXPECT_EQ(ModeOf(backup), 0600u);
+  EXPECT_EQ(ModeOf(Config()), 0700u);
 }
 
 TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {

@@ -4,12 +4,14 @@
 #include "core/Product.h"
 #include "core/SystemInfo.h"
 #include "platform/Launcher.h"
+#include "platform/AtomicFile.h"
 #include "platform/Registry.h"
 
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <climits>
 #include <filesystem>
@@ -60,6 +62,55 @@ TEST(DataFolders, CreateMakesTheRootAndFiveFolders) {
   EXPECT_FALSE(CreateDataFolders());
   EXPECT_TRUE(fs::is_directory(tmp.path() / "c/HTML"));
   EXPECT_TRUE(fs::is_directory(tmp.path() / "c/Config"));
+}
+
+namespace {
+unsigned ModeOf(const fs::path& p) {
+  struct stat st {};
+  return ::stat(p.c_str(), &st) == 0 ? static_cast<unsigned>(st.st_mode & 07777) : 0u;
+}
+}  // namespace
+
+// Other local users must not read the dealer's logs, agents and hits: the
+// folders are private from the start, older open ones are tightened, and the
+// program's new files are the user's alone.
+TEST(DataFolders, FoldersAndFilesArePrivate) {
+  TempDir tmp;
+  ScopedEnv data("TAMARO_DATA_DIR", (tmp.path() / "neu").string());
+  ASSERT_TRUE(CreateDataFolders());
+  EXPECT_EQ(ModeOf(tmp.path() / "neu"), 0700u);
+  for (const char* sub : {"Logs", "Suchparameter", "CSV", "HTML", "Config"})
+    EXPECT_EQ(ModeOf(tmp.path() / "neu" / sub), 0700u) << sub;
+
+  // An older data folder made 0755 (and a 0777 sub-folder) is tightened at start;
+  // its files keep their modes.
+  ScopedEnv old("TAMARO_DATA_DIR", (tmp.path() / "alt").string());
+  fs::create_directories(tmp.path() / "alt/Logs");
+  fs::create_directories(tmp.path() / "alt/HTML");
+  WriteFileBytes(tmp.path() / "alt/Logs/errorlog.txt", "x");
+  ::chmod((tmp.path() / "alt").c_str(), 0755);
+  ::chmod((tmp.path() / "alt/Logs").c_str(), 0755);
+  ::chmod((tmp.path() / "alt/HTML").c_str(), 0777);
+  ::chmod((tmp.path() / "alt/Logs/errorlog.txt").c_str(), 0644);
+  ASSERT_TRUE(CreateDataFolders());
+  for (const char* folder : {"alt", "alt/Logs", "alt/HTML", "alt/Config"})
+    EXPECT_EQ(ModeOf(tmp.path() / folder), 0700u) << folder;
+  EXPECT_EQ(ModeOf(tmp.path() / "alt/Logs/errorlog.txt"), 0644u);
+  EXPECT_EQ(ReadFileBytes(tmp.path() / "alt/Logs/errorlog.txt"), "x");
+
+  // New files: the logs and every file written through AtomicWriteFile.
+  Logger log;
+  log.Log("eine Zeile");
+  log.WriteError("A::B", "k", "d");
+  log.DumpXml("<a/>", "mobile");
+  ASSERT_FALSE(fs::is_empty(tmp.path() / "alt/Logs"));
+  for (const auto& e : fs::directory_iterator(tmp.path() / "alt/Logs")) {
+    if (e.path().filename() != "errorlog.txt") {
+      EXPECT_EQ(ModeOf(e.path()), 0600u) << e.path();
+    }
+  }
+  ASSERT_TRUE(AtomicWriteFile((tmp.path() / "alt/Suchparameter.txt").string(), "x"));
+  EXPECT_EQ(ModeOf(tmp.path() / "alt/Suchparameter.txt"), 0600u);
 }
 
 TEST(DataFolders, DeleteExportFilesCountsWhatWasDeleted) {
@@ -174,6 +225,23 @@ TEST(RegisterFileClass, IconsOfAKnownFormatAreInstalledWithTheType) {
             std::string::npos);
   // No tool installed: nothing was run.
   EXPECT_TRUE(rec.Calls().empty());
+}
+
+TEST(RegisterFileClass, TheProgramIconBesideTheProgramGoesIntoTheDesktopEntry) {
+  ScopedDataDir data;
+  TempDir xdg;
+  ScopedEnv xdgData("XDG_DATA_HOME", xdg.str());
+  RecordingLauncher rec;
+  ScopedLauncher scope(&rec);
+  RegisterFileClass files;
+  // No icon beside the program: an entry without one.
+  files.RegisterOpenCommand("Suchparameter", (data.path() / "tamaro").string(), "Kolibra Tamaro");
+  const fs::path entry = xdg.path() / "applications/kolibra-tamaro-suchparameter.desktop";
+  EXPECT_EQ(ReadFileBytes(entry).find("Icon="), std::string::npos);
+  WriteFileBytes(data.path() / kProgramIconFile, "PNG");
+  files.RegisterOpenCommand("Suchparameter", (data.path() / "tamaro").string(), "Kolibra Tamaro");
+  EXPECT_NE(ReadFileBytes(entry).find("\nIcon=kolibra-tamaro\n"), std::string::npos);
+  EXPECT_EQ(ReadFileBytes(xdg.path() / "icons/hicolor/48x48/apps/kolibra-tamaro.png"), "PNG");
 }
 
 TEST(RegisterFileClass, AFailureIsLoggedAndNeverFatal) {

@@ -67,7 +67,6 @@ TEST(KeywordMatcher, EmptyTermsMatchNothing) {
       {"Sitzheizung", "OR\"sitzheizung\",,xenon", true},
       {"Stoffsitze", "ORxenon,\"\"", false},
       {"Stoffsitze", "ORxenon, ,navi", false},
-      {"Stoffsitze", "OR,,", false},
       // In AND an empty term is ignored, as it always passed.
       {"Xenon, Sitzheizung", "\"sitzheizung\",,xenon", true},
       {"Xenon", "\"sitzheizung\",,xenon", false},
@@ -80,7 +79,18 @@ TEST(KeywordMatcher, EmptyTermsMatchNothing) {
   EXPECT_FALSE(KeywordMatcher::MatchTerm("Golf", ""));
   EXPECT_FALSE(KeywordMatcher::MatchTerm("Golf", "   "));
   EXPECT_FALSE(KeywordMatcher::MatchTerm("Golf", "\"\""));
-  EXPECT_FALSE(KeywordMatcher::MatchAnyTerm("Golf", ",,\"\""));
+}
+
+// An expression made of empty terms only holds no usable term: it restricts
+// nothing in either mode (an agent with the free text "OR," found nothing).
+TEST(KeywordMatcher, ExpressionWithoutUsableTermMatchesEveryText) {
+  const char* const expressions[] = {"OR,", "AND,", "OR,,", "AND,,", "OR\"\"", "OR \"\", ,", ",", " , ", "OR"};
+  for (const char* expression : expressions) {
+    EXPECT_TRUE(MatchKeywordExpression("Stoffsitze", expression, "OR")) << expression;
+    EXPECT_TRUE(MatchKeywordExpression("Stoffsitze", expression, "AND")) << expression;
+    EXPECT_TRUE(MatchKeywordExpression("", expression, "OR")) << expression;
+  }
+  EXPECT_TRUE(KeywordMatcher::MatchAnyTerm("Golf", ",,\"\""));
   EXPECT_TRUE(KeywordMatcher::MatchAllTerms("Golf", ",,\"\""));
 }
 
@@ -107,7 +117,7 @@ TEST(KeywordMatcher, MatchTerm) {
 TEST(KeywordMatcher, MatchAnyAndAll) {
   EXPECT_TRUE(KeywordMatcher::MatchAnyTerm("Navi", "xenon,navi"));
   EXPECT_FALSE(KeywordMatcher::MatchAnyTerm("Navi", "xenon,leder"));
-  EXPECT_FALSE(KeywordMatcher::MatchAnyTerm("Navi", ","));  // no term to find
+  EXPECT_TRUE(KeywordMatcher::MatchAnyTerm("Navi", ","));  // no usable term: no restriction
   EXPECT_TRUE(KeywordMatcher::MatchAllTerms("Navi", ","));  // no term to miss
   EXPECT_TRUE(KeywordMatcher::MatchAllTerms("Navi Xenon", "xenon,navi"));
   EXPECT_FALSE(KeywordMatcher::MatchAllTerms("Navi", "xenon,navi"));

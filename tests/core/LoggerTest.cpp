@@ -173,10 +173,14 @@ TEST_F(LoggerTest, NoChannelShowsASecret) {
   SetLogSecret(kServiceCredentialSecret, "kunde:Geheim99");
   SetLogSecret("proxypass", "pr0xyPass");
   SetLogSecret("SearchSessionId", "sess-4242");
+  SetLogSecret("mail_Password", "an");  // too short to be told from a word: masked in its places only
+  const std::string plainLine = "Anfrage an den Server, Marke Hanomag, Preis 1234";
   const std::string secretText =
       "url=https://kunde:Geheim99@host pw pr0xyPass sid sess-4242\r\nAuthorization: Basic dXNlcjpwdw==\r\n"
-      "ClientToken: 0a1b2c3d\r\n";
-  const std::vector<std::string> secrets = {"Geheim99", "pr0xyPass", "sess-4242", "dXNlcjpwdw==", "0a1b2c3d"};
+      "ClientToken: 0a1b2c3d\r\n" + plainLine + "\r\nProxy: http://haendler:an@proxy.example:3128/ "
+      "<mail_Password>an</mail_Password> ClientKey: K-99\r\n";
+  const std::vector<std::string> secrets = {"Geheim99", "pr0xyPass", "sess-4242", "dXNlcjpwdw==", "0a1b2c3d",
+                                            "haendler:an@", ">an<", "K-99"};
   Logger log;
   log.SetWriteErrorLog(1);
   log.SetWriteWebErrorLog(1);
@@ -211,6 +215,7 @@ TEST_F(LoggerTest, NoChannelShowsASecret) {
     ASSERT_FALSE(text.empty()) << c.label;
     for (const auto& s : secrets) EXPECT_EQ(text.find(s), std::string::npos) << c.label << " shows " << s;
     EXPECT_NE(text.find("<iyik>"), std::string::npos) << c.label;
+    EXPECT_NE(text.find(plainLine), std::string::npos) << c.label;
   }
   // The message box sees the same masked texts.
   log.SetShowMessages(true);
@@ -310,6 +315,20 @@ TEST_F(LoggerTest, DumpsAreWrittenUnchangedAndAppendWithinOneSecond) {
   log.DumpXml("<c/>", "partner");
   EXPECT_EQ(Read("mobile2024-03-05 14-07-09.xml"), "<a>\n</a><b/>");
   EXPECT_EQ(Read("partner2024-03-05 14-07-10.xml"), "<c/>");
+}
+
+// A dump of a record keeps every byte but the credential values, also with a
+// short registered secret that occurs inside the record's words and numbers.
+TEST_F(LoggerTest, DumpsLoseOnlyTheCredentialValues) {
+  SetLogSecret("proxypass", "an");
+  Logger log;
+  const std::string record =
+      "<fahrzeug>\r\n\t<titel>Hanomag an Bord, 1234 km</titel>\n<url>http://a:an@b.example/x?an=1</url>"
+      "<proxypass>an</proxypass></fahrzeug>";
+  log.DumpXml(record, "partner");
+  EXPECT_EQ(Read("partner2024-03-05 14-07-09.xml"),
+            "<fahrzeug>\r\n\t<titel>Hanomag an Bord, 1234 km</titel>\n<url>http://a:*****@b.example/x?an=1</url>"
+            "<proxypass>*****</proxypass></fahrzeug>");
 }
 
 TEST_F(LoggerTest, LastMobileVehicleIsReplaced) {

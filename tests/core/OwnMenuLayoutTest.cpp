@@ -81,6 +81,6 @@ TEST(OwnMenuLayout, CheckedAndGrayedShowsCheckAndGreyText) {
   EXPECT_EQ(p.checkX, 6);
   EXPECT_EQ(p.checkY, 61);
   EXPECT_TRUE(p.grayed);
-  EXPECT_EQ(p.grayText, MakeRgb(210, 210, 210));
+  EXPECT_EQ(p.grayText, ColorDisabledText());
   EXPECT_TRUE(p.text);
 }

@@ -1,5 +1,7 @@
 #include "core/TextHelpers.h"
 
+#include "core/HitText.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -153,8 +155,23 @@ TEST(TextHelpers, CapitalizeFirst) {
   EXPECT_EQ(CapitalizeFirst("€uro"), "€uro");
 }
 
+// A listing title that carries tags must not refile the hit: the receiver
+// reads the first element of a tag, so an unescaped title would give it an
+// agent id of the seller's choosing.
+TEST(TextHelpers, HostileValueStaysInsideItsElement) {
+  struct Case {
+    const char* value;
+  } cases[] = {{"X<agentid>EVIL</agentid>"}, {"</titel><agentid>EVIL</agentid><titel>"},
+               {"A &lt; B & C > D"}, {"<![CDATA[x]]>"}, {""}};
+  for (const auto& c : cases) {
+    const std::string hit = MakeXmlElement("titel", c.value) + MakeXmlElement("agentid", "17");
+    EXPECT_EQ(ReadHitValue(hit, "titel"), c.value) << c.value;
+    EXPECT_EQ(ReadHitValue(hit, "agentid"), "17") << c.value;
+  }
+}
+
 TEST(TextHelpers, Building) {
-  EXPECT_EQ(MakeXmlElement("marke", "Mercedes & Söhne"), "<marke>Mercedes & Söhne</marke>");
+  EXPECT_EQ(MakeXmlElement("marke", "Mercedes & Söhne"), "<marke>Mercedes &amp; Söhne</marke>");
   EXPECT_EQ(MakeXmlElement("x", ""), "<x></x>");
 
   EXPECT_EQ(JoinWithBlank("", "Golf"), "");

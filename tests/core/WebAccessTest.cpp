@@ -57,6 +57,35 @@ TEST_F(WebAccessTest, BuildersFillTheRequestFromTheSettings) {
   EXPECT_EQ(lookup->url, "http://lookup.maker.example/marken.xml");
 }
 
+// An account the settings do not give completely is never sent half: the
+// request stays unsent, and the run log and the web error log say why.
+TEST_F(WebAccessTest, IncompleteAccountSendsNothing) {
+  TestHttpServer srv;
+  srv.On("/marken.xml", TestHttpResponse::Text("<marken/>"));
+  const WebAccount incomplete[] = {{"lookup", ""}, {"", "L00kupPw"}, {"", ""}};
+  for (const WebAccount& account : incomplete) {
+    SetWebAccount(WebAccountKind::LookupServer, account);
+    auto req = Lookup(srv.Url("/marken.xml"));
+    EXPECT_EQ(req->authorization, "");
+    EXPECT_EQ(req->missingAccount, "Zugangsdaten für den Lookup-Server fehlen.");
+    WebAccess web;
+    auto res = web.GetResult(*req);
+    EXPECT_EQ(res->status, -1);
+    EXPECT_EQ(res->sendFailed, 1);
+    EXPECT_EQ(web.Get(*req), "");
+    EXPECT_EQ(web.GetHead(*req), "");
+  }
+  EXPECT_EQ(srv.RequestCount(), 0u);
+  EXPECT_THAT(WebLog(), HasSubstr(Entry("Zugangsdaten für den Lookup-Server fehlen.", "WebAccess::GetResult",
+                                        srv.Url("/marken.xml"))));
+  EXPECT_THAT(ReadFileBytes(Logs() / TheLogger().RunLogName()),
+              HasSubstr(" : WebAccess::GetResult: Zugangsdaten für den Lookup-Server fehlen. Nicht gesendet: " +
+                        srv.Url("/marken.xml") + "\r\n"));
+  SetWebAccount(WebAccountKind::AuctionServer, DefaultWebAccount(WebAccountKind::AuctionServer));
+  EXPECT_EQ(WebAccess::GetBCACredentials(srv.Url("/a.xml"))->missingAccount,
+            "Zugangsdaten für den Auktions-Server fehlen.");
+}
+
 TEST_F(WebAccessTest, GetResultSendsOnceWithItsHeaders) {
   TestHttpServer srv;
   TestHttpResponse ok = TestHttpResponse::Text("<marken>\r\n<marke>BMW</marke>\r\n</marken>\r\n", "text/xml");

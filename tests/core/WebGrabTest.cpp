@@ -143,6 +143,23 @@ TEST_F(WebGrabTest, CredentialsNeverFollowToAnotherHost) {
   EXPECT_FALSE(b.LastRequest().HasHeader("Authorization"));
 }
 
+// A redirect to a scheme the client does not follow used to come back as
+// success with an empty body, so the caller took it for an empty document.
+TEST_F(WebGrabTest, RedirectThatIsNotFollowedIsAFailure) {
+  TestHttpServer srv;
+  for (const char* location : {"ftp://files.maker.example/liste.xml", "file:///etc/passwd", "mailto:x@y.example"}) {
+    srv.On("/weg", TestHttpResponse::Redirect(302, location));
+    CWebGrab g;
+    Quick(g);
+    std::string body = "alt";
+    EXPECT_FALSE(g.GetFile(srv.Url("/weg"), body, "A")) << location;
+    EXPECT_EQ(body, "") << location;
+    EXPECT_THAT(WebLog(), HasSubstr(" -> Weiterleitung nicht gefolgt\r\nCWebGrab::GetFile\r\n" + std::string(location) +
+                                    " " + srv.Url("/weg")));
+  }
+  EXPECT_EQ(srv.RequestCount(), 3u);
+}
+
 TEST_F(WebGrabTest, ProxyWithAuthentication) {
   TestHttpServer proxy;
   proxy.RequireProxyAuth("proxyuser", "pr\xF6xy");
@@ -558,6 +575,25 @@ TEST_F(WebGrabTest, ServerLoginUsesTheMakerAccount) {
   std::string body;
   ASSERT_TRUE(g.GetFileWithServerLogin(srv.Url("/version.php"), body, "Mozilla/5.0"));
   EXPECT_EQ(body, "5.77.6");
+}
+
+// The maker server's password is not built in: without it nothing is sent.
+TEST_F(WebGrabTest, ServerLoginWithoutPasswordSendsNothing) {
+  TestHttpServer srv;
+  srv.On("/version.php", TestHttpResponse::Text("5.77.6"));
+  SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
+  EXPECT_EQ(GetWebAccount(WebAccountKind::MakerServer).user, "klwebuser");
+  EXPECT_EQ(GetWebAccount(WebAccountKind::MakerServer).password, "");
+  CWebGrab g;
+  Quick(g);
+  std::string body = "alt";
+  EXPECT_FALSE(g.GetFileWithServerLogin(srv.Url("/version.php"), body, "Mozilla/5.0"));
+  EXPECT_EQ(body, "");
+  EXPECT_EQ(srv.RequestCount(), 0u);
+  EXPECT_THAT(WebLog(), HasSubstr(Entry("Zugangsdaten für den Hersteller-Server fehlen.",
+                                        "CWebGrab::GetFileWithServerLogin", srv.Url("/version.php"))));
+  EXPECT_THAT(ReadFileBytes(Logs() / TheLogger().RunLogName()),
+              HasSubstr("CWebGrab::GetFileWithServerLogin: Zugangsdaten für den Hersteller-Server fehlen."));
 }
 
 TEST_F(WebGrabTest, OptionsReachOnlyANewSession) {

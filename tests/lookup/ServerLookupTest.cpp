@@ -457,6 +457,32 @@ TEST_F(ServerLookupTest, MobileWithoutAnyTextCallsNoLoader) {
   EXPECT_FALSE(called);
 }
 
+// No server account is built into the program: until the settings give one,
+// the look-ups ask nothing, say why in the run log, and work from the cache.
+TEST_F(ServerLookupTest, WithoutAnAccountNothingIsAsked) {
+  for (WebAccountKind k : {WebAccountKind::AuctionServer, WebAccountKind::LookupServer})
+    SetWebAccount(k, DefaultWebAccount(k));
+  WriteFileBytes(BcaCache(), kIdPoolV1);
+  WriteFileBytes(MobileCache(), kMobileCached);
+  theConfig.SetText(&ApplicationConfig::bcaETag, "\"v1\"");
+  srv_.On("/v1/idpool", IdPool(kIdPoolV2, "\"v2\""));
+  srv_.On("/GetLookup.ashx", IdPool(kMobileFresh, ""));
+
+  BCALookup auction;
+  auction.Update();
+  EXPECT_EQ(auction.GetName("G1"), "Schaltgetriebe");
+  EXPECT_EQ(Tag(), "\"v1\"");
+  MobileLookup mobile;
+  EXPECT_EQ(mobile.Update(), JoinLines(kMobileCached));
+
+  EXPECT_EQ(srv_.RequestCount(), 0u);
+  const std::string runLog = ReadFileBytes(data_.path() / "Logs" / TheLogger().RunLogName());
+  EXPECT_THAT(runLog, HasSubstr("WebAccess::GetResult: Zugangsdaten für den Auktions-Server fehlen. Nicht gesendet: "
+                                "http://auktion.kolibra-tamaro.de"));
+  EXPECT_THAT(runLog, HasSubstr("WebAccess::GetResult: Zugangsdaten für den Lookup-Server fehlen. Nicht gesendet: "
+                                "http://lookup.kolibra-tamaro.de"));
+}
+
 TEST_F(ServerLookupTest, CacheFilesFollowTheDataFolder) {
   BCALookup bca;
   MobileLookup mobile;

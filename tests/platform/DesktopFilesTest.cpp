@@ -28,6 +28,8 @@ TEST(DesktopFiles, DesktopEntryText) {
             "MimeType=application/x-kolibra-tamaro-suchparameter;\n"
             "NoDisplay=true\n"
             "Terminal=false\n");
+  EXPECT_NE(DesktopEntryText("K", "/p", "m/t", "kolibra-tamaro").find("MimeType=m/t;\nIcon=kolibra-tamaro\n"),
+            std::string::npos);
   // A backslash of the path is escaped for the Exec quoting and once more for the file.
   EXPECT_NE(DesktopEntryText("X\nY", "/a\\b", "m/t").find("Name=X\\nY\nExec=\"/a\\\\\\\\b\" %f\n"), std::string::npos);
 }

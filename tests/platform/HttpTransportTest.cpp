@@ -1,9 +1,13 @@
 #include "platform/HttpRedirect.h"
 #include "platform/HttpTransport.h"
+#include "support/LoopbackSocket.h"
 #include "support/TestHttpServer.h"
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -364,6 +368,68 @@ TEST(HttpTransport, StallInTheBodyEndsAtTheTotalTimeout) {
   EXPECT_LT(res.body.size(), 5000u);
 }
 
+// A server that keeps a request alive by sending one byte of its header block
+// now and then never trips the receive time-out; only the total time-out ends
+// the request, and a request that leaves it unset still has one.
+TEST(HttpTransport, SlowLorisEndsAtTheDefaultTotalTimeout) {
+  EXPECT_EQ(HttpRequest{}.totalTimeoutMs, kHttpTotalTimeoutDefault);
+  EXPECT_EQ(HttpDefaultTotalTimeoutMs(), kHttpDefaultTotalTimeoutMs);
+
+  std::atomic<bool> stop{false};
+  int port = 0;
+  const int listenFd = loopback::ListenLoopback(port);
+  ASSERT_GE(listenFd, 0);
+  std::thread loris([&] {
+    int fd = -1;
+    while (!stop && fd < 0) fd = loopback::AcceptWithinSlice(listenFd);
+    if (fd < 0) return;
+    loopback::WaitReadable(fd, loopback::Steady::now() + 2s, stop);  // the request
+    char buffer[4096];
+    (void)!::recv(fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    bool ok = loopback::SendAll(fd, "HTTP/1.1 200 OK\r\nX-Langsam: ", stop);
+    // One byte every 150 ms until the client hangs up (readable: it closed).
+    while (ok && !stop && !loopback::WaitReadable(fd, loopback::Steady::now() + 150ms, stop))
+      ok = loopback::SendAll(fd, "a", stop);
+    ::close(fd);
+  });
+
+  const long shipped = HttpDefaultTotalTimeoutMs();
+  SetHttpDefaultTotalTimeoutMs(1200);
+  HttpRequest req;  // nothing but the URL: every time-out as it comes
+  req.url = "http://127.0.0.1:" + std::to_string(port) + "/langsam";
+  auto t0 = Steady::now();
+  HttpResult res = HttpSend(req);
+  auto took = Steady::now() - t0;
+  SetHttpDefaultTotalTimeoutMs(shipped);
+  stop = true;
+  loris.join();
+  ::close(listenFd);
+
+  EXPECT_EQ(res.error, HttpError::Timeout);
+  EXPECT_EQ(res.status, -1);
+  EXPECT_GE(took, 1200ms);
+  EXPECT_LT(took, 4000ms);
+}
+
+// A redirect the transport does not follow is a failure, never the answer.
+TEST(HttpTransport, RedirectToAnotherSchemeIsAFailure) {
+  TestHttpServer srv;
+  for (const char* location : {"ftp://127.0.0.1/x", "file:///etc/passwd", "gopher://127.0.0.1/"}) {
+    srv.On("/weg", TestHttpResponse::Redirect(302, location));
+    HttpResult res = HttpSend(Get(srv.Url("/weg")));
+    EXPECT_EQ(res.error, HttpError::Redirect) << location;
+    EXPECT_FALSE(res.ok()) << location;
+    EXPECT_EQ(res.status, 302) << location;
+    EXPECT_EQ(res.errorText.find(location), std::string::npos);
+  }
+  // Without following, the 302 is the answer the caller asked for.
+  HttpRequest req = Get(srv.Url("/weg"));
+  req.followRedirects = false;
+  HttpResult res = HttpSend(req);
+  EXPECT_TRUE(res.ok());
+  EXPECT_EQ(res.status, 302);
+}
+
 TEST(HttpTransport, EarlyCloseIsAFailure) {
   TestHttpServer srv;
   TestHttpResponse r = TestHttpResponse::Text(std::string(5000, 'a'));
@@ -556,6 +622,45 @@ TEST(HttpCookieJar, DomainPathSecureAndRemoval) {
   EXPECT_EQ(jar.CookiesFor("http://other.example/"), "");
   jar.Received("http://www.maker.example/", "weit=x; Domain=maker.example; Max-Age=0");
   EXPECT_EQ(jar.CookiesFor("http://feeds.maker.example/"), "");
+}
+
+// A cookie stays with its site: a Domain attribute that names a public suffix
+// or widens an address is refused, one without the attribute goes back to its
+// own host only.
+TEST(HttpCookieJar, CookieScopeFollowsThePublicSuffixList) {
+  struct Case {
+    const char* from;       // the page that sets the cookie
+    const char* setCookie;
+    const char* to;         // a later request
+    const char* expected;   // its Cookie value
+  } cases[] = {
+      {"http://www.marktplatz.de/", "s=1; Domain=.de", "http://www.ganz-anders.de/", ""},
+      {"http://www.marktplatz.de/", "s=1; Domain=.de", "http://www.marktplatz.de/", ""},
+      {"http://www.marktplatz.de/", "s=1; Domain=de", "http://de/", ""},
+      {"http://shop.haendler.co.uk/", "s=1; Domain=co.uk", "http://www.anderer.co.uk/", ""},
+      {"http://shop.haendler.co.uk/", "s=1; Domain=haendler.co.uk", "http://www.haendler.co.uk/", "s=1"},
+      {"http://www.marktplatz.de/", "s=1; Domain=marktplatz.de", "http://suche.marktplatz.de/", "s=1"},
+      {"http://www.marktplatz.de/", "s=1; Domain=marktplatz.de", "http://marktplatz.de/", "s=1"},
+      {"http://www.marktplatz.de/", "s=1; Domain=marktplatz.de", "http://www.ganz-anders.de/", ""},
+      {"http://www.marktplatz.de/", "s=1; Domain=.www.marktplatz.de", "http://a.www.marktplatz.de/", "s=1"},
+      // Without the attribute: the host only, not its sub-domains.
+      {"http://www.marktplatz.de/", "s=1", "http://www.marktplatz.de/x", "s=1"},
+      {"http://www.marktplatz.de/", "s=1", "http://a.www.marktplatz.de/", ""},
+      {"http://marktplatz.de/", "s=1", "http://www.marktplatz.de/", ""},
+      // Addresses: a domain attribute never widens one.
+      {"http://10.0.0.1/", "s=1; Domain=0.0.1", "http://10.0.0.1/", ""},
+      {"http://10.0.0.1/", "s=1; Domain=0.0.1", "http://20.0.0.1/", ""},
+      {"http://10.0.0.1/", "s=1; Domain=10.0.0.1", "http://10.0.0.1/", "s=1"},
+      {"http://10.0.0.1/", "s=1", "http://10.0.0.1/", "s=1"},
+      {"http://10.0.0.1/", "s=1", "http://110.0.0.1/", ""},
+      {"http://[::1]/", "s=1; Domain=1", "http://[::1]/", ""},
+      {"http://[::1]/", "s=1", "http://[::1]/", "s=1"},
+  };
+  for (const auto& c : cases) {
+    HttpCookieJar jar;
+    jar.Received(c.from, c.setCookie);
+    EXPECT_EQ(jar.CookiesFor(c.to), c.expected) << c.from << " " << c.setCookie << " -> " << c.to;
+  }
 }
 
 TEST(HttpTransport, ManyThreadsAtOnce) {

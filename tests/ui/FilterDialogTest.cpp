@@ -5,6 +5,7 @@
 #include <QTabWidget>
 
 #include "platform/TextCodec.h"
+#include "ui/QtColour.h"
 #include "ui/dlg_additionalFilters.h"
 #include "SettingsDialogFixture.h"
 
@@ -153,6 +154,17 @@ TEST_F(FilterDialogTest, DuplicateSwitchGreysTheCriteriaButKeepsThem) {
   EXPECT_TRUE(Box(1596)->isChecked());
   EXPECT_FALSE(Box(1436)->isChecked());
   Shot(dlg.get(), "filter_2_duplikate_aus.png");
+  // The label of a disabled criterion is grey, not black, and still readable
+  // on the dialog grey; the main switch's label stays black.
+  const QColor background = ToQColor(ColorDialogGrey());
+  auto labelInk = [](QCheckBox* box) {
+    const QImage img = box->grab().toImage();
+    return DarkestPixel(img, QRect(20, 0, img.width() - 20, img.height()));
+  };
+  const QColor off = labelInk(Box(1436));
+  EXPECT_GE(off.value(), 100) << off.name().toStdString();
+  EXPECT_GE(ContrastRatio(off, background), 3.0) << off.name().toStdString();
+  EXPECT_LT(labelInk(Box(1376)).value(), 60);
   Click(dlg.get(), IDOK);
   EXPECT_FALSE(theConfig.supress.IsActive);
   EXPECT_TRUE(theConfig.supress.IncludeMakeModell);
@@ -177,7 +189,9 @@ TEST_F(SettingsDialogTest, AddDialogTakesTheTrimmedEntry) {
   WhenModalShown([](QWidget* w) {
     auto* edit = FindControl<QLineEdit>(w, 1218);
     ASSERT_NE(edit, nullptr);
-    EXPECT_TRUE(edit->hasFocus());
+    // The dialog hands the focus to the entry; whether the window is already
+    // active when the timer fires depends on the machine's load.
+    EXPECT_EQ(w->focusWidget(), edit);
     edit->setText(QStringLiteral("  Motor \t"));
     Shot(w, "filter_add_dialog.png");
     FindControl<QAbstractButton>(w, IDOK)->click();

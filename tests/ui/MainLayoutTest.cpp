@@ -100,3 +100,24 @@ TEST(MainLayout, FilterStatusText) {
   };
   for (const Case& c : cases) EXPECT_EQ(FilterStatusText(c.status), c.expected);
 }
+
+TEST(MainLayout, ResetColumnWidths) {
+  struct Case {
+    ResetList list;
+    int column;
+    int expected;
+  } cases[] = {
+      // The agent name column keeps its start width instead of vanishing.
+      {ResetList::Agents, 0, 120},     {ResetList::Agents, 1, 100},     {ResetList::Agents, 3, 100},
+      {ResetList::Agents, 4, 56},      {ResetList::Agents, 14, 56},     {ResetList::Agents, 15, 66},
+      {ResetList::Agents, 16, 80},     {ResetList::Agents, 17, 61},     {ResetList::Agents, 18, -1},
+      {ResetList::Agents, 19, 100},    {ResetList::Hits, 0, 100},       {ResetList::Hits, 15, 100},
+      {ResetList::ResultGrid, 2, 200}, {ResetList::ResultGrid, 3, 100}, {ResetList::Agents, -1, -1},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ResetColumnWidth(c.list, c.column), c.expected) << c.column;
+  EXPECT_EQ(FitColumnWidth(56, 71), 71);
+  EXPECT_EQ(FitColumnWidth(100, 40), 100);
+  EXPECT_EQ(FitColumnWidth(-1, 80), -1);  // a column the reset leaves alone
+  EXPECT_STREQ(TypicalCellText("Datum - Uhrzeit"), "16.12.26 - 08:13:22");
+  EXPECT_STREQ(TypicalCellText("E-Mail"), "");
+}

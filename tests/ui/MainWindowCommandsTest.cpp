@@ -522,6 +522,31 @@ TEST_F(MainWindowCommands, SettingsMessagesAppearInTheStatusText) {
   EXPECT_EQ(late, "danach");
 }
 
+// An older settings file holds its passwords in clear. A start protects them
+// before the day's backup copies the file, so neither keeps them.
+TEST_F(MainWindowCommands, StartLeavesNoPlainPasswordInTheSettingsOrTheirBackup) {
+  const std::filesystem::path config = ToFsPath(GetConfigFolder());
+  WriteFileBytes(config / "TamaroConfig.xml",
+                 "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"
+                 "<TamaroConfig Version=\"1.0\">\r\n<Parameterlist>\r\n"
+                 "<proxypass>KlarerProxy-1</proxypass>\r\n<mail_Password>KlarePost-2</mail_Password>\r\n"
+                 "</Parameterlist>\r\n</TamaroConfig>\r\n");
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+  }
+  EXPECT_EQ(theConfig.GetText(&ProxySettings::proxypass), "KlarerProxy-1");
+  int backups = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(config)) {
+    EXPECT_EQ(ReadFileBytes(entry.path()).find("Klar"), std::string::npos) << entry.path();
+    if (entry.path().filename().string().rfind("Backup ", 0) == 0) ++backups;
+  }
+  EXPECT_EQ(backups, 1);
+  // The next tests start from the defaults again.
+  std::filesystem::remove(config / "TamaroConfig.xml");
+  theConfig.Load();
+}
+
 // ---- The filter text of the file dialogs ----
 
 TEST(FileDialogFilter, WindowsFilterTextsBecomeNameFilters) {

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPainter>
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
@@ -84,6 +85,26 @@ class MainWindow : public ::testing::Test {
     QWidget* w = dlg.Control(id);
     ASSERT_NE(w, nullptr) << id;
     EXPECT_EQ(RectOf(w), expected) << "control " << id << " at " << Show(RectOf(w));
+  }
+
+  // Every column the reset touches is at least its reset width and as wide
+  // as its caption and its typical cells need.
+  static QHeaderView* HeaderOf(QTreeView* v) { return v->header(); }
+  static QHeaderView* HeaderOf(QTableView* v) { return v->horizontalHeader(); }
+  template <class View>
+  static void ExpectColumnsReadable(View* view, ResetList list) {
+    const QFontMetrics fm(view->font());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
+      const int reset = ResetColumnWidth(list, c);
+      if (reset < 0) continue;
+      const QString caption = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const int width = view->columnWidth(c);
+      EXPECT_GE(width, reset) << caption.toStdString();
+      EXPECT_GE(width, HeaderOf(view)->sectionSizeHint(c)) << caption.toStdString();
+      EXPECT_GT(width, fm.horizontalAdvance(caption) + 8) << caption.toStdString();
+      EXPECT_GT(width, fm.horizontalAdvance(ToQString(TypicalCellText(FromQString(caption)))) + 8)
+          << caption.toStdString();
+    }
   }
 
   ScopedDataDir data_;
@@ -206,13 +227,14 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   ExpectRect(dlg, IDC_HITLIST, {5, 347, 992, 675});
   ExpectRect(dlg, IDC_AGENTLIST, {5, 42, 992, 341});
   auto* agents = static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST));
-  EXPECT_EQ(agents->columnWidth(0), 0);
+  // The agent name stays visible; columns whose caption and cells fit keep
+  // the reset width, the others grow to fit.
+  EXPECT_EQ(agents->columnWidth(0), 120);
   EXPECT_EQ(agents->columnWidth(2), 100);
-  EXPECT_EQ(agents->columnWidth(10), 56);
-  EXPECT_EQ(agents->columnWidth(15), 66);
-  EXPECT_EQ(agents->columnWidth(17), 61);
-  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
-  for (int c = 0; c < hits->columnCount(); ++c) EXPECT_EQ(hits->columnWidth(c), 100);
+  EXPECT_EQ(agents->columnWidth(16), 80);
+  ExpectColumnsReadable(agents, ResetList::Agents);
+  ExpectColumnsReadable(static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST)), ResetList::Hits);
+  ExpectColumnsReadable(static_cast<QTreeWidget*>(dlg.Control(IDC_RESULTGRID)), ResetList::ResultGrid);
   // The next resize lays out with the new table height.
   dlg.LayoutControls();
   ExpectRect(dlg, IDC_HITLIST, {4, 350, 996, 679});
@@ -448,6 +470,45 @@ TEST_F(MainWindow, Screenshots) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
   QTest::qWait(20);
   ASSERT_TRUE(about.grab().toImage().save(ScreenshotPath(QStringLiteral("about_box.png"))));
+
+  // "Ansicht zurücksetzen": every caption of the agent list and the hit list
+  // readable, the rows as before.
+  about.close();
+  dlg.UpdateLayout(0);
+  dlg.OnCommand(IDM_RESETVIEW);
+  QTest::qWait(20);
+  ASSERT_TRUE(dlg.grab().toImage().save(ScreenshotPath(QStringLiteral("main_window_reset_view.png"))));
+  ExpectColumnsReadable(static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST)), ResetList::Agents);
+  ExpectColumnsReadable(hits, ResetList::Hits);
+
+  // "Datei" opened over the lists: a frame around it, the commands not built
+  // yet in a grey that keeps at least 3:1 contrast. The picture shows the menu
+  // where it stands on the window.
+  QMenu* file = dlg.menuBar()->actions().at(0)->menu();
+  ASSERT_NE(file, nullptr);
+  QAction* disabled = nullptr;
+  for (QAction* a : file->actions())
+    if (!a->isEnabled() && !a->isSeparator() && !a->menu() && !disabled) disabled = a;
+  ASSERT_NE(disabled, nullptr);
+  file->popup(dlg.mapToGlobal(QPoint(300, 120)));
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+  QTest::qWait(30);
+  const QImage menuImage = file->grab().toImage();
+  const QColor frame = menuImage.pixelColor(0, menuImage.height() / 2);
+  EXPECT_LT(frame.value(), 160);
+  EXPECT_EQ(menuImage.pixelColor(menuImage.width() - 1, menuImage.height() / 2), frame);
+  const QRect item = file->actionGeometry(disabled);
+  const QColor ink = DarkestPixel(menuImage, item.adjusted(25, 0, 0, 0));
+  const QColor menuBackground = menuImage.pixelColor(item.right() - 2, item.top() + 2);
+  EXPECT_GE(ink.value(), 100) << ink.name().toStdString();
+  EXPECT_GE(ContrastRatio(ink, menuBackground), 3.0) << ink.name().toStdString();
+  QImage composed = dlg.grab().toImage();
+  {
+    QPainter p(&composed);
+    p.drawImage(dlg.mapFromGlobal(file->pos()), menuImage);
+  }
+  ASSERT_TRUE(composed.save(ScreenshotPath(QStringLiteral("main_menu_open.png"))));
+  file->close();
 
   // The main window's menu "Fahrzeugsuche" > "LKW + Nutzfahrzeuge" opened.
   QMenu* search = nullptr;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ui/COwnMenu.h"
+#include "ui/QtColour.h"
 #include "UiTestHelpers.h"
 
 namespace {
@@ -85,12 +86,23 @@ TEST(OwnMenu, LookOfTheItems) {
   EXPECT_EQ(img.pixelColor(quit.left() + 3, quit.top() + 10), QColor(210, 210, 255));
   EXPECT_EQ(img.pixelColor(quit.right() - 1, quit.top() + 10), QColor(0, 0, 0));
 
-  // Checked and grayed: a dark check mark, the text in RGB 210, 210, 210.
+  // Checked and grayed: a dark check mark, the text in the disabled grey,
+  // readable on the menu background (at least 3:1) yet not black.
   const QRect sound = t.menu.actionGeometry(t.sound);
   EXPECT_GT(CountPixels(img, QRect(sound.left() + 6, sound.top(), 14, 20), [](QColor c) { return c.value() < 80; }), 5);
   const QRect textArea(sound.left() + 25, sound.top(), 60, 20);
-  EXPECT_GT(CountPixels(img, textArea, [](QColor c) { return c == QColor(210, 210, 210); }), 5);
-  EXPECT_EQ(CountPixels(img, textArea, [](QColor c) { return c.value() < 150; }), 0);
+  const QColor darkest = DarkestPixel(img, textArea);
+  EXPECT_GE(darkest.value(), ToQColor(ColorDisabledText()).value());
+  EXPECT_GE(ContrastRatio(darkest, QColor(249, 248, 247)), 3.0);
+
+  // A one-pixel frame around the menu, the items inside it.
+  const QColor frame(128, 128, 128);
+  EXPECT_EQ(img.pixelColor(0, img.height() / 2), frame);
+  EXPECT_EQ(img.pixelColor(img.width() - 1, img.height() / 2), frame);
+  EXPECT_EQ(img.pixelColor(img.width() / 2, 0), frame);
+  EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() - 1), frame);
+  EXPECT_EQ(open.left(), 1);
+  EXPECT_EQ(open.top(), 1);
 
   // Etched separator along the top of its text area.
   const QRect sep = t.menu.actionGeometry(t.sep);

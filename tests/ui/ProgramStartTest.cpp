@@ -74,6 +74,15 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   QTest::qWait(300);  // let the first instance finish its start-up writes
   const auto before = Listing(t.path() / "data");
   EXPECT_TRUE(fs::exists(t.path() / "data" / "Config"));
+  // The icons beside the program reached the desktop's icon theme with the
+  // file types, so the file manager shows them.
+  const fs::path icons = t.path() / "share" / "icons" / "hicolor" / "48x48";
+  for (const char* icon : {"mimetypes/application-x-kolibra-tamaro-fahrzeuge.png",
+                           "mimetypes/application-x-kolibra-tamaro-suchparameter.png", "apps/kolibra-tamaro.png"})
+    EXPECT_GT(ReadFileBytes(icons / icon).size(), 100u) << icon;
+  EXPECT_NE(ReadFileBytes(t.path() / "share" / "mime" / "packages" / "kolibra-tamaro-fahrzeuge.xml")
+                .find("<icon name=\"application-x-kolibra-tamaro-fahrzeuge\"/>"),
+            std::string::npos);
 
   QProcess second;
   second.setProcessEnvironment(env);
@@ -121,4 +130,24 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   third.terminate();
   ASSERT_TRUE(third.waitForFinished(60000));
   EXPECT_EQ(third.exitCode(), 0);
+}
+
+// Without a display and without a platform the program says so in one line
+// and ends with code 2 instead of Qt's abort; it writes nothing.
+TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithCode2) {
+  TempDir t;
+  fs::create_directories(t.path() / "run");
+  QProcessEnvironment env = Environment(t);
+  for (const char* name : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) env.remove(QString::fromLatin1(name));
+  QProcess p;
+  p.setProcessEnvironment(env);
+  p.start(QStringLiteral(TAMARO_PROGRAM), QStringList());
+  ASSERT_TRUE(p.waitForFinished(60000));
+  EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(p.exitCode(), 2);
+  const QString err = QString::fromUtf8(p.readAllStandardError()).trimmed();
+  EXPECT_FALSE(err.contains(QLatin1Char('\n'))) << err.toStdString();
+  for (const char* word : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=offscreen"})
+    EXPECT_TRUE(err.contains(QString::fromLatin1(word))) << err.toStdString();
+  EXPECT_FALSE(fs::exists(t.path() / "data"));
 }

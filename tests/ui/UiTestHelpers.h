@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QTimer>
 #include <QWidget>
+#include <cmath>
 #include <functional>
 
 // Runs `action` on the next modal widget as soon as it shows (polled from
@@ -31,3 +32,31 @@ inline QString ScreenshotPath(const QString& name) {
 }
 
 inline QColor PixelAt(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
+
+// Relative luminance of a colour as the contrast rules of accessible design
+// define it (0 black .. 1 white).
+inline double Luminance(const QColor& c) {
+  auto channel = [](int v) {
+    const double s = v / 255.0;
+    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+  };
+  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+// Contrast ratio of two colours, 1 (none) .. 21 (black on white).
+inline double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// The darkest pixel in a rectangle of the image: the core of a text's strokes.
+inline QColor DarkestPixel(const QImage& img, const QRect& r) {
+  QColor darkest(255, 255, 255);
+  const QRect area = r.intersected(img.rect());
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QColor c = img.pixelColor(x, y);
+      if (Luminance(c) < Luminance(darkest)) darkest = c;
+    }
+  return darkest;
+}

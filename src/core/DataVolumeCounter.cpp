@@ -1,0 +1,6 @@
+#include "core/DataVolumeCounter.h"
+
+DataVolumeCounter& TheDataVolumeCounter() {
+  static DataVolumeCounter counter;
+  return counter;
+}

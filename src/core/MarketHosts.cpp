@@ -1,0 +1,22 @@
+#include "core/MarketHosts.h"
+
+#include <mutex>
+#include <utility>
+
+namespace {
+std::mutex g_hostsLock;
+MarketHosts& Hosts() {
+  static MarketHosts hosts;
+  return hosts;
+}
+}  // namespace
+
+MarketHosts GetMarketHosts() {
+  std::lock_guard<std::mutex> l(g_hostsLock);
+  return Hosts();
+}
+
+void SetMarketHosts(MarketHosts hosts) {
+  std::lock_guard<std::mutex> l(g_hostsLock);
+  Hosts() = std::move(hosts);
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The host names of the marketplaces' sites and of the services the program
+// talks to, in one record. Every URL builder takes its host from here instead
+// of a constant of its own; a new source adds its host as an entry.
+//
+// The defaults are the public hosts. The record is not part of the settings
+// file: it changes only for scripted runs (and is then set at start-up).
+// Tests keep the defaults and reach their local servers through the redirect
+// table of the transport (platform/HttpRedirect.h), so every rule keyed on a
+// host name behaves as it does against the real sites.
+//
+// Any thread reads it; GetMarketHosts hands out a copy taken under a lock.
+#include <string>
+
+struct MarketHosts {
+  // The Mobile marketplace: public search pages, dealer area, mobile site, and
+  // the domain name by which its pages and cross-listings are recognised.
+  std::string mobileSearch = "suchen.mobile.de";
+  std::string mobileDealerArea = "haendler.mobile.de";
+  std::string mobileSite = "m.mobile.de";
+  std::string mobileDomain = "mobile.de";
+  // AutoScout24: the web site and the domain name its own links carry.
+  std::string autoscout = "www.autoscout24.de";
+  std::string autoscoutDomain = "autoscout24.de";
+  std::string caraworld = "www.caraworld.de";
+  std::string autoanzeigen = "www.autoanzeigen.de";
+  std::string trucksNl = "www.trucks.nl";
+  std::string classicDriver = "www.classicdriver.com";
+  // Older sources whose hits may still be stored.
+  std::string webMobil24 = "www.webmobil24.com";
+  std::string motoboerse = "www.motoboerse.de";
+  std::string euCar = "www.eu-car.de";
+  std::string lkwMobile = "www.lkw-mobile.de";
+};
+
+// A copy of the hosts in use.
+MarketHosts GetMarketHosts();
+// Replaces them (start-up of scripted runs).
+void SetMarketHosts(MarketHosts hosts);

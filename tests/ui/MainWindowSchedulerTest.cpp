@@ -1,0 +1,80 @@
+// The main window's agent scheduling: timer 261 starts the due agents'
+// search threads, and the end of the program stops and joins them.
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <memory>
+
+#include "agents/AgentSearchThread.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "support/TestSleepers.h"
+#include "SettingsDialogFixture.h"
+
+namespace {
+
+class MainWindowScheduler : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    InitProductStrings();
+    theConfig.warnings = false;
+    SetSleeper(&sleeper_);
+  }
+  void TearDown() override {
+    RegisterSearchProcedure(SearchProcedure::ClassicDriver, {});
+    SetSleeper(nullptr);
+    TerminateFlag().store(false);
+    SettingsDialogTest::TearDown();
+  }
+  GateSleeper sleeper_;
+};
+
+TEST_F(MainWindowScheduler, Timer261StartsDueAgentsAndTheEndJoinsTheirThreads) {
+  std::promise<void> started;
+  std::atomic<bool> ended{false};
+  RegisterSearchProcedure(SearchProcedure::ClassicDriver, [&](AgentSearchThread& t) {
+    started.set_value();
+    t.Wait(std::chrono::hours(1));
+    EXPECT_TRUE(t.Terminating());
+    ended.store(true);
+  });
+  TamaroDlg dlg;
+  auto agent = std::make_shared<suchparameter>();
+  agent->Agentname = "Oldtimer";
+  agent->Boerse = "Classic Driver";
+  dlg.m_Agents.push_back(agent);
+  auto inactive = std::make_shared<suchparameter>();
+  inactive->Boerse = "Classic Driver";
+  inactive->Agentaktiv.store(0);
+  dlg.m_Agents.push_back(inactive);
+
+  dlg.OnTimer(TamaroDlg::kAgentSchedulerTimer);
+  started.get_future().wait();
+  EXPECT_EQ(agent->state.load(), 1);
+  EXPECT_EQ(agent->ownerWindow.load(), static_cast<HitTextReceiver*>(&dlg));
+  EXPECT_EQ(inactive->ownerWindow.load(), static_cast<HitTextReceiver*>(&dlg));
+  EXPECT_EQ(dlg.SearchThreads().LivingCount(), 1);
+
+  dlg.LogOutAndTerminate();
+  EXPECT_TRUE(ended.load());
+  EXPECT_EQ(agent->workerThread, nullptr);
+  EXPECT_EQ(dlg.SearchThreads().LivingCount(), 0);
+  // Nothing starts any more.
+  agent->state.store(0);
+  dlg.OnTimer(TamaroDlg::kAgentSchedulerTimer);
+  EXPECT_EQ(agent->state.load(), 0);
+}
+
+TEST_F(MainWindowScheduler, TimerIsArmedOnlyWhenTheSearchIsOn) {
+  for (bool searchOn : {true, false}) {
+    theConfig.UseReaderInterfaces = searchOn;
+    TamaroDlg dlg;
+    dlg.ArmAgentScheduler();
+    EXPECT_EQ(dlg.HasTimer(TamaroDlg::kAgentSchedulerTimer), searchOn);
+  }
+}
+
+}  // namespace
