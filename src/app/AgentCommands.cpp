@@ -126,7 +126,6 @@ void TamaroDlg::BuildAgentList() {
   agentTable_->SetImages({AgentRowIcon(0), AgentRowIcon(1), AgentRowIcon(2), AgentRowIcon(3)});
   agentTable_->InitColumns();
   agentColumnsView_ = std::make_unique<TableColumnView>(agentList_);
-  m_viewConfig.SetAgentList(agentColumnsView_.get());
   agentDialogs_ = std::make_unique<AgentDialogFactory>();
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
   agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);

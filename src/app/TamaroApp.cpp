@@ -1,6 +1,7 @@
 #include "app/TamaroApp.h"
 
 #include <QApplication>
+#include <QFile>
 #include <cstdio>
 #include <cstdlib>
 
@@ -12,7 +13,10 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SystemInfo.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
+#include "platform/FsPath.h"
+#include "platform/Registry.h"
 #include "platform/TextCodec.h"
 #include "ui/ODMessageBox.h"
 
@@ -25,6 +29,18 @@ constexpr const char* kUpdateFileName = "kolibra-tamaro-update.tar.gz";
 std::string& CommandLine() {
   static std::string text;
   return text;
+}
+
+// A save cut off by a kill leaves its temporary file behind. The instance
+// guard is held, so no save of this program can be under way.
+void RemoveLeftoverSaves() {
+  int removed = 0;
+  for (const std::string& folder : {GetDataRootFolder(), GetLogsFolder(), GetSuchparameterFolder(), GetCsvFolder(),
+                                    GetHtmlFolder(), GetConfigFolder()})
+    removed += RemoveLeftoverTempFiles(ToFsPath(folder));
+  const std::filesystem::path registryFolder = RegistryStore::DefaultFile().parent_path();
+  if (registryFolder != ToFsPath(GetDataRootFolder())) removed += RemoveLeftoverTempFiles(registryFolder);
+  if (removed > 0) TheLogger().Log("Übrig gebliebene temporäre Dateien entfernt: " + std::to_string(removed));
 }
 
 }  // namespace
@@ -90,11 +106,13 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
   if (held == SingleInstanceGuard::Result::Unavailable)
     TheLogger().Log("Einzelstart-Sperre nicht verfügbar: " + guardProblem);
   TheLogger().CleanUpLogs();
+  RemoveLeftoverSaves();
   RegisterFileTypes();
 
   std::vector<std::string> arguments;
   const QStringList args = app.arguments();
-  for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(FromQString(args[i]));
+  // Arguments are file paths: the file system's bytes, as the system gave them.
+  for (qsizetype i = 1; i < args.size(); ++i) arguments.push_back(QFile::encodeName(args[i]).toStdString());
   SetCommandLineText(JoinCommandLine(arguments));
 
   TamaroDlg dlg;

@@ -1,6 +1,7 @@
 #include "app/TamaroDlg.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
 #include "config/FTPUploader.h"
+#include "config/ItemComponent.h"
 #include "config/PageOpener.h"
 #include "config/SettingsFile.h"
 #include "config/SupportUploadWorker.h"
@@ -35,6 +37,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SystemInfo.h"
+#include "platform/FsPath.h"
 #include "platform/TextCodec.h"
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
@@ -257,6 +260,14 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   client_->installEventFilter(this);
   setCentralWidget(client_);
   style_ = std::make_unique<DialogStyle>(this);
+  // The secondary windows start from the default layout until the file is read.
+  ViewConfig::SetAuctionListViewDefaults();
+  ViewConfig::SetSortListViewDefaults();
+  ViewConfig::SetZRSortListViewDefaults();
+  ViewConfig::SetSortDialogDefaults();
+  ViewConfig::SetAuctionDialogDefaults();
+  ViewConfig::SetParkdeckListViewDefaults();
+  ViewConfig::SetParkdeckDialogDefaults();
   BuildControls();
   BuildMenus();
 
@@ -329,20 +340,8 @@ void TamaroDlg::BuildControls() {
   hitList_->setProperty("controlId", IDC_HITLIST);
   hitList_->setToolTip(ToQString(kHitListHint).trimmed());
   // The default layout until the start-up loads the dealer's.
-  TableColumnsManagment& columns = m_tableColumns;
-  columns.CreateDefaultColumns();
-  {
-    QStringList captions;
-    const int n = columns.GetColumnCount(TableColumnsManagment::kHitList);
-    for (int i = 0; i < n; ++i) captions << ToQString(columns.GetColumnName(TableColumnsManagment::kHitList, i));
-    hitList_->setHeaderLabels(captions);
-    for (int i = 0; i < n; ++i) {
-      hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
-      const int o = columns.GetColumnOrientation(TableColumnsManagment::kHitList, i);
-      hitList_->headerItem()->setTextAlignment(
-          i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-    }
-  }
+  m_tableColumns.CreateDefaultColumns();
+  InitHitListColumns();
   hitColumnsView_ = std::make_unique<TreeColumnView>(hitList_);
   hitList_->setFont(font);
   FitDefaultColumnWidths(hitList_);
@@ -350,6 +349,7 @@ void TamaroDlg::BuildControls() {
   resultGrid_ = new HintTree(c, ToQString(kHitListHint));
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
   SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
+  resultGridColumnsView_ = std::make_unique<TreeColumnView>(resultGrid_);
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
   startupText_->setFont(font);
@@ -382,6 +382,21 @@ void TamaroDlg::BuildControls() {
 
   splitter_ = new SplitterBar(c, [this](int y) { OnSplitterMoved(y); });
   splitter_->setProperty("controlId", IDC_SPLITTER);
+}
+
+void TamaroDlg::InitHitListColumns() {
+  const TableColumnsManagment& columns = m_tableColumns;
+  const int n = columns.GetColumnCount(TableColumnsManagment::kHitList);
+  QStringList captions;
+  for (int i = 0; i < n; ++i) captions << ToQString(columns.GetColumnName(TableColumnsManagment::kHitList, i));
+  hitList_->setColumnCount(n);
+  hitList_->setHeaderLabels(captions);
+  for (int i = 0; i < n; ++i) {
+    hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
+    const int o = columns.GetColumnOrientation(TableColumnsManagment::kHitList, i);
+    hitList_->headerItem()->setTextAlignment(
+        i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
+  }
 }
 
 QWidget* TamaroDlg::Control(int id) const {
@@ -544,7 +559,8 @@ void TamaroDlg::OnInitDialog() {
   statusSinkInstalled_ = true;
   theConfig.Init();
   theConfig.Backup();
-  TheLogger().Log("AppDataDirectory: " + GetDataRootFolder());
+  TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
+  LoadLayoutFiles();
   InitAuctionMenuItems();
   UpdateToggleButtons();
   UpdateTitle("");
@@ -554,6 +570,35 @@ void TamaroDlg::OnInitDialog() {
   UpdateLayout(0);
   ShowHitList();
   showMaximized();
+  // The result filters, before any hit or dialog can use them. A message
+  // about the settings file stays in the status text afterwards.
+  const std::string shown = StartupText();
+  LoadFilterFiles([this](const std::string& text) { SetStartupText(text); });
+  SetStartupText(shown);
+}
+
+void TamaroDlg::LoadLayoutFiles() {
+  TheLogger().Log("Lade tableconfig.xml");
+  std::error_code ec;
+  const bool dealersLayout = std::filesystem::exists(ToFsPath(TableColumnsManagment::FilePath()), ec);
+  m_tableColumns.Load();
+  TheLogger().Log("tableconfig.xml geladen");
+  InitHitListColumns();
+  // The dealer's widths stand as stored; the default layout fits its captions.
+  if (!dealersLayout || m_tableColumns.LoadFailed()) FitDefaultColumnWidths(hitList_);
+  m_viewConfig.SetAgentList(agentColumnsView_.get());
+  m_viewConfig.SetResultGrid(resultGridColumnsView_.get());
+  if (m_viewConfig.Exists()) m_viewConfig.Load();
+  layoutFilesLoaded_ = true;
+}
+
+void TamaroDlg::StoreColumnLayout() {
+  if (!layoutFilesLoaded_) return;  // never write defaults over a layout that was not read
+  const int columns = std::min(hitList_->columnCount(), m_tableColumns.GetColumnCount(TableColumnsManagment::kHitList));
+  for (int c = 0; c < columns; ++c)
+    m_tableColumns.SetColumnWidth(TableColumnsManagment::kHitList, c, hitList_->columnWidth(c));
+  // The sort window keeps its widths in the layout itself (LayoutColumnView).
+  m_tableColumns.Save();
 }
 
 void TamaroDlg::UpdateTitle(const std::string& fileName) {
@@ -841,7 +886,8 @@ void TamaroDlg::ShowSupportMessage(const std::string& text, const std::string& t
 }
 
 void TamaroDlg::OnOpenDataDirectory() {
-  if (!OpenDataFolder()) TheLogger().Log("Datenverzeichnis konnte nicht geöffnet werden: " + GetDataRootFolder());
+  if (!OpenDataFolder())
+    TheLogger().Log("Datenverzeichnis konnte nicht geöffnet werden: " + PathText(GetDataRootFolder()));
 }
 
 // ---- Closing ----
@@ -880,8 +926,14 @@ void TamaroDlg::LogOutAndTerminate() {
   TerminateFlag().store(true);
   while (!timers_.empty()) KillTimer(timers_.begin()->first);
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  StoreColumnLayout();
+  // What the end window saves, in its order: the settings with their backup
+  // pruning and the window layout; the agents; the result filters.
   theConfig.SaveAndLog();
+  theConfig.PruneBackups();
+  if (layoutFilesLoaded_) m_viewConfig.Save();
   agentFiles_->SaveAtExit();
+  SaveFilterFiles();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();

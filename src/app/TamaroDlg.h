@@ -60,9 +60,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   ~TamaroDlg() override;
 
   // First stage of start-up, as far as it is built: loads the settings
-  // (with the daily backup), applies them to toggles, menus and title, lays
-  // the window out and shows it maximised.
+  // (with the daily backup), the column layout and the window layout,
+  // applies them to toggles, menus, title and lists, lays the window out,
+  // shows it maximised and loads the three result filter lists.
   void OnInitDialog();
+  // The hit list's columns as the column layout has them.
+  void InitHitListColumns();
 
   // ---- Layout and view toggles ----
   // Places every control for the client area's present size.
@@ -134,7 +137,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // `warnings` is on, then ends the program.
   void OnClose();
   void OnFileExit();
-  // Stops everything and closes the window for good; runs once.
+  // Stops everything, saves the column layout, the settings (pruning their
+  // backups), the window layout and the filter lists, and closes the window
+  // for good; runs once. Files that start-up did not load are not written.
   void LogOutAndTerminate();
   // SIGTERM or SIGINT: the same end, without the question.
   void OnTerminationSignal(int signalNumber);
@@ -307,6 +312,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void AddMenuEntries(QMenu* menu, const MenuModel& entries);
   void RefreshCommandStates();
   void OnSplitterMoved(int clientY);
+  void LoadLayoutFiles();
+  // Copies the hit list's widths into the column layout and saves it.
+  void StoreColumnLayout();
   void StartSupportUpload(bool agentFile, std::string path);
   void OnSupportUploadDone();
   void ShowSupportMessage(const std::string& text, const std::string& title);
@@ -347,6 +355,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   std::unique_ptr<TreeColumnView> hitColumnsView_;
   std::unique_ptr<LayoutColumnView> sortColumnsView_;
+  std::unique_ptr<TreeColumnView> resultGridColumnsView_;
+  bool layoutFilesLoaded_ = false;
 
   // The support upload: its worker (made at the first upload), the flag of a
   // running upload (with the wait cursor shown), its messages waiting for

@@ -8,6 +8,7 @@
 #include "core/DateText.h"
 #include "core/Logger.h"
 #include "platform/Cp1252.h"
+#include "platform/FsPath.h"
 #include "platform/XmlDocument.h"
 
 CItemComponent SparePartTerms(CItemComponent::TermKind::Text);
@@ -104,6 +105,7 @@ std::string CItemComponent::DigitsOnly(const std::string& text) {
 }
 
 bool CItemComponent::Load(const std::string& path) {
+  loaded_ = true;
   XmlDocument doc;
   std::string error;
   switch (LoadLayoutFile(path, doc, &error)) {
@@ -128,7 +130,7 @@ bool CItemComponent::Load(const std::string& path) {
     }
   }
   if (passedOver > 0)
-    TheLogger().Log(path + ": " + IntToString(passedOver) + " leere oder ungültige Begriffe übergangen");
+    TheLogger().Log(PathText(path) + ": " + IntToString(passedOver) + " leere oder ungültige Begriffe übergangen");
   return true;
 }
 
@@ -152,18 +154,32 @@ bool CItemComponent::Save(const std::string& path) {
 
 std::string FilterFilePath(const FilterFile& file) { return GetConfigFolder() + "/" + file.fileName; }
 
+const FilterFile& FilterFileOf(const CItemComponent& terms) {
+  for (const FilterFile& file : kFilterFiles)
+    if (file.terms == &terms) return file;
+  return kFilterFiles[0];
+}
+
 void LoadFilterFiles(const std::function<void(const std::string&)>& showStatus) {
   for (const FilterFile& file : kFilterFiles) {
     Announce(file.loadStatus, showStatus);
+    file.terms->RemoveAll();
     file.terms->Load(FilterFilePath(file));
   }
 }
 
+bool SaveFilterFile(const FilterFile& file, const std::function<void(const std::string&)>& showStatus) {
+  if (!file.terms->WasLoaded()) {
+    TheLogger().Log(std::string(file.fileName) + " wurde nicht geladen und wird nicht gespeichert");
+    return false;
+  }
+  Announce(file.saveStatus, showStatus);
+  return file.terms->Save(FilterFilePath(file));
+}
+
 bool SaveFilterFiles(const std::function<void(const std::string&)>& showStatus) {
   bool all = true;
-  for (const FilterFile& file : kFilterFiles) {
-    Announce(file.saveStatus, showStatus);
-    if (!file.terms->Save(FilterFilePath(file))) all = false;
-  }
+  for (const FilterFile& file : kFilterFiles)
+    if (!SaveFilterFile(file, showStatus)) all = false;
   return all;
 }

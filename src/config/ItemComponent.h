@@ -43,6 +43,10 @@ class CItemComponent {
   // message to the dealer) when it could not be written; the old file then
   // stays as it was.
   bool Save(const std::string& path);
+  // Whether Load ran for this list (whatever it found). Only such a list is
+  // ever saved by the program: one that was never loaded would write an empty
+  // list over the dealer's file.
+  bool WasLoaded() const { return loaded_; }
 
   int GetCount() const { return static_cast<int>(terms_.size()); }
   // Trims white space at both ends and appends the term, also when it is
@@ -68,6 +72,7 @@ class CItemComponent {
   TermKind kind_;
   std::vector<std::string> terms_;
   std::set<std::string> brokenFiles_;  // paths whose file could not be loaded
+  bool loaded_ = false;
 };
 
 // The three lists, alive for the whole run.
@@ -87,11 +92,18 @@ extern const FilterFile kFilterFiles[3];
 // Config folder + "/" + the file name.
 std::string FilterFilePath(const FilterFile& file);
 
-// Start-up: loads the three files in their order. Before each file its status
-// text ("Ersatzteilfilter laden", ...) goes to the run log and to showStatus
-// (the main window's status line), when given.
+// The entry of kFilterFiles that holds the list.
+const FilterFile& FilterFileOf(const CItemComponent& terms);
+
+// Start-up: empties the three lists and loads them from their files in their
+// order. Before each file its status text ("Ersatzteilfilter laden", ...) goes
+// to the run log and to showStatus (the main window's status line), when given.
 void LoadFilterFiles(const std::function<void(const std::string&)>& showStatus = {});
-// Exit: saves the three files in their order, each announced like the loads.
-// A file that cannot be written is reported and the others are still saved;
-// true when all three were written.
+// Saves one list to its file, announced like the loads. A list that was never
+// loaded is not saved (run-log line); false then and when the file could not
+// be written.
+bool SaveFilterFile(const FilterFile& file, const std::function<void(const std::string&)>& showStatus = {});
+// Exit: SaveFilterFile for the three lists in their order. A file that cannot
+// be written is reported and the others are still saved; true when all three
+// were written.
 bool SaveFilterFiles(const std::function<void(const std::string&)>& showStatus = {});

@@ -30,11 +30,11 @@ LayoutFileLoad LoadLayoutFile(const std::string& path, XmlDocument& doc, std::st
 
   std::string text, why;
   if (!ReadJoinedLines(path, text, &why)) {
-    if (error) *error = why.empty() ? "Die Datei " + path + " konnte nicht gelesen werden." : why;
+    if (error) *error = why.empty() ? "Die Datei " + PathText(path) + " konnte nicht gelesen werden." : why;
     return LayoutFileLoad::Unreadable;
   }
-  if (!doc.SetDoc(text)) {
-    if (error) *error = path + ": " + doc.GetError();
+  if (!doc.SetFileText(text)) {
+    if (error) *error = PathText(path) + ": " + doc.GetError();
     doc.SetDoc({});
     return LayoutFileLoad::Malformed;
   }
@@ -58,11 +58,11 @@ bool SaveLayoutFile(const XmlDocument& doc, const std::string& path, bool keepBr
       fs::rename(fsPath, ToFsPath(aside), ec);
       if (ec) {
         if (error)
-          *error = "Die unlesbare Datei " + path + " konnte nicht beiseitegelegt werden (" + ec.message() +
+          *error = "Die unlesbare Datei " + PathText(path) + " konnte nicht beiseitegelegt werden (" + ec.message() +
                    "); sie wird nicht überschrieben.";
         return false;
       }
-      TheLogger().Log("Unlesbare Datei aufbewahrt als " + aside);
+      TheLogger().Log("Unlesbare Datei aufbewahrt als " + PathText(aside));
     }
   }
   return doc.SaveFile(path, error);

@@ -17,7 +17,7 @@ enum class LayoutFileLoad {
   Missing,     // no file at the path
   Loaded,      // read and parsed
   Unreadable,  // the file exists but could not be read
-  Malformed,   // read, but not well-formed XML (the document is empty)
+  Malformed,   // read, but not well-formed XML or without a root element (the document is empty)
 };
 
 // Reads and parses the file into `doc`. For Unreadable and Malformed, *error

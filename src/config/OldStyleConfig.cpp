@@ -52,15 +52,16 @@ void ReportFileError(const std::string& where, const std::string& text) {
 // Reads the whole file, creating it empty when it does not exist.
 bool ReadOrCreate(const std::string& path, std::string& bytes, const std::string& where) {
   bool missing = false;
-  if (ReadWholeFile(ToFsPath(path), &bytes, &missing)) return true;
+  std::string why;
+  if (ReadWholeFile(ToFsPath(path), &bytes, &missing, &why)) return true;
   bytes.clear();
   if (!missing) {
-    ReportFileError(where, "Datei " + path + " kann nicht gelesen werden");
+    ReportFileError(where, why);
     return false;
   }
   int fd = ::open(ToFsPath(path).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    ReportFileError(where, "Datei " + path + " kann nicht angelegt werden: " +
+    ReportFileError(where, "Datei " + PathText(path) + " kann nicht angelegt werden: " +
                                std::error_code(errno, std::generic_category()).message());
     return false;
   }

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <optional>
@@ -434,23 +435,22 @@ void ApplicationConfig::Load() {
       loadFailed_ = true;
       saveBlocked_ = true;
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei nicht lesbar", readError,
-                        "Die Einstellungsdatei " + path +
-                            " konnte nicht gelesen werden. Es gelten die Standardeinstellungen; "
-                            "Änderungen werden nicht gespeichert.");
+                        "Die Einstellungsdatei konnte nicht gelesen werden (" + readError +
+                            "). Es gelten die Standardeinstellungen; Änderungen werden nicht gespeichert.");
     }
-  } else if (!doc.SetDoc(text)) {
+  } else if (!doc.SetFileText(text)) {
     loadFailed_ = true;
     const std::string parseError = doc.GetError();
     if (std::optional<std::string> keptAs = KeepDamagedFileAside(path)) {
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei fehlerhaft",
-                        path + ": " + parseError + "; beiseitegelegt als " + *keptAs,
-                        "Die Einstellungsdatei war beschädigt und wurde als \"" + *keptAs +
-                            "\" beiseitegelegt. Es gelten die Standardeinstellungen.");
+                        PathText(path) + ": " + parseError + "; beiseitegelegt als " + PathText(*keptAs),
+                        "Die Einstellungsdatei war beschädigt (" + parseError + ") und wurde als \"" +
+                            PathText(*keptAs) + "\" beiseitegelegt. Es gelten die Standardeinstellungen.");
     } else {
       saveBlocked_ = true;
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei fehlerhaft",
-                        path + ": " + parseError + "; konnte nicht beiseitegelegt werden",
-                        "Die Einstellungsdatei " + path +
+                        PathText(path) + ": " + parseError + "; konnte nicht beiseitegelegt werden",
+                        "Die Einstellungsdatei " + PathText(path) +
                             " ist beschädigt. Es gelten die Standardeinstellungen; "
                             "Änderungen werden nicht gespeichert.");
     }
@@ -513,7 +513,7 @@ bool ApplicationConfig::Save() {
   const std::string path = SettingsFilePath();
   if (saveBlocked_) {
     ReportFileProblem("ApplicationConfig::Save", "Einstellungen nicht gespeichert",
-                      path + " konnte beim Start nicht gelesen werden und wird nicht überschrieben",
+                      PathText(path) + " konnte beim Start nicht gelesen werden und wird nicht überschrieben",
                       "Die Einstellungen wurden nicht gespeichert: die Einstellungsdatei konnte beim Start "
                       "nicht gelesen werden.");
     return false;
@@ -614,14 +614,19 @@ void ApplicationConfig::Init() {
   Load();
 
   const std::string legacy = LegacySettingsFilePath();
-  if (Exists(legacy)) {
+  std::string legacyBytes, legacyError;
+  bool legacyMissing = false;
+  if (!ReadWholeFile(ToFsPath(legacy), &legacyBytes, &legacyMissing, &legacyError) && !legacyMissing) {
+    // Whatever stands there (a folder, a pipe, a huge file) is left alone.
+    TheLogger().Log("Alte Einstellungsdatei nicht übernommen: " + legacyError);
+  } else if (!legacyMissing) {
     ImportLegacyProxySettings();
     // The old file goes only once its values are safely in the settings file;
     // otherwise the import runs again at the next start.
     if (Save()) {
       std::error_code ec;
       fs::remove(ToFsPath(legacy), ec);
-      if (ec) TheLogger().WriteError("ApplicationConfig::Init", "Dateifehler", legacy + ": " + ec.message());
+      if (ec) TheLogger().WriteError("ApplicationConfig::Init", "Dateifehler", PathText(legacy) + ": " + ec.message());
     }
     PushLogSettings();
   }
@@ -685,24 +690,31 @@ void ApplicationConfig::Backup() {
 }
 
 void ApplicationConfig::PruneBackups() {
-  std::vector<fs::path> backups;
+  struct Backup {
+    fs::path path;
+    std::time_t changed;
+  };
+  std::vector<Backup> backups;
   std::error_code ec;
   fs::directory_iterator it(ToFsPath(GetConfigFolder()), ec);
   if (ec) return;
   for (const fs::directory_entry& entry : it) {
     std::error_code sec;
     if (!fs::is_regular_file(entry.symlink_status(sec)) || sec) continue;
-    if (cp1252::StartsWithNoCase(FromFsPath(entry.path().filename()), "Backup")) backups.push_back(entry.path());
+    if (!cp1252::StartsWithNoCase(entry.path().filename().native(), "Backup")) continue;
+    // Linux keeps no reliable creation time: the age counts from the last change.
+    if (std::optional<std::time_t> changed = ModificationTime(entry.path()))
+      backups.push_back({entry.path(), *changed});
   }
   if (static_cast<int>(backups.size()) <= kSettingsBackupsKept) return;
+  // The newest ones stay whatever their age, so that a long pause never
+  // takes every backup.
+  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.changed > b.changed; });
   const std::time_t now = NowTime();
-  for (const fs::path& p : backups) {
-    // Linux keeps no reliable creation time: the age counts from the last change.
-    std::optional<std::time_t> changed = ModificationTime(p);
-    if (!changed) continue;
-    if (static_cast<long long>(now) - static_cast<long long>(*changed) > kSettingsBackupMaxAgeSeconds) {
+  for (std::size_t i = kSettingsBackupsAlwaysKept; i < backups.size(); ++i) {
+    if (static_cast<long long>(now) - static_cast<long long>(backups[i].changed) > kSettingsBackupMaxAgeSeconds) {
       std::error_code rec;
-      fs::remove(p, rec);
+      fs::remove(backups[i].path, rec);
     }
   }
 }

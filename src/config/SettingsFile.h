@@ -1,6 +1,7 @@
 #pragma once
 // Names of the settings file and its companions in the Config folder, and the
 // status line through which the settings tell the dealer about file problems.
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -14,8 +15,10 @@ std::string LegacySettingsFilePath();
 // "Backup " + the local date as "%Y.%m.%d" + " TamaroConfig.xml".
 std::string SettingsBackupName(std::time_t t);
 // Backups older than this (seconds since their last change) are pruned once
-// there are more than kSettingsBackupsKept of them.
+// there are more than kSettingsBackupsKept of them; the newest
+// kSettingsBackupsAlwaysKept stay whatever their age.
 inline constexpr int kSettingsBackupsKept = 50;
+inline constexpr std::size_t kSettingsBackupsAlwaysKept = 10;
 inline constexpr long kSettingsBackupMaxAgeSeconds = 7776000;  // 90 days
 
 // The status text of the main window. Called on the UI thread with a message

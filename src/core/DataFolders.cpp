@@ -49,7 +49,7 @@ int DeleteFilesWithExtension(const std::string& folder, const std::string& exten
     std::error_code sec;
     fs::file_status st = entry.symlink_status(sec);
     if (sec || fs::is_directory(st)) continue;
-    if (!EndsWithNoCase(FromFsPath(entry.path().filename()), extension)) continue;
+    if (!EndsWithNoCase(entry.path().filename().native(), extension)) continue;
     std::error_code rec;
     if (fs::remove(entry.path(), rec) && !rec) ++deleted;
   }
@@ -82,7 +82,7 @@ void LogFileTypeProblem(const std::string& what, const std::string& why) {
 }  // namespace
 
 std::string GetDataRootFolder() {
-  if (const char* v = std::getenv("TAMARO_DATA_DIR"); v && *v) return WithoutTrailingSlash(FsBytesToText(v));
+  if (const char* v = std::getenv("TAMARO_DATA_DIR"); v && *v) return WithoutTrailingSlash(v);
   std::string base = XdgDataHome();
   if (base.empty()) {
     // No home folder at all: the data folder goes into the current folder.
@@ -90,7 +90,7 @@ std::string GetDataRootFolder() {
     fs::path cwd = fs::current_path(ec);
     return ec ? std::string(kDataFolderName) : FromFsPath(cwd) + "/" + kDataFolderName;
   }
-  return FsBytesToText(base) + "/" + kDataFolderName;
+  return base + "/" + kDataFolderName;
 }
 
 std::string GetLogsFolder() { return GetDataRootFolder() + "/Logs"; }
@@ -100,7 +100,7 @@ std::string GetHtmlFolder() { return GetDataRootFolder() + "/HTML"; }
 std::string GetConfigFolder() { return GetDataRootFolder() + "/Config"; }
 std::string GetDefaultSuchparameterFile() { return GetSuchparameterFolder() + "/suchparameter.suchparameter"; }
 
-std::string GetDesktopFolder() { return FsBytesToText(XdgDesktopFolder()); }
+std::string GetDesktopFolder() { return XdgDesktopFolder(); }
 
 namespace {
 

@@ -5,7 +5,7 @@
 //
 // The data root is $TAMARO_DATA_DIR when that is set, else the user's data
 // folder ($XDG_DATA_HOME, or ~/.local/share) + "/Kolibra Tamaro". Paths are
-// Windows-1252 texts without a trailing '/'.
+// the file system's bytes (see platform/FsPath.h) without a trailing '/'.
 #include <string>
 
 std::string GetDataRootFolder();

@@ -251,14 +251,14 @@ bool FtpSession::PutFile(const std::string& localPath, const std::string& remote
   const std::filesystem::path path = ToFsPath(localPath);
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) {
-    error_ = "Cannot read \"" + OneLine(localPath) + "\": " +
+    error_ = "Cannot read \"" + OneLine(PathText(localPath)) + "\": " +
              (ec ? ec.message() : std::string(std::filesystem::exists(path, ec) ? "not a file" : "file not found"));
     return false;
   }
   Source source;
   source.file = std::fopen(path.c_str(), "rb");
   if (!source.file) {
-    error_ = "Cannot read \"" + OneLine(localPath) + "\": " + std::error_code(errno, std::generic_category()).message();
+    error_ = "Cannot read \"" + OneLine(PathText(localPath)) + "\": " + std::error_code(errno, std::generic_category()).message();
     return false;
   }
   const bool ok = Store(source, remoteName);

@@ -109,13 +109,6 @@ class Secrets {
   std::vector<Secret> list_;
 };
 
-bool StartsWithNoCase(std::string_view text, std::size_t pos, std::string_view word) {
-  if (pos + word.size() > text.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i)
-    if (AsciiLower(text[pos + i]) != word[i]) return false;
-  return true;
-}
-
 // The credential of every "Authorization:" and "Proxy-Authorization:" header;
 // the scheme word ("Basic") stays.
 void AddAuthorization(const std::string& text, const std::string& lower, const Secrets& secrets,

@@ -15,6 +15,7 @@
 #include "core/UserMessage.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "platform/FsPath.h"
 
 // ---------------------------------------------------------------- BaseCoder
 
@@ -117,8 +118,6 @@ void RandomRange::SetMessageHandler(MessageHandler handler) {
 namespace fs = std::filesystem;
 
 namespace {
-
-fs::path ToFsPath(const std::string& text) { return fs::path(cp1252::Cp1252ToUtf8(text)); }
 
 // "*" and "?" over Windows-1252 characters, without regard to case.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

@@ -3,6 +3,7 @@
 #include "core/DateText.h"
 #include "core/Logger.h"
 #include "platform/Cp1252.h"
+#include "platform/FsPath.h"
 #include "platform/XmlDocument.h"
 
 namespace {
@@ -86,12 +87,12 @@ bool SettingsCopyWithoutPasswords(const std::string& path, std::string& text, st
   error.clear();
   XmlDocument doc;
   if (!doc.LoadFile(path)) {
-    error = "Settings file \"" + OneLine(path) + "\" not readable: " + OneLine(doc.GetError());
+    error = "Settings file \"" + OneLine(PathText(path)) + "\" not readable: " + OneLine(doc.GetError());
     return false;
   }
   doc.ResetPos();
   if (!BlankPasswords(doc, 0)) {
-    error = "Settings file \"" + OneLine(path) + "\" nests too deeply";
+    error = "Settings file \"" + OneLine(PathText(path)) + "\" nests too deeply";
     return false;
   }
   text = doc.GetDoc();

@@ -6,7 +6,7 @@
 
 #include <unistd.h>
 
-std::string GetModulePath() { return FsBytesToText(ProbeExecutablePath()); }
+std::string GetModulePath() { return ProbeExecutablePath(); }
 
 std::string GetModuleFolder() {
   std::string path = GetModulePath();

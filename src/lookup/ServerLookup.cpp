@@ -116,7 +116,8 @@ ServerLookupBase::~ServerLookupBase() = default;
 bool ServerLookupBase::CacheExists() const {
   const std::string path = CacheFile();
   if (path.empty()) return false;
-  const int fd = ::open(ToFsPath(path).c_str(), O_RDONLY | O_CLOEXEC);
+  // Without blocking: a pipe in the cache's place must not stop the start.
+  const int fd = ::open(ToFsPath(path).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st {};
   const bool isFile = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
@@ -155,6 +156,7 @@ MobileLookup::MobileLookup(std::string serverUrl, std::string cacheFile)
     : ServerLookupBase(std::move(serverUrl), std::move(cacheFile), kLogName, "MobileLookup.xml") {}
 
 std::string MobileLookup::GetCacheTimeStamp() const {
+  if (!CacheExists()) return {};
   std::FILE* f = std::fopen(ToFsPath(CacheFile()).c_str(), "rb");
   if (!f) return {};
   // The first line, at most 119 characters of it.

@@ -36,11 +36,25 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+constexpr char kTempMarker[] = ".tmp-";
+constexpr std::size_t kSuffixLength = 8;
+
+bool IsSuffixChar(char c) { return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'); }
+
+// "." + name + ".tmp-" + the random suffix, as OpenTemp makes them.
+bool IsTempName(const std::string& name) {
+  const std::size_t marker = sizeof kTempMarker - 1;
+  if (name.size() < 1 + 1 + marker + kSuffixLength || name[0] != '.') return false;
+  const std::size_t at = name.size() - kSuffixLength - marker;
+  if (name.compare(at, marker, kTempMarker) != 0) return false;
+  return std::all_of(name.end() - kSuffixLength, name.end(), IsSuffixChar);
+}
+
 std::string RandomSuffix() {
   static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
   thread_local std::mt19937 gen{std::random_device{}()};
   std::uniform_int_distribution<int> pick(0, sizeof(kChars) - 2);
-  std::string s(8, 'x');
+  std::string s(kSuffixLength, 'x');
   for (char& c : s) c = kChars[pick(gen)];
   return s;
 }
@@ -51,7 +65,7 @@ int OpenTemp(const std::string& path, std::string& tempPath, mode_t createMode) 
   std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
   std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    tempPath = folder + "." + name + ".tmp-" + RandomSuffix();
+    tempPath = folder + "." + name + kTempMarker + RandomSuffix();
     int fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, createMode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
@@ -132,11 +146,25 @@ bool WriteReplacing(const std::string& path, const std::string& shown, std::stri
 }  // namespace
 
 bool AtomicWriteFile(const std::string& path, std::string_view bytes, std::string* error, int mode) {
-  return WriteReplacing(ToFsPath(path).native(), path, bytes, error, mode);
+  return WriteReplacing(path, PathText(path), bytes, error, mode);
 }
 
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes, std::string* error, int mode) {
-  return WriteReplacing(path.native(), FromFsPath(path), bytes, error, mode);
+  return WriteReplacing(path.native(), PathText(path), bytes, error, mode);
+}
+
+int RemoveLeftoverTempFiles(const std::filesystem::path& folder) {
+  int removed = 0;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(folder, ec);
+  const std::filesystem::directory_iterator end;
+  for (; !ec && it != end; it.increment(ec)) {
+    if (!IsTempName(it->path().filename().native())) continue;
+    struct stat st {};
+    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::unlink(it->path().c_str()) == 0) ++removed;
+  }
+  return removed;
 }
 
 ScopedAtomicFileFault::ScopedAtomicFileFault(AtomicFileFault fault) {

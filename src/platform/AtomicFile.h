@@ -13,7 +13,7 @@
 // 0600); mode < 0 keeps those of an existing file, or gives a new file 0600
 // (the user's own data; never readable by other users). Returns false with an error text
 // (German, with the system's reason) when the file could not be written.
-// The path is Windows-1252 text like every text of the program (see FsPath.h).
+// The path is the file system's bytes (see FsPath.h).
 bool AtomicWriteFile(const std::string& path, std::string_view bytes,
                      std::string* error = nullptr, int mode = -1);
 inline bool AtomicWriteFile(const char* path, std::string_view bytes, std::string* error = nullptr, int mode = -1) {
@@ -22,6 +22,12 @@ inline bool AtomicWriteFile(const char* path, std::string_view bytes, std::strin
 // The same for a path of the file system.
 bool AtomicWriteFile(const std::filesystem::path& path, std::string_view bytes,
                      std::string* error = nullptr, int mode = -1);
+
+// Removes the temporary files that AtomicWriteFile leaves in the folder when
+// the program is killed while it writes ("." + name + ".tmp-" + 8 letters or
+// digits; regular files only). Start-up calls it for the folders the program
+// writes, while no save can be under way. The number of files removed.
+int RemoveLeftoverTempFiles(const std::filesystem::path& folder);
 
 // Faults that tests inject into AtomicWriteFile. Process-wide; set only through
 // ScopedAtomicFileFault in tests.

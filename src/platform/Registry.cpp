@@ -111,9 +111,10 @@ Found Locate(const std::vector<std::string>& lines, const std::string& key, cons
 bool LoadLines(const std::filesystem::path& file, std::vector<std::string>* lines, std::string* error) {
   std::string text;
   bool missing = false;
-  if (!ReadWholeFile(file, &text, &missing)) {
+  std::string why;
+  if (!ReadWholeFile(file, &text, &missing, &why)) {
     if (missing) return true;
-    if (error) *error = "cannot read " + file.native();
+    if (error) *error = why;
     return false;
   }
   *lines = SplitLines(text);

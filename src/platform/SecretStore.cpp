@@ -112,14 +112,14 @@ bool ReadKey(const fs::path& file, Key& key, bool& missing, std::string* error) 
     int err = errno;
     if (err == ENOENT) {
       missing = true;
-      return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " fehlt");
+      return Fail(error, "Schlüsseldatei " + PathText(file) + " fehlt");
     }
-    return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " kann nicht gelesen werden: " + Reason(err));
+    return Fail(error, "Schlüsseldatei " + PathText(file) + " kann nicht gelesen werden: " + Reason(err));
   }
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
     ::close(fd);
-    return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " gehört nicht diesem Benutzer");
+    return Fail(error, "Schlüsseldatei " + PathText(file) + " gehört nicht diesem Benutzer");
   }
   // Only the user may read the key.
   if ((st.st_mode & 077) != 0) ::fchmod(fd, 0600);
@@ -137,7 +137,7 @@ bool ReadKey(const fs::path& file, Key& key, bool& missing, std::string* error) 
   unsigned char extra;
   if (ok && ::read(fd, &extra, 1) != 0) ok = false;
   ::close(fd);
-  if (!ok) return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " ist beschädigt");
+  if (!ok) return Fail(error, "Schlüsseldatei " + PathText(file) + " ist beschädigt");
   return true;
 }
 
@@ -149,7 +149,7 @@ bool CreateKey(const fs::path& file, Key& key, std::string* error) {
   const fs::path folder = file.parent_path();
   if (!folder.empty() && !fs::is_directory(folder, ec)) {
     fs::create_directories(folder, ec);
-    if (ec) return Fail(error, "Ordner " + FromFsPath(folder) + " kann nicht angelegt werden: " + ec.message());
+    if (ec) return Fail(error, "Ordner " + PathText(folder) + " kann nicht angelegt werden: " + ec.message());
     ::chmod(folder.c_str(), 0700);
   }
   if (RAND_bytes(key.data(), static_cast<int>(key.size())) != 1)
@@ -158,7 +158,7 @@ bool CreateKey(const fs::path& file, Key& key, std::string* error) {
   temp += ".new-" + std::to_string(::getpid());
   ::unlink(temp.c_str());
   int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-  if (fd < 0) return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " kann nicht angelegt werden: " + Reason(errno));
+  if (fd < 0) return Fail(error, "Schlüsseldatei " + PathText(file) + " kann nicht angelegt werden: " + Reason(errno));
   std::size_t done = 0;
   int err = 0;
   while (done < kKeySize) {
@@ -174,14 +174,14 @@ bool CreateKey(const fs::path& file, Key& key, std::string* error) {
   ::close(fd);
   if (err != 0) {
     ::unlink(temp.c_str());
-    return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " kann nicht geschrieben werden: " + Reason(err));
+    return Fail(error, "Schlüsseldatei " + PathText(file) + " kann nicht geschrieben werden: " + Reason(err));
   }
   int linked = ::link(temp.c_str(), file.c_str());
   int linkErr = errno;
   ::unlink(temp.c_str());
   if (linked != 0) {
     if (linkErr != EEXIST)
-      return Fail(error, "Schlüsseldatei " + FromFsPath(file) + " kann nicht angelegt werden: " + Reason(linkErr));
+      return Fail(error, "Schlüsseldatei " + PathText(file) + " kann nicht angelegt werden: " + Reason(linkErr));
     bool missing = false;
     return ReadKey(file, key, missing, error);
   }

@@ -30,7 +30,7 @@ bool SystemSoundPlayer::PlayWaveSync(const std::string& path, std::string* error
     if (launcher.Run(argv, true)) return true;
   }
   if (error)
-    *error = found ? "Der Klang konnte nicht abgespielt werden: " + path
+    *error = found ? "Der Klang konnte nicht abgespielt werden: " + PathText(path)
                    : "Kein Programm zum Abspielen von Klängen gefunden (paplay, pw-play, aplay)";
   return false;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/AtomicFile.h"
+#include "platform/SafeWrite.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -186,6 +187,19 @@ void AppendStartTag(std::string& out, const xml_node& n) {
   }
 }
 
+// Text that is nothing but blanks is dropped by the parser when it has
+// siblings; its first blank then goes out as a character reference, so the
+// text reads back as a value. Line ends are always references (XmlEscapeText).
+void AppendText(std::string& out, const xml_node& n) {
+  std::string_view v = n.value();
+  const bool alone = !n.previous_sibling() && !n.next_sibling();
+  if (!alone && !v.empty() && v.find_first_not_of(" \t") == std::string_view::npos) {
+    out += v[0] == ' ' ? "&#32;" : "&#9;";
+    v.remove_prefix(1);
+  }
+  out += XmlEscapeText(v);
+}
+
 // An element is written on one line when it holds nothing but text.
 bool IsOneLine(const xml_node& n) {
   for (xml_node c = n.first_child(); c; c = c.next_sibling())
@@ -202,7 +216,7 @@ void AppendOneLineElement(std::string& out, const xml_node& n) {
   out += '>';
   for (xml_node c = n.first_child(); c; c = c.next_sibling()) {
     if (c.type() == pugi::node_cdata) AppendCData(out, c.value());
-    else out += XmlEscapeText(c.value());
+    else AppendText(out, c);
   }
   out += "</";
   out += n.name();
@@ -225,7 +239,7 @@ void Serialise(std::string& out, xml_node root) {
         out += kCrLf;
         break;
       case pugi::node_pcdata:
-        out += XmlEscapeText(n.value());
+        AppendText(out, n);
         out += kCrLf;
         break;
       case pugi::node_cdata:
@@ -320,10 +334,20 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   return true;
 }
 
+bool XmlDocument::SetFileText(std::string_view text) {
+  if (!SetDoc(text)) return false;
+  for (xml_node n = doc_->first_child(); n; n = n.next_sibling())
+    if (n.type() == pugi::node_element) return true;
+  Clear();
+  error_ = "XML-Dokument ohne Wurzelelement (leer oder nur Deklaration)";
+  return false;
+}
+
 std::string XmlDocument::GetDoc() const {
   std::string out;
   if (!declaration_.empty()) {
-    out += declaration_;
+    // On a line of its own: a line end inside it would be lost on reading.
+    for (char c : declaration_) out += c == '\r' || c == '\n' ? ' ' : c;
     out += kCrLf;
   }
   Serialise(out, *doc_);
@@ -348,7 +372,7 @@ bool XmlDocument::LoadFile(const std::string& path) {
     error_ = error;
     return false;
   }
-  return SetDoc(text);
+  return SetFileText(text);
 }
 
 bool XmlDocument::SaveFile(const std::string& path, std::string* error, int mode) const {
@@ -622,43 +646,45 @@ std::string XmlUnescape(std::string_view text) {
 std::string JoinLines(std::string_view bytes) {
   std::string out;
   out.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    char c = bytes[i];
-    if (c == '\n') continue;
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+  size_t i = 0;
+  while (i < bytes.size()) {
+    // CDATA sections and comments are taken as they stand, line ends and all:
+    // the writer copies them verbatim, so they must read back the same.
+    std::string_view closer;
+    size_t opener = 0;
+    if (bytes.substr(i, 9) == "<![CDATA[") {
+      closer = "]]>";
+      opener = 9;
+    } else if (bytes.substr(i, 4) == "<!--") {
+      closer = "-->";
+      opener = 4;
+    }
+    if (!closer.empty()) {
+      const size_t close = bytes.find(closer, i + opener);
+      const size_t end = close == std::string_view::npos ? bytes.size() : close + closer.size();
+      out.append(bytes.substr(i, end - i));
+      i = end;
+      continue;
+    }
+    const char c = bytes[i];
+    if (c == '\n') {
       ++i;
       continue;
     }
+    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+      i += 2;
+      continue;
+    }
     out += c;
+    ++i;
   }
   return out;
 }
 
 bool ReadJoinedLines(const std::string& path, std::string& text, std::string* error) {
   text.clear();
-  std::FILE* f = std::fopen(ToFsPath(path).c_str(), "rb");
-  if (!f) {
-    int err = errno;
-    if (error) {
-      if (err == ENOENT) *error = "Datei " + path + " nicht gefunden";
-      else *error = "Datei " + path + " konnte nicht geöffnet werden: " +
-                    std::error_code(err, std::generic_category()).message();
-    }
-    return false;
-  }
   std::string bytes;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, n);
-  bool failed = std::ferror(f) != 0;
-  int err = errno;
-  std::fclose(f);
-  if (failed) {
-    if (error)
-      *error = "Datei " + path + " konnte nicht gelesen werden: " +
-               std::error_code(err, std::generic_category()).message();
-    return false;
-  }
+  if (!ReadWholeFile(ToFsPath(path), &bytes, nullptr, error)) return false;
   text = JoinLines(bytes);
   return true;
 }

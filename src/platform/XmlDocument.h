@@ -62,6 +62,10 @@ class XmlDocument {
   // GetError() tells why, and the document is empty unless keepPartial is set:
   // then it keeps the elements read before the error.
   bool SetDoc(std::string_view text, bool keepPartial = false);
+  // Parses the text of one of the program's files: as SetDoc, but a text
+  // without a root element (empty, blank, only a declaration) is a damaged
+  // file: false with GetError() telling so, the document empty.
+  bool SetFileText(std::string_view text);
   // The document as text in the layout of the program's own files.
   std::string GetDoc() const;
   // Whether the last SetDoc succeeded (true for a document built in memory).
@@ -81,7 +85,7 @@ class XmlDocument {
                           std::string_view created);
 
   // Reads a file the way the program's own files are read (ReadJoinedLines)
-  // and parses it. False when the file cannot be read or is not well-formed
+  // and parses it (SetFileText). False when the file cannot be read or is not well-formed
   // (GetError() tells why; the document is then empty).
   bool LoadFile(const std::string& path);
   // Writes GetDoc() to the file through AtomicWriteFile (the old file stays
@@ -185,7 +189,10 @@ std::string XmlUnescape(std::string_view text);
 // The program reads its own files line by line and joins the lines without
 // their line ends: every CR LF and every LF is dropped; any other CR stays and
 // counts as white space to the parser, so files whose lines end in CR CR LF load.
+// CDATA sections and comments keep their bytes, line ends included, as the
+// writer copies them verbatim: whatever GetDoc writes reads back the same.
 std::string JoinLines(std::string_view bytes);
-// Reads the file and joins its lines (JoinLines). False with an error text when
-// the file does not exist or cannot be read; `text` is then empty.
+// Reads the file (ReadWholeFile: a regular file of at most 64 MiB, opened
+// without blocking) and joins its lines (JoinLines). False with an error text
+// when the file does not exist or cannot be read; `text` is then empty.
 bool ReadJoinedLines(const std::string& path, std::string& text, std::string* error = nullptr);

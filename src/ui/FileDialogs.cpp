@@ -1,5 +1,7 @@
 #include "ui/FileDialogs.h"
 
+#include <QFile>
+
 #include <QFileDialog>
 #include <QFileInfo>
 
@@ -64,13 +66,13 @@ namespace {
 std::string RunFileDialog(QFileDialog& dlg, const std::string& filter, const std::string& initialFile) {
   dlg.setNameFilters(NameFiltersFromFilterText(filter));
   if (!initialFile.empty()) {
-    const QFileInfo initial(ToQString(initialFile));
+    const QFileInfo initial(QFile::decodeName(QByteArray::fromStdString(initialFile)));
     dlg.setDirectory(initial.absolutePath());
     dlg.selectFile(initial.fileName());
   }
   if (dlg.exec() != QDialog::Accepted) return {};
   const QStringList files = dlg.selectedFiles();
-  return files.isEmpty() ? std::string() : FromQString(files.front());
+  return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ QStringList NameFiltersFromFilterText(const std::string& filter);
 
 // Shows the file-open dialog for an existing file with those filters and the
 // initial file name (a path; empty for none). The chosen path, or empty when
-// the dealer cancelled.
+// the dealer cancelled. Paths are the file system's bytes (platform/FsPath.h).
 std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std::string& initialFile);
 // The file-save dialog: the chosen path (with the default suffix added to a
 // name without one), or empty when the dealer cancelled. It does not ask

@@ -330,9 +330,12 @@ void dlg_additionalFilters::OnOK() {
   for (const std::string& term : Entries(1217)) SparePartTerms.Add(term);
   for (const FilterSwitch& s : FilterDialogSwitches())
     if (auto* box = FindControl<QCheckBox>(this, s.id)) s.flag(theConfig) = box->isChecked();
-  // Saved at once, so the lists do not depend on a clean exit.
+  // Saved at once, so the lists do not depend on a clean exit: the settings
+  // and the two lists edited here (the phone list is no business of this
+  // dialog), each only when it was loaded from its file.
   theConfig.SaveAndLog();
-  SaveFilterFiles();
+  SaveFilterFile(FilterFileOf(ZipCodeTerms));
+  SaveFilterFile(FilterFileOf(SparePartTerms));
   accept();
 }
 

@@ -245,6 +245,7 @@ TEST_F(TermFileTest, AFailingWriteLeavesTheOldFileIntact) {
 }
 
 TEST_F(TermFileTest, StartUpAndExitHandleTheThreeFilesInOrder) {
+  LoadFilterFiles();  // no files yet: three empty lists
   SparePartTerms.Add("Motor");
   ZipCodeTerms.Add("803");
   PhoneTerms.Add("089 123456");
@@ -267,6 +268,7 @@ TEST_F(TermFileTest, StartUpAndExitHandleTheThreeFilesInOrder) {
 }
 
 TEST_F(TermFileTest, OneFileThatCannotBeWrittenDoesNotStopTheOthers) {
+  LoadFilterFiles();
   SparePartTerms.Add("Motor");
   ZipCodeTerms.Add("803");
   PhoneTerms.Add("089 123456");
@@ -277,6 +279,25 @@ TEST_F(TermFileTest, OneFileThatCannotBeWrittenDoesNotStopTheOthers) {
   EXPECT_NE(ReadConfig("content.xml").find("<Bezeichnung>Motor</Bezeichnung>"), std::string::npos);
   EXPECT_NE(ReadConfig("telefon.xml").find("<Bezeichnung>089 123456</Bezeichnung>"), std::string::npos);
   EXPECT_TRUE(std::filesystem::is_directory(ConfigPath("plz.xml")));
+}
+
+// A list that start-up never loaded is empty only because nobody read its
+// file: saving it would wipe the dealer's terms.
+TEST_F(TermFileTest, AListThatWasNeverLoadedIsNotSaved) {
+  const std::string file = "<Teileliste><Teil><Bezeichnung>Motor</Bezeichnung></Teil></Teileliste>";
+  WriteFileBytes(ConfigPath("content.xml"), file);
+  CItemComponent fresh;
+  const FilterFile entry{&fresh, "content.xml", "laden", "speichern"};
+  EXPECT_FALSE(fresh.WasLoaded());
+  EXPECT_FALSE(SaveFilterFile(entry));
+  EXPECT_EQ(ReadConfig("content.xml"), file);
+  EXPECT_NE(RunLog().find("content.xml wurde nicht geladen und wird nicht gespeichert"), std::string::npos);
+
+  // Start-up empties the lists before it loads them, so loading twice never doubles them.
+  LoadFilterFiles();
+  LoadFilterFiles();
+  EXPECT_EQ(Terms(SparePartTerms), (std::vector<std::string>{"Motor"}));
+  EXPECT_TRUE(SparePartTerms.WasLoaded());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -768,6 +769,58 @@ TEST_F(SettingsFileTest, ADamagedFileIsKeptAsideAndNeverReplacesABackup) {
   EXPECT_EQ(ReadFileBytes(aside), damaged);
 }
 
+// A file without its root element is as damaged as one that does not parse.
+TEST_F(SettingsFileTest, AnEmptyOrDeclarationOnlyFileIsDamagedToo) {
+  const std::string texts[] = {"", "  \r\n\r\n \t", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"};
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  for (const std::string& text : texts) {
+    for (const auto& e : fs::directory_iterator(Config())) fs::remove(e.path());
+    WriteFileBytes(backup, "gute Sicherung");
+    WriteSettings(text);
+    status_.clear();
+    ApplicationConfig c;
+    c.Init();
+    c.Backup();
+    EXPECT_TRUE(c.LastLoadFailed()) << "[" << text << "]";
+    EXPECT_TRUE(c.warnings);  // the defaults
+    EXPECT_EQ(ReadFileBytes(backup), "gute Sicherung");
+    const fs::path aside = Config() / "TamaroConfig defekt 2026-12-15 10-30-00.xml";
+    ASSERT_TRUE(fs::exists(aside)) << "[" << text << "]";
+    EXPECT_EQ(ReadFileBytes(aside), text);
+    ASSERT_EQ(status_.size(), 1u);
+    EXPECT_NE(status_[0].find("Wurzelelement"), std::string::npos) << status_[0];
+  }
+}
+
+// What stands in the settings file's place may be anything: the start goes on
+// at once with the defaults, writes nothing over it and keeps the backup.
+TEST_F(SettingsFileTest, APipeOrDeviceInTheFilesPlaceIsNeitherReadNorWrittenOver) {
+  const fs::path backup = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  WriteFileBytes(backup, "gute Sicherung");
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const Case cases[] = {
+      {"fifo", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+      {"/dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }},
+  };
+  for (const Case& k : cases) {
+    fs::remove(SettingsPath());
+    k.make(SettingsPath());
+    status_.clear();
+    ApplicationConfig c;
+    c.Init();
+    c.Backup();
+    EXPECT_TRUE(c.LastLoadFailed()) << k.what;
+    EXPECT_FALSE(c.Save()) << k.what;
+    EXPECT_EQ(ReadFileBytes(backup), "gute Sicherung") << k.what;
+    ASSERT_FALSE(status_.empty()) << k.what;
+    EXPECT_NE(status_[0].find("keine gewöhnliche Datei"), std::string::npos) << status_[0];
+  }
+  EXPECT_TRUE(fs::is_symlink(SettingsPath()));
+}
+
 TEST_F(SettingsFileTest, AFileThatCannotBeReadIsNeverWrittenOver) {
   // A folder in the file's place cannot be read, whoever runs the test.
   fs::create_directory(SettingsPath());
@@ -912,6 +965,31 @@ TEST_F(SettingsFileTest, BackupsArePrunedPastFiftyByTheirLastChange) {
   EXPECT_EQ(left.size(), 49u);  // 48 backups and the settings file
   EXPECT_TRUE(fs::exists(settings));
   EXPECT_FALSE(fs::exists(lower));
+}
+
+// After a long pause every backup is old; the newest ten still stay.
+TEST_F(SettingsFileTest, PruningKeepsTheNewestTenWhateverTheirAge) {
+  const std::time_t now = NowTime();
+  const long day = 86400;
+  for (int i = 0; i < 55; ++i) {
+    const fs::path p = Config() / ("Backup 2025." + std::to_string(100 + i) + " TamaroConfig.xml");
+    WriteFileBytes(p, "x");
+    SetMtime(p, now - (200 + i) * day);  // i = 0 is the newest
+  }
+  ApplicationConfig c;
+  c.PruneBackups();
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i) expected.push_back("Backup 2025." + std::to_string(100 + i) + " TamaroConfig.xml");
+  EXPECT_EQ(ConfigFiles(), expected);
+}
+
+TEST_F(SettingsFileTest, AnOldFileThatCannotBeReadIsNeitherImportedNorDeleted) {
+  fs::create_directory(Config() / "config.klb");
+  ApplicationConfig c;
+  c.Init();
+  EXPECT_FALSE(c.proxy.useProxy);
+  EXPECT_TRUE(fs::is_directory(Config() / "config.klb"));
+  EXPECT_NE(RunLog().find("Alte Einstellungsdatei nicht übernommen"), std::string::npos);
 }
 
 // ---- the old settings file ---------------------------------------------------------------

@@ -246,8 +246,9 @@ TEST(FileHelper, DeleteIfExists) {
   FileHelper::DeleteIfExists(dir.str() + "/a.txt");  // already gone: nothing happens
   FileHelper::DeleteIfExists(dir.str() + "/folder");
   EXPECT_TRUE(fs::exists(dir.path() / "folder"));
+  // Paths are the file system's bytes.
   Touch(dir.path() / u8"Übersicht.txt");
-  FileHelper::DeleteIfExists(dir.str() + "/Übersicht.txt");
+  FileHelper::DeleteIfExists(dir.str() + "/" + reinterpret_cast<const char*>(u8"Übersicht.txt"));
   EXPECT_FALSE(fs::exists(dir.path() / u8"Übersicht.txt"));
 }
 

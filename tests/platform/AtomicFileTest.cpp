@@ -112,3 +112,29 @@ TEST(AtomicFile, RelativePathIsWrittenInTheCurrentFolder) {
 }
 
 }  // namespace
+
+// What a kill in the middle of a save leaves behind is removed at the next
+// start; files that only look similar stay.
+TEST(AtomicFile, LeftoverTemporaryFilesAreRemoved) {
+  TempDir dir;
+  const std::string stays[] = {"TamaroConfig.xml", ".TamaroConfig.xml.tmp-", ".x.tmp-ABCDEFGH", ".x.tmp-abc",
+                               "x.tmp-abcd1234", ".x.tmp-abcd12345"};
+  const std::string goes[] = {".TamaroConfig.xml.tmp-a1b2c3d4", ".Backup 2026.12.15 TamaroConfig.xml.tmp-zz99zz99"};
+  for (const std::string& name : stays) WriteFileBytes(dir.path() / name, "x");
+  for (const std::string& name : goes) WriteFileBytes(dir.path() / name, "x");
+  std::filesystem::create_directory(dir.path() / ".folder.tmp-abcd1234");  // not a file
+  EXPECT_EQ(RemoveLeftoverTempFiles(dir.path()), 2);
+  for (const std::string& name : stays) EXPECT_TRUE(std::filesystem::exists(dir.path() / name)) << name;
+  for (const std::string& name : goes) EXPECT_FALSE(std::filesystem::exists(dir.path() / name)) << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / ".folder.tmp-abcd1234"));
+  EXPECT_EQ(RemoveLeftoverTempFiles(dir.path() / "fehlt"), 0);
+
+  // A save cut off after its temporary file was written leaves exactly such a file.
+  const std::string target = (dir.path() / "plz.xml").string();
+  {
+    ScopedAtomicFileFault fault({AtomicFileFault::Step::Rename, 0});
+    EXPECT_FALSE(AtomicWriteFile(target, "neu"));
+  }
+  WriteFileBytes(dir.path() / ".plz.xml.tmp-k1lled00", "halb");
+  EXPECT_EQ(RemoveLeftoverTempFiles(dir.path()), 1);
+}

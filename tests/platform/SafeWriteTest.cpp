@@ -38,3 +38,41 @@ TEST(SafeWrite, AMissingFolderFailsAndReadReportsAMissingFile) {
   EXPECT_FALSE(ReadWholeFile(dir.path(), &bytes, &missing));  // a folder is no file
   EXPECT_FALSE(missing);
 }
+
+// Whatever stands at the path of a file the program reads: only a regular
+// file (a link to one counts) of at most the cap is read; nothing blocks.
+TEST(SafeWrite, OnlyRegularFilesUpToTheCapAreRead) {
+  TempDir dir;
+  WriteFileBytes(dir.path() / "plain", "12345");
+  ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0600), 0);
+  fs::create_directory(dir.path() / "folder");
+  fs::create_symlink("/dev/zero", dir.path() / "zero");
+  fs::create_symlink(dir.path() / "plain", dir.path() / "link");
+  fs::create_symlink(dir.path() / "none", dir.path() / "dangling");
+  struct Case {
+    const char* name;
+    std::size_t cap;
+    bool read;
+    const char* errorPart;
+  };
+  const Case cases[] = {
+      {"plain", kReadFileCap, true, ""},
+      {"link", kReadFileCap, true, ""},
+      {"plain", 5, true, ""},
+      {"plain", 4, false, "größer"},
+      {"fifo", kReadFileCap, false, "keine gewöhnliche Datei"},
+      {"folder", kReadFileCap, false, "keine gewöhnliche Datei"},
+      {"zero", kReadFileCap, false, "keine gewöhnliche Datei"},
+      {"dangling", kReadFileCap, false, "nicht gefunden"},
+  };
+  for (const Case& c : cases) {
+    std::string bytes = "old", error;
+    EXPECT_EQ(ReadWholeFile(dir.path() / c.name, &bytes, nullptr, &error, c.cap), c.read) << c.name;
+    if (c.read) {
+      EXPECT_EQ(bytes, "12345") << c.name;
+    } else {
+      EXPECT_EQ(bytes, "") << c.name;
+      EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
+    }
+  }
+}

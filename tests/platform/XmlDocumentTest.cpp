@@ -319,6 +319,8 @@ TEST(XmlDocument, BlankValuesStayButLineEndsAreLayout) {
 
 TEST(XmlDocument, JoinLinesDropsLineEndsOnly) {
   EXPECT_EQ(JoinLines("a\r\nb\nc\r\r\nd\re"), "abc\rd\re");
+  EXPECT_EQ(JoinLines("<a>\n<![CDATA[1\n2]]>\n<!--3\r\n4-->\n</a>"), "<a><![CDATA[1\n2]]><!--3\r\n4--></a>");
+  EXPECT_EQ(JoinLines("<!-- offen\n"), "<!-- offen\n");
   EXPECT_EQ(JoinLines(""), "");
   EXPECT_EQ(JoinLines("\r"), "\r");
 }
@@ -364,6 +366,64 @@ TEST(XmlDocument, EmptyTextIsAnEmptyDocument) {
     EXPECT_TRUE(x.IsWellFormed());
     EXPECT_FALSE(x.FindElem());
   }
+}
+
+// A file of the program's own without a root element is damaged, not empty.
+TEST(XmlDocument, FileTextWithoutARootElementIsDamaged) {
+  const char* texts[] = {"", "  \r\r\n ", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n",
+                         "<!-- nur ein Kommentar -->", "<?xml version=\"1.0\"?><!--a--><!--b-->", "<a><b></a>"};
+  for (const char* text : texts) {
+    XmlDocument x;
+    EXPECT_FALSE(x.SetFileText(text)) << text;
+    EXPECT_FALSE(x.IsWellFormed()) << text;
+    EXPECT_NE(x.GetError(), "") << text;
+    EXPECT_FALSE(x.FindElem()) << text;
+    EXPECT_EQ(x.GetDoc(), "") << text;
+  }
+  XmlDocument good;
+  EXPECT_TRUE(good.SetFileText("<?xml version=\"1.0\"?>\r\n<!--c-->\r\n<r/>\r\n"));
+  EXPECT_TRUE(good.FindElem("r"));
+}
+
+// Whatever the reader takes, the writer writes so that the file reader (lines
+// joined, then parsed) takes it again the same: written twice, the texts agree.
+TEST(XmlDocument, WhatIsReadIsWrittenSoThatItReadsBackTheSame) {
+  const char* texts[] = {
+      "<r><![CDATA[Zeile 1\nZeile 2\r\nZeile 3]]></r>",
+      "<r><![CDATA[a]]\n>b]]></r>",                      // a line break inside "]]>"
+      "<r><!-- a -\n- b --><x>1</x></r>",                 // would become "--" when joined
+      "<r><!-- a -\n->b --><x>1</x></r>",                 // would end the comment early
+      "<r><a><![CDATA[x]]>&#32;</a><b>&#32;<c/></b></r>",  // blanks beside other nodes
+      "<r><a>&#9; </a><b> </b></r>",
+      "<r>text<!--c-->\n<![CDATA[\r]]>mehr<e/>ende</r>",
+      "<?xml version=\"1.0\"\nencoding=\"ISO-8859-1\"?><r a=\"1&#10;2\">&#13;</r>",
+      "<!-- vorn\n -->\n<r/>\n<!-- hinten\r\n-->",
+      "<r><![CDATA[]]><![CDATA[ ]]></r>",
+  };
+  for (const char* text : texts) {
+    XmlDocument first;
+    ASSERT_TRUE(first.SetDoc(text)) << text << ": " << first.GetError();
+    const std::string written = first.GetDoc();
+    XmlDocument second;
+    ASSERT_TRUE(second.SetDoc(JoinLines(written))) << text << ": " << second.GetError() << "\n" << written;
+    EXPECT_EQ(second.GetDoc(), written) << text;
+  }
+}
+
+TEST(XmlDocument, CDataAndCommentsKeepTheirLineBreaksInAFile) {
+  TempDir dir;
+  const std::string path = (dir.path() / "c.xml").string();
+  ASSERT_TRUE(AtomicWriteFile(path, "<r>\r\n<!-- eins\r\nzwei -->\r\n<a><![CDATA[x\ny]]></a>\r\n</r>\r\n"));
+  XmlDocument x;
+  ASSERT_TRUE(x.LoadFile(path)) << x.GetError();
+  ASSERT_TRUE(x.FindElem("r"));
+  ASSERT_TRUE(x.FindChildElem("a"));
+  EXPECT_EQ(x.GetChildData(), "x\ny");
+  ASSERT_TRUE(x.SaveFile(path));
+  XmlDocument y;
+  ASSERT_TRUE(y.LoadFile(path)) << y.GetError();
+  EXPECT_EQ(y.GetDoc(), x.GetDoc());
+  EXPECT_NE(y.GetDoc().find("<!-- eins\r\nzwei -->"), std::string::npos);
 }
 
 TEST(XmlDocument, ANewTextReplacesTheOldDocument) {

@@ -15,6 +15,8 @@ class FilterDialogTest : public SettingsDialogTest {
  protected:
   void SetUp() override {
     SettingsDialogTest::SetUp();
+    LoadFilterFiles();  // as start-up does; there are no files yet
+    PhoneTerms.Add("089 123456");
     for (const char* t : {"80", "12345", "4"}) ZipCodeTerms.Add(t);
     for (const char* t : {"motor", "Ersatzteil", "Achse", "\xc4rmel", "bremse"}) SparePartTerms.Add(t);
     theConfig.Postleitzahlfilter = true;
@@ -122,6 +124,8 @@ TEST_F(FilterDialogTest, OkStoresTheListsAsShownAndSavesFilesAndSettings) {
   EXPECT_EQ(FileTerms("plz.xml", CItemComponent::TermKind::ZipCode), (Strings{"12345", "4", "4", "70", "80"}));
   EXPECT_EQ(FileTerms("content.xml", CItemComponent::TermKind::Text),
             (Strings{"Achse", "Auspuff", "bremse", "Ersatzteil", "\xc4rmel"}));
+  // The phone list is not edited here, so its file is not written.
+  EXPECT_FALSE(std::filesystem::exists(ToFsPath(GetConfigFolder()) / "telefon.xml"));
   ApplicationConfig saved;
   saved.Load();
   EXPECT_TRUE(saved.Ersatzteilfilter);

@@ -35,22 +35,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Runs `action` on the next shown modal widget of type T (other modal
-// widgets, such as the dialog that is open now, are passed over).
-template <class T>
-void WhenShown(std::function<void(T*)> action) {
-  auto* timer = new QTimer(qApp);
-  timer->setInterval(5);
-  QObject::connect(timer, &QTimer::timeout, timer, [timer, action] {
-    auto* w = qobject_cast<T*>(QApplication::activeModalWidget());
-    if (!w || !w->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    action(w);
-  });
-  timer->start();
-}
-
 class MainWindowCommands : public SettingsDialogTest {
  protected:
   void SetUp() override {

@@ -34,7 +34,9 @@ int main(int argc, char** argv) {
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
     // Desktop services: messages of the workers and the logger as message boxes, the real sound player and the browsers of this desktop.
-    InstallUiMessageHandler();
+    // TAMARO_NO_DIALOGS=1 (scripts and tests) leaves the messages in the log.
+    const char* noDialogs = std::getenv("TAMARO_NO_DIALOGS");
+    if (!(noDialogs && std::string(noDialogs) == "1")) InstallUiMessageHandler();
     TheLogger().SetMessageSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
     SetSoundPlayer(&soundPlayer);
     theBrowserManagment.Detect(browsers);
