@@ -1,22 +1,34 @@
 #include "app/ColumnViews.h"
 
-#include <QTreeWidget>
+#include <QTableView>
+#include <QTreeView>
 
 #include "config/TableColumnsManagment.h"
 #include "platform/TextCodec.h"
 
-int TreeColumnView::ColumnCount() const { return tree_ ? tree_->columnCount() : 0; }
-
-std::string TreeColumnView::ColumnHeaderText(int column) const {
-  if (!Valid(column) || !tree_->headerItem()) return {};
-  return FromQString(tree_->headerItem()->text(column));
+template <class View>
+int ItemViewColumns<View>::ColumnCount() const {
+  return view_ && view_->model() ? view_->model()->columnCount() : 0;
 }
 
-int TreeColumnView::ColumnWidth(int column) const { return Valid(column) ? tree_->columnWidth(column) : 0; }
-
-void TreeColumnView::SetColumnWidth(int column, int width) {
-  if (Valid(column)) tree_->setColumnWidth(column, width);
+template <class View>
+std::string ItemViewColumns<View>::ColumnHeaderText(int column) const {
+  if (!Valid(column)) return {};
+  return FromQString(view_->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString());
 }
+
+template <class View>
+int ItemViewColumns<View>::ColumnWidth(int column) const {
+  return Valid(column) ? view_->columnWidth(column) : 0;
+}
+
+template <class View>
+void ItemViewColumns<View>::SetColumnWidth(int column, int width) {
+  if (Valid(column)) view_->setColumnWidth(column, width);
+}
+
+template class ItemViewColumns<QTreeView>;
+template class ItemViewColumns<QTableView>;
 
 int LayoutColumnView::ColumnCount() const { return columns_.GetColumnCount(list_); }
 
@@ -29,3 +41,4 @@ int LayoutColumnView::ColumnWidth(int column) const { return Valid(column) ? col
 void LayoutColumnView::SetColumnWidth(int column, int width) {
   if (Valid(column)) columns_.SetColumnWidth(list_, column, width);
 }
+

@@ -6,13 +6,16 @@
 
 #include "config/ColumnListView.h"
 
-class QTreeWidget;
+class QTableView;
+class QTreeView;
 class TableColumnsManagment;
 
-// The header captions and widths of a list widget (UI thread only).
-class TreeColumnView final : public ColumnListView {
+// The header captions and widths of a list widget (a tree or a table view
+// of the window; UI thread only).
+template <class View>
+class ItemViewColumns final : public ColumnListView {
  public:
-  explicit TreeColumnView(QTreeWidget* tree) : tree_(tree) {}
+  explicit ItemViewColumns(View* view) : view_(view) {}
   int ColumnCount() const override;
   std::string ColumnHeaderText(int column) const override;
   int ColumnWidth(int column) const override;
@@ -20,8 +23,10 @@ class TreeColumnView final : public ColumnListView {
 
  private:
   bool Valid(int column) const { return column >= 0 && column < ColumnCount(); }
-  QTreeWidget* tree_;
+  View* view_;
 };
+using TreeColumnView = ItemViewColumns<QTreeView>;    // the hit list
+using TableColumnView = ItemViewColumns<QTableView>;  // the agent list
 
 // One group of the column layout (TableColumnsManagment::kHitList or
 // kSortList) with the widths it holds now. Until the sort window exists this

@@ -198,3 +198,50 @@ QIcon ProgramIcon() {
   for (int size : {16, 32, 48, 64}) icon.addPixmap(ProgramIconPixmap(size));
   return icon;
 }
+
+QIcon AgentRowIcon(int image) {
+  QPixmap pm = Blank(16, 16);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  switch (image) {
+    case 1: {  // sends e-mails: an envelope
+      p.setPen(QPen(QColor(40, 90, 160), 1));
+      p.setBrush(QColor(235, 242, 252));
+      p.drawRect(QRectF(1.5, 3.5, 13, 9));
+      p.drawLine(QPointF(1.5, 3.5), QPointF(8, 9));
+      p.drawLine(QPointF(14.5, 3.5), QPointF(8, 9));
+      break;
+    }
+    case 2: {  // switched off: a grey circle with a bar
+      p.setPen(QPen(kGreyDark, 1.2));
+      p.setBrush(QColor(220, 220, 220));
+      p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+      p.setPen(QPen(kGreyDark, 2));
+      p.drawLine(QPointF(4.5, 8), QPointF(11.5, 8));
+      break;
+    }
+    case 3: {  // home agent: a house
+      QPainterPath house;
+      house.moveTo(8, 1.5);
+      house.lineTo(14.5, 7.5);
+      house.lineTo(12.5, 7.5);
+      house.lineTo(12.5, 14.5);
+      house.lineTo(3.5, 14.5);
+      house.lineTo(3.5, 7.5);
+      house.lineTo(1.5, 7.5);
+      house.closeSubpath();
+      p.setPen(QPen(QColor(150, 80, 30), 1));
+      p.setBrush(QColor(240, 200, 150));
+      p.drawPath(house);
+      break;
+    }
+    default: {  // a running search agent: a magnifier
+      p.setPen(QPen(kGreenDark, 2));
+      p.setBrush(QColor(226, 240, 224));
+      p.drawEllipse(QRectF(1.5, 1.5, 9, 9));
+      p.drawLine(QPointF(9.5, 9.5), QPointF(14.5, 14.5));
+      break;
+    }
+  }
+  return QIcon(pm);
+}

@@ -20,3 +20,6 @@ QPixmap MainSkinPixmap(int skin);
 // The program icon at the given edge length.
 QPixmap ProgramIconPixmap(int size);
 QIcon ProgramIcon();
+// The pictures of the agent list's first column, 16 x 16: 0 an agent, 1 one
+// that mails its hits, 2 a switched-off one, 3 the home agent.
+QIcon AgentRowIcon(int image);

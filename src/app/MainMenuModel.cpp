@@ -149,45 +149,52 @@ MenuEntry BuildSystemMenu(const std::string& windowTitle) {
 
 MenuModel BuildAgentListContextMenu() {
   return {E::Command("Agent bearbeiten", ID_AGENT_EDIT),
-          E::Command("Agent kopieren", ID_AGENT_COPY),
-          E::Command("Agent löschen", ID_AGENT_DELETE),
-          E::Separator(),
           E::Command("Suchergebnisse im Browser öffnen", ID_AGENT_OPENRESULTS),
-          E::Command("Bestandsverwaltung anzeigen", ID_AGENT_SHOWSTOCK)};
+          E::Command("Bestandsverwaltung anzeigen", ID_AGENT_SHOWSTOCK),
+          E::Separator(),
+          E::Command("Agent kopieren", ID_AGENT_COPY),
+          E::Separator(),
+          E::Command("Agent löschen", ID_AGENT_DELETE)};
 }
 
+namespace {
+
+// Menus 221 and 504 hold the same items under their own command ids.
+struct HitMenuIds {
+  int open, seen, mail, call, route, park, offer, contract, pricing, deleteSelected, deleteAll, showAgent;
+};
+
+MenuModel HitMenu(const HitMenuIds& ids, const char* parkCaption) {
+  return {E::Command("Fahrzeug im Browser öffnen", ids.open),
+          E::Command("Fahrzeug als gesehen markieren", ids.seen),
+          E::Command("Als eMail versenden", ids.mail),
+          E::Command("Anbieter anrufen", ids.call),
+          E::Command("Route anzeigen...", ids.route),
+          E::Command(parkCaption, ids.park),
+          E::Command("Angebot erstellen...", ids.offer),
+          E::Command("Kaufvertrag erstellen...", ids.contract),
+          E::Command("Fahrzeug einpreisen...", ids.pricing),
+          E::Separator(),
+          E::Command("Auswahl löschen", ids.deleteSelected),
+          E::Command("Alle löschen", ids.deleteAll),
+          E::Separator(),
+          E::Command("Suchagent anzeigen", ids.showAgent)};
+}
+
+}  // namespace
+
 MenuModel BuildHitListContextMenu() {
-  return {E::Command("Fahrzeug im Browser öffnen", ID_HITLIST_OPENVEHICLE),
-          E::Command("Fahrzeug als gesehen markieren", ID_HITLIST_MARKSEEN),
-          E::Command("Suchagent anzeigen", ID_HITLIST_SHOWAGENT),
-          E::Separator(),
-          E::Command("Anbieter anrufen", ID_HITLIST_CALLSELLER),
-          E::Command("Als eMail versenden", ID_HITLIST_SENDMAIL),
-          E::Command("Route anzeigen...", ID_HITLIST_ROUTE),
-          E::Command("Fahrzeug parken...", ID_HITLIST_PARK),
-          E::Command("Fahrzeug einpreisen...", ID_HITLIST_PRICING),
-          E::Command("Angebot erstellen...", ID_HITLIST_CREATEOFFER),
-          E::Command("Kaufvertrag erstellen...", ID_HITLIST_CREATECONTRACT),
-          E::Separator(),
-          E::Command("Auswahl löschen", ID_HITLIST_DELETESELECTED),
-          E::Command("Alle löschen", ID_HITLIST_DELETEALL)};
+  return HitMenu({ID_HITLIST_OPENVEHICLE, ID_HITLIST_MARKSEEN, ID_HITLIST_SENDMAIL, ID_HITLIST_CALLSELLER,
+                  ID_HITLIST_ROUTE, ID_HITLIST_PARK, ID_HITLIST_CREATEOFFER, ID_HITLIST_CREATECONTRACT,
+                  ID_HITLIST_PRICING, ID_HITLIST_DELETESELECTED, ID_HITLIST_DELETEALL, ID_HITLIST_SHOWAGENT},
+                 "Fahrzeug parken...");
 }
 
 MenuModel BuildResultGridContextMenu() {
-  return {E::Command("Fahrzeug im Browser öffnen", ID_ZRLIST_OPENVEHICLE),
-          E::Command("Fahrzeug als gesehen markieren", ID_ZRLIST_MARKSEEN),
-          E::Command("Suchagent anzeigen", ID_ZRLIST_SHOWAGENT),
-          E::Separator(),
-          E::Command("Anbieter anrufen", ID_ZRLIST_CALLSELLER),
-          E::Command("Als eMail versenden", ID_ZRLIST_SENDMAIL),
-          E::Command("Route anzeigen...", ID_ZRLIST_ROUTE),
-          E::Command("Fahrzeug parken", ID_ZRLIST_PARK),
-          E::Command("Fahrzeug einpreisen...", ID_ZRLIST_PRICING),
-          E::Command("Angebot erstellen...", ID_ZRLIST_CREATEOFFER),
-          E::Command("Kaufvertrag erstellen...", ID_ZRLIST_CREATECONTRACT),
-          E::Separator(),
-          E::Command("Auswahl löschen", ID_ZRLIST_DELETESELECTED),
-          E::Command("Alle löschen", ID_ZRLIST_DELETEALL)};
+  return HitMenu({ID_ZRLIST_OPENVEHICLE, ID_ZRLIST_MARKSEEN, ID_ZRLIST_SENDMAIL, ID_ZRLIST_CALLSELLER,
+                  ID_ZRLIST_ROUTE, ID_ZRLIST_PARK, ID_ZRLIST_CREATEOFFER, ID_ZRLIST_CREATECONTRACT,
+                  ID_ZRLIST_PRICING, ID_ZRLIST_DELETESELECTED, ID_ZRLIST_DELETEALL, ID_ZRLIST_SHOWAGENT},
+                 "Fahrzeug parken");
 }
 
 const MenuEntry* FindMenuCommand(const MenuModel& menu, int id) {

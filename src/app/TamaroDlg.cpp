@@ -13,12 +13,16 @@
 #include <QPainter>
 #include <QPointer>
 #include <QShortcut>
+#include <QTableView>
 #include <QTimerEvent>
 #include <QTreeWidget>
 
+#include "agents/AgentDialogFactory.h"
+#include "agents/AgentFileCommands.h"
 #include "agents/AgentScheduler.h"
 #include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
+#include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
@@ -169,15 +173,6 @@ struct ColumnSpec {
   bool right;
 };
 
-// Columns of the agent list.
-const ColumnSpec kAgentColumns[] = {
-    {"Agentenname", 120, false}, {"Marke", 110, false},   {"Modell", 110, false},   {"Preis von", 110, true},
-    {"Preis bis", 110, true},    {"EZ von", 110, true},   {"EZ bis", 110, true},    {"kW von", 110, true},
-    {"kW bis", 110, true},       {"km von", 110, true},   {"km bis", 110, true},    {"Ort", 80, false},
-    {"Umkreis", 80, true},       {"Treffer", 80, true},   {"Status", 100, false},   {"Autobörse", 150, false},
-    {"Aktiv", 60, true},         {"E-Mail", 60, false},
-};
-
 // Columns of the multi-line result grid.
 const ColumnSpec kResultGridColumns[] = {
     {"Bild", 160, false}, {"Fahrzeug", 790, false}, {"Kontakt", 170, false}, {"Portal", 130, false},
@@ -194,28 +189,37 @@ void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
   }
 }
 
+// A list's header and its column count, for tree and table views alike.
+QHeaderView* HeaderOf(QTreeView* view) { return view->header(); }
+QHeaderView* HeaderOf(QTableView* view) { return view->horizontalHeader(); }
+int ColumnsOf(const QAbstractItemView* view) { return view->model() ? view->model()->columnCount() : 0; }
+
 // The width column `c` needs in the list's font: its caption with the
 // header's margins, and its typical cells with the cell margins.
-int NeededColumnWidth(QTreeWidget* tree, int c) {
+template <class View>
+int NeededColumnWidth(View* view, int c) {
   constexpr int kCellMargins = 12;
-  const int caption = tree->header()->sectionSizeHint(c);
-  const char* typical = TypicalCellText(FromQString(tree->headerItem()->text(c)));
-  const int cells = *typical ? QFontMetrics(tree->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
+  const int caption = HeaderOf(view)->sectionSizeHint(c);
+  const QString captionText = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+  const char* typical = TypicalCellText(FromQString(captionText));
+  const int cells = *typical ? QFontMetrics(view->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
   return std::max(caption, cells);
 }
 
 // Gives every column of the list its reset width, widened to what it needs.
-void ResetColumnWidths(QTreeWidget* tree, ResetList list) {
-  for (int c = 0; c < tree->columnCount(); ++c) {
+template <class View>
+void ResetColumnWidths(View* view, ResetList list) {
+  for (int c = 0; c < ColumnsOf(view); ++c) {
     const int reset = ResetColumnWidth(list, c);
-    if (reset >= 0) tree->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(tree, c)));
+    if (reset >= 0) view->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(view, c)));
   }
 }
 
 // Widens the columns of a default layout to what they need.
-void FitDefaultColumnWidths(QTreeWidget* tree) {
-  for (int c = 0; c < tree->columnCount(); ++c)
-    tree->setColumnWidth(c, FitColumnWidth(tree->columnWidth(c), NeededColumnWidth(tree, c)));
+template <class View>
+void FitDefaultColumnWidths(View* view) {
+  for (int c = 0; c < ColumnsOf(view); ++c)
+    view->setColumnWidth(c, FitColumnWidth(view->columnWidth(c), NeededColumnWidth(view, c)));
 }
 
 void Place(QWidget* w, const LayoutRect& r) {
@@ -233,10 +237,6 @@ CColorStatic* MakeStatic(QWidget* parent, int id, const QString& text = {}) {
 constexpr const char* kHitListHint =
     "\nIn dieser Liste werden alle neuen Inserate angezeigt.\n\nWählen Sie die Menüpunkte 'Verwaltung' und dann "
     "'Bestandsverwaltung'\num den gesamten Bestand mit allen Inseraten zu sehen.";
-constexpr const char* kAgentListHint =
-    "\nIn dieser Liste werden Ihre Suchagenten angezeigt.\n\nWählen Sie den Menüpunkt 'Fahrzeugsuche' um einen "
-    "neuen Suchagent anzulegen.";
-
 // Menu items are at least 200 pixels wide; a little more keeps the longest
 // captions clear of the submenu arrows.
 constexpr int kMenuMinimumWidth = 230;
@@ -249,7 +249,8 @@ constexpr const char* kPhonerHomepage = "https://www.phoner.de/";
 
 // ---------------------------------------------------------------------------
 
-TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
+TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_Agents) {
+  AgentenManager::PruneBackups();
   setWindowIcon(ProgramIcon());
   client_ = new QWidget(this);
   client_->setAutoFillBackground(true);
@@ -286,6 +287,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   AttachCommand(ID_SEND_SEARCHPARAMETERS, [this] { OnSendSearchParameters(); });
   AttachCommand(ID_SEND_ERRORLOGS, [this] { OnSendErrorLogs(); });
   AttachCommand(ID_OPEN_DATADIR, [this] { OnOpenDataDirectory(); });
+  AttachAgentCommands();
   // Alt+O opens the options wherever the focus is.
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
@@ -330,9 +332,7 @@ void TamaroDlg::BuildControls() {
   filterButton_ = makeSkin(IDC_FILTERBUTTON);
   filterButton_->SetSkin(SKIN_CLEARFILTER);
 
-  agentList_ = new HintTree(c, ToQString(kAgentListHint));
-  agentList_->setProperty("controlId", IDC_AGENTLIST);
-  SetColumns(agentList_, kAgentColumns, static_cast<int>(std::size(kAgentColumns)));
+  BuildAgentList();
   agentList_->setFont(font);
   FitDefaultColumnWidths(agentList_);
 
@@ -349,7 +349,6 @@ void TamaroDlg::BuildControls() {
   resultGrid_ = new HintTree(c, ToQString(kHitListHint));
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
   SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
-  agentColumnsView_ = std::make_unique<TreeColumnView>(agentList_);
   resultGridColumnsView_ = std::make_unique<TreeColumnView>(resultGrid_);
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
@@ -933,6 +932,7 @@ void TamaroDlg::LogOutAndTerminate() {
   theConfig.SaveAndLog();
   theConfig.PruneBackups();
   if (layoutFilesLoaded_) m_viewConfig.Save();
+  agentFiles_->SaveAtExit();
   SaveFilterFiles();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {

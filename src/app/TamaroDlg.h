@@ -19,6 +19,8 @@
 #include <memory>
 #include <string>
 
+#include "agents/AgentenManager.h"
+#include "app/ColumnViews.h"
 #include "app/MainLayout.h"
 #include "app/MainMenuModel.h"
 #include "config/TableColumnsManagment.h"
@@ -29,9 +31,17 @@
 #include "lookup/LookupItems.h"
 #include "ui/OptionsDialogHost.h"
 
+class AgentDialogFactory;
+class AgentFileCommands;
+class AgentenTableController;
 class AgentScheduler;
 class AgentSearchThreads;
 class CColorStatic;
+class FilterImport;
+class QModelIndex;
+class QTableView;
+class SortListAccess;
+class AgentFileHost;
 class COwnMenu;
 class DialogStyle;
 class QAbstractButton;
@@ -42,7 +52,6 @@ class LayoutColumnView;
 class SkinButton;
 class SplitterBar;
 class SupportUploadWorker;
-class TreeColumnView;
 
 class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwner, public OptionsDialogHost {
   Q_OBJECT
@@ -166,6 +175,76 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void ArmAgentScheduler();
   // The agents' search threads (stopped and joined by LogOutAndTerminate).
   AgentSearchThreads& SearchThreads() { return *searchThreads_; }
+  // ---- Agents: the list, its commands, the agent dialogs and the agent
+  // files (AgentCommands.cpp) ----
+  // Every start and stop of an agent: "start", "suspend", "resume", "break",
+  // "deaktivate" for the first agent with the id; false when no agent has it
+  // or the command is none of these.
+  bool SendAgentCommand(std::string agentId, std::string command);
+  // A click into the agent list: points the sort list at the agent; a click
+  // into "Aktiv" toggles the box and sends the command for the agent's state.
+  void OnAgentListClick(const QModelIndex& index);
+  void DeleteSelectedAgents(bool skipQuestion);
+  void OnDeleteAgent();
+  void OnCopyAgent();
+  void SetAllAgentsActive(bool on);
+  void ColorAllAgents();
+  void RemoveAgentColors();
+  bool RemoveAgentHits(const std::string& agentId);
+  void SubtractAgentHitCount(const std::string& agentId);
+  // The agent dialogs by market key (AgentDialogs()).
+  void CreateNewAgent(std::string marketKey);
+  std::string EditAgent(suchparameter& agent);
+  void EditSelectedAgent();
+  void OnEditAgent();
+  // The agent-file commands (AgentFiles()).
+  bool LoadSearchParameters(std::string path, bool adding);
+  void OnFileLoadSearchParameters();
+  void OnFileAddSearchParameters();
+  void OnFileSaveSearchParameters();
+  void OnFileSaveSearchParametersAs();
+  void SaveSearchParameters(std::string path, bool withDialog);
+  void SaveSearchParametersAsync();
+  void SaveRecentFile();
+  // Selection, context menus, double click, result page, sort list, import.
+  std::shared_ptr<suchparameter> GetSelectedAgent() const;
+  void OnContextMenu(const QPoint& globalPos);
+  // Each shows its menu (non-blocking) and says whether it did.
+  bool ShowAgentContextMenu(const QPoint& globalPos);
+  bool ShowHitContextMenu(const QPoint& globalPos);
+  bool ShowZRListContextMenu(const QPoint& globalPos);
+  void OnAgentListDblClk();
+  void OnOpenAgentResults();
+  void ShowAgentInSortList(const std::string& agentId);
+  void ShowSelectedAgentInSortList();
+  void OnImportFalvorFilter();
+  void RefreshAgentList();
+  void SelectAgentById(const std::string& agentId);
+
+  AgentenTableController& AgentTable() { return *agentTable_; }
+  AgentFileCommands& AgentFiles() { return *agentFiles_; }
+  AgentDialogFactory& AgentDialogs() { return *agentDialogs_; }
+  const ColumnListView& AgentListControl() const;
+  // The later windows and services the agent commands use; none until set.
+  void SetSortList(SortListAccess* sortList) { sortList_ = sortList; }
+  void SetFilterImport(FilterImport* import);
+  // Replaces StartAgentThread for "start" (tests record the starts).
+  using AgentThreadStarter = std::function<void(const std::shared_ptr<suchparameter>&)>;
+  void SetAgentThreadStarter(AgentThreadStarter starter) { startAgentThread_ = std::move(starter); }
+  // Builds an agent's search request from its criteria (loads and "start").
+  void SetAgentRequestHook(AgentenManager::RequestHook hook);
+  // The vehicle selected in the single-line (false) or multi-line (true) hit
+  // list; none until the hit lists carry vehicles.
+  using SelectedHitSource = std::function<std::shared_ptr<CarContainer>(bool multiLine)>;
+  void SetSelectedHitSource(SelectedHitSource source) { selectedHit_ = std::move(source); }
+  // Seams the tests answer: the question box ("Ja": true), the save dialog
+  // for agent files, and the opener of web pages.
+  using QuestionAnswer = std::function<bool(const std::string& caption, const std::string& text)>;
+  void SetQuestionAnswer(QuestionAnswer answer) { answerQuestion_ = std::move(answer); }
+  void SetAgentFileSaveChooser(AgentFileChooser chooser) { chooseSaveFile_ = std::move(chooser); }
+  using UrlOpener = std::function<void(std::string url)>;
+  void SetUrlOpener(UrlOpener opener) { openUrl_ = std::move(opener); }
+  bool AskQuestion(const std::string& caption, const std::string& text, int extraHeight);
 
   // ---- Search requests of agents (search/SearchUrlDispatcher.h and the builders) ----
   // Rebuilds the agent's request data by its market key.
@@ -209,6 +288,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   TableColumnsManagment m_tableColumns;
   ViewConfig m_viewConfig;
   AgentArray m_Agents;
+  // Built after the array it serves; its construction prunes old backups.
+  AgentenManager m_AgentenManager;
   // TruckScout24 and CaraWorld lists filled at start-up, then further lists
   // the agent dialogs read (among them TrucksNL's).
   MakeList m_TruckscoutWohnMarken, m_TruckscoutLkwMarken, m_TruckscoutTransporterMarken, m_TruckscoutSzmMarken,
@@ -222,6 +303,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Counts of stored vehicles loaded at start and of hits the three result
   // filters suppressed.
   int m_loadedVehicles = 0;
+  // The refresh of the agent list's changing columns.
+  static constexpr int kAgentTableTimer = 102;
+  static constexpr int kAgentTablePeriodMs = 15000;
+  // Vehicles in the hit views (the agents' hit totals summed).
+  int m_hitTotal = 0;
   int m_duplicateCount = 0;
   int m_zipCount = 0;
   int m_sparePartCount = 0;
@@ -249,6 +335,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void StartSupportUpload(bool agentFile, std::string path);
   void OnSupportUploadDone();
   void ShowSupportMessage(const std::string& text, const std::string& title);
+  void BuildAgentList();
+  void AttachAgentCommands();
+  bool ShowVehicleMenu(QMenu* menu, bool multiLine, int openId, int pricingId, const QPoint& globalPos);
 
   QWidget* client_ = nullptr;
   std::unique_ptr<DialogStyle> style_;
@@ -257,7 +346,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   SkinButton* displayButton_ = nullptr;
   SkinButton* auctionsButton_ = nullptr;
   SkinButton* filterButton_ = nullptr;
-  QTreeWidget* agentList_ = nullptr;
+  QTableView* agentList_ = nullptr;
   QTreeWidget* hitList_ = nullptr;
   QTreeWidget* resultGrid_ = nullptr;
   CColorStatic* startupText_ = nullptr;
@@ -283,7 +372,6 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   std::unique_ptr<TreeColumnView> hitColumnsView_;
   std::unique_ptr<LayoutColumnView> sortColumnsView_;
-  std::unique_ptr<TreeColumnView> agentColumnsView_;
   std::unique_ptr<TreeColumnView> resultGridColumnsView_;
   bool layoutFilesLoaded_ = false;
 
@@ -309,4 +397,18 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // After m_Agents: the scheduler reads the list, the threads the records.
   std::unique_ptr<AgentSearchThreads> searchThreads_;
   std::unique_ptr<AgentScheduler> scheduler_;
+  // The agent list and what its commands use.
+  std::unique_ptr<AgentenTableController> agentTable_;
+  std::unique_ptr<ColumnListView> agentColumnsView_;
+  std::unique_ptr<AgentDialogFactory> agentDialogs_;
+  std::unique_ptr<AgentFileHost> agentFileHost_;
+  std::unique_ptr<AgentFileCommands> agentFiles_;
+  SortListAccess* sortList_ = nullptr;
+  FilterImport* filterImport_ = nullptr;
+  AgentThreadStarter startAgentThread_;
+  AgentenManager::RequestHook agentRequestHook_;
+  SelectedHitSource selectedHit_;
+  QuestionAnswer answerQuestion_;
+  AgentFileChooser chooseSaveFile_;
+  UrlOpener openUrl_;
 };

@@ -478,6 +478,9 @@ class suchparameter {
 #undef TAMARO_DECLARE_FLAG
 
   COLORREF Agentenfarbe = 0xFFFFFF;  // background colour of the agent's rows
+  // secondUrl is the marketplace's own result page; this flag is 0 when that
+  // page cannot show all of the agent's criteria (set by the URL builders).
+  unsigned char exactResultsPage = 0;
 
   // Written by the search thread while the UI thread reads them.
   std::atomic<unsigned char> Agentaktiv{1};      // the scheduler runs the agent

@@ -60,10 +60,10 @@ QStringList NameFiltersFromFilterText(const std::string& filter) {
   return result;
 }
 
-std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std::string& initialFile) {
-  QFileDialog dlg(parent);
-  dlg.setAcceptMode(QFileDialog::AcceptOpen);
-  dlg.setFileMode(QFileDialog::ExistingFile);
+namespace {
+
+// Filters and the initial file, then the dialog; the chosen path or empty.
+std::string RunFileDialog(QFileDialog& dlg, const std::string& filter, const std::string& initialFile) {
   dlg.setNameFilters(NameFiltersFromFilterText(filter));
   if (!initialFile.empty()) {
     const QFileInfo initial(QFile::decodeName(QByteArray::fromStdString(initialFile)));
@@ -73,4 +73,24 @@ std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std
   if (dlg.exec() != QDialog::Accepted) return {};
   const QStringList files = dlg.selectedFiles();
   return files.isEmpty() ? std::string() : QFile::encodeName(files.front()).toStdString();
+}
+
+}  // namespace
+
+std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std::string& initialFile) {
+  QFileDialog dlg(parent);
+  dlg.setAcceptMode(QFileDialog::AcceptOpen);
+  dlg.setFileMode(QFileDialog::ExistingFile);
+  return RunFileDialog(dlg, filter, initialFile);
+}
+
+std::string ChooseSaveFile(QWidget* parent, const std::string& filter, const std::string& initialFile,
+                           const std::string& defaultSuffix) {
+  QFileDialog dlg(parent);
+  dlg.setAcceptMode(QFileDialog::AcceptSave);
+  dlg.setFileMode(QFileDialog::AnyFile);
+  // The program asks its own question before it replaces a file.
+  dlg.setOption(QFileDialog::DontConfirmOverwrite, true);
+  if (!defaultSuffix.empty()) dlg.setDefaultSuffix(ToQString(defaultSuffix));
+  return RunFileDialog(dlg, filter, initialFile);
 }

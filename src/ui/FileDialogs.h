@@ -16,3 +16,8 @@ QStringList NameFiltersFromFilterText(const std::string& filter);
 // initial file name (a path; empty for none). The chosen path, or empty when
 // the dealer cancelled. Paths are the file system's bytes (platform/FsPath.h).
 std::string ChooseOpenFile(QWidget* parent, const std::string& filter, const std::string& initialFile);
+// The file-save dialog: the chosen path (with the default suffix added to a
+// name without one), or empty when the dealer cancelled. It does not ask
+// before replacing a file; the caller does.
+std::string ChooseSaveFile(QWidget* parent, const std::string& filter, const std::string& initialFile,
+                           const std::string& defaultSuffix);

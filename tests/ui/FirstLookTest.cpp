@@ -3,6 +3,7 @@
 // the program prints when there is no display.
 #include <QHeaderView>
 #include <QMenuBar>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -62,9 +63,11 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
     }
   }
   for (int id : {IDC_AGENTLIST, IDC_HITLIST, IDC_RESULTGRID}) {
-    auto* tree = static_cast<QTreeWidget*>(dlg.Control(id));
-    EXPECT_EQ(tree->font().family(), kFamily) << id;
-    EXPECT_EQ(tree->header()->font().family(), kFamily) << id;
+    QWidget* list = dlg.Control(id);
+    QHeaderView* header = id == IDC_AGENTLIST ? static_cast<QTableView*>(list)->horizontalHeader()
+                                              : static_cast<QTreeWidget*>(list)->header();
+    EXPECT_EQ(list->font().family(), kFamily) << id;
+    EXPECT_EQ(header->font().family(), kFamily) << id;
   }
   for (int id : {IDC_FILTERLABEL, IDC_STARTUPTEXT, IDC_FILTERSTATUS, IDC_UPDATELINE1, IDC_QUICKFILTER})
     EXPECT_EQ(dlg.Control(id)->font().family(), kFamily) << id;

@@ -130,7 +130,7 @@ TEST_F(MainWindowCommands, OptionsOkAppliesTheListStyles) {
   Trigger(dlg, ID_OPTIONS);
   EXPECT_TRUE(theConfig.BigLetters);
   EXPECT_GT(Tree(dlg, IDC_HITLIST)->font().pointSize(), normal);
-  EXPECT_GT(Tree(dlg, IDC_AGENTLIST)->font().pointSize(), normal);
+  EXPECT_GT(dlg.Control(IDC_AGENTLIST)->font().pointSize(), normal);
 }
 
 TEST_F(MainWindowCommands, AltOOpensTheOptions) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
+#include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
@@ -88,15 +89,18 @@ class MainWindow : public ::testing::Test {
 
   // Every column the reset touches is at least its reset width and as wide
   // as its caption and its typical cells need.
-  static void ExpectColumnsReadable(QTreeWidget* tree, ResetList list) {
-    const QFontMetrics fm(tree->font());
-    for (int c = 0; c < tree->columnCount(); ++c) {
+  static QHeaderView* HeaderOf(QTreeView* v) { return v->header(); }
+  static QHeaderView* HeaderOf(QTableView* v) { return v->horizontalHeader(); }
+  template <class View>
+  static void ExpectColumnsReadable(View* view, ResetList list) {
+    const QFontMetrics fm(view->font());
+    for (int c = 0; c < view->model()->columnCount(); ++c) {
       const int reset = ResetColumnWidth(list, c);
       if (reset < 0) continue;
-      const QString caption = tree->headerItem()->text(c);
-      const int width = tree->columnWidth(c);
+      const QString caption = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+      const int width = view->columnWidth(c);
       EXPECT_GE(width, reset) << caption.toStdString();
-      EXPECT_GE(width, tree->header()->sectionSizeHint(c)) << caption.toStdString();
+      EXPECT_GE(width, HeaderOf(view)->sectionSizeHint(c)) << caption.toStdString();
       EXPECT_GT(width, fm.horizontalAdvance(caption) + 8) << caption.toStdString();
       EXPECT_GT(width, fm.horizontalAdvance(ToQString(TypicalCellText(FromQString(caption)))) + 8)
           << caption.toStdString();
@@ -222,7 +226,7 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   EXPECT_EQ(theConfig.tableheight, "343");
   ExpectRect(dlg, IDC_HITLIST, {5, 347, 992, 675});
   ExpectRect(dlg, IDC_AGENTLIST, {5, 42, 992, 341});
-  auto* agents = static_cast<QTreeWidget*>(dlg.Control(IDC_AGENTLIST));
+  auto* agents = static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST));
   // The agent name stays visible; columns whose caption and cells fit keep
   // the reset width, the others grow to fit.
   EXPECT_EQ(agents->columnWidth(0), 120);
@@ -386,24 +390,36 @@ TEST_F(MainWindow, Screenshots) {
   TamaroDlg dlg;
   dlg.UpdateTitle("Meine Agenten");
   ShowWithClient(dlg, 1280, 760);
-  auto* agents = static_cast<QTreeWidget*>(dlg.Control(IDC_AGENTLIST));
-  const char* agentRows[][18] = {
-      {"Golf GTI", "Volkswagen", "Golf", "8.000", "18.500", "01/2015", "(beliebig)", "110 kW", "(beliebig)", "(beliebig)",
-       "120.000", "20095 Hamburg", "100 km", "12 / 340", "gestartet", "Mobile (PKW)", "JA", ""},
-      {"3er Touring", "BMW", "3er (alle)", "(beliebig)", "22.000", "2016", "(beliebig)", "(beliebig)", "(beliebig)",
-       "(beliebig)", "150.000", "(beliebig)", "(beliebig)", "3 / 87", "gestartet", "AutoScout24", "JA",
-       "verkauf@autohaus-nord.de"},
-      {"Sprinter Kasten", "Mercedes-Benz", "Sprinter", "(beliebig)", "25.000", "(beliebig)", "(beliebig)", "(beliebig)",
-       "(beliebig)", "(beliebig)", "(beliebig)", "(beliebig)", "beliebig", "0 / 15", "angehalten",
-       "Mobile (LKW bis 7,5t)", "NEIN", ""},
+  auto agent = [&](const char* name, const char* make, const char* model, const char* key, int state) {
+    auto a = std::make_shared<suchparameter>();
+    a->ID = std::string("SHOT") + name;
+    a->Agentname = name;
+    a->Marke = make;
+    a->Model = model;
+    a->Boerse = key;
+    a->state = state;
+    dlg.m_Agents.push_back(a);
+    return a;
   };
-  for (const auto& row : agentRows) {
-    QStringList cells;
-    for (const char* c : row) cells << ToQString(c);
-    auto* item = new QTreeWidgetItem(agents, cells);
-    for (int c = 0; c < agents->columnCount(); ++c)
-      item->setTextAlignment(c, Qt::Alignment(agents->headerItem()->textAlignment(c)));
-  }
+  auto golf = agent("Golf GTI", "Volkswagen", "Golf", "Mobile (PKW)", 1);
+  golf->genauPreisvon = 8000;
+  golf->genauPreisbis = 18500;
+  golf->EZvon = "2015";
+  golf->genaukwvon = 110;
+  golf->kmbis = "120000";
+  golf->PLZ = "20095";
+  golf->zipCity = "Hamburg";
+  golf->PLZUmkreis = "100";
+  golf->newHits = 12;
+  golf->stockHits = 340;
+  auto bmw = agent("3er Touring", "BMW", "3er (alle)", "AutoScout24", 2);
+  bmw->Preisbis = "22000";
+  bmw->emailRecipient = "verkauf@autohaus-nord.de";
+  bmw->DoSendEmail = 1;
+  auto sprinter = agent("Sprinter Kasten", "Mercedes-Benz", "Sprinter", "Mobile (LKW bis 7,5t)", 4);
+  sprinter->Agentaktiv = 0;
+  sprinter->Agentenfarbe = 0xC8E6FA;
+  dlg.RefreshAgentList();
   auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
   QStringList header;
   for (int c = 0; c < hits->columnCount(); ++c) header << hits->headerItem()->text(c);
@@ -462,7 +478,7 @@ TEST_F(MainWindow, Screenshots) {
   dlg.OnCommand(IDM_RESETVIEW);
   QTest::qWait(20);
   ASSERT_TRUE(dlg.grab().toImage().save(ScreenshotPath(QStringLiteral("main_window_reset_view.png"))));
-  ExpectColumnsReadable(agents, ResetList::Agents);
+  ExpectColumnsReadable(static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST)), ResetList::Agents);
   ExpectColumnsReadable(hits, ResetList::Hits);
 
   // "Datei" opened over the lists: a frame around it, the commands not built

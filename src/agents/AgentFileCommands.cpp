@@ -1,0 +1,193 @@
+#include "agents/AgentFileCommands.h"
+
+#include <filesystem>
+
+#include "agents/AgentCommands.h"
+#include "config/ApplicationConfig.h"
+#include "core/DataFolders.h"
+#include "core/DateText.h"
+#include "core/TextHelpers.h"
+#include "core/RecordConvert.h"
+#include "core/UserMessage.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
+#include "platform/FsPath.h"
+#include "platform/Registry.h"
+
+namespace {
+
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(ToFsPath(path), ec);
+}
+
+}  // namespace
+
+AgentFileCommands::AgentFileCommands(AgentArray& agents, AgentenManager& manager, AgentFileHost& host)
+    : agents_(agents), manager_(manager), host_(host) {}
+
+AgentFileCommands::~AgentFileCommands() {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+std::string AgentFileCommands::TitleOf(const std::string& path) {
+  std::string title = NameOf(path);
+  record_convert::RemoveAll(title, ".suchparameter");
+  return title;
+}
+
+// ---- loading ---------------------------------------------------------------------
+
+bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
+  if (path.empty()) {
+    path = host_.ChooseAgentFileToOpen(GetDefaultSuchparameterFile());
+    if (path.empty()) return true;
+  }
+  // Read aside first: a file that cannot be read leaves everything as it was.
+  AgentArray loaded;
+  AgentenManager reader(loaded);
+  reader.SetRequestHook(requestHook_);
+  if (!reader.LoadSearchParameterFile(path)) return false;
+
+  if (!adding)
+    for (const auto& a : agents_)
+      if (a) RetireAgent(*a);
+  for (auto& a : loaded) {
+    if (a->ID.empty() || manager_.FindAgent(a->ID)) a->ID = manager_.NewAgentId();
+    agents_.push_back(std::move(a));
+  }
+  if (manager_.CountListedAgents() > 0) manager_.BackupSearchParameterFile(path);
+  if (!adding) {
+    currentFile_ = path;
+    fileTitle_ = TitleOf(path);
+    host_.UpdateTitle(fileTitle_);
+    SaveRecentFile();
+  }
+  host_.RefreshAgentList();
+  return true;
+}
+
+void AgentFileCommands::OnFileLoadSearchParameters() {
+  LoadSearchParameters({}, false);
+  if (currentFile_.empty() || !ContainsNoCase(NameOf(currentFile_), "backup")) return;
+  if (host_.AskYesNo("Sicherheitskopie geladen",
+                     "Sie haben eine Sicherheitskopie (Backup) geladen. \nWollen Sie diese Sicherheitskopie in "
+                     "Zukunft als Suchparameter verwenden?",
+                     40))
+    SaveSearchParameters(GetDefaultSuchparameterFile(), false);
+}
+
+void AgentFileCommands::OnFileAddSearchParameters() { LoadSearchParameters({}, true); }
+
+// ---- saving ----------------------------------------------------------------------
+
+void AgentFileCommands::OnFileSaveSearchParameters() {
+  if (!currentFile_.empty()) SaveSearchParameters(currentFile_, false);
+}
+
+void AgentFileCommands::OnFileSaveSearchParametersAs() { SaveSearchParameters(currentFile_, true); }
+
+void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) {
+  if (agents_.empty()) return;
+  if (withDialog) {
+    std::string initial = path.empty() ? GetDefaultSuchparameterFile() : path;
+    for (;;) {
+      std::string chosen = host_.ChooseAgentFileToSave(initial);
+      if (chosen.empty()) return;
+      if (FileExists(chosen) && theConfig.warnings &&
+          !host_.AskYesNo("Datei speichern", "Soll die bereits existierende Datei ersetzt werden?", 0)) {
+        initial = chosen;
+        continue;
+      }
+      path = std::move(chosen);
+      break;
+    }
+  }
+  if (path.empty()) return;
+  const std::string bytes = manager_.SaveSearchParameterFile();
+  {
+    // This document is newer than one waiting for the same file.
+    std::lock_guard<std::mutex> guard(lock_);
+    if (waiting_ && waiting_->path == path) waiting_.reset();
+  }
+  Write(path, bytes);
+  currentFile_ = path;
+  fileTitle_ = TitleOf(path);
+  host_.UpdateTitle(fileTitle_);
+  SaveRecentFile();
+}
+
+void AgentFileCommands::SaveSearchParametersAsync() {
+  if (currentFile_.empty() || agents_.empty()) return;
+  Job job{currentFile_, manager_.SaveSearchParameterFile()};
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    waiting_ = std::move(job);
+    if (!worker_.joinable()) worker_ = std::thread([this] { WorkerLoop(); });
+  }
+  changed_.notify_all();
+}
+
+void AgentFileCommands::SaveAtExit() {
+  WaitForSaves();
+  if (!currentFile_.empty()) SaveSearchParameters(currentFile_, false);
+}
+
+void AgentFileCommands::WorkerLoop() {
+  std::unique_lock<std::mutex> guard(lock_);
+  for (;;) {
+    changed_.wait(guard, [this] { return waiting_.has_value() || stop_; });
+    if (!waiting_) return;  // stopped with nothing left to write
+    Job job = std::move(*waiting_);
+    waiting_.reset();
+    writing_ = true;
+    guard.unlock();
+    Write(job.path, job.bytes);
+    guard.lock();
+    writing_ = false;
+    changed_.notify_all();
+  }
+}
+
+bool AgentFileCommands::Write(const std::string& path, const std::string& bytes) {
+  std::string error;
+  bool ok;
+  {
+    std::lock_guard<std::mutex> writing(writeLock_);
+    ok = write_ ? write_(path, bytes, &error) : AtomicWriteFile(path, bytes, &error);
+  }
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ++writes_;
+  }
+  if (!ok)
+    ShowUserMessage("Die Suchparameter konnten nicht gespeichert werden:\n" + path + "\n" + error, "", 30);
+  return ok;
+}
+
+void AgentFileCommands::WaitForSaves() {
+  std::unique_lock<std::mutex> guard(lock_);
+  changed_.wait(guard, [this] { return !waiting_ && !writing_; });
+}
+
+int AgentFileCommands::WritesDone() const {
+  std::lock_guard<std::mutex> guard(lock_);
+  return writes_;
+}
+
+void AgentFileCommands::SaveRecentFile() {
+  const RegistryStore registry = RegistryStore::Default();
+  const std::string key = ProgramRegistryKey("RecentFiles");
+  registry.WriteString(key, "last", currentFile_);
+  registry.WriteString(key, "lasttime", FormatCreatedTime(NowTime()));
+}

@@ -1,0 +1,522 @@
+// The main window's agent list and agent commands: the list as a table view
+// over AgentenTableController, the commands of the list and its context
+// menu, the agent dialogs by market key, the agent-file commands, and the
+// hit lists' context menus. The rules live in agents/ (AgentCommands.h,
+// AgentFileCommands.h, AgentTable.h); these methods connect them to the
+// window. UI thread only.
+#include <QAbstractItemView>
+#include <QAction>
+#include <QHeaderView>
+#include <QKeySequence>
+#include <QMenu>
+#include <QPainter>
+#include <QShortcut>
+#include <QTableView>
+#include <QTreeWidget>
+
+#include "agents/AgentCommands.h"
+#include "agents/AgentDialogFactory.h"
+#include "agents/AgentFileCommands.h"
+#include "agents/AgentListServices.h"
+#include "agents/AgentTable.h"
+#include "app/AgentenTableController.h"
+#include "app/ColumnViews.h"
+#include "app/MainArtwork.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "config/PageOpener.h"
+#include "core/AgentIdentity.h"
+#include "core/CarContainerList.h"
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/UserMessage.h"
+#include "platform/TextCodec.h"
+#include "ui/FileDialogs.h"
+#include "ui/ODMessageBox.h"
+
+// What the agent-file commands ask of the window.
+class TamaroAgentFileHost final : public AgentFileHost {
+ public:
+  TamaroAgentFileHost(TamaroDlg& dlg, const TamaroDlg::AgentFileChooser& open,
+                      const TamaroDlg::AgentFileChooser& save)
+      : dlg_(dlg), open_(open), save_(save) {}
+  std::string ChooseAgentFileToOpen(const std::string& initial) override {
+    return open_ ? open_(initial) : ChooseOpenFile(&dlg_, kAgentFileDialogFilter, initial);
+  }
+  std::string ChooseAgentFileToSave(const std::string& initial) override {
+    return save_ ? save_(initial) : ChooseSaveFile(&dlg_, kAgentFileDialogFilter, initial, kAgentFileExtension);
+  }
+  bool AskYesNo(const std::string& caption, const std::string& text, int extraHeight) override {
+    return dlg_.AskQuestion(caption, text, extraHeight);
+  }
+  void UpdateTitle(const std::string& fileTitle) override { dlg_.UpdateTitle(fileTitle); }
+  void RefreshAgentList() override { dlg_.RefreshAgentList(); }
+
+ private:
+  TamaroDlg& dlg_;
+  const TamaroDlg::AgentFileChooser& open_;
+  const TamaroDlg::AgentFileChooser& save_;
+};
+
+namespace {
+
+// The agent list: a table that shows a hint while it has no rows.
+class HintTable : public QTableView {
+ public:
+  HintTable(QWidget* parent, QString hint) : QTableView(parent), hint_(std::move(hint)) {
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setShowGrid(false);
+    setWordWrap(false);
+    setAlternatingRowColors(true);
+    setContextMenuPolicy(Qt::CustomContextMenu);
+    verticalHeader()->hide();
+    verticalHeader()->setDefaultSectionSize(20);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setHighlightSections(false);
+    setStyleSheet(QStringLiteral("QTableView { border: 1px solid #b4b4b4; background: white;"
+                                 " alternate-background-color: #f7f9fc; }"));
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QTableView::paintEvent(e);
+    if ((model() && model()->rowCount() > 0) || hint_.isEmpty()) return;
+    QPainter p(viewport());
+    QFont hintFont(QStringLiteral("Arial"));
+    hintFont.setPointSizeF(9.5);
+    p.setFont(hintFont);
+    p.setPen(QColor(110, 110, 110));
+    p.drawText(viewport()->rect().adjusted(10, 8, -10, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+               hint_);
+  }
+
+ private:
+  QString hint_;
+};
+
+QRect GlobalRect(const QWidget* w) { return QRect(w->mapToGlobal(QPoint(0, 0)), w->size()); }
+
+// The action of a context menu's item; nullptr when the menu lacks it.
+QAction* MenuAction(QMenu* menu, int id) {
+  if (!menu) return nullptr;
+  for (QAction* a : menu->actions())
+    if (a->data().toInt() == id) return a;
+  return nullptr;
+}
+
+// The menu items, separators left out, in order.
+QList<QAction*> MenuItems(QMenu* menu) {
+  QList<QAction*> items;
+  for (QAction* a : menu->actions())
+    if (!a->isSeparator()) items << a;
+  return items;
+}
+
+}  // namespace
+
+// ---- Building ----------------------------------------------------------------------
+
+void TamaroDlg::BuildAgentList() {
+  auto* table = new HintTable(client_, ToQString(kAgentListHint));
+  table->setProperty("controlId", IDC_AGENTLIST);
+  agentList_ = table;
+  agentTable_ = std::make_unique<AgentenTableController>(m_Agents);
+  agentTable_->SetView(agentList_);
+  agentTable_->SetImages({AgentRowIcon(0), AgentRowIcon(1), AgentRowIcon(2), AgentRowIcon(3)});
+  agentTable_->InitColumns();
+  agentColumnsView_ = std::make_unique<TableColumnView>(agentList_);
+  agentDialogs_ = std::make_unique<AgentDialogFactory>();
+  agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
+  agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);
+
+  connect(agentList_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OnAgentListClick(i); });
+  connect(agentList_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { OnAgentListDblClk(); });
+  auto contextOf = [this](QAbstractScrollArea* list) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& pos) { OnContextMenu(list->viewport()->mapToGlobal(pos)); });
+  };
+  contextOf(agentList_);
+  // Del and Backspace delete, Ctrl+A selects every agent while the list has the focus.
+  for (QKeySequence key : {QKeySequence(Qt::Key_Delete), QKeySequence(Qt::Key_Backspace)}) {
+    auto* shortcut = new QShortcut(key, agentList_, nullptr, nullptr, Qt::WidgetShortcut);
+    connect(shortcut, &QShortcut::activated, this, [this] { DeleteSelectedAgents(false); });
+  }
+  auto* selectAll = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_A), agentList_, nullptr, nullptr,
+                                  Qt::WidgetShortcut);
+  connect(selectAll, &QShortcut::activated, this, [this] { agentTable_->SelectAll(); });
+}
+
+void TamaroDlg::AttachAgentCommands() {
+  for (QAbstractScrollArea* list : {static_cast<QAbstractScrollArea*>(hitList_),
+                                    static_cast<QAbstractScrollArea*>(resultGrid_)}) {
+    list->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(list, &QWidget::customContextMenuRequested, this,
+            [this, list](const QPoint& pos) { OnContextMenu(list->viewport()->mapToGlobal(pos)); });
+  }
+  std::size_t count = 0;
+  const NewAgentCommand* commands = NewAgentCommands(&count);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!commands[i].marketKey) continue;
+    const std::string key = commands[i].marketKey;
+    AttachCommand(commands[i].command, [this, key] { CreateNewAgent(key); });
+  }
+  AttachCommand(ID_AGENT_EDIT, [this] { OnEditAgent(); });
+  AttachCommand(ID_AGENT_OPENRESULTS, [this] { OnOpenAgentResults(); });
+  AttachCommand(ID_AGENT_COPY, [this] { OnCopyAgent(); });
+  AttachCommand(ID_AGENT_DELETE, [this] { OnDeleteAgent(); });
+  AttachCommand(ID_FILE_LOAD, [this] { OnFileLoadSearchParameters(); });
+  AttachCommand(ID_FILE_LOAD_OLD, [this] { OnFileLoadSearchParameters(); });
+  AttachCommand(ID_FILE_ADD, [this] { OnFileAddSearchParameters(); });
+  AttachCommand(ID_FILE_SAVE, [this] { OnFileSaveSearchParameters(); });
+  AttachCommand(ID_FILE_SAVE_AS, [this] { OnFileSaveSearchParametersAs(); });
+  AttachCommand(ID_FILE_SAVE_AS_OLD, [this] { OnFileSaveSearchParametersAs(); });
+  AttachCommand(IDM_ACTIVATE_ALL_AGENTS, [this] { SetAllAgentsActive(true); });
+  AttachCommand(IDM_DEACTIVATE_ALL_AGENTS, [this] { SetAllAgentsActive(false); });
+  AttachCommand(IDM_COLOR_AGENTS, [this] { ColorAllAgents(); });
+  AttachCommand(IDM_REMOVE_AGENT_COLORS, [this] { RemoveAgentColors(); });
+  // Timer 102 (armed by the start-up, every 15 s) refreshes the changing columns.
+  AttachTimer(kAgentTableTimer, [this] { agentTable_->Refresh(); });
+  // Alt+A and Alt+M open the AutoScout24 and Mobile car dialogs, F2 saves.
+  const std::pair<QKeySequence, std::function<void()>> keys[] = {
+      {QKeySequence(Qt::ALT | Qt::Key_A), [this] { CreateNewAgent("AutoScout24"); }},
+      {QKeySequence(Qt::ALT | Qt::Key_M), [this] { CreateNewAgent("Mobile (PKW)"); }},
+      {QKeySequence(Qt::Key_F2), [this] { OnFileSaveSearchParameters(); }},
+  };
+  for (const auto& [key, run] : keys) {
+    auto* shortcut = new QShortcut(key, this);
+    connect(shortcut, &QShortcut::activated, this, run);
+  }
+}
+
+const ColumnListView& TamaroDlg::AgentListControl() const { return *agentColumnsView_; }
+
+void TamaroDlg::SetFilterImport(FilterImport* import) {
+  filterImport_ = import;
+  // The menu entry works only with an import to run.
+  AttachCommand(ID_IMPORT_FALVOR_FILTER, import ? std::function<void()>([this] { OnImportFalvorFilter(); })
+                                                : std::function<void()>());
+}
+
+void TamaroDlg::SetAgentRequestHook(AgentenManager::RequestHook hook) {
+  agentRequestHook_ = hook;
+  m_AgentenManager.SetRequestHook(hook);
+  agentFiles_->SetRequestHook(std::move(hook));
+}
+
+bool TamaroDlg::AskQuestion(const std::string& caption, const std::string& text, int extraHeight) {
+  if (answerQuestion_) return answerQuestion_(caption, text);
+  ODQuestionBox box(this);
+  box.caption = caption;
+  box.text = text;
+  box.extraHeight = extraHeight;
+  box.SetButtonTexts("Ja", "Nein");
+  return box.DoModal() == IDOK;
+}
+
+// ---- The list ----------------------------------------------------------------------
+
+void TamaroDlg::RefreshAgentList() { agentTable_->Fill(); }
+
+std::shared_ptr<suchparameter> TamaroDlg::GetSelectedAgent() const {
+  return agentTable_->AgentAt(agentTable_->FirstSelectedRow());
+}
+
+void TamaroDlg::SelectAgentById(const std::string& agentId) {
+  QItemSelectionModel* sel = agentList_->selectionModel();
+  sel->clearSelection();
+  int first = -1;
+  for (int row = 0; row < agentTable_->rowCount(); ++row) {
+    const auto a = agentTable_->AgentAt(row);
+    if (!a || a->ID != agentId) continue;
+    sel->select(agentTable_->index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    if (first < 0) first = row;
+  }
+  if (first >= 0) {
+    sel->setCurrentIndex(agentTable_->index(first, 0), QItemSelectionModel::NoUpdate);
+    agentList_->scrollTo(agentTable_->index(first, 0));
+  }
+  agentList_->setFocus();
+  ShowSelectedAgentInSortList();
+}
+
+void TamaroDlg::ShowSelectedAgentInSortList() {
+  if (!sortList_ || !sortList_->IsVisible()) return;
+  if (const auto a = GetSelectedAgent()) ShowAgentInSortList(a->ID);
+}
+
+void TamaroDlg::ShowAgentInSortList(const std::string& agentId) {
+  if (!sortList_ || !sortList_->IsVisible()) return;
+  sortList_->SelectList(agentId);
+  sortList_->FillList();
+}
+
+// ---- Commands ------------------------------------------------------------------------
+
+bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
+  if (!IsAgentCommand(command)) return false;
+  suchparameter* agent = m_AgentenManager.FindAgent(agentId);
+  if (!agent) return false;
+  if (command != kAgentStart) return ApplyAgentCommand(*agent, command);
+  agent->ownerWindow = this;
+  ApplyAgentCommand(*agent, command);
+  theHitContainer.RemoveByAgent(agentId, false);
+  if (agentRequestHook_) agentRequestHook_(*agent);
+  // At once, whatever the thread maximum; a thread that still idles after
+  // "suspend" takes up its search again (the command text is cleared) and
+  // the scheduler's starter wakes it instead of starting a second one.
+  for (const auto& a : m_Agents)
+    if (a.get() == agent) {
+      if (startAgentThread_) startAgentThread_(a);
+      else StartAgentThread(a);
+      break;
+    }
+  return true;
+}
+
+void TamaroDlg::OnAgentListClick(const QModelIndex& index) {
+  const auto agent = GetSelectedAgent();
+  if (!agent) return;
+  const std::string id = agent->ID;
+  const std::string state = agent->GetStateText();
+  if (sortList_) {
+    sortList_->SelectList(id);
+    ShowSelectedAgentInSortList();
+  }
+  if (index.column() != kAgentColumnActive) return;
+  // The click toggles the box; the command follows the agent's state.
+  const bool boxSet = agent->Agentaktiv.load() == 0;
+  const std::string command = ActiveBoxCommand(state, boxSet);
+  if (!command.empty()) SendAgentCommand(id, command);
+  if (sortList_) sortList_->FillSelectionCombo();
+  agentTable_->Refresh();
+}
+
+void TamaroDlg::OnDeleteAgent() { DeleteSelectedAgents(false); }
+
+void TamaroDlg::DeleteSelectedAgents(bool skipQuestion) {
+  const auto selected = agentTable_->SelectedAgents();
+  if (selected.empty()) return;
+  if (theConfig.warnings && !skipQuestion) {
+    const bool one = selected.size() == 1;
+    if (!AskQuestion(one ? "Agent löschen" : "Agenten löschen",
+                     one ? "Soll der markierte Agent gelöscht werden?"
+                         : "Sollen die markierten Agenten gelöscht werden?",
+                     0))
+      return;
+  }
+  AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
+  std::string lastId;
+  for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
+    const std::string id = (*it)->ID;
+    lastId = id;
+    suchparameter* agent = m_AgentenManager.FindAgent(id);
+    if (!agent) continue;
+    SendAgentCommand(id, kAgentBreak);
+    agent->visible = 0;
+    agent->Agentaktiv = 0;
+    SubtractAgentTotals(totals, *agent);
+    RemoveAgentHits(id);
+  }
+  m_hitTotal = totals.hits;
+  m_duplicateCount = totals.duplicates;
+  m_zipCount = totals.zip;
+  m_sparePartCount = totals.spareParts;
+  RefreshAgentList();
+  UpdateFilterStatusText();
+  if (sortList_) {
+    sortList_->SelectList(lastId);
+    sortList_->FillList();
+  }
+}
+
+void TamaroDlg::OnCopyAgent() {
+  const auto source = GetSelectedAgent();
+  if (!source) return;
+  // The copy only carries the criteria into the dialog; its OK makes the new agent.
+  auto copy = std::make_shared<suchparameter>(*source);
+  copy->Reset();
+  copy->ID = m_AgentenManager.NewAgentId();
+  copy->Agentname.clear();
+  const std::string id = EditAgent(*copy);
+  if (id.empty()) return;
+  RefreshAgentList();
+  SelectAgentById(id);
+}
+
+void TamaroDlg::SetAllAgentsActive(bool on) {
+  for (int row = 0; row < agentTable_->rowCount(); ++row) {
+    const auto agent = agentTable_->AgentAt(row);
+    if (!agent) continue;
+    if (on) {
+      if (agent->Agentaktiv.load() == 0) SendAgentCommand(agent->ID, kAgentStart);
+    } else if (suchparameter* a = m_AgentenManager.FindAgent(agent->ID); a && a->Agentaktiv.load() == 1) {
+      a->Agentaktiv = 0;
+      SendAgentCommand(a->ID, kAgentBreak);
+    }
+  }
+  SaveSearchParametersAsync();
+  RefreshAgentList();
+}
+
+void TamaroDlg::ColorAllAgents() {
+  int index = 0;
+  for (const auto& a : m_Agents)
+    if (a) a->Agentenfarbe = RandomAgentColour(index++);
+  RefreshAgentList();
+}
+
+void TamaroDlg::RemoveAgentColors() {
+  for (const auto& a : m_Agents)
+    if (a) a->Agentenfarbe = 0xFFFFFF;
+  RefreshAgentList();
+}
+
+bool TamaroDlg::RemoveAgentHits(const std::string& agentId) { return theHitContainer.RemoveByAgent(agentId, false); }
+
+void TamaroDlg::SubtractAgentHitCount(const std::string& agentId) {
+  if (const suchparameter* agent = m_AgentenManager.FindAgent(agentId)) m_hitTotal -= agent->GetHitTotal();
+}
+
+// ---- Agent dialogs ---------------------------------------------------------------------
+
+void TamaroDlg::CreateNewAgent(std::string marketKey) {
+  // A key without a dialog runs none and counts as confirmed.
+  AgentDialogResult result{true, {}};
+  if (agentDialogs_->HasDialog(marketKey)) result = agentDialogs_->Run(marketKey, nullptr);
+  if (!result.confirmed) return;
+  if (marketKey == "PKWMaster" && agentDialogs_->HasDialog(marketKey)) {
+    // The car master dialog makes two agents itself and names neither.
+    RefreshAgentList();
+    SaveSearchParametersAsync();
+    return;
+  }
+  suchparameter* agent = result.newAgentId.empty() ? nullptr : m_AgentenManager.FindAgent(result.newAgentId);
+  if (!agent) {
+    TheLogger().LogError("TamaroDlg::CreateNewAgent", "Neuer Agent kann nicht zugeordnet werden.", "");
+    return;
+  }
+  if (theConfig.automaticColorAgents && agent->Agentenfarbe == 0xFFFFFF) agent->Agentenfarbe = RandomAgentColour(0);
+  CompleteAgentTown(*agent);
+  TheLogger().Log("Agent angelegt für " + marketKey);
+  if (sortList_) sortList_->FillSelectionCombo();
+  SaveSearchParametersAsync();
+  TheLogger().Log("Agenten gespeichert");
+  RefreshAgentList();
+}
+
+std::string TamaroDlg::EditAgent(suchparameter& agent) {
+  std::string id;
+  if (agent.Boerse != "PKWMaster" && agentDialogs_->HasDialog(agent.Boerse)) {
+    id = agentDialogs_->Run(agent.Boerse, &agent).newAgentId;
+    // The edited record carries the new agent's id, or "000" when replaced.
+    if (sortList_) sortList_->SelectList(agent.ID);
+    ShowAgentInSortList(agent.ID);
+  }
+  if (!id.empty())
+    if (suchparameter* edited = m_AgentenManager.FindAgent(id)) CompleteAgentTown(*edited);
+  agentTable_->Fill();
+  SaveSearchParametersAsync();
+  return id;
+}
+
+void TamaroDlg::EditSelectedAgent() {
+  const auto agent = GetSelectedAgent();
+  if (agent && !agent->ID.empty()) EditAgent(*agent);
+}
+
+void TamaroDlg::OnEditAgent() { EditSelectedAgent(); }
+
+// ---- Agent files -----------------------------------------------------------------------
+
+bool TamaroDlg::LoadSearchParameters(std::string path, bool adding) {
+  return agentFiles_->LoadSearchParameters(std::move(path), adding);
+}
+void TamaroDlg::OnFileLoadSearchParameters() { agentFiles_->OnFileLoadSearchParameters(); }
+void TamaroDlg::OnFileAddSearchParameters() { agentFiles_->OnFileAddSearchParameters(); }
+void TamaroDlg::OnFileSaveSearchParameters() { agentFiles_->OnFileSaveSearchParameters(); }
+void TamaroDlg::OnFileSaveSearchParametersAs() { agentFiles_->OnFileSaveSearchParametersAs(); }
+void TamaroDlg::SaveSearchParameters(std::string path, bool withDialog) {
+  agentFiles_->SaveSearchParameters(std::move(path), withDialog);
+}
+void TamaroDlg::SaveSearchParametersAsync() { agentFiles_->SaveSearchParametersAsync(); }
+void TamaroDlg::SaveRecentFile() { agentFiles_->SaveRecentFile(); }
+
+// ---- Context menus, double click, result page, import -----------------------------------
+
+void TamaroDlg::OnContextMenu(const QPoint& globalPos) {
+  if (GlobalRect(agentList_).contains(globalPos)) ShowAgentContextMenu(globalPos);
+  else if (GlobalRect(hitList_).contains(globalPos) && !theConfig.showVehicleDetailList) ShowHitContextMenu(globalPos);
+  else if (GlobalRect(resultGrid_).contains(globalPos) && theConfig.showVehicleDetailList)
+    ShowZRListContextMenu(globalPos);
+}
+
+bool TamaroDlg::ShowAgentContextMenu(const QPoint& globalPos) {
+  const auto agent = GetSelectedAgent();
+  if (!agent) return false;
+  const AgentMenuState state = AgentContextMenuState(
+      *agent, static_cast<int>(agentTable_->SelectedAgents().size()), theConfig.doppelklick);
+  if (QAction* edit = MenuAction(agentListMenu_, ID_AGENT_EDIT)) edit->setText(ToQString(state.editCaption));
+  RefreshCommandStates();
+  const QList<QAction*> items = MenuItems(agentListMenu_);
+  agentListMenu_->setDefaultAction(state.defaultItem >= 0 && state.defaultItem < items.size()
+                                       ? items[state.defaultItem]
+                                       : nullptr);
+  if (!state.openResultsEnabled)
+    if (QAction* results = MenuAction(agentListMenu_, ID_AGENT_OPENRESULTS)) results->setEnabled(false);
+  agentListMenu_->popup(globalPos);
+  return true;
+}
+
+bool TamaroDlg::ShowHitContextMenu(const QPoint& globalPos) {
+  return ShowVehicleMenu(hitListMenu_, false, ID_HITLIST_OPENVEHICLE, ID_HITLIST_PRICING, globalPos);
+}
+
+bool TamaroDlg::ShowZRListContextMenu(const QPoint& globalPos) {
+  return ShowVehicleMenu(resultGridMenu_, true, ID_ZRLIST_OPENVEHICLE, ID_ZRLIST_PRICING, globalPos);
+}
+
+// Menus 221 and 504 for the selected vehicle: the caption of the first item
+// (set before the menu look is made), the first item the default, pricing
+// only for Mobile cars.
+bool TamaroDlg::ShowVehicleMenu(QMenu* menu, bool multiLine, int openId, int pricingId, const QPoint& globalPos) {
+  const auto vehicle = selectedHit_ ? selectedHit_(multiLine) : nullptr;
+  if (!vehicle) return false;
+  const HitMenuState state = HitContextMenuState(*vehicle);
+  if (QAction* open = MenuAction(menu, openId)) open->setText(ToQString(state.openCaption));
+  RefreshCommandStates();
+  const QList<QAction*> items = MenuItems(menu);
+  menu->setDefaultAction(items.isEmpty() ? nullptr : items.front());
+  if (!state.pricingEnabled)
+    if (QAction* pricing = MenuAction(menu, pricingId)) pricing->setEnabled(false);
+  menu->popup(globalPos);
+  return true;
+}
+
+void TamaroDlg::OnAgentListDblClk() {
+  const std::string& action = theConfig.doppelklick;
+  if (action == "edit") EditSelectedAgent();
+  else if (action == "web") OnOpenAgentResults();
+  else if (action == "bestand") OnCommand(ID_AGENT_SHOWSTOCK);
+}
+
+void TamaroDlg::OnOpenAgentResults() {
+  const auto selected = GetSelectedAgent();
+  if (!selected || selected->ID.empty()) return;
+  const suchparameter* agent = m_AgentenManager.FindAgent(selected->ID);
+  if (!agent) return;
+  const AgentResultsTarget target = AgentResultsAddress(*agent, diagnosticMode_);
+  if (openUrl_) openUrl_(target.url);
+  else StartOpenUrlThread(target.url);
+  if (target.warn && theConfig.warnings) ShowUserMessage(kInexactResultsWarning, GetProductName(), 30);
+}
+
+void TamaroDlg::OnImportFalvorFilter() {
+  if (!filterImport_) return;
+  std::unique_ptr<AgentArray> imported = filterImport_->Import();
+  if (!imported || imported->empty()) return;
+  // New ids for all; the scheduler starts the active ones.
+  m_AgentenManager.CopyAgents(imported.get());
+  agentTable_->Fill();
+}
