@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 
 #include "agents/AgentScheduler.h"
+#include "search/AutoscoutSearch.h"
 #include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/ColumnViews.h"
@@ -279,6 +280,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent) {
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
+  RegisterAutoscoutSearchProcedures();
   searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);
