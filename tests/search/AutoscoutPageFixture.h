@@ -61,7 +61,7 @@ struct MotoListingFields {
 inline std::string MotoListing(const MotoListingFields& f) {
   return "{\"ei\":" + f.id + ",\"mk\":\"" + f.make + "\",\"md\":\"" + f.model + "\",\"vr\":\"" + f.version +
          "\",\"pp\":\"" + f.price + ",-\",\"zp\":\"" + f.zip + "\",\"ct\":\"" + f.city + "\",\"fr\":\"" +
-         f.registration + "\",\"pk\":\"85\",\"ma\":\"23000\",\"gr\":\"M\",\"fl\":\"B\",\"bt\":\"12\",\"firstimg\":" +
+         f.registration + "\",\"pk\":\"85\",\"ma\":\"23000\",\"gr\":\"M\",\"fl\":\"B\",\"bt\":12,\"firstimg\":" +
          f.image + ",\"x\":0}";
 }
 
