@@ -50,11 +50,16 @@ class AutoscoutRun {
       : t_(thread), a_(thread.Agent()), kind_(kind), hosts_(GetMarketHosts()) {}
 
   void RunCar();
-  void RunMotorbike();
+  // False when the thread is to end at once, its command left as it is.
+  bool RunMotorbike();
   int HitsSent() const { return hitsSent_; }
 
  private:
-  bool Fetch(const std::string& url, std::string& page);
+  // What the thread does before its next request.
+  enum class Order { Fetch, LeavePass, End };
+  // The program stopping or "break" ends the thread (run state 4 on
+  // "break"); "suspend" shows run state 4, pauses 2 s and leaves the pass.
+  Order CheckOrders();
   // The failed request's pause; false when it ended early.
   void PauseAfterFailure() { t_.Wait(backoff_.Next()); }
   void SetTotals(const std::string& countText, int pages, const char* tail = "") {
@@ -78,16 +83,19 @@ class AutoscoutRun {
   int listingsRead_ = 0;
 };
 
-bool AutoscoutRun::Fetch(const std::string& url, std::string& page) {
-  CWebGrab grab;
-  const ProxySettings proxy = theConfig.GetProxy();
-  if (proxy.useProxy) grab.SetProxy(proxy);
-  grab.SetReload(true);
-  grab.SetTimeout(5000);
-  page.clear();
-  if (!grab.GetFileLocked(url, page, kAutoscoutUserAgent)) return false;
-  TheDataVolumeCounter().Add(page.size());
-  return true;
+AutoscoutRun::Order AutoscoutRun::CheckOrders() {
+  if (t_.Terminating()) return Order::End;
+  const AgentCommand command = a_.command.load();
+  if (command == AgentCommand::Break) {
+    a_.state.store(4);
+    return Order::End;
+  }
+  if (command == AgentCommand::Suspend) {
+    a_.state.store(4);
+    t_.Wait(milliseconds(2000));
+    return Order::LeavePass;
+  }
+  return Order::Fetch;
 }
 
 int AutoscoutRun::TakeListings(const std::string& page) {
@@ -169,19 +177,8 @@ void AutoscoutRun::RunCar() {
     std::string url = a_.searchUrl;
     int pageNumber = 1;
     for (;;) {
-      if (t_.Terminating()) {
-        goOn = false;
-        break;
-      }
-      const AgentCommand command = a_.command.load();
-      if (command == AgentCommand::Break) {
-        a_.state.store(4);
-        goOn = false;
-        break;
-      }
-      if (command == AgentCommand::Suspend) {
-        a_.state.store(4);
-        t_.Wait(milliseconds(2000));
+      if (const Order order = CheckOrders(); order != Order::Fetch) {
+        goOn = order == Order::LeavePass;
         break;
       }
       a_.state.store(1);
@@ -192,7 +189,7 @@ void AutoscoutRun::RunCar() {
         break;
       }
       std::string page;
-      if (!Fetch(url, page)) {
+      if (!FetchAutoscoutPage(url, page, 5000, true)) {
         if (fetches < kMaxFetches) PauseAfterFailure();
         continue;
       }
@@ -236,32 +233,21 @@ void AutoscoutRun::RunCar() {
   }
 }
 
-void AutoscoutRun::RunMotorbike() {
+bool AutoscoutRun::RunMotorbike() {
   bool goOn = true;
   while (goOn) {
     std::string url = a_.searchUrl;
     int pageNumber = 1;
     int pagesThisPass = 0;
     for (;;) {
-      if (t_.Terminating()) {
-        goOn = false;
-        break;
-      }
-      const AgentCommand command = a_.command.load();
-      if (command == AgentCommand::Break) {
-        a_.state.store(4);
-        goOn = false;
-        break;
-      }
-      if (command == AgentCommand::Suspend) {
-        a_.state.store(4);
-        t_.Wait(milliseconds(2000));
+      if (const Order order = CheckOrders(); order != Order::Fetch) {
+        goOn = order == Order::LeavePass;
         break;
       }
       a_.state.store(a_.roundCount.load() >= 1 ? 2 : 1);
       ++pagesThisPass;
       std::string page;
-      if (!Fetch(url, page)) {
+      if (!FetchAutoscoutPage(url, page, 5000, true)) {
         PauseAfterFailure();
         continue;
       }
@@ -279,7 +265,7 @@ void AutoscoutRun::RunMotorbike() {
           a_.Agentaktiv.store(0);
           a_.started.store(0);
           a_.state.store(5);
-          return;  // the command stays as it is
+          return false;
         }
         a_.Agentaktiv.store(1);
         MarkStockRead();
@@ -288,7 +274,7 @@ void AutoscoutRun::RunMotorbike() {
       if (a_.roundCount.load() >= 1) {
         MarkStockRead();
         a_.SetTotalsText(a_.GetTotalsText() + "\nBestand gelesen");
-        if (a_.Boerse == "AutoScout24") return;
+        if (a_.Boerse == "AutoScout24") return false;
         t_.Wait(milliseconds(5000));
       } else {
         a_.state.store(1);
@@ -301,6 +287,7 @@ void AutoscoutRun::RunMotorbike() {
     }
     if (a_.roundCount.fetch_add(1) + 1 >= theConfig.erste_runde && goOn) t_.Wait(milliseconds(3000));
   }
+  return true;
 }
 
 // The thread's own part of an exception's end; the runtime around it writes
@@ -311,6 +298,19 @@ void MarkFailed(suchparameter& agent) {
 }
 
 }  // namespace
+
+bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked) {
+  CWebGrab grab;
+  const ProxySettings proxy = theConfig.GetProxy();
+  if (proxy.useProxy) grab.SetProxy(proxy);
+  grab.SetReload(true);
+  grab.SetTimeout(timeoutMs);
+  page.clear();
+  const bool ok = locked ? grab.GetFileLocked(url, page, kAutoscoutUserAgent)
+                         : grab.GetFile(url, page, kAutoscoutUserAgent, false);
+  if (ok) TheDataVolumeCounter().Add(page.size());
+  return ok;
+}
 
 std::chrono::milliseconds FetchBackoff::Next() {
   const milliseconds now = next_;
@@ -358,7 +358,7 @@ void SuchScoutMaster(AgentSearchThread& thread) {
     agent.state.store(1);
     thread.Wait(milliseconds(static_cast<long long>(agent.startDelay) * 1200));
     agent.started.store(1);
-    run.RunMotorbike();
+    if (!run.RunMotorbike()) return;
   } catch (...) {
     MarkFailed(agent);
     throw;

@@ -25,6 +25,13 @@ class suchparameter;
 // The user agent of the AutoScout24 page requests.
 extern const char* const kAutoscoutUserAgent;
 
+// One page request: a new CWebGrab with the proxy of the settings, reload on,
+// the receive time-out and the user agent above; `locked` takes the one lock
+// of the AutoScout24 page requests (GetFileLocked). A fetched page adds its
+// length to the data volume. False when the request failed (the web error
+// log says why).
+bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked);
+
 void SuchAutoscout(AgentSearchThread& thread);
 void SuchScoutMaster(AgentSearchThread& thread);
 

@@ -5,10 +5,8 @@
 
 #include "agents/AgentSearchThread.h"
 #include "config/ApplicationConfig.h"
-#include "core/DataVolumeCounter.h"
 #include "core/MarketHosts.h"
 #include "core/Suchparameter.h"
-#include "core/WebGrab.h"
 #include "search/AutoscoutSearch.h"
 #include "search/ListingText.h"
 #include "search/MotoscoutListingReader.h"
@@ -21,18 +19,6 @@ namespace {
 constexpr int kMaxListingsPerPage = 120;
 constexpr int kFullPage = 80;       // a page this full calls for the next one
 constexpr int kLastNextPage = 6;    // only the first six pages ever call for a next one
-
-bool FetchPage(const std::string& url, std::string& page) {
-  CWebGrab grab;
-  const ProxySettings proxy = theConfig.GetProxy();
-  if (proxy.useProxy) grab.SetProxy(proxy);
-  grab.SetReload(true);
-  grab.SetTimeout(6000);
-  page.clear();
-  if (!grab.GetFile(url, page, kAutoscoutUserAgent, false)) return false;
-  TheDataVolumeCounter().Add(page.size());
-  return true;
-}
 
 void TakeListing(AgentSearchThread& thread, std::string_view listing, const AutoscoutLookupManager* lookup,
                  const MarketHosts& hosts) {
@@ -99,7 +85,7 @@ void SuchMotoscout(AgentSearchThread& thread, const AutoscoutLookupManager* look
         break;
       }
       std::string page;
-      if (!FetchPage(url, page)) {
+      if (!FetchAutoscoutPage(url, page, 6000, false)) {
         // The same URL again after the pause while a pass is under way.
         thread.Wait(backoff.Next());
         continue;

@@ -204,6 +204,15 @@ TEST_F(AutoscoutSearchTest, TooManyResultsEndTheCarSearch) {
     EXPECT_EQ(srv.RequestCount(), 1u);
     EXPECT_TRUE(receiver.Hits().empty());
   }
+  // The motorbike thread switched off ends at once.
+  agent->Boerse = "AutoScout24 (Moto)";
+  agent->state.store(0);
+  agent->Agentaktiv.store(1);
+  srv.ClearRequests();
+  RunToEnd(SearchProcedure::ScoutMaster, SuchScoutMaster);
+  EXPECT_EQ(agent->state.load(), 5);
+  EXPECT_EQ(agent->Agentaktiv.load(), 0);
+  EXPECT_EQ(srv.RequestCount(), 1u);
 }
 
 TEST_F(AutoscoutSearchTest, FailingServerIsAskedFifteenTimesWithGrowingPauses) {
