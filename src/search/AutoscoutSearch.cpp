@@ -151,22 +151,12 @@ void AutoscoutRun::TakeListing(std::string_view listing) {
   v.CheckAlreadySeen(a_);
   v.valid = a_.AddKnownId(v.GetDuplicateKey(a_), true) ? 0 : 1;
   if (v.valid) {
-    CheckListingPriceRange(v, a_);
-    CheckListingPowerRange(v, a_);
-    CheckListingMileageRange(v, a_);
-    ComputeListingDistance(v, a_);
-    CheckListingDistance(v, a_);
+    CheckListingRangesAndDistance(v, a_);
     if (kind_ == Kind::Motorbike) CheckListingModelText(v, a_);
     CheckListingRegistrationFrom(v, a_);
     CheckListingRegistrationTo(v, a_);
   }
-  if (!v.valid || a_.ID == "000" || a_.Agentaktiv.load() != 1 || mobileCross) return;
-  v.marketKey = a_.Boerse;
-  v.agentId = a_.ID;
-  v.sendEmail = a_.DoSendEmail;
-  v.privateSeller = a_.NurPrivat;
-  v.isNew = a_.roundCount.load() >= theConfig.erste_runde ? 1 : 0;
-  if (t_.SendHit(v.ToHitXml())) ++hitsSent_;
+  if (!mobileCross && SendListingHit(t_, v)) ++hitsSent_;
 }
 
 void AutoscoutRun::RunCar() {
@@ -382,6 +372,25 @@ bool IsGermanCountry(const std::string& countryCode) { return !countryCode.empty
 bool IsRegistrationText(const std::string& text) { return text.size() == 5 && text.find('/') != std::string::npos; }
 constexpr const char* kAny = "(BELIEBIG)";
 }  // namespace
+
+void CheckListingRangesAndDistance(Vehicle& vehicle, const suchparameter& agent) {
+  CheckListingPriceRange(vehicle, agent);
+  CheckListingPowerRange(vehicle, agent);
+  CheckListingMileageRange(vehicle, agent);
+  ComputeListingDistance(vehicle, agent);
+  CheckListingDistance(vehicle, agent);
+}
+
+bool SendListingHit(AgentSearchThread& thread, Vehicle& vehicle) {
+  const suchparameter& agent = thread.Agent();
+  if (!vehicle.valid || agent.ID == "000" || agent.Agentaktiv.load() != 1) return false;
+  vehicle.marketKey = agent.Boerse;
+  vehicle.agentId = agent.ID;
+  vehicle.sendEmail = agent.DoSendEmail;
+  vehicle.privateSeller = agent.NurPrivat;
+  vehicle.isNew = agent.roundCount.load() >= theConfig.erste_runde ? 1 : 0;
+  return thread.SendHit(vehicle.ToHitXml());
+}
 
 void CheckListingPriceRange(Vehicle& vehicle, const suchparameter& agent) {
   CheckRange(vehicle, vehicle.GetPriceNumber(), agent.genauPreisvon, agent.genauPreisbis);

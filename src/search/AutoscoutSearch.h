@@ -41,6 +41,9 @@ void RegisterAutoscoutSearchProcedures();
 
 // ---- Listing filters: each only clears the record's valid flag ----
 
+// The price, power and mileage ranges, then the distance and its filter.
+void CheckListingRangesAndDistance(Vehicle& vehicle, const suchparameter& agent);
+
 // Against the agent's typed bounds (genauPreisvon/-bis etc.; -1: no bound).
 void CheckListingPriceRange(Vehicle& vehicle, const suchparameter& agent);
 void CheckListingPowerRange(Vehicle& vehicle, const suchparameter& agent);
@@ -59,6 +62,12 @@ void CheckListingModelText(Vehicle& vehicle, const suchparameter& agent);
 // its EZbis/ezBisMonth, fails.
 void CheckListingRegistrationFrom(Vehicle& vehicle, const suchparameter& agent);
 void CheckListingRegistrationTo(Vehicle& vehicle, const suchparameter& agent);
+
+// Sends a listing that is still valid, for an agent that is active and not
+// replaced (id "000"): market key, agent id, its e-mail and private-seller
+// flags, and "neu" once the agent's passes have reached erste_runde. True
+// when the owner window took the hit.
+bool SendListingHit(AgentSearchThread& thread, Vehicle& vehicle);
 
 // The pause before the next try after a failed request: 5 s, doubling up to
 // 5 min; Reset after a success.

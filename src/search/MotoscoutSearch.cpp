@@ -41,21 +41,9 @@ void TakeListing(AgentSearchThread& thread, std::string_view listing, const Auto
   v.galleryImage = ReadMotoscoutImage(listing, hosts.autoscoutPictures);
 
   v.valid = agent.AddKnownId(v.GetDuplicateKey(agent), true) ? 0 : 1;
-  if (v.valid) {
-    CheckListingPriceRange(v, agent);
-    CheckListingPowerRange(v, agent);
-    CheckListingMileageRange(v, agent);
-    ComputeListingDistance(v, agent);
-    CheckListingDistance(v, agent);
-  }
+  if (v.valid) CheckListingRangesAndDistance(v, agent);
   if (v.valid) CheckListingModelText(v, agent);
-  if (!v.valid || agent.ID == "000" || agent.Agentaktiv.load() != 1) return;
-  v.marketKey = agent.Boerse;
-  v.agentId = agent.ID;
-  v.sendEmail = agent.DoSendEmail;
-  v.privateSeller = agent.NurPrivat;
-  v.isNew = agent.roundCount.load() >= theConfig.erste_runde ? 1 : 0;
-  thread.SendHit(v.ToHitXml());
+  SendListingHit(thread, v);
 }
 
 }  // namespace
