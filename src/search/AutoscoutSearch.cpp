@@ -60,8 +60,10 @@ class AutoscoutRun {
   // The program stopping or "break" ends the thread (run state 4 on
   // "break"); "suspend" shows run state 4, pauses 2 s and leaves the pass.
   Order CheckOrders();
-  // The failed request's pause; false when it ended early.
-  void PauseAfterFailure() { t_.Wait(backoff_.Next()); }
+  // Fetches the page and trims it to its listings part. A failed request
+  // pauses (when `pauseOnFailure`) and gives false. A page without any
+  // listing sets `empty` and counts as a finished pass.
+  bool ReadPage(const std::string& url, std::string& page, bool& empty, bool pauseOnFailure);
   void SetTotals(const std::string& countText, int pages, const char* tail = "") {
     a_.SetTotalsText("Totals: " + countText + "\nPages Total: " + std::to_string(pages) + tail);
   }
@@ -82,6 +84,18 @@ class AutoscoutRun {
   int hitsSent_ = 0;
   int listingsRead_ = 0;
 };
+
+bool AutoscoutRun::ReadPage(const std::string& url, std::string& page, bool& empty, bool pauseOnFailure) {
+  if (!FetchAutoscoutPage(url, page, 5000, true)) {
+    if (pauseOnFailure) t_.Wait(backoff_.Next());
+    return false;
+  }
+  backoff_.Reset();
+  page = TrimResultPage(page);
+  empty = CountListings(page) == 0;
+  if (empty) a_.roundCount.fetch_add(1);
+  return true;
+}
 
 AutoscoutRun::Order AutoscoutRun::CheckOrders() {
   if (t_.Terminating()) return Order::End;
@@ -179,16 +193,9 @@ void AutoscoutRun::RunCar() {
         break;
       }
       std::string page;
-      if (!FetchAutoscoutPage(url, page, 5000, true)) {
-        if (fetches < kMaxFetches) PauseAfterFailure();
-        continue;
-      }
-      backoff_.Reset();
-      page = TrimResultPage(page);
-      if (CountListings(page) == 0) {
-        pageNumber = 1;
-        a_.roundCount.fetch_add(1);
-      }
+      bool empty = false;
+      if (!ReadPage(url, page, empty, fetches < kMaxFetches)) continue;
+      if (empty) pageNumber = 1;
       countText = ReadResultTotal(page);
       SetTotals(countText, fetches);
       if (ResultTotalNumber(countText) > theConfig.autoscoutTooManyLimit ||
@@ -237,15 +244,10 @@ bool AutoscoutRun::RunMotorbike() {
       a_.state.store(a_.roundCount.load() >= 1 ? 2 : 1);
       ++pagesThisPass;
       std::string page;
-      if (!FetchAutoscoutPage(url, page, 5000, true)) {
-        PauseAfterFailure();
-        continue;
-      }
-      backoff_.Reset();
-      page = TrimResultPage(page);
-      if (CountListings(page) == 0) {
+      bool empty = false;
+      if (!ReadPage(url, page, empty, true)) continue;
+      if (empty) {
         pageNumber = 1;
-        a_.roundCount.fetch_add(1);
         pagesThisPass = 0;
       }
       const std::string countText = ReadResultTotal(page);
