@@ -20,6 +20,7 @@
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentScheduler.h"
+#include "search/AutoscoutSearch.h"
 #include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/AgentenTableController.h"
@@ -292,6 +293,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
+  RegisterAutoscoutSearchProcedures();
   searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);

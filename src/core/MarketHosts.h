@@ -24,6 +24,12 @@ struct MarketHosts {
   std::string autoscoutDomain = "autoscout24.de";
   // TruckScout24: the commercial-vehicle and caravan site of AutoScout24.
   std::string truckscout = "www.truckscout24.de";
+  // Listings on AutoScout24 result pages: cross-listings of TruckScout24 carry
+  // its domain name, offers of the dealer-to-dealer marketplace its host, and
+  // the motorbike list pages' pictures lie on the picture host.
+  std::string truckscoutDomain = "truckscout24.de";
+  std::string autoscoutB2b = "b2b.autoscout24.de";
+  std::string autoscoutPictures = "pictures.autoscout24.net";
   std::string caraworld = "www.caraworld.de";
   std::string autoanzeigen = "www.autoanzeigen.de";
   std::string trucksNl = "www.trucks.nl";

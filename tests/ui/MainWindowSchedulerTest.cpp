@@ -4,12 +4,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 
 #include "agents/AgentSearchThread.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "core/MarketHosts.h"
+#include "platform/HttpRedirect.h"
+#include "support/TestHttpServer.h"
 #include "support/TestSleepers.h"
 #include "SettingsDialogFixture.h"
 
@@ -66,6 +71,27 @@ TEST_F(MainWindowScheduler, Timer261StartsDueAgentsAndTheEndJoinsTheirThreads) {
   agent->state.store(0);
   dlg.OnTimer(TamaroDlg::kAgentSchedulerTimer);
   EXPECT_EQ(agent->state.load(), 0);
+}
+
+TEST_F(MainWindowScheduler, AutoScout24AgentsRunTheirSearchThread) {
+  TestHttpServer srv;
+  srv.On("/lst/vw?page=1", TestHttpResponse::Text("<h1><span>0</span> Angebote</h1>", "text/html"));
+  ScopedHttpRedirects redirect("https://" + GetMarketHosts().autoscout + "=" + srv.Origin());
+  TamaroDlg dlg;
+  auto agent = std::make_shared<suchparameter>();
+  agent->Boerse = "AutoScout24";
+  agent->startDelay = 0;
+  agent->searchUrl = "https://" + GetMarketHosts().autoscout + "/lst/vw?page=1";
+  dlg.m_Agents.push_back(agent);
+
+  dlg.OnTimer(TamaroDlg::kAgentSchedulerTimer);
+  ASSERT_TRUE(srv.WaitForRequests(1, std::chrono::seconds(30)));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (dlg.SearchThreads().LivingCount() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(agent->state.load(), 2);
+  EXPECT_NE(agent->GetTotalsText().find("Bestand gelesen"), std::string::npos);
+  dlg.LogOutAndTerminate();
 }
 
 TEST_F(MainWindowScheduler, TimerIsArmedOnlyWhenTheSearchIsOn) {

@@ -1,0 +1,1 @@
+<script>var totalCount = 400;var items = [{"ei":4711,"mk":"BMW","md":"R 1200 GS","vr":"Adventure","pp":"12.500,-","zp":"D-80331","ct":"münchen","fr":"05/2014","pk":"85","ma":"23000","gr":"M","fl":"B","bt":12,"firstimg":"/pics/4711/a.jpg?v=1","x":0}}];</script>

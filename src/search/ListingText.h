@@ -1,0 +1,27 @@
+#pragma once
+// Marker cutting over result-page texts for the listing readers of the
+// AutoScout24 threads. Every cut answers "not there" as an empty optional, so
+// a reader never takes the rest of a page, or the text up to a stray quote,
+// for a value, and no offset is ever computed from a marker that was not
+// found. Views point into the caller's text; they live as long as it does.
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace listing_text {
+
+// The text after the first occurrence of the marker.
+std::optional<std::string_view> After(std::string_view text, std::string_view marker);
+// The text before the first occurrence of the marker.
+std::optional<std::string_view> Before(std::string_view text, std::string_view marker);
+// The text after `open` up to the first `close` after it.
+std::optional<std::string_view> Between(std::string_view text, std::string_view open, std::string_view close);
+// Trimmed of blanks, tabs, CR and LF.
+std::string_view TrimView(std::string_view text);
+// Copy of the text with every `what` replaced by `with`.
+std::string Replaced(std::string_view text, std::string_view what, std::string_view with);
+// How often the marker occurs (non-overlapping).
+int Count(std::string_view text, std::string_view marker);
+
+}  // namespace listing_text
