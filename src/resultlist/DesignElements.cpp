@@ -163,6 +163,11 @@ void CZRGrid::AddCell(ZRElementPtr content, int row, int column, int rowSpan, in
   AddCell(std::make_shared<CZRGridCell>(std::move(content), row, column, rowSpan, columnSpan));
 }
 
+std::optional<ZRRect> CZRGrid::CellRect(std::size_t i, const ZRRect& rect) const {
+  if (i >= cells_.size()) return std::nullopt;
+  return GridCellRect(columns_, rows_, cells_[i]->Place(), rect);
+}
+
 void CZRGrid::Draw(QPainter& p, ZRRect rect, COLORREF colour, bool selected) {
   Fill(p, rect, colour);
   for (const auto& cell : cells_)

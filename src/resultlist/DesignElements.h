@@ -45,6 +45,8 @@ class CZRDesignElement {
   bool IsClickable() const { return clickable_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Name() const { return name_; }
+  // The element drawn inside this one (null when none).
+  CZRDesignElement* Inner() const { return inner_.get(); }
 
  protected:
   bool clickable_ = false;
@@ -109,6 +111,7 @@ class CZRClickableElement : public CZRDesignElement {
   // A link does not look into its inner element.
   CZRDesignElement* FindElement(const std::string& name) override;
   int Code() const { return code_; }
+  CZRDesignElement* Link() const { return link_.get(); }
 
  private:
   ZRElementPtr link_;
@@ -135,6 +138,9 @@ class CZRGrid : public CZRDesignElement {
   // Convenience: a cell of `content` at (row, column).
   void AddCell(ZRElementPtr content, int row, int column, int rowSpan = 1, int columnSpan = 1);
   std::size_t CellCount() const { return cells_.size(); }
+  CZRGridCell* Cell(std::size_t i) const { return i < cells_.size() ? cells_[i].get() : nullptr; }
+  // Where cell i lies when the grid is drawn into rect.
+  std::optional<ZRRect> CellRect(std::size_t i, const ZRRect& rect) const;
   void Draw(QPainter& p, ZRRect rect, COLORREF colour, bool selected) override;
   bool OnClick(QPoint point, ZRRect rect, int param) override;
   CZRDesignElement* FindElement(const std::string& name) override;

@@ -88,6 +88,7 @@ class WebPictureLoader {
   // For tests: a shorter time-out, and waiting until the pool is idle.
   void SetTimeoutMs(unsigned ms) { timeoutMs_ = ms; }
   void WaitForDone() { pool_.waitForDone(); }
+  void ForgetListForTests() { list_.clear(); }
 
  private:
   WebPictureLoader();
