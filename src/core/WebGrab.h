@@ -128,6 +128,8 @@ class CWebGrab {
   void SetMaxBodyBytes(std::size_t bytes);
   // Ask caches on the way (proxies) for a fresh copy.
   void SetReload(bool reload) { m_bReload = reload; }
+  // Keep the body exactly as sent, whatever the host (pictures).
+  void SetBinary(bool binary) { m_bBinary = binary; }
   // Takes host, port and the use flag; the account only when a proxy user is set.
   // The automatic-proxy flag is not consulted.
   void SetProxy(ProxySettings proxy);
@@ -201,6 +203,7 @@ class CWebGrab {
   std::unique_ptr<CWebGrabSession> m_pSession;
   unsigned m_nTimeout = 0;
   bool m_bReload = false;
+  bool m_bBinary = false;
   bool m_bUseProxy = false;
   std::string m_strProxyPort;
   std::string m_strLastError;

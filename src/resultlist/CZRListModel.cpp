@@ -84,7 +84,7 @@ void CZRListModel::CreateFonts(const QFont& base) {
     return font;
   };
   // Cell heights 16, 15, 18 and 15 of the lists' fonts.
-  f.a = make(13, QFont::Normal, false);
+  f.a = make(12, QFont::Normal, false);
   f.b = make(12, QFont::ExtraBold, false);
   f.c = make(15, QFont::ExtraBold, false);
   f.e = make(12, QFont::ExtraBold, true);

@@ -102,6 +102,7 @@ void WebPictureLoader::Run(WebPicturePtr picture, unsigned generation, unsigned 
     grab.SetTimeout(timeoutMs);
     grab.SetTotalTimeout(timeoutMs);
     grab.SetMaxBodyBytes(kMaxBodyBytes);
+    grab.SetBinary(true);
     grab.SetProxy(theConfig.GetProxy());
     std::string body;
     if (grab.GetFile(RequestUrl(picture->Url()), body, std::string())) {
