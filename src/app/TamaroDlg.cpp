@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QShortcut>
 #include <QTimerEvent>
+#include <QTableView>
 #include <QTreeWidget>
 
 #include "agents/AgentScheduler.h"
@@ -32,6 +33,8 @@
 #include "core/Product.h"
 #include "core/SystemInfo.h"
 #include "platform/TextCodec.h"
+#include "resultlist/CZRListCtrl.h"
+#include "resultlist/LogoTable.h"
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
 #include "ui/DialogStyle.h"
@@ -175,12 +178,6 @@ const ColumnSpec kAgentColumns[] = {
     {"Aktiv", 60, true},         {"E-Mail", 60, false},
 };
 
-// Columns of the multi-line result grid.
-const ColumnSpec kResultGridColumns[] = {
-    {"Bild", 160, false}, {"Fahrzeug", 790, false}, {"Kontakt", 170, false}, {"Portal", 130, false},
-    {"Einpreiser", 130, false},
-};
-
 void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
   QStringList captions;
   for (int i = 0; i < count; ++i) captions << ToQString(specs[i].caption);
@@ -206,6 +203,14 @@ void ResetColumnWidths(QTreeWidget* tree, ResetList list) {
   for (int c = 0; c < tree->columnCount(); ++c) {
     const int reset = ResetColumnWidth(list, c);
     if (reset >= 0) tree->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(tree, c)));
+  }
+}
+
+// The multi-line list's reset widths, as they are.
+void ResetColumnWidths(QTableView* view, ResetList list) {
+  for (int c = 0; view->model() && c < view->model()->columnCount(); ++c) {
+    const int reset = ResetColumnWidth(list, c);
+    if (reset >= 0) view->setColumnWidth(c, reset);
   }
 }
 
@@ -347,9 +352,10 @@ void TamaroDlg::BuildControls() {
   hitList_->setFont(font);
   FitDefaultColumnWidths(hitList_);
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
-  resultGrid_ = new HintTree(c, ToQString(kHitListHint));
+  resultGrid_ = new CZRListCtrl(c);
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
-  SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
+  resultModel_ = std::make_unique<CZRListModel>();
+  resultGrid_->SetListModel(resultModel_.get());
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
   startupText_->setFont(font);
@@ -546,6 +552,9 @@ void TamaroDlg::OnInitDialog() {
   theConfig.Backup();
   TheLogger().Log("AppDataDirectory: " + GetDataRootFolder());
   InitAuctionMenuItems();
+  LogoTable::LoadAll();
+  CZRListModel::BuildStaticTexts(style_->GetArialFont());
+  resultModel_->SetRowLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
   UpdateToggleButtons();
   UpdateTitle("");
   UpdateFilterStatusText();

@@ -33,6 +33,8 @@ class AgentScheduler;
 class AgentSearchThreads;
 class CColorStatic;
 class COwnMenu;
+class CZRListCtrl;
+class CZRListModel;
 class DialogStyle;
 class QAbstractButton;
 class QLineEdit;
@@ -143,6 +145,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   QMenu* AgentListMenu() const { return agentListMenu_; }
   QMenu* HitListMenu() const { return hitListMenu_; }
   QMenu* ResultGridMenu() const { return resultGridMenu_; }
+  // The multi-line result list and its rows.
+  CZRListCtrl* ResultGrid() const { return resultGrid_; }
+  CZRListModel* ResultModel() const { return resultModel_.get(); }
   void SetTimer(int id, int milliseconds);
   void KillTimer(int id);
   bool HasTimer(int id) const { return timers_.count(id) != 0; }
@@ -234,7 +239,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   SkinButton* filterButton_ = nullptr;
   QTreeWidget* agentList_ = nullptr;
   QTreeWidget* hitList_ = nullptr;
-  QTreeWidget* resultGrid_ = nullptr;
+  CZRListCtrl* resultGrid_ = nullptr;
+  std::unique_ptr<CZRListModel> resultModel_;
   CColorStatic* startupText_ = nullptr;
   CColorStatic* filterStatus_ = nullptr;
   CColorStatic* filterLabel_ = nullptr;

@@ -5,6 +5,8 @@
 #include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTableView>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -62,9 +64,11 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
     }
   }
   for (int id : {IDC_AGENTLIST, IDC_HITLIST, IDC_RESULTGRID}) {
-    auto* tree = static_cast<QTreeWidget*>(dlg.Control(id));
-    EXPECT_EQ(tree->font().family(), kFamily) << id;
-    EXPECT_EQ(tree->header()->font().family(), kFamily) << id;
+    auto* view = static_cast<QAbstractItemView*>(dlg.Control(id));
+    EXPECT_EQ(view->font().family(), kFamily) << id;
+    auto* tree = qobject_cast<QTreeView*>(view);
+    QHeaderView* header = tree ? tree->header() : static_cast<QTableView*>(view)->horizontalHeader();
+    EXPECT_EQ(header->font().family(), kFamily) << id;
   }
   for (int id : {IDC_FILTERLABEL, IDC_STARTUPTEXT, IDC_FILTERSTATUS, IDC_UPDATELINE1, IDC_QUICKFILTER})
     EXPECT_EQ(dlg.Control(id)->font().family(), kFamily) << id;
