@@ -117,10 +117,13 @@ QPixmap MakePixmap(const std::string& key, std::size_t index) {
     if (start && ch != ' ' && initials.size() < 2) initials += cp1252::ToUpper(ch);
     start = ch == ' ';
   }
-  if (initials.size() == 1 && key.size() > 1) initials += key[1];
+  // One short word is shown whole ("BMW", "KIA"); a long one by its first two letters.
+  if (initials.size() == 1 && key.size() <= 3) initials = cp1252::Upper(key);
+  else if (initials.size() == 1 && key.size() > 1) initials += key[1];
+  if (key == "volkswagen") initials = "VW";
   QFont f(QStringLiteral("DejaVu Sans"));
   f.setBold(true);
-  f.setPixelSize(15);
+  f.setPixelSize(initials.size() > 2 ? 11 : 15);
   p.setFont(f);
   p.setPen(Qt::white);
   p.drawText(QRect(0, 0, 45, 45), Qt::AlignCenter, ToQString(initials));
