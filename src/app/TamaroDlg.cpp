@@ -40,6 +40,8 @@
 #include "core/SystemInfo.h"
 #include "platform/FsPath.h"
 #include "platform/TextCodec.h"
+#include "resultlist/CZRListCtrl.h"
+#include "resultlist/LogoTable.h"
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
 #include "ui/DialogStyle.h"
@@ -174,10 +176,6 @@ struct ColumnSpec {
   bool right;
 };
 
-// Columns of the multi-line result grid.
-const ColumnSpec kResultGridColumns[] = {
-    {"Bild", 160, false}, {"Fahrzeug", 790, false}, {"Kontakt", 170, false}, {"Portal", 130, false},
-    {"Einpreiser", 130, false},
 };
 
 void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
@@ -213,6 +211,14 @@ void ResetColumnWidths(View* view, ResetList list) {
   for (int c = 0; c < ColumnsOf(view); ++c) {
     const int reset = ResetColumnWidth(list, c);
     if (reset >= 0) view->setColumnWidth(c, FitColumnWidth(reset, NeededColumnWidth(view, c)));
+  }
+}
+
+// The multi-line list's reset widths, as they are.
+void ResetColumnWidths(CZRListCtrl* view, ResetList list) {
+  for (int c = 0; view->model() && c < view->model()->columnCount(); ++c) {
+    const int reset = ResetColumnWidth(list, c);
+    if (reset >= 0) view->setColumnWidth(c, reset);
   }
 }
 
@@ -348,10 +354,8 @@ void TamaroDlg::BuildControls() {
   hitList_->setFont(font);
   FitDefaultColumnWidths(hitList_);
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
-  resultGrid_ = new HintTree(c, ToQString(kHitListHint));
+  resultGrid_ = new CZRListCtrl(c);
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
-  SetColumns(resultGrid_, kResultGridColumns, static_cast<int>(std::size(kResultGridColumns)));
-  resultGridColumnsView_ = std::make_unique<TreeColumnView>(resultGrid_);
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
   startupText_->setFont(font);
@@ -564,6 +568,9 @@ void TamaroDlg::OnInitDialog() {
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   LoadLayoutFiles();
   InitAuctionMenuItems();
+  LogoTable::LoadAll();
+  CZRListModel::BuildStaticTexts(style_->GetArialFont());
+  resultModel_->SetRowLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
   UpdateToggleButtons();
   UpdateTitle("");
   UpdateFilterStatusText();

@@ -43,6 +43,8 @@ class QTableView;
 class SortListAccess;
 class AgentFileHost;
 class COwnMenu;
+class CZRListCtrl;
+class CZRListModel;
 class DialogStyle;
 class QAbstractButton;
 class QLineEdit;
@@ -157,6 +159,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   QMenu* AgentListMenu() const { return agentListMenu_; }
   QMenu* HitListMenu() const { return hitListMenu_; }
   QMenu* ResultGridMenu() const { return resultGridMenu_; }
+  // The multi-line result list and its rows.
+  CZRListCtrl* ResultGrid() const { return resultGrid_; }
+  CZRListModel* ResultModel() const { return resultModel_.get(); }
   void SetTimer(int id, int milliseconds);
   void KillTimer(int id);
   bool HasTimer(int id) const { return timers_.count(id) != 0; }
@@ -348,7 +353,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   SkinButton* filterButton_ = nullptr;
   QTableView* agentList_ = nullptr;
   QTreeWidget* hitList_ = nullptr;
-  QTreeWidget* resultGrid_ = nullptr;
+  CZRListCtrl* resultGrid_ = nullptr;
+  std::unique_ptr<CZRListModel> resultModel_;
   CColorStatic* startupText_ = nullptr;
   CColorStatic* filterStatus_ = nullptr;
   CColorStatic* filterLabel_ = nullptr;
@@ -372,7 +378,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   std::unique_ptr<TreeColumnView> hitColumnsView_;
   std::unique_ptr<LayoutColumnView> sortColumnsView_;
-  std::unique_ptr<TreeColumnView> resultGridColumnsView_;
+  std::unique_ptr<TableColumnView> resultGridColumnsView_;
   bool layoutFilesLoaded_ = false;
 
   // The support upload: its worker (made at the first upload), the flag of a

@@ -260,7 +260,7 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
   m_nStatus = res.status;
   if (res.status > 0) m_pSession->OnStatusCallback(1, INTERNET_STATUS_RESPONSE_RECEIVED, nullptr, 0);
 
-  const bool joinLines = kind == Kind::GetFile && !gzip && JoinsLines(url);
+  const bool joinLines = kind == Kind::GetFile && !gzip && !m_bBinary && JoinsLines(url);
 
   if (res.error == HttpError::TooLarge) {
     // The status stays the server's; nothing of the body is handed out.

@@ -132,6 +132,8 @@ class CWebGrab {
   void SetMaxBodyBytes(std::size_t bytes);
   // Ask caches on the way (proxies) for a fresh copy.
   void SetReload(bool reload) { m_bReload = reload; }
+  // Keep the body exactly as sent, whatever the host (pictures).
+  void SetBinary(bool binary) { m_bBinary = binary; }
   // Takes host, port and the two flags; the account only when a proxy user is
   // set. Requests follow WebRequestProxy (core/WebSupport.h): the named proxy
   // when the proxy is on, no proxy at all when it is off, and the account only
@@ -207,6 +209,7 @@ class CWebGrab {
   std::unique_ptr<CWebGrabSession> m_pSession;
   unsigned m_nTimeout = 0;
   bool m_bReload = false;
+  bool m_bBinary = false;
   bool m_bUseProxy = false;
   bool m_bAutoProxy = false;
   std::string m_strProxyPort;

@@ -6,6 +6,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -63,10 +64,10 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
     }
   }
   for (int id : {IDC_AGENTLIST, IDC_HITLIST, IDC_RESULTGRID}) {
-    QWidget* list = dlg.Control(id);
-    QHeaderView* header = id == IDC_AGENTLIST ? static_cast<QTableView*>(list)->horizontalHeader()
-                                              : static_cast<QTreeWidget*>(list)->header();
-    EXPECT_EQ(list->font().family(), kFamily) << id;
+    auto* view = static_cast<QAbstractItemView*>(dlg.Control(id));
+    EXPECT_EQ(view->font().family(), kFamily) << id;
+    auto* tree = qobject_cast<QTreeView*>(view);
+    QHeaderView* header = tree ? tree->header() : static_cast<QTableView*>(view)->horizontalHeader();
     EXPECT_EQ(header->font().family(), kFamily) << id;
   }
   for (int id : {IDC_FILTERLABEL, IDC_STARTUPTEXT, IDC_FILTERSTATUS, IDC_UPDATELINE1, IDC_QUICKFILTER})

@@ -94,7 +94,7 @@ TEST_F(MainWindowCommands, OptionsOkBringsTheWindowInLineWithTheNewSettings) {
   EXPECT_EQ(dlg.Control(IDC_BALLOONBUTTON)->toolTip(),
             QStringLiteral("Benachrichtigungsballon f\u00fcr neue Inserate einschalten"));
   EXPECT_TRUE(Tree(dlg, IDC_HITLIST)->isHidden());
-  EXPECT_FALSE(Tree(dlg, IDC_RESULTGRID)->isHidden());
+  EXPECT_FALSE(dlg.Control(IDC_RESULTGRID)->isHidden());
   // OK saved the settings.
   ApplicationConfig saved;
   saved.Load();
@@ -115,7 +115,7 @@ TEST_F(MainWindowCommands, OptionsCancelLeavesButtonsAndListsAlone) {
   Trigger(dlg, ID_OPTIONS);
   EXPECT_EQ(dlg.ButtonSkin(IDC_BALLOONBUTTON), SKIN_BALLOON_ON);
   EXPECT_FALSE(Tree(dlg, IDC_HITLIST)->isHidden());
-  EXPECT_TRUE(Tree(dlg, IDC_RESULTGRID)->isHidden());
+  EXPECT_TRUE(dlg.Control(IDC_RESULTGRID)->isHidden());
   EXPECT_EQ(Tree(dlg, IDC_HITLIST)->font(), before);
   EXPECT_FALSE(theConfig.BigLetters);
 }

@@ -9,6 +9,7 @@
 #include <QTableView>
 #include <QTest>
 #include <QTreeWidget>
+#include <QTableView>
 #include <gtest/gtest.h>
 
 #include "MainLayoutTable.h"
@@ -234,7 +235,8 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   EXPECT_EQ(agents->columnWidth(16), 80);
   ExpectColumnsReadable(agents, ResetList::Agents);
   ExpectColumnsReadable(static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST)), ResetList::Hits);
-  ExpectColumnsReadable(static_cast<QTreeWidget*>(dlg.Control(IDC_RESULTGRID)), ResetList::ResultGrid);
+  auto* grid = static_cast<QTableView*>(dlg.Control(IDC_RESULTGRID));
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->columnWidth(c), ResetColumnWidth(ResetList::ResultGrid, c)) << c;
   // The next resize lays out with the new table height.
   dlg.LayoutControls();
   ExpectRect(dlg, IDC_HITLIST, {4, 350, 996, 679});

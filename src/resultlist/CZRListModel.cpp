@@ -1,0 +1,444 @@
+#include "resultlist/CZRListModel.h"
+
+#include <QItemSelectionModel>
+#include <QTableView>
+#include <algorithm>
+#include <mutex>
+
+#include "config/ApplicationConfig.h"
+#include "core/TextHelpers.h"
+#include "platform/TextCodec.h"
+#include "resultlist/LogoTable.h"
+
+namespace {
+
+constexpr COLORREF kBlack = 0x000000;
+constexpr COLORREF kRed = 0x0000FF;
+constexpr COLORREF kBlue = 0xFF0000;
+constexpr ZRPen kSeparator{2, 0xC8C8C8};
+
+// Fonts: A labels, B values, C title and price, E links.
+struct Fonts {
+  QFont a, b, c, e;
+  bool made = false;
+};
+Fonts& TheFonts() {
+  static Fonts f;
+  return f;
+}
+
+std::vector<std::shared_ptr<CZRText>>& StaticTexts() {
+  static std::vector<std::shared_ptr<CZRText>> texts;
+  return texts;
+}
+
+// The rows lock of all models.
+std::mutex& RowsLock() {
+  static std::mutex m;
+  return m;
+}
+
+ZRElementPtr Label(int n) {
+  const auto& t = StaticTexts();
+  return n < static_cast<int>(t.size()) ? t[n] : nullptr;
+}
+
+std::string Trimmed(const std::string& s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+// The first gallery picture, in its thumbnail size.
+std::string ThumbnailUrl(const std::string& gallery) {
+  std::string url = gallery.substr(0, gallery.find('|'));
+  const auto p = url.find("_23.JPG");
+  if (p != std::string::npos) url.replace(p, 7, "_18.JPG");
+  return Trimmed(url);
+}
+
+// Background > border (separator at the bottom) > grid.
+std::shared_ptr<CZRBackground> Frame(const std::shared_ptr<CZRGrid>& grid, COLORREF bg, int t, int b, int l, int r) {
+  auto border = std::make_shared<CZRBorder>(grid, ZRPen{}, kSeparator, ZRPen{}, ZRPen{}, t, b, l, r);
+  return std::make_shared<CZRBackground>(border, bg);
+}
+
+}  // namespace
+
+CZRListModel::CZRListModel(QObject* parent) : QAbstractTableModel(parent) {}
+CZRListModel::~CZRListModel() = default;
+
+void CZRListModel::SetRowLimit(int limit, int trimCount) {
+  rowLimit_ = limit;
+  trimCount_ = trimCount;
+}
+
+void CZRListModel::CreateFonts(const QFont& base) {
+  Fonts& f = TheFonts();
+  if (f.made) return;
+  auto make = [&base](int pixels, int weight, bool underline) {
+    QFont font(base);
+    font.setPixelSize(pixels);
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    font.setUnderline(underline);
+    return font;
+  };
+  // Cell heights 16, 15, 18 and 15 of the lists' fonts.
+  f.a = make(12, QFont::Normal, false);
+  f.b = make(12, QFont::ExtraBold, false);
+  f.c = make(15, QFont::ExtraBold, false);
+  f.e = make(12, QFont::ExtraBold, true);
+  f.made = true;
+}
+
+void CZRListModel::BuildStaticTexts(const QFont& base) {
+  CreateFonts(base);
+  auto& t = StaticTexts();
+  if (!t.empty()) return;
+  const Fonts& f = TheFonts();
+  const struct {
+    const char* text;
+    COLORREF colour;
+    unsigned format;
+    const QFont* font;
+  } kTexts[] = {
+      {"NEU", kRed, ZRTextLeft, &f.c},
+      {"MwSt. awb.", kBlack, ZRTextLeft, &f.a},
+      {"EZ", kBlack, ZRTextLeft, &f.a},
+      {"Kilometer", kBlack, ZRTextLeft, &f.a},
+      {"Leistung", kBlack, ZRTextLeft, &f.a},
+      {"Aufbau", kBlack, ZRTextLeft, &f.a},
+      {"Getriebe", kBlack, ZRTextLeft, &f.a},
+      {"Kraftstoff", kBlack, ZRTextLeft, &f.a},
+      {"Farbe", kBlack, ZRTextLeft, &f.a},
+      {"Schadstoffklasse", kBlack, ZRTextLeft, &f.a},
+      {"Umweltplakette", kBlack, ZRTextLeft, &f.a},
+      {"Standtage", kBlack, ZRTextLeft, &f.a},
+      {"Hauptuntersuchung", kBlack, ZRTextLeft, &f.a},
+      {"Entfernung", kBlack, ZRTextLeft, &f.a},
+      {"Privatanbieter", kBlack, ZRTextLeft, &f.c},
+      {"Weitere Fhrz. der Auktion", kBlue, ZRTextLeft, &f.e},
+      {"Ein Angebot von", kBlack, ZRTextCenter, &f.a},
+  };
+  for (const auto& s : kTexts) t.push_back(std::make_shared<CZRText>(s.text, s.colour, s.format, s.font, false));
+}
+
+std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
+  const Fonts& f = TheFonts();
+  CarContainer& v = *row.vehicle;
+  const COLORREF bg = row.background;
+  auto info = std::make_shared<CZRRowInfo>();
+  auto value = [&f](std::string text, const QFont* font = nullptr) {
+    return std::make_shared<CZRText>(std::move(text), kBlack, ZRTextLeft, font ? font : &f.b, false);
+  };
+  auto link = [this, &f](std::string text, int code, unsigned format = ZRTextLeft) {
+    auto t = std::make_shared<CZRText>(std::move(text), kBlue, format, &f.e, false);
+    return std::make_shared<CZRClickableElement>(t, code, [this](int c, int r) { emit action(c, r); });
+  };
+  auto addLabel = [](CZRGrid& g, int n, int r, int c) {
+    if (ZRElementPtr l = Label(n)) g.AddCell(l, r, c);
+  };
+
+  // Column 0: stripes and picture.
+  {
+    auto g = std::make_shared<CZRGrid>();
+    g->AddColumn(10), g->AddColumn(10), g->AddColumn(30), g->AddRow(80);
+    if (v.AgentBackground != 0xFFFFFF)
+      g->AddCell(std::make_shared<CZRBackground>(std::make_shared<CZRText>("", v.AgentBackground, 0, &f.b, false),
+                                                 v.AgentBackground),
+                 0, 0);
+    if (v.privat)
+      g->AddCell(std::make_shared<CZRBackground>(std::make_shared<CZRText>("", v.AgentBackground, 0, &f.b, false),
+                                                 v.Status),
+                 0, 1);
+    auto logo = std::make_shared<CZRPicture>(v.logo);
+    if (row.picture)
+      g->AddCell(std::make_shared<CZRWebPicture>(row.picture, logo), 0, 2);
+    else
+      g->AddCell(logo, 0, 2);
+    info->InsertElement(0, Frame(g, bg, 2, 2, 0, 0));
+  }
+  // Column 1: title, price and facts.
+  {
+    auto g = std::make_shared<CZRGrid>();
+    for (int w : {80, 60, 110, 60, 150, 110, 105, 120, 90}) g->AddColumn(w);
+    for (int h : {20, 18, 18, 18}) g->AddRow(h);
+    g->AddCell(value(v.GetTitle(), &f.c), 0, 0, 1, 9);
+    if (v.FoundType == CarContainerFoundNew) addLabel(*g, 0, 1, 0);
+    auto price = value(v.Preis, &f.c);
+    price->SetName("price");
+    g->AddCell(price, 2, 0);
+    if (v.mwst) addLabel(*g, 1, 3, 0);
+    const std::string* values[] = {&v.EZ,    &v.KM,        &v.KW,           &v.Aufbau, &v.Getriebeart,
+                                   &v.Kraftstoff, &v.Farbe, &v.EmissionClass, &v.EmissionSticker,
+                                   &v.standtage};
+    for (int i = 0; i < 10; ++i) {
+      const int r = 1 + i % 3, c = 1 + 2 * (i / 3);
+      addLabel(*g, 2 + i, r, c);
+      g->AddCell(value(*values[i]), r, c + 1);
+    }
+    addLabel(*g, 12, 2, 7);
+    g->AddCell(value(Trimmed(v.huDate)), 2, 8);
+    addLabel(*g, 13, 3, 7);
+    g->AddCell(value(v.Entfernung), 3, 8);
+    info->InsertElement(1, Frame(g, bg, 5, 5, 3, 0));
+  }
+  // Column 2: the seller.
+  {
+    auto g = std::make_shared<CZRGrid>();
+    g->AddColumn(150);
+    for (int h : {20, 18, 18, 18}) g->AddRow(h);
+    if (v.privat) addLabel(*g, 14, 0, 0);
+    if (v.Boerse == "BCA") {
+      g->AddCell(link("", ZRActionAuction), 1, 0);
+      if (ZRElementPtr l = Label(15))
+        g->AddCell(std::make_shared<CZRClickableElement>(l, ZRActionAuction,
+                                                         [this](int c, int r) { emit action(c, r); }),
+                   2, 0);
+    } else {
+      std::string call = "Anbieter anrufen";
+      if (v.isAuction)
+        call.clear();
+      else if (v.Boerse.find("Mobile (") != std::string::npos && !v.Telefon.empty())
+        call = v.Telefon;
+      g->AddCell(link(call, ZRActionCall), 1, 0);
+      if (!v.Ort.empty()) g->AddCell(link(v.Ort, ZRActionRoute), 2, 0);
+    }
+    g->AddCell(value(v.Uhrzeit, &f.a), 3, 0);
+    info->InsertElement(2, Frame(g, bg, 5, 5, 3, 3));
+  }
+  // Column 3: the marketplace.
+  {
+    auto g = std::make_shared<CZRGrid>();
+    g->AddColumn(30);
+    for (int h : {20, 45, 15}) g->AddRow(h);
+    addLabel(*g, 16, 0, 0);
+    if (const QPixmap* logo = LogoTable::ForName(v.Boerse))
+      g->AddCell(std::make_shared<CZRPicture>(logo), 1, 0);
+    else
+      g->AddCell(std::make_shared<CZRText>(v.Boerse, kBlack, ZRTextCenter, &f.b, true), 1, 0);
+    info->InsertElement(3, Frame(g, bg, 5, 5, 0, 3));
+    info->vehicle = row.vehicle;
+  }
+  // Column 4: pricing.
+  {
+    auto g = std::make_shared<CZRGrid>();
+    g->SetName("id_pricing");
+    g->AddColumn(30);
+    for (int h : {20, 20, 20, 20}) g->AddRow(h);
+    g->AddCell(link("Einpreisen", ZRActionPricing, ZRTextCenter), 0, 0);
+    const int proposals = (row.pricedAtBuild ? 1 : 0) + row.pricingAdds;
+    for (int i = 0; i < proposals; ++i) {
+      g->AddCell(std::make_shared<CZRText>("Preisvorschlag", kBlack, ZRTextCenter, &f.b, true), 1, 0);
+      g->AddCell(std::make_shared<CZRText>(v.PricingPrice, kBlack, ZRTextCenter, &f.c, true), 2, 0);
+      g->AddCell(link("Marktanalyse", ZRActionMarketAnalysis, ZRTextCenter), 3, 0);
+    }
+    info->InsertElement(4, Frame(g, bg, 5, 5, 0, 3));
+  }
+  return info;
+}
+
+void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, int index) {
+  if (!vehicle) return;
+  if (rowLimit_ > 0 && GetCount() >= rowLimit_ && trimCount_ > 0)
+    DeleteRows(std::max(0, GetCount() - trimCount_), GetCount());
+  if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
+  if (!vehicle->logo) vehicle->logo = LogoTable::ForVehicle(*vehicle);
+
+  index = std::clamp(index, 0, GetCount());
+  Row row;
+  row.vehicle = vehicle;
+  row.background = vehicle->seen ? kOpenedColour : kWhite;
+  row.pricedAtBuild = !vehicle->PricingPrice.empty();
+  row.serial = nextSerial_++;
+  const std::string url = ThumbnailUrl(vehicle->Bild);
+  if (!url.empty() && theConfig.reloadVehicleImages2)
+    row.picture = std::make_shared<WebPictureState>(url, vehicle->guid, QPointer<QObject>(list_.data()));
+
+  std::lock_guard lock(RowsLock());
+  beginInsertRows({}, index, index);
+  const std::string key = Key(vehicle->guid);
+  if (index == 0) {
+    rows_.push_front(std::move(row));
+    --base_;
+    index_[key] = base_;
+  } else if (index == GetCount()) {
+    rows_.push_back(std::move(row));
+    index_[key] = base_ + GetCount() - 1;
+  } else {
+    rows_.insert(rows_.begin() + index, std::move(row));
+    Reindex();
+  }
+  endInsertRows();
+}
+
+void CZRListModel::Reindex() {
+  index_.clear();
+  base_ = 0;
+  // Later rows first, so that the first row of a vehicle wins.
+  for (int i = GetCount() - 1; i >= 0; --i) index_[Key(rows_[i].vehicle->guid)] = i;
+}
+
+int CZRListModel::RowOf(const Guid& id) const {
+  const auto it = index_.find(Key(id));
+  if (it == index_.end()) return -1;
+  const std::int64_t r = it->second - base_;
+  if (r < 0 || r >= GetCount() || !(rows_[r].vehicle->guid == id)) return -1;
+  return static_cast<int>(r);
+}
+
+CarContainerPtr CZRListModel::FindRow(const CarContainer* vehicle, int& row) const {
+  row = vehicle ? RowOf(vehicle->guid) : -1;
+  if (row >= 0 && rows_[row].vehicle.get() != vehicle) row = -1;
+  return row >= 0 ? rows_[row].vehicle : nullptr;
+}
+
+void CZRListModel::Forget(std::uint64_t serial) {
+  const auto it = cacheIndex_.find(serial);
+  if (it == cacheIndex_.end()) return;
+  cache_.erase(it->second);
+  cacheIndex_.erase(it);
+}
+
+std::shared_ptr<CZRRowInfo> CZRListModel::RowElements(int row) {
+  if (row < 0 || row >= GetCount()) return nullptr;
+  const Row& r = rows_[row];
+  if (const auto it = cacheIndex_.find(r.serial); it != cacheIndex_.end()) {
+    cache_.splice(cache_.begin(), cache_, it->second);
+    return it->second->second;
+  }
+  auto info = Build(r);
+  cache_.emplace_front(r.serial, info);
+  cacheIndex_[r.serial] = cache_.begin();
+  if (cache_.size() > kRowCacheSize) {
+    cacheIndex_.erase(cache_.back().first);
+    cache_.pop_back();
+  }
+  return info;
+}
+
+WebPicturePtr CZRListModel::RowPicture(int row) const {
+  return row >= 0 && row < GetCount() ? rows_[row].picture : nullptr;
+}
+
+void CZRListModel::RedrawRow(int row) {
+  if (row >= 0 && row < GetCount()) emit dataChanged(index(row, 0), index(row, 4));
+}
+
+void CZRListModel::UpdatePricingCell(const CarContainer* vehicle) {
+  int row = -1;
+  if (!FindRow(vehicle, row)) return;
+  ++rows_[row].pricingAdds;
+  Forget(rows_[row].serial);
+  RedrawRow(row);
+}
+
+void CZRListModel::SetVehicleColor(const CarContainer* vehicle, COLORREF colour) {
+  int row = -1;
+  if (!FindRow(vehicle, row)) return;
+  rows_[row].background = colour;
+  Forget(rows_[row].serial);
+  RedrawRow(row);
+}
+
+int CZRListModel::GetSelectedRows(std::vector<int>& rows) const {
+  const std::size_t before = rows.size();
+  if (list_ && list_->selectionModel()) {
+    std::vector<int> sel;
+    for (const QModelIndex& i : list_->selectionModel()->selectedRows()) sel.push_back(i.row());
+    std::sort(sel.begin(), sel.end());
+    for (int r : sel)
+      if (r < GetCount()) rows.push_back(r);
+  }
+  return static_cast<int>(rows.size() - before);
+}
+
+int CZRListModel::GetAllRows(std::vector<int>& rows) const {
+  for (int i = 0; i < GetCount(); ++i) rows.push_back(i);
+  return GetCount();
+}
+
+CarContainerPtr CZRListModel::GetSelectedVehicle() const {
+  std::vector<int> rows;
+  return GetSelectedRows(rows) ? rows_[rows.front()].vehicle : nullptr;
+}
+
+void CZRListModel::GetSelectedVehicles(CarContainerArray& vehicles) const {
+  std::vector<int> rows;
+  GetSelectedRows(rows);
+  for (int r : rows) vehicles.push_back(rows_[r].vehicle);
+}
+
+CarContainerPtr CZRListModel::GetVehicle(int row) const {
+  return row >= 0 && row < GetCount() ? rows_[row].vehicle : nullptr;
+}
+
+bool CZRListModel::IsSelected(int row) const {
+  return list_ && list_->selectionModel() && list_->selectionModel()->isRowSelected(row, {});
+}
+
+int CZRListModel::CountSelected() const {
+  std::vector<int> rows;
+  return GetSelectedRows(rows);
+}
+
+int CZRListModel::SelectAll() {
+  if (list_) {
+    list_->setFocus();
+    list_->selectAll();
+  }
+  return GetCount();
+}
+
+void CZRListModel::RemoveVehicle(const CarContainer* vehicle) {
+  int row = -1;
+  if (FindRow(vehicle, row)) DeleteRows(row, row + 1);
+}
+
+void CZRListModel::DeleteSelectedRows() {
+  std::vector<int> rows;
+  GetSelectedRows(rows);
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it) DeleteRows(*it, *it + 1);
+}
+
+void CZRListModel::DeleteRows(int first, int end) {
+  first = std::max(first, 0);
+  end = std::min(end, GetCount());
+  if (first >= end) return;
+  std::lock_guard lock(RowsLock());
+  beginRemoveRows({}, first, end - 1);
+  for (int i = first; i < end; ++i) {
+    Forget(rows_[i].serial);
+    const auto it = index_.find(Key(rows_[i].vehicle->guid));
+    if (it != index_.end() && it->second - base_ == i) index_.erase(it);
+  }
+  if (end == GetCount()) {
+    rows_.erase(rows_.begin() + first, rows_.end());
+  } else if (first == 0) {
+    rows_.erase(rows_.begin(), rows_.begin() + end);
+    base_ += end;
+  } else {
+    rows_.erase(rows_.begin() + first, rows_.begin() + end);
+    Reindex();
+  }
+  endRemoveRows();
+}
+
+void CZRListModel::Clear() {
+  beginResetModel();
+  rows_.clear();
+  index_.clear();
+  base_ = 0;
+  cache_.clear();
+  cacheIndex_.clear();
+  endResetModel();
+}
+
+int CZRListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : GetCount(); }
+int CZRListModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : 5; }
+
+QVariant CZRListModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || index.row() >= GetCount()) return {};
+  if (role == Qt::DisplayRole && index.column() == 1) return ToQString(rows_[index.row()].vehicle->TitleText());
+  return {};
+}

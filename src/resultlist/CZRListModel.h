@@ -1,0 +1,130 @@
+#pragma once
+// CZRListModel: the data side of a multi-line result list (CZRListCtrl).
+//
+// It keeps the vehicle of every row (CarContainerPtr, shared with the hit
+// lists), builds the design-element tree that shows a vehicle in its row,
+// adds the price proposal after pricing, recolours a vehicle's row, answers
+// selection questions and deletes rows. The main window owns one model for its
+// result list; the sort list window will own another.
+//
+// Rows hold only the record and the few things a row adds to it (background,
+// pricing count, thumbnail state); element trees are built on demand for the
+// rows being painted or clicked and kept for the last kRowCacheSize of them.
+// New rows normally go to the top: the rows are a deque, and a GUID -> row
+// map (positions counted from a moving base) finds a vehicle's row in
+// constant time without renumbering the others.
+//
+// Trimming: when the row limit is reached, the oldest rows (the bottom ones,
+// trim count of them) are deleted before the new row is inserted.
+//
+// UI thread only. The fonts and the static label texts are program-wide.
+#include <QAbstractTableModel>
+#include <QFont>
+#include <QPointer>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/CarContainerList.h"
+#include "resultlist/DesignElements.h"
+#include "resultlist/WebPicture.h"
+
+class QTableView;
+
+// Codes a link of a row sends with action(code, row).
+enum ZRAction : int {
+  ZRActionRoute = 1,
+  ZRActionPricing = 2,
+  ZRActionMarketAnalysis = 3,
+  ZRActionCall = 100,
+  ZRActionAuction = 101,
+};
+
+class CZRListModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  static constexpr int kColumnWidths[5] = {160, 790, 170, 130, 130};
+  static constexpr int kRowHeight = 84;
+  static constexpr std::size_t kRowCacheSize = 512;
+  static constexpr COLORREF kWhite = 0xFFFFFF;
+  static constexpr COLORREF kOpenedColour = 0xFFC9A8;
+
+  explicit CZRListModel(QObject* parent = nullptr);
+  ~CZRListModel() override;
+
+  // The view whose selection the selection questions read.
+  void SetList(QTableView* list) { list_ = list; }
+  QTableView* List() const { return list_; }
+  void SetRowLimit(int limit, int trimCount);
+
+  // Program-wide fonts (from the list's font) and label texts; once.
+  static void CreateFonts(const QFont& base);
+  static void BuildStaticTexts(const QFont& base);
+
+  void BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, int index);
+  void UpdatePricingCell(const CarContainer* vehicle);
+  void SetVehicleColor(const CarContainer* vehicle, COLORREF colour);
+
+  int GetSelectedRows(std::vector<int>& rows) const;
+  int GetAllRows(std::vector<int>& rows) const;
+  CarContainerPtr GetSelectedVehicle() const;
+  void GetSelectedVehicles(CarContainerArray& vehicles) const;
+  // Null outside the rows.
+  CarContainerPtr GetVehicle(int row) const;
+  int GetCount() const { return static_cast<int>(rows_.size()); }
+  bool IsSelected(int row) const;
+  int CountSelected() const;
+  int SelectAll();
+  void RemoveVehicle(const CarContainer* vehicle);
+  void DeleteSelectedRows();
+  // Rows first .. end - 1 as numbered before the call.
+  void DeleteRows(int first, int end);
+  void Clear();
+
+  // The first row of the vehicle with this id, -1 when none.
+  int RowOf(const Guid& id) const;
+  // The row's element tree (built when not cached); null outside the rows.
+  std::shared_ptr<CZRRowInfo> RowElements(int row);
+  // The row's thumbnail state, null without one.
+  WebPicturePtr RowPicture(int row) const;
+  std::size_t CachedTrees() const { return cache_.size(); }
+
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role) const override;
+
+ signals:
+  // A link of a row was clicked.
+  void action(int code, int row);
+
+ private:
+  struct Row {
+    CarContainerPtr vehicle;
+    COLORREF background = kWhite;
+    bool pricedAtBuild = false;
+    int pricingAdds = 0;
+    WebPicturePtr picture;
+    std::uint64_t serial = 0;
+  };
+  static std::string Key(const Guid& g) { return std::string(reinterpret_cast<const char*>(g.bytes.data()), 16); }
+  std::shared_ptr<CZRRowInfo> Build(const Row& row);
+  void Forget(std::uint64_t serial);
+  void Reindex();
+  void RedrawRow(int row);
+  CarContainerPtr FindRow(const CarContainer* vehicle, int& row) const;
+
+  QPointer<QTableView> list_;
+  int rowLimit_ = -1;
+  int trimCount_ = -1;
+  std::deque<Row> rows_;
+  std::int64_t base_ = 0;  // position of row 0 in the index below
+  std::unordered_map<std::string, std::int64_t> index_;
+  std::uint64_t nextSerial_ = 1;
+  std::list<std::pair<std::uint64_t, std::shared_ptr<CZRRowInfo>>> cache_;  // most recent first
+  std::unordered_map<std::uint64_t, decltype(cache_)::iterator> cacheIndex_;
+};

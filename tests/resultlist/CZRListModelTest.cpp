@@ -1,0 +1,167 @@
+// The rows a vehicle gets, pricing, colours, deleting and trimming.
+#include "resultlist/CZRListModel.h"
+
+#include <gtest/gtest.h>
+
+#include "RowFixture.h"
+
+namespace {
+
+CZRClickableElement* LinkAt(CZRGrid* g, std::size_t i) {
+  return g && g->Cell(i) ? dynamic_cast<CZRClickableElement*>(g->Cell(i)->Inner()) : nullptr;
+}
+std::string LinkText(CZRClickableElement* l) {
+  auto* t = l ? dynamic_cast<CZRText*>(l->Link()) : nullptr;
+  return t ? t->Text() : "<none>";
+}
+// The cell of a grid at (row, column), the first one added there.
+std::size_t CellAt(CZRGrid* g, int row, int column) {
+  for (std::size_t i = 0; i < g->CellCount(); ++i)
+    if (g->Cell(i)->Place().row == row && g->Cell(i)->Place().column == column) return i;
+  return static_cast<std::size_t>(-1);
+}
+
+TEST(CZRListModel, WithoutStripesThePictureStartsTwentyPixelsIn) {
+  ShownList s;
+  s.model.BuildVehicleRow(MakeCar("Audi"), true, 0);
+  CZRGrid* g = s.Grid(0, 0);
+  ASSERT_NE(g, nullptr);
+  ASSERT_EQ(g->CellCount(), 1u);
+  EXPECT_EQ(g->CellRect(0, {0, 2, 160, 82})->l, 20);
+
+  auto striped = MakeCar("Audi");
+  striped->AgentBackground = 0x00A5FF;
+  striped->privat = 1;
+  s.model.BuildVehicleRow(striped, true, 0);
+  EXPECT_EQ(s.Grid(0, 0)->CellCount(), 3u);
+}
+
+TEST(CZRListModel, SellerLinksByMarket) {
+  ShownList s;
+  auto bca = MakeCar("BMW", "BCA");
+  auto mobile = MakeCar("BMW", "Mobile (Pkw)");
+  mobile->Telefon = "0171 2345678";
+  auto auction = MakeCar("BMW", "Autobid");
+  auction->isAuction = 1;
+  auto dealer = MakeCar("BMW");
+  for (const auto& v : {dealer, auction, mobile, bca}) s.model.BuildVehicleRow(v, true, 0);
+
+  CZRGrid* g = s.Grid(0, 2);  // BCA
+  EXPECT_EQ(LinkAt(g, CellAt(g, 1, 0))->Code(), ZRActionAuction);
+  EXPECT_EQ(LinkText(LinkAt(g, CellAt(g, 1, 0))), "");
+  EXPECT_EQ(LinkAt(g, CellAt(g, 2, 0))->Code(), ZRActionAuction);
+  EXPECT_EQ(LinkText(LinkAt(g, CellAt(g, 2, 0))), "Weitere Fhrz. der Auktion");
+
+  g = s.Grid(1, 2);  // Mobile with a phone number
+  EXPECT_EQ(LinkText(LinkAt(g, CellAt(g, 1, 0))), "0171 2345678");
+  EXPECT_EQ(LinkAt(g, CellAt(g, 2, 0))->Code(), ZRActionRoute);
+
+  g = s.Grid(2, 2);  // auction: no call text
+  EXPECT_EQ(LinkAt(g, CellAt(g, 1, 0))->Code(), ZRActionCall);
+  EXPECT_EQ(LinkText(LinkAt(g, CellAt(g, 1, 0))), "");
+
+  g = s.Grid(3, 2);
+  EXPECT_EQ(LinkText(LinkAt(g, CellAt(g, 1, 0))), "Anbieter anrufen");
+  EXPECT_EQ(LinkText(LinkAt(g, CellAt(g, 2, 0))), "80331 München");
+}
+
+TEST(CZRListModel, OpenedVehicleIsLightBlueAndTheNextWhiteAgain) {
+  ShownList s;
+  auto opened = MakeCar("Opel");
+  opened->seen = 1;
+  s.model.BuildVehicleRow(opened, true, 0);
+  s.model.BuildVehicleRow(MakeCar("Opel"), true, 0);
+  auto bg = [&](int row) { return dynamic_cast<CZRBackground*>(s.Row(row)->GetElement(1))->Color(); };
+  EXPECT_EQ(bg(1), CZRListModel::kOpenedColour);
+  EXPECT_EQ(bg(0), CZRListModel::kWhite);
+  s.model.SetVehicleColor(s.model.GetVehicle(0).get(), 0x00FF00);
+  for (int c = 0; c < 5; ++c)
+    EXPECT_EQ(dynamic_cast<CZRBackground*>(s.Row(0)->GetElement(c))->Color(), 0x00FF00u);
+}
+
+TEST(CZRListModel, PricingTwiceShowsOneProposal) {
+  ShownList s;
+  auto v = MakeCar("Ford");
+  s.model.BuildVehicleRow(v, true, 0);
+  CZRGrid* g = dynamic_cast<CZRGrid*>(s.Row(0)->GetElement(4)->FindElement("id_pricing"));
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->CellCount(), 1u);
+  v->PricingPrice = "11.500 €";
+  s.model.UpdatePricingCell(v.get());
+  s.model.UpdatePricingCell(v.get());
+  g = dynamic_cast<CZRGrid*>(s.Row(0)->GetElement(4)->FindElement("id_pricing"));
+  ASSERT_EQ(g->CellCount(), 7u);
+  // The second proposal lies exactly over the first.
+  const ZRRect r{0, 0, 127, 74};
+  for (std::size_t i = 1; i <= 3; ++i) EXPECT_EQ(g->CellRect(i, r), g->CellRect(i + 3, r));
+  EXPECT_EQ(s.Row(0)->GetElement(1)->FindElement("price") != nullptr, true);
+  // A vehicle without a row changes nothing.
+  auto other = MakeCar("Ford");
+  s.model.UpdatePricingCell(other.get());
+  s.model.SetVehicleColor(other.get(), 0);
+  EXPECT_EQ(s.model.GetCount(), 1);
+}
+
+TEST(CZRListModel, ClearAndRebuildKeepRowsAndVehiclesInStep) {
+  ShownList s;
+  for (int i = 0; i < 4; ++i) s.model.BuildVehicleRow(MakeCar("Kia"), false, 0);
+  s.model.Clear();
+  std::vector<CarContainerPtr> cars;
+  for (int i = 0; i < 3; ++i) {
+    cars.push_back(MakeCar("Kia"));
+    s.model.BuildVehicleRow(cars.back(), false, i);
+  }
+  ASSERT_EQ(s.model.rowCount(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(s.model.GetVehicle(i), cars[i]);
+    EXPECT_EQ(s.model.RowOf(cars[i]->guid), i);
+    EXPECT_EQ(s.Row(i)->vehicle, cars[i]);
+  }
+  EXPECT_EQ(s.model.GetVehicle(3), nullptr);
+  EXPECT_EQ(s.model.GetVehicle(-1), nullptr);
+  s.model.RemoveVehicle(cars[1].get());
+  EXPECT_EQ(s.model.RowOf(cars[2]->guid), 1);
+  EXPECT_EQ(s.model.RowOf(cars[1]->guid), -1);
+}
+
+TEST(CZRListModel, TrimmingDropsTheOldestRows) {
+  ShownList s;
+  s.model.SetRowLimit(5, 2);
+  std::vector<CarContainerPtr> cars;
+  for (int i = 0; i < 6; ++i) {
+    cars.push_back(MakeCar("Seat"));
+    s.model.BuildVehicleRow(cars.back(), true, 0);
+  }
+  // v5 on top; v0 and v1, the oldest, are gone.
+  ASSERT_EQ(s.model.GetCount(), 4);
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(s.model.GetVehicle(r), cars[5 - r]);
+    EXPECT_EQ(s.model.RowOf(cars[5 - r]->guid), r);
+  }
+  EXPECT_EQ(s.model.RowOf(cars[0]->guid), -1);
+  EXPECT_EQ(s.model.RowOf(cars[1]->guid), -1);
+}
+
+TEST(CZRListModel, SelectionAndDeletingSelectedRows) {
+  ShownList s;
+  std::vector<CarContainerPtr> cars;
+  for (int i = 0; i < 5; ++i) {
+    cars.push_back(MakeCar("Mazda"));
+    s.model.BuildVehicleRow(cars.back(), false, i);
+  }
+  EXPECT_EQ(s.model.GetSelectedVehicle(), nullptr);
+  s.list.selectionModel()->select(s.model.index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  s.list.selectionModel()->select(s.model.index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  std::vector<int> rows;
+  EXPECT_EQ(s.model.GetSelectedRows(rows), 2);
+  EXPECT_EQ(rows, (std::vector<int>{1, 3}));
+  EXPECT_EQ(s.model.GetSelectedVehicle(), cars[1]);
+  s.model.DeleteSelectedRows();
+  ASSERT_EQ(s.model.GetCount(), 3);
+  EXPECT_EQ(s.model.GetVehicle(1), cars[2]);
+  EXPECT_EQ(s.model.RowOf(cars[4]->guid), 2);
+  EXPECT_EQ(s.model.SelectAll(), 3);
+  EXPECT_EQ(s.model.CountSelected(), 3);
+}
+
+}  // namespace

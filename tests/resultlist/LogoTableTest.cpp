@@ -1,0 +1,43 @@
+#include "resultlist/LogoTable.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(LogoTable, ForNameRules) {
+  const struct {
+    const char* name;
+    const char* key;
+  } cases[] = {
+      {"Mercedes-Benz", "mercedes"},
+      {"VW", "volkswagen"},
+      {"Volkswagen", "volkswagen"},
+      {"Austin Healey", "austin healey"},
+      {"Austin", "austin"},
+      {"Bentley", "bentley"},
+      {"Mobile (LKW bis 7,5t)", "mobile"},
+      {"AutoScout24 (Anhänger)", "truckscout24"},
+      {"AUTOSCOUT24 (ANHÄNGER)", "truckscout24"},
+      {"AutoScout24", "autoscout24"},
+      {"BCA", "bca"},
+      {"AutoScout24 (Wohn)", "autoscout24 (wohn)"},
+      {"Citroen", "citroën"},
+      {"Rover", "land rover"},
+      {"Classic Driver", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LogoTable::KeyFor(c.name), c.key) << c.name;
+    EXPECT_EQ(LogoTable::ForName(c.name) != nullptr, *c.key != 0) << c.name;
+  }
+  EXPECT_EQ(LogoTable::ForName("VW"), LogoTable::ForName("volkswagen"));
+  EXPECT_NE(LogoTable::ForName("Austin Healey"), LogoTable::ForName("Austin"));
+}
+
+TEST(LogoTable, SizesOfTheArtwork) {
+  EXPECT_EQ(LogoTable::ForName("BCA")->size(), QSize(97, 33));
+  EXPECT_EQ(LogoTable::ForName("Mobile (Pkw)")->size(), QSize(75, 18));
+  EXPECT_EQ(LogoTable::ForName("Audi")->size(), QSize(45, 45));
+}
+
+}  // namespace
