@@ -18,6 +18,7 @@
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentListServices.h"
+#include "resultlist/CZRListCtrl.h"
 #include "agents/AgentTable.h"
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"

@@ -170,24 +170,6 @@ class HintTree : public QTreeWidget {
   QString hint_;
 };
 
-struct ColumnSpec {
-  const char* caption;
-  int width;
-  bool right;
-};
-
-};
-
-void SetColumns(QTreeWidget* tree, const ColumnSpec* specs, int count) {
-  QStringList captions;
-  for (int i = 0; i < count; ++i) captions << ToQString(specs[i].caption);
-  tree->setHeaderLabels(captions);
-  for (int i = 0; i < count; ++i) {
-    tree->setColumnWidth(i, specs[i].width);
-    tree->headerItem()->setTextAlignment(i, (specs[i].right ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
-  }
-}
-
 // A list's header and its column count, for tree and table views alike.
 QHeaderView* HeaderOf(QTreeView* view) { return view->header(); }
 QHeaderView* HeaderOf(QTableView* view) { return view->horizontalHeader(); }
@@ -356,6 +338,9 @@ void TamaroDlg::BuildControls() {
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
   resultGrid_ = new CZRListCtrl(c);
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
+  resultModel_ = std::make_unique<CZRListModel>();
+  resultGrid_->SetListModel(resultModel_.get());
+  resultGridColumnsView_ = std::make_unique<TableColumnView>(resultGrid_);
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
   startupText_->setFont(font);

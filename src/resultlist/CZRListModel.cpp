@@ -169,13 +169,14 @@ std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
     price->SetName("price");
     g->AddCell(price, 2, 0);
     if (v.mwst) addLabel(*g, 1, 3, 0);
-    const std::string* values[] = {&v.EZ,    &v.KM,        &v.KW,           &v.Aufbau, &v.Getriebeart,
-                                   &v.Kraftstoff, &v.Farbe, &v.EmissionClass, &v.EmissionSticker,
-                                   &v.standtage};
+    const std::string values[] = {v.EZ,         v.KM,    v.KW,
+                                  std::string(v.Aufbau), std::string(v.Getriebeart), std::string(v.Kraftstoff),
+                                  std::string(v.Farbe),  std::string(v.EmissionClass),
+                                  std::string(v.EmissionSticker), std::string(v.standtage)};
     for (int i = 0; i < 10; ++i) {
       const int r = 1 + i % 3, c = 1 + 2 * (i / 3);
       addLabel(*g, 2 + i, r, c);
-      g->AddCell(value(*values[i]), r, c + 1);
+      g->AddCell(value(values[i]), r, c + 1);
     }
     addLabel(*g, 12, 2, 7);
     g->AddCell(value(Trimmed(v.huDate)), 2, 8);

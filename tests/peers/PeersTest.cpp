@@ -127,7 +127,9 @@ TEST_F(PeersTest, BodiesArriveAsTheServerHasThem) {
     std::string value;
     EXPECT_EQ(FindHttpHeader(raw.rawHeaders, "Content-Encoding", value) ? value : "", c.encoding);
     EXPECT_EQ(FindHttpHeader(raw.rawHeaders, "Transfer-Encoding", value) && value == "chunked", c.chunked);
-    if (!c.gzip) EXPECT_EQ(raw.body, text_);
+    if (!c.gzip) {
+      EXPECT_EQ(raw.body, text_);
+    }
 
     CWebGrab g;
     Quick(g);
@@ -293,10 +295,11 @@ TEST_F(PeersTest, ProxyAccountOnlyWhereItBelongs) {
       for (const std::string& line : seen) {
         EXPECT_EQ(line.rfind(std::to_string(c.port) + " ", 0), 0u) << line;
         EXPECT_THAT(line, HasSubstr(std::string("user=") + c.squidUser)) << line;
-        if (std::string(c.user) == "haendler")
+        if (std::string(c.user) == "haendler") {
           EXPECT_THAT(line, HasSubstr("pa=\"" + account_ + "\"")) << line;
-        else if (std::string(c.user).empty())
+        } else if (std::string(c.user).empty()) {
           EXPECT_THAT(line, HasSubstr("pa=\"-\"")) << line;
+        }
       }
     } else {
       EXPECT_THAT(FileLines(squid.AccessLog()), Not(::testing::Contains(HasSubstr(marker))));
@@ -315,7 +318,7 @@ TEST_F(PeersTest, FtpsUploadsArriveWhole) {
   START_PEER(ftp, true);
   ScopedEnv ca("TAMARO_CA_FILE", TestTls().caFile);
   TempDir local;
-  const FtpAccount account{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers"};
+  const FtpAccount account{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers", {}};
   for (std::size_t size : {3u * 1024, 300u * 1024, 5u * 1024 * 1024}) {
     SCOPED_TRACE(size);
     const std::string bytes = Bytes(size, static_cast<std::uint32_t>(size));
@@ -344,7 +347,7 @@ TEST_F(PeersTest, FtpsThroughTheNamedProxy) {
   SquidPeer squid;
   START_PEER(squid);
   ScopedEnv ca("TAMARO_CA_FILE", TestTls().caFile);
-  FtpAccount account{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers"};
+  FtpAccount account{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers", {}};
   account.proxy.mode = HttpProxy::Mode::Named;
   account.proxy.host = "127.0.0.1";
   account.proxy.port = std::to_string(squid.AuthPort());
@@ -365,7 +368,7 @@ TEST_F(PeersTest, FtpServerWithoutTlsGetsNoPassword) {
   VsftpdPeer ftp;
   START_PEER(ftp, false);
   FtpSession session;
-  EXPECT_FALSE(session.Connect(FtpAccount{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers"}, "/private/"));
+  EXPECT_FALSE(session.Connect(FtpAccount{"127.0.0.1", ftp.Port(), "ftp", "tamaro@peers", {}}, "/private/"));
   EXPECT_THAT(session.ErrorText(), HasSubstr("Der Support-Server bietet keine verschlüsselte Verbindung an."));
   const std::string log = WaitForText(ftp.Log(), "AUTH TLS");
   EXPECT_THAT(log, HasSubstr("AUTH TLS"));
