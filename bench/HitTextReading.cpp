@@ -3,7 +3,6 @@
 // "ratio" = ReadHitText / pugixml parse.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
 
 #include <cstdint>
 #include <pugixml.hpp>
@@ -11,6 +10,8 @@
 
 #include "core/CarContainer.h"
 #include "core/HitText.h"
+
+#include "ThreadClock.h"
 
 namespace {
 
@@ -75,13 +76,6 @@ void BM_PugixmlParseHitText(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_PugixmlParseHitText);
-
-// CPU time of the calling thread in nanoseconds.
-std::int64_t ThreadNanos() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 // Both interleaved in one run (thread CPU time); the record is made outside the timing on
 // both sides so only the reading is compared.

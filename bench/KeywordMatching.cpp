@@ -2,7 +2,6 @@
 // work: lowercasing the text once and one find per lowercased term.
 // BM_KeywordMatchVsBare times both interleaved and reports "ratio".
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdint>
 #include <string>
@@ -10,6 +9,8 @@
 
 #include "core/KeywordMatcher.h"
 #include "platform/Cp1252.h"
+
+#include "ThreadClock.h"
 
 namespace {
 
@@ -28,12 +29,6 @@ const std::string& SampleText() {
 const std::string kTerms =
     "Anhaengerkupplung,Standheizung,Panoramadach,Head-Up,Lederausstattung,Massagesitze,"
     "Luftfederung,Nachtsicht,Keyless,Soundsystem,Allrad,Sportpaket,Schiebedach,Webasto,Carbon";
-
-std::int64_t ThreadNanos() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
-}
 
 bool Bare(const std::string& text, const std::vector<std::string>& lowerTerms) {
   const std::string lower = cp1252::Lower(text);

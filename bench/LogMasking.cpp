@@ -3,13 +3,14 @@
 // interleaved for text sizes that grow by 8 and reports "ratio"; a ratio that
 // stays put as the text grows means masking is linear.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <string>
 
 #include "core/LogMask.h"
+
+#include "ThreadClock.h"
 
 namespace {
 
@@ -19,12 +20,6 @@ std::string LogText(std::size_t size) {
     t += "GET http://www.example.com/suche?marke=VW&modell=Golf HTTP/1.1\r\nHost: www.example.com\r\n"
          "Cookie: lang=de; ASP.NET_SessionId=abcdef0123456789\r\n";
   return t;
-}
-
-std::int64_t ThreadNanos() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 void BM_MaskVsBare(benchmark::State& state) {

@@ -3,7 +3,6 @@
 // (GetDoc) against pugixml save. Both sides run interleaved in one benchmark
 // each, which reports "ratio" = XML layer / pugixml.
 #include <benchmark/benchmark.h>
-#include <time.h>
 
 #include <cstdint>
 #include <pugixml.hpp>
@@ -11,6 +10,8 @@
 #include <string>
 
 #include "platform/XmlDocument.h"
+
+#include "ThreadClock.h"
 
 namespace {
 
@@ -30,12 +31,6 @@ const std::string& FileText() {
     return t;
   }();
   return text;
-}
-
-std::int64_t ThreadNanos() {
-  timespec ts{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return static_cast<std::int64_t>(ts.tv_sec) * 1000000000 + ts.tv_nsec;
 }
 
 void BM_LoadVsPugixml(benchmark::State& state) {
