@@ -137,7 +137,44 @@ bool KeptByCleaner(unsigned char c) {
 
 }  // namespace
 
+namespace {
+
+// A text the cleaner would give back unchanged: printable ASCII and the kept
+// letters (umlauts, ß, €) without entity, escape or quote characters, no
+// blank at either end, no two blanks in a row, at most 255 characters when cut. Most
+// names of the reference data are such texts; they skip the cleaner's many
+// passes.
+bool IsCleanAlready(std::string_view text, bool cutTo255) {
+  if ((cutTo255 && text.size() > 255) || text.empty() || text.front() == ' ' || text.back() == ' ') return false;
+  char before = 0;
+  for (char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    switch (u) {
+      case '&': case '<': case '>': case '\\': case '%': case '\'':
+        return false;
+      case 0xE4: case 0xF6: case 0xFC: case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0x80:
+        break;
+      default:
+        if (u < 32 || u > 126) return false;
+    }
+    if (c == ' ' && before == ' ') return false;
+    before = c;
+  }
+  return true;
+}
+
+// A text DecodeHtmlEntitiesShort gives back unchanged: every step starts from
+// an entity, a percent escape or a byte above 127.
+bool IsShortCleanAlready(std::string_view text) {
+  for (char c : text)
+    if (c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80) return false;
+  return true;
+}
+
+}  // namespace
+
 std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
+  if (IsCleanAlready(input, cutTo255)) return std::string(input);
   std::string text(input);
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte
@@ -221,6 +258,7 @@ std::string DecodeHtmlEntitiesShort(std::string_view input) {
       {"&#230;", "æ"},
       {"&amp;", "&"},
   };
+  if (IsShortCleanAlready(input)) return std::string(input);
   std::string text(input);
   Apply(text, steps);
   return text;

@@ -1,5 +1,6 @@
 #include "core/HitText.h"
 
+#include <string_view>
 #include <vector>
 
 #include "core/CarContainer.h"
@@ -117,8 +118,89 @@ std::string CarContainer::ToHitXml(const suchparameter* agent, bool isNew) const
   return x;
 }
 
+namespace {
+
+// The elements of a hit text read in one pass, tag -> raw value. A text that
+// is not a plain run of "<tag>value</tag>" (nesting, a stray "<", an element
+// left open) is read element by element with ParseHitField instead, so every
+// text reads exactly as ReadHitValue reads it.
+class HitFields {
+ public:
+  explicit HitFields(const std::string& text) : text_(text) { plain_ = Scan(); }
+
+  std::string Value(std::string_view tag) {
+    if (!plain_) return ReadHitValue(text_, std::string(tag));
+    const std::string_view* raw = Find(tag);
+    return raw ? Decoded(*raw) : std::string();
+  }
+
+ private:
+  struct Field {
+    std::string_view tag;
+    std::string_view value;
+  };
+
+  // Splits the text into its elements; false when it is not a plain run.
+  bool Scan() {
+    const std::string_view t(text_);
+    std::size_t pos = 0;
+    fields_.reserve(64);
+    while ((pos = t.find('<', pos)) != std::string_view::npos) {
+      const std::size_t nameEnd = t.find_first_of("<>/", pos + 1);
+      if (nameEnd == std::string_view::npos || t[nameEnd] != '>' || nameEnd == pos + 1) return false;
+      const std::string_view tag = t.substr(pos + 1, nameEnd - pos - 1);
+      const std::size_t valueEnd = t.find('<', nameEnd + 1);
+      if (valueEnd == std::string_view::npos || t.compare(valueEnd, 2, "</") != 0 ||
+          t.compare(valueEnd + 2, tag.size(), tag) != 0 ||
+          valueEnd + 2 + tag.size() >= t.size() || t[valueEnd + 2 + tag.size()] != '>')
+        return false;
+      if (!Known(tag)) fields_.push_back({tag, t.substr(nameEnd + 1, valueEnd - nameEnd - 1)});
+      pos = valueEnd + 3 + tag.size();
+    }
+    return true;
+  }
+
+  bool Known(std::string_view tag) const {
+    for (const Field& f : fields_)
+      if (f.tag == tag) return true;
+    return false;
+  }
+
+  // The producers write the tags in the order they are read, so the search
+  // goes on from the element found last.
+  const std::string_view* Find(std::string_view tag) {
+    const std::size_t n = fields_.size();
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = (next_ + k) % n;
+      if (fields_[i].tag == tag) {
+        next_ = i + 1;
+        return &fields_[i].value;
+      }
+    }
+    return nullptr;
+  }
+
+  // Trimmed as ParseHitField trims, then decoded; clean values are copied.
+  static std::string Decoded(std::string_view raw) {
+    std::size_t b = 0, e = raw.size();
+    while (b < e && cp1252::IsSpace(raw[b])) ++b;
+    while (e > b && cp1252::IsSpace(raw[e - 1])) --e;
+    raw = raw.substr(b, e - b);
+    if (raw.find('&') == std::string_view::npos) return std::string(raw);
+    return DecodeHitValue(std::string(raw));
+  }
+
+  const std::string& text_;
+  std::vector<Field> fields_;
+  std::size_t next_ = 0;
+  bool plain_ = false;
+};
+
+}  // namespace
+
 HitTextExtras ReadHitText(const std::string& hitText, CarContainer& hit, bool showMwst) {
-  const auto value = [&hitText](const char* tag) { return ReadHitValue(hitText, tag); };
+  HitFields fields(hitText);
+  const auto value = [&fields](const char* tag) { return fields.Value(tag); };
   const auto flag = [&value](const char* tag) -> unsigned char {
     return cp1252::Lower(value(tag)) == "ja" ? 1 : 0;
   };

@@ -22,8 +22,6 @@ std::string NormalizedTerm(std::string term) {
   return term;
 }
 
-bool IsEmptyTerm(const std::string& term) { return NormalizedTerm(term).empty(); }
-
 // The terms of a list, or the whole list as one term when it has no comma.
 std::vector<std::string> TermsOf(const std::string& terms) {
   std::vector<std::string> list;
@@ -35,6 +33,43 @@ std::vector<std::string> TermsOf(const std::string& terms) {
     KeywordMatcher::SplitTermsQuoted(terms, list);
   return list;
 }
+
+// The text of one match, lowercased once; the form without blanks (for
+// terms without quotes) is made the first time a term needs it.
+class LoweredText {
+ public:
+  explicit LoweredText(const std::string& text) : text_(text) {}
+
+  // Whether the term, as MatchTerm compares it, occurs in the text.
+  bool Contains(const std::string& term) {
+    std::string n = NormalizedTerm(term);
+    if (n.empty()) return false;
+    cp1252::MakeLower(n);
+    return Form(term.find('"') != std::string::npos).find(n) != std::string::npos;
+  }
+
+ private:
+  const std::string& Form(bool quoted) {
+    if (quoted) {
+      if (!haveLower_) {
+        lower_ = cp1252::Lower(text_);
+        haveLower_ = true;
+      }
+      return lower_;
+    }
+    if (!haveCompact_) {
+      compact_ = text_;
+      RemoveChar(compact_, ' ');
+      cp1252::MakeLower(compact_);
+      haveCompact_ = true;
+    }
+    return compact_;
+  }
+
+  const std::string& text_;
+  std::string lower_, compact_;
+  bool haveLower_ = false, haveCompact_ = false;
+};
 
 }  // namespace
 
@@ -59,29 +94,25 @@ bool KeywordMatcher::MatchKeywordExpression(const std::string& text,
 bool KeywordMatcher::MatchAnyTerm(const std::string& text, const std::string& terms) {
   // Empty terms never match; an expression without any usable term restricts
   // nothing, exactly as it does for AND.
-  bool any = false, usable = false;
+  LoweredText lowered(text);
+  bool usable = false;
   for (const std::string& term : TermsOf(terms)) {
-    if (IsEmptyTerm(term)) continue;
-    usable = true;
-    if (MatchTerm(text, term)) any = true;
+    if (lowered.Contains(term)) return true;
+    usable = usable || !NormalizedTerm(term).empty();
   }
-  return any || !usable;
+  return !usable;
 }
 
 bool KeywordMatcher::MatchAllTerms(const std::string& text, const std::string& terms) {
+  LoweredText lowered(text);
   for (const std::string& term : TermsOf(terms)) {
-    if (IsEmptyTerm(term)) continue;
-    if (!MatchTerm(text, term)) return false;
+    if (!lowered.Contains(term) && !NormalizedTerm(term).empty()) return false;
   }
   return true;
 }
 
 bool KeywordMatcher::MatchTerm(const std::string& text, const std::string& term) {
-  std::string t = text;
-  if (term.find('"') == std::string::npos) RemoveChar(t, ' ');
-  const std::string n = NormalizedTerm(term);
-  if (n.empty()) return false;
-  return cp1252::Lower(t).find(cp1252::Lower(n)) != std::string::npos;
+  return LoweredText(text).Contains(term);
 }
 
 void KeywordMatcher::SplitTermsPlain(const std::string& terms, std::vector<std::string>& list) {

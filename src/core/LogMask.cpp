@@ -90,12 +90,12 @@ class Secrets {
 
   // Every whole-token occurrence of a secret long enough to be told apart
   // from ordinary words and numbers.
-  void AddTokens(const std::string& text, std::vector<Range>& ranges) const {
+  void AddTokens(std::string_view text, std::vector<Range>& ranges) const {
     for (const Secret& s : list_) {
       for (const std::string* v : {&s.value, &s.base64}) {
         if (v->size() < kMinTokenSecretLength) continue;
         std::size_t pos = 0;
-        while ((pos = text.find(*v, pos)) != std::string::npos) {
+        while ((pos = text.find(*v, pos)) != std::string_view::npos) {
           const std::size_t end = pos + v->size();
           const bool whole = (pos == 0 || !IsWordChar(text[pos - 1])) && (end == text.size() || !IsWordChar(text[end]));
           if (whole) ranges.push_back({pos, end, s.mask});
@@ -111,16 +111,16 @@ class Secrets {
 
 // The credential of every "Authorization:" and "Proxy-Authorization:" header;
 // the scheme word ("Basic") stays.
-void AddAuthorization(const std::string& text, const std::string& lower, const Secrets& secrets,
+void AddAuthorization(std::string_view text, std::string_view lower, const Secrets& secrets,
                       std::vector<Range>& ranges) {
   constexpr std::string_view kWord = "authorization:";
   std::size_t hit = 0;
-  while ((hit = lower.find(kWord, hit)) != std::string::npos) {
+  while ((hit = lower.find(kWord, hit)) != std::string_view::npos) {
     std::size_t p = hit + kWord.size();
     hit = p;
     while (p < text.size() && IsBlank(text[p])) ++p;
     std::size_t lineEnd = text.find_first_of("\r\n", p);
-    if (lineEnd == std::string::npos) lineEnd = text.size();
+    if (lineEnd == std::string_view::npos) lineEnd = text.size();
     std::size_t wordEnd = p;
     while (wordEnd < lineEnd && !IsBlank(text[wordEnd])) ++wordEnd;
     std::size_t credStart = wordEnd;
@@ -129,21 +129,24 @@ void AddAuthorization(const std::string& text, const std::string& lower, const S
     std::size_t credEnd = lineEnd;
     while (credEnd > credStart && IsBlank(text[credEnd - 1])) --credEnd;
     if (credEnd > credStart)
-      ranges.push_back({credStart, credEnd, secrets.MaskFor(std::string_view(text).substr(credStart, credEnd - credStart))});
+      ranges.push_back({credStart, credEnd, secrets.MaskFor(text.substr(credStart, credEnd - credStart))});
   }
 }
 
 // The password of the user information in a URL: scheme://user:password@host.
 // When the whole "user:password" is a registered secret, all of it.
-void AddUrlUserInfo(const std::string& text, const Secrets& secrets, std::vector<Range>& ranges) {
+void AddUrlUserInfo(std::string_view text, const Secrets& secrets, std::vector<Range>& ranges) {
   std::size_t hit = 0;
-  while ((hit = text.find("://", hit)) != std::string::npos) {
+  while ((hit = text.find("://", hit)) != std::string_view::npos) {
     const std::size_t start = hit + 3;
     hit = start;
     const std::size_t end = std::min(text.find_first_of("/?#\"'<> \t\r\n", start), text.size());
-    const std::size_t at = text.rfind('@', end == 0 ? 0 : end - 1);
-    if (at == std::string::npos || at < start) continue;
-    const std::string_view info = std::string_view(text).substr(start, at - start);
+    // The last "@" of this URL only; looking further back would walk the
+    // whole text again for every URL.
+    const std::size_t atInUrl = text.substr(start, end - start).rfind('@');
+    if (atInUrl == std::string_view::npos) continue;
+    const std::size_t at = start + atInUrl;
+    const std::string_view info = text.substr(start, at - start);
     const std::size_t colon = info.find(':');
     if (colon == std::string_view::npos) continue;  // a user name alone
     const std::string wholeMask = secrets.MaskFor(info);
@@ -160,7 +163,7 @@ constexpr std::string_view kSecretFields[] = {"clienttoken", "clientkey", "sessi
                                               "password",    "passwort",  "kennwort",  "proxypass"};
 
 // The end of the value that begins at p, for the given form.
-std::size_t ValueEnd(const std::string& text, std::size_t p, char form) {
+std::size_t ValueEnd(std::string_view text, std::size_t p, char form) {
   std::string_view stops;
   switch (form) {
     case ':': stops = "\r\n"; break;
@@ -170,18 +173,18 @@ std::size_t ValueEnd(const std::string& text, std::size_t p, char form) {
     default: stops = "<\r\n"; break;  // element content
   }
   std::size_t e = text.find_first_of(stops, p);
-  return e == std::string::npos ? text.size() : e;
+  return e == std::string_view::npos ? text.size() : e;
 }
 
 // The content of an element whose start tag names the field: <x:Name a="1">value<
-bool ElementValue(const std::string& text, std::size_t nameStart, std::size_t nameEnd, std::size_t* from,
+bool ElementValue(std::string_view text, std::size_t nameStart, std::size_t nameEnd, std::size_t* from,
                   std::size_t* to) {
   std::size_t start = nameStart;
   while (start > 0 && (IsNameChar(text[start - 1]) || text[start - 1] == ':')) --start;
   if (start == 0 || text[start - 1] != '<') return false;
   if (nameEnd < text.size() && !(text[nameEnd] == '>' || IsBlank(text[nameEnd]))) return false;
   std::size_t close = text.find('>', nameEnd);
-  if (close == std::string::npos || text[close - 1] == '/') return false;
+  if (close == std::string_view::npos || text[close - 1] == '/') return false;
   *from = close + 1;
   *to = ValueEnd(text, *from, '>');
   return true;
@@ -189,7 +192,7 @@ bool ElementValue(const std::string& text, std::size_t nameStart, std::size_t na
 
 // The value of name: value, name=value, name="value", name='value' and of a
 // quoted name ("password": "value").
-bool AssignedValue(const std::string& text, std::size_t nameStart, std::size_t nameEnd, std::size_t* from,
+bool AssignedValue(std::string_view text, std::size_t nameStart, std::size_t nameEnd, std::size_t* from,
                    std::size_t* to) {
   std::size_t p = nameEnd;
   if (p < text.size() && (text[p] == '"' || text[p] == '\'') && nameStart > 0 && text[nameStart - 1] == text[p]) ++p;
@@ -203,11 +206,11 @@ bool AssignedValue(const std::string& text, std::size_t nameStart, std::size_t n
   return true;
 }
 
-void AddFields(const std::string& text, const std::string& lower, const Secrets& secrets,
+void AddFields(std::string_view text, std::string_view lower, const Secrets& secrets,
                std::vector<Range>& ranges) {
   for (std::string_view field : kSecretFields) {
     std::size_t pos = 0;
-    while ((pos = lower.find(field, pos)) != std::string::npos) {
+    while ((pos = lower.find(field, pos)) != std::string_view::npos) {
       const std::size_t nameStart = pos;
       const std::size_t nameEnd = pos + field.size();
       pos = nameEnd;
@@ -215,7 +218,7 @@ void AddFields(const std::string& text, const std::string& lower, const Secrets&
       std::size_t from = 0, to = 0;
       if ((ElementValue(text, nameStart, nameEnd, &from, &to) || AssignedValue(text, nameStart, nameEnd, &from, &to)) &&
           to > from)
-        ranges.push_back({from, to, secrets.MaskFor(std::string_view(text).substr(from, to - from))});
+        ranges.push_back({from, to, secrets.MaskFor(text.substr(from, to - from))});
     }
   }
 }
@@ -238,7 +241,7 @@ void ClearLogSecrets() {
 }
 
 std::string MaskSecrets(std::string_view input) {
-  const std::string text(input);
+  const std::string_view text = input;
   std::string lower(text.size(), '\0');
   std::transform(text.begin(), text.end(), lower.begin(), AsciiLower);
   const Secrets secrets;
@@ -247,7 +250,7 @@ std::string MaskSecrets(std::string_view input) {
   AddUrlUserInfo(text, secrets, ranges);
   AddFields(text, lower, secrets, ranges);
   secrets.AddTokens(text, ranges);
-  if (ranges.empty()) return text;
+  if (ranges.empty()) return std::string(text);
   // Earlier first; where two overlap, the first one's mask covers both.
   std::stable_sort(ranges.begin(), ranges.end(), [](const Range& a, const Range& b) {
     return a.from != b.from ? a.from < b.from : a.to > b.to;
@@ -265,6 +268,6 @@ std::string MaskSecrets(std::string_view input) {
     out += r.mask;
     at = r.to;
   }
-  out.append(text, at, std::string::npos);
+  out.append(text, at, std::string_view::npos);
   return out;
 }

@@ -22,32 +22,8 @@ namespace {
 
 constexpr const char* kOwner = "\nMESALookUpManager";
 
-// A text the cleaner would give back unchanged: printable ASCII and the kept
-// letters (umlauts, ß, €) without entity, escape or quote characters, no
-// blank at either end, no two blanks in a row, at most 255 characters. Most
-// names of the reference data are such texts; they skip the cleaner's many
-// passes.
-bool IsCleanAlready(std::string_view text) {
-  if (text.size() > 255 || text.empty() || text.front() == ' ' || text.back() == ' ') return false;
-  char before = 0;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (u) {
-      case '&': case '<': case '>': case '\\': case '%': case '\'':
-        return false;
-      case 0xE4: case 0xF6: case 0xFC: case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0x80:
-        break;
-      default:
-        if (u < 32 || u > 126) return false;
-    }
-    if (c == ' ' && before == ' ') return false;
-    before = c;
-  }
-  return true;
-}
-
 std::string Clean(const std::string& text) {
-  return IsCleanAlready(text) ? text : DecodeHtmlEntities(text, true);
+  return DecodeHtmlEntities(text, true);
 }
 
 std::string_view TrimSpace(std::string_view s) {

@@ -4,6 +4,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <string_view>
@@ -162,6 +163,10 @@ void ResolveEntities(xml_node root) {
   for (xml_node& t : layout) t.parent().remove_child(t);
 }
 
+// "&", "<", ">", CR and LF (in attributes also both quotes) as references,
+// written straight into `out`.
+void AppendEscaped(std::string& out, std::string_view text, bool attrib);
+
 void AppendCData(std::string& out, std::string_view v) {
   // "]]>" cannot stand inside a CDATA section: split it over two sections.
   out += "<![CDATA[";
@@ -182,7 +187,7 @@ void AppendStartTag(std::string& out, const xml_node& n) {
     out += ' ';
     out += a.name();
     out += "=\"";
-    out += XmlEscapeAttrib(a.value());
+    AppendEscaped(out, a.value(), true);
     out += '"';
   }
 }
@@ -197,7 +202,7 @@ void AppendText(std::string& out, const xml_node& n) {
     out += v[0] == ' ' ? "&#32;" : "&#9;";
     v.remove_prefix(1);
   }
-  out += XmlEscapeText(v);
+  AppendEscaped(out, v, false);
 }
 
 // An element is written on one line when it holds nothing but text.
@@ -541,23 +546,22 @@ bool XmlDocument::RemoveChildElem() {
 namespace {
 
 void AppendEscaped(std::string& out, std::string_view text, bool attrib) {
-  for (char c : text) {
-    switch (c) {
+  const std::string_view specials = attrib ? std::string_view("&<>\r\n\"'") : std::string_view("&<>\r\n");
+  size_t i = 0;
+  while (i < text.size()) {
+    const size_t stop = std::min(text.find_first_of(specials, i), text.size());
+    out.append(text.substr(i, stop - i));
+    if (stop == text.size()) break;
+    switch (text[stop]) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '\r': out += "&#13;"; break;
       case '\n': out += "&#10;"; break;
-      case '"':
-        if (attrib) out += "&quot;";
-        else out += c;
-        break;
-      case '\'':
-        if (attrib) out += "&apos;";
-        else out += c;
-        break;
-      default: out += c; break;
+      case '"': out += "&quot;"; break;
+      default: out += "&apos;"; break;
     }
+    i = stop + 1;
   }
 }
 
@@ -680,8 +684,10 @@ std::string JoinLines(std::string_view bytes) {
       i += 2;
       continue;
     }
-    out += c;
-    ++i;
+    // Everything up to the next line end or markup start goes over as a block.
+    const size_t stop = std::min(bytes.find_first_of("\r\n<", i + 1), bytes.size());
+    out.append(bytes.substr(i, stop - i));
+    i = stop;
   }
   return out;
 }

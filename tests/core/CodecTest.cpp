@@ -96,6 +96,30 @@ TEST(DecodeHtmlEntities, LongRunsOfBlanksCollapse) {
   EXPECT_EQ(DecodeHtmlEntities(text, false), "a b");
 }
 
+// Texts that are clean already come back as they are; one character off the
+// clean form still goes through every step.
+TEST(DecodeHtmlEntities, CleanTextsAndNearMisses) {
+  const std::string long300(300, 'x');
+  const struct {
+    std::string in;
+    bool cut;
+    std::string out;
+  } cases[] = {
+      {"VW Golf \xe4\xf6\xfc \x80 5", true, "VW Golf \xe4\xf6\xfc \x80 5"},
+      {"a  b", true, "a b"},
+      {" a", true, "a"},
+      {"a'b", true, "ab"},
+      {"a%20b", true, "a b"},
+      {"a\tb", true, "ab"},
+      {"\xe9t\xe9", true, "ete"},
+      {long300, true, std::string(255, 'x')},
+      {long300, false, long300},
+  };
+  for (const auto& c : cases) EXPECT_EQ(DecodeHtmlEntities(c.in, c.cut), c.out) << c.in;
+  for (const std::string& clean : {std::string("Golf GTI (5G1)"), std::string("a=b; c")})
+    EXPECT_EQ(DecodeHtmlEntitiesShort(clean), clean);
+}
+
 TEST(DecodeHtmlEntitiesShort, RepairsCharacterSetOnly) {
   const Case cases[] = {
       {U8("ü"), "ü"},

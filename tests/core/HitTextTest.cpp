@@ -271,3 +271,32 @@ TEST(HitText, BrokenTextsReadEmpty) {
     EXPECT_EQ(hit.Preis, "");
   }
 }
+
+// Whatever the shape of the text, every field reads as ReadHitValue reads its
+// element on its own: the first element of a tag wins, values are trimmed and
+// decoded, and irregular texts (nesting, stray "<", elements left open, a
+// close before its open) keep the element-by-element reading.
+TEST(HitText, FieldsReadAsSingleElements) {
+  const std::string cases[] = {
+      "<make>VW</make><make>Audi</make><autopreis> 1 &amp; 2 </autopreis>",
+      "<make></make><autoid>&lt;7&gt;</autoid><autoid>8</autoid>",
+      "  <make>a>b</make> x <autoort>D-1 &amp;amp; Ort</autoort>\n",
+      "<make>VW<autoid>5</autoid></make><autopreis>3</autopreis>",
+      "<autopreis>9</autopreis><make>open<autoid>1</autoid>",
+      "</make><make>late</make><autoid>2</autoid>",
+      "<make>a</make><make</make><autoid>3</autoid>",
+      "<make/>x</make><autoid>4</autoid>",
+      "<treffer>neu</treffer><make>M</make></treffer>",
+      "<make>a</makeX><autoid>6</autoid></make>",
+      "<><make>b</make>",
+  };
+  for (const std::string& x : cases) {
+    SCOPED_TRACE(x);
+    CarContainer hit;
+    ReadHitText(x, hit, false);
+    EXPECT_EQ(hit.Make, ReadHitValue(x, "make"));
+    EXPECT_EQ(hit.ID, ReadHitValue(x, "autoid"));
+    EXPECT_EQ(hit.Preis, ReadHitValue(x, "autopreis"));
+    EXPECT_EQ(hit.Ort, ReadHitValue(x, "autoort"));
+  }
+}

@@ -336,6 +336,19 @@ TEST(XmlDocument, JoinLinesDropsLineEndsOnly) {
   EXPECT_EQ(JoinLines("<!-- offen\n"), "<!-- offen\n");
   EXPECT_EQ(JoinLines(""), "");
   EXPECT_EQ(JoinLines("\r"), "\r");
+  // Markup that only starts like a CDATA section or a comment joins like text.
+  const struct {
+    const char* in;
+    const char* out;
+  } cases[] = {
+      {"<<![CDATA[x\n]]>y\n", "<<![CDATA[x\n]]>y"},
+      {"a<b\nc<\r\nd", "a<bc<d"},
+      {"<!-\n-x\r", "<!--x\r"},
+      {"<![CDATA\n[1\n]]>", "<![CDATA[1]]>"},
+      {"x\r\r", "x\r\r"},
+      {"\n\n<", "<"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JoinLines(c.in), c.out) << c.in;
 }
 
 TEST(XmlDocument, ByteOrderMarkIsSkipped) {
@@ -579,3 +592,22 @@ TEST(XmlDocument, MovedDocumentKeepsItsCursor) {
 }
 
 }  // namespace
+
+TEST(XmlDocument, EscapingRunsAndSpecials) {
+  const struct {
+    const char* in;
+    const char* text;
+    const char* attrib;
+  } cases[] = {
+      {"", "", ""},
+      {"plain", "plain", "plain"},
+      {"a&b<c>d", "a&amp;b&lt;c&gt;d", "a&amp;b&lt;c&gt;d"},
+      {"\"x'\r\n", "\"x'&#13;&#10;", "&quot;x&apos;&#13;&#10;"},
+      {"&&", "&amp;&amp;", "&amp;&amp;"},
+      {"end<", "end&lt;", "end&lt;"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(XmlEscapeText(c.in), c.text) << c.in;
+    EXPECT_EQ(XmlEscapeAttrib(c.in), c.attrib) << c.in;
+  }
+}
