@@ -263,7 +263,9 @@ bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
   agent->ownerWindow = this;
   ApplyAgentCommand(*agent, command);
   theHitContainer.RemoveByAgent(agentId, false);
+  // The request data are built anew from the criteria before the start.
   if (agentRequestHook_) agentRequestHook_(*agent);
+  else CreateSearchUrl(*agent);
   // At once, whatever the thread maximum; a thread that still idles after
   // "suspend" takes up its search again (the command text is cleared) and
   // the scheduler's starter wakes it instead of starting a second one.

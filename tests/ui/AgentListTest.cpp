@@ -5,6 +5,7 @@
 #include <QMenu>
 #include <QTableView>
 #include <QTest>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -222,6 +223,16 @@ TEST_F(AgentList, SendAgentCommandNeedsAKnownIdAndCommand) {
   EXPECT_EQ(dlg_->m_Agents[0]->state.load(), 1);
   EXPECT_TRUE(dlg_->SendAgentCommand("AAAAAAAAAA", "break"));
   EXPECT_EQ(dlg_->m_Agents[0]->command.load(), AgentCommand::Break);
+}
+
+TEST_F(AgentList, StartBuildsTheRequestDataAnewFromTheCriteria) {
+  theConfig.maxConcurrentSearchThreadCount = 0;
+  auto a = Add("AAAAAAAAAA", "Classic Driver", 0, 0);
+  a->searchUrl = "https://stale.example/";
+  EXPECT_TRUE(dlg_->SendAgentCommand("AAAAAAAAAA", "start"));
+  EXPECT_THAT(a->searchUrl, ::testing::HasSubstr("classicdriver.com"));
+  EXPECT_EQ(started_, std::vector<std::string>{"AAAAAAAAAA"});
+  theConfig.maxConcurrentSearchThreadCount = 500;
 }
 
 TEST_F(AgentList, DeletingThreeAgentsAsksOnceAndLowersTheTotalsByTheirCounts) {
