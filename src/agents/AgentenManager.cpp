@@ -12,6 +12,7 @@
 #include "agents/AgentFileReader.h"
 #include "config/ApplicationConfig.h"
 #include "core/AgentIdentity.h"
+#include "core/BackupPruning.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
@@ -186,25 +187,13 @@ bool AgentenManager::BackupSearchParameterFile(const std::string& path) const {
 }
 
 void AgentenManager::PruneBackups() {
-  struct Backup {
-    fs::path path;
-    std::time_t changed;
-  };
-  std::vector<Backup> backups;
+  std::vector<BackupFile> backups;
   std::error_code ec;
   for (fs::directory_iterator it(ToFsPath(GetSuchparameterFolder()), ec), end; !ec && it != end; it.increment(ec)) {
     if (!IsBackupName(it->path().filename().string())) continue;
-    // The last change: the file system keeps no creation time.
     struct stat st {};
     if (lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     backups.push_back({it->path(), st.st_mtime});
   }
-  if (backups.size() <= static_cast<std::size_t>(kBackupLimit)) return;
-  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.changed > b.changed; });
-  const std::time_t now = NowTime();
-  for (std::size_t i = kBackupsAlwaysKept; i < backups.size(); ++i) {
-    if (static_cast<long long>(now) - static_cast<long long>(backups[i].changed) <= kBackupMaxAgeSeconds) continue;
-    std::error_code removeEc;
-    fs::remove(backups[i].path, removeEc);
-  }
+  PruneBackupFiles(std::move(backups), {kBackupLimit, kBackupsAlwaysKept, kBackupMaxAgeSeconds}, NowTime());
 }

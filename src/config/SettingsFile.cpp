@@ -14,6 +14,7 @@
 #include "config/ApplicationConfig.h"
 #include "config/BrowserManagment.h"
 #include "config/OldStyleConfig.h"
+#include "core/BackupPruning.h"
 #include "core/Convert.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
@@ -690,11 +691,7 @@ void ApplicationConfig::Backup() {
 }
 
 void ApplicationConfig::PruneBackups() {
-  struct Backup {
-    fs::path path;
-    std::time_t changed;
-  };
-  std::vector<Backup> backups;
+  std::vector<BackupFile> backups;
   std::error_code ec;
   fs::directory_iterator it(ToFsPath(GetConfigFolder()), ec);
   if (ec) return;
@@ -706,15 +703,8 @@ void ApplicationConfig::PruneBackups() {
     if (std::optional<std::time_t> changed = ModificationTime(entry.path()))
       backups.push_back({entry.path(), *changed});
   }
-  if (static_cast<int>(backups.size()) <= kSettingsBackupsKept) return;
-  // The newest ones stay whatever their age, so that a long pause never
-  // takes every backup.
-  std::sort(backups.begin(), backups.end(), [](const Backup& a, const Backup& b) { return a.changed > b.changed; });
-  const std::time_t now = NowTime();
-  for (std::size_t i = kSettingsBackupsAlwaysKept; i < backups.size(); ++i) {
-    if (static_cast<long long>(now) - static_cast<long long>(backups[i].changed) > kSettingsBackupMaxAgeSeconds) {
-      std::error_code rec;
-      fs::remove(backups[i].path, rec);
-    }
-  }
+  PruneBackupFiles(std::move(backups),
+                   {static_cast<std::size_t>(kSettingsBackupsKept), kSettingsBackupsAlwaysKept,
+                    kSettingsBackupMaxAgeSeconds},
+                   NowTime());
 }
