@@ -176,6 +176,7 @@ TEST(MobileCarModels, CodesAgreeWithTheBuiltInReferenceData) {
   // Rows whose codes the marketplace gives apart from the reference data.
   const std::set<std::pair<std::string, std::string>> ownCodes = {{"1900", "QUATTRO"}, {"3500", "M1"}};
 
+  // Every number of the reference text, keys and comments alike.
   long highestReferenceNumber = 0;
   for (std::size_t i = 0; i < text.size();) {
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
@@ -184,7 +185,9 @@ TEST(MobileCarModels, CodesAgreeWithTheBuiltInReferenceData) {
     }
     std::size_t end = i;
     while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
-    if (end - i <= 9) highestReferenceNumber = std::max(highestReferenceNumber, std::stol(text.substr(i, end - i)));
+    if (end - i <= 9) {
+      highestReferenceNumber = std::max(highestReferenceNumber, std::stol(text.substr(i, end - i)));
+    }
     i = end;
   }
   ASSERT_GE(highestReferenceNumber, 900000);
