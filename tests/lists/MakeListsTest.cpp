@@ -319,6 +319,33 @@ TEST(MakeListRows, LookUpsFindTheMarketplacesSpellings) {
       {"TruckNL_Anhaenger_Auflieger", "Fliegl", "Fliegel"},
       {"TruckNL_Anhaenger_Auflieger", "Titan", "TITAN"},
       {"TruckNL_Anhaenger_bis_7t", "Titan", "Titan"},
+      // One make, the code of each list.
+      {"TruckNL_Anhaenger_Auflieger", "Van Hool", "Van Hool"},
+      {"TruckNL_Busse", "Van Hool", "VAN HOOL"},
+      {"TruckNL_Busse", "Renault", "RENAULT"},
+      {"TruckNL_Busse", "Iveco", "IVECO"},
+      {"TruckNL_Ersatzteile", "Iveco", "Iveco"},
+      {"TruckNL_Ersatzteile", "Mercedes-Benz", "Mercedes Benz"},
+      {"TruckNL_Land_Baumaschinen", "Daf", "DAF"},
+      {"TruckNL_Land_Baumaschinen", "Ginaf", "Ginaf"},
+      {"TruckNL_Land_Baumaschinen", "Iveco", "IVECO"},
+      {"TruckNL_Land_Baumaschinen", "Kramer", "Kramer"},
+      {"TruckNL_Land_Baumaschinen", "Mercedes-Benz", "Mercedes Benz"},
+      {"TruckNL_Land_Baumaschinen", "Putzmeister", "PUTZMEISTER"},
+      {"TruckNL_Land_Baumaschinen", "Renault", "RENAULT"},
+      {"TruckNL_Land_Baumaschinen", "Steyr", "STEYR"},
+      {"TruckNL_Transporter", "DAF", "DAF"},
+      {"TruckNL_Transporter", "Iveco", "IVECO"},
+      {"TruckNL_Transporter", "Mercedes Benz", "Mercedes Benz"},
+      {"TruckNL_Transporter", "Renault", "Renault"},
+      {"TruckNL_Trucks", "DAF", "DAF"},
+      {"TruckNL_Trucks", "Ginaf", "GINAF"},
+      {"TruckNL_Trucks", "Iveco", "Iveco"},
+      {"TruckNL_Trucks", "Kramer", "KRAMER"},
+      {"TruckNL_Trucks", "Mercedes-Benz", "Mercedes Benz"},
+      {"TruckNL_Trucks", "Putzmeister", "Putzmeister"},
+      {"TruckNL_Trucks", "Renault", "Renault"},
+      {"TruckNL_Trucks", "Steyr", "Steyr"},
   };
   for (const Case& c : cases) {
     const MakeList list = Filled(c.member);
@@ -326,6 +353,15 @@ TEST(MakeListRows, LookUpsFindTheMarketplacesSpellings) {
     ASSERT_NE(index, -1) << c.member << " " << c.name;
     EXPECT_EQ(list[static_cast<std::size_t>(index)]->code, c.code) << c.member << " " << c.name;
   }
+}
+
+// The Mobile truck numbers: "0", the run 228 to 261 and three older numbers.
+TEST(MakeListRows, MobileTruckCodesAreOneRunAndThreeOlderNumbers) {
+  std::set<std::string> expected = {"0", "36", "56", "80"};
+  for (int code = 228; code <= 261; ++code) expected.insert(std::to_string(code));
+  std::set<std::string> codes;
+  for (const auto& item : Filled("LKW_MOB_LKW")) codes.insert(item->code);
+  EXPECT_EQ(codes, expected);
 }
 
 TEST(MakeListRows, DisplayNamesAndCodesAreSearchedApart) {
