@@ -144,14 +144,15 @@ std::string Description(const Page& p) {
   return Trim(CapitalizeFirst(DecodeHtmlEntities(StripHtmlTags(cut), false)));
 }
 
-// Found without regard to case, but cut from the page as it came: the
-// picture server's paths are case-sensitive.
+// Found without regard to case, but cut from the page as it came, ".jpg"
+// included: the picture server's paths are case-sensitive.
 std::string Picture(const Page& p) {
   const std::size_t from = After(p.lower, kPictureMarker);
   if (from == std::string::npos) return {};
-  const std::size_t stop = p.lower.find(".jpg", from);
+  constexpr std::string_view kJpg = ".jpg";
+  const std::size_t stop = p.lower.find(kJpg, from);
   if (stop == std::string::npos) return {};
-  return p.raw.substr(from, stop - from) + ".jpg";
+  return p.raw.substr(from, stop + kJpg.size() - from);
 }
 
 }  // namespace
