@@ -246,7 +246,9 @@ void ZRServerFilterBase::CheckDistance(const AgentCriteria& agent, FilterVehicle
   const bool agentInGermany = german && !agent.zip.empty() && agent.land == "Deutschland";
   int distance = 0;
   if (agentInGermany) {
-    distance = TheZipLocationManager().GetDistance(agent.zip, v.sellerZipcode);
+    // A post code that is not five characters long gives 0 km, as the same one does.
+    const bool comparable = feed_text::Trimmed(agent.zip).size() == 5 && feed_text::Trimmed(v.sellerZipcode).size() == 5;
+    distance = comparable ? TheZipLocationManager().GetDistance(agent.zip, v.sellerZipcode) : 0;
     if (distance != -1) v.distance = IntToString(distance) + " km";
   }
   if (agent.radiusText != "alle" && !agent.zip.empty()) {

@@ -1,0 +1,36 @@
+#pragma once
+// Agents and vehicles for the feed filter tests.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/Suchparameter.h"
+#include "feeds/AgentSnapshot.h"
+#include "feeds/FilterVehicle.h"
+#include "feeds/ZRServerFilterBase.h"
+
+// The four switches off: a missing value fails where a criterion says so.
+inline IgnoreConfig IgnoreNothing() { return IgnoreConfig{false, false, false, false}; }
+
+// A new agent changed by `edit`, prepared with the switches.
+inline AgentCriteria Prepared(const std::function<void(suchparameter&)>& edit,
+                              const IgnoreConfig& ignore = IgnoreNothing()) {
+  auto agent = std::make_shared<suchparameter>();
+  if (edit) edit(*agent);
+  return PrepareAgentCriteria(agent, ignore);
+}
+
+// The outcome of one criterion on a fresh pass flag.
+struct Outcome {
+  bool pass = true;
+  std::string reason;
+};
+
+using Criterion = void (*)(const AgentCriteria&, const FilterVehicle&, bool&, std::string&);
+
+inline Outcome RunCriterion(Criterion check, const AgentCriteria& agent, const VehicleDetails& vehicle) {
+  Outcome o;
+  FilterVehicle v(vehicle);
+  check(agent, v, o.pass, o.reason);
+  return o;
+}
