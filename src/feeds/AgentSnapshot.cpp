@@ -1,6 +1,6 @@
 #include "feeds/AgentSnapshot.h"
 
-#include <atomic>
+#include <mutex>
 
 #include "core/Convert.h"
 #include "feeds/FeedText.h"
@@ -43,8 +43,30 @@ std::string StickerWish(const std::string& text) {
   return key;
 }
 
-std::atomic<std::shared_ptr<const AgentSnapshot>>& CurrentSlot() {
-  static std::atomic<std::shared_ptr<const AgentSnapshot>> slot{std::make_shared<const AgentSnapshot>()};
+// The current snapshot. A short lock around the pointer swap and copy (the
+// snapshot itself is built before and released after it): the library's
+// atomic shared_ptr hides its lock from ThreadSanitizer.
+class SnapshotSlot {
+ public:
+  void store(std::shared_ptr<const AgentSnapshot> snapshot) {
+    {
+      std::lock_guard<std::mutex> lock(mu_);
+      current_.swap(snapshot);
+    }
+    // The old snapshot is released here, outside the lock.
+  }
+  std::shared_ptr<const AgentSnapshot> load() const {
+    std::lock_guard<std::mutex> lock(mu_);
+    return current_;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  std::shared_ptr<const AgentSnapshot> current_ = std::make_shared<const AgentSnapshot>();
+};
+
+SnapshotSlot& CurrentSlot() {
+  static SnapshotSlot slot;
   return slot;
 }
 

@@ -122,7 +122,7 @@ struct AgentSnapshot {
 
 // A snapshot of the array with the given switches (UI thread).
 std::shared_ptr<const AgentSnapshot> BuildAgentSnapshot(const AgentArray& agents, const IgnoreConfig& ignore);
-// Builds a snapshot and makes it the current one in one atomic step.
+// Builds a snapshot and makes it the current one in one step (a pointer swap).
 void PublishAgentSnapshot(const AgentArray& agents, const IgnoreConfig& ignore);
 // The same with the settings' switches (theConfig.ignore).
 void PublishAgentSnapshot(const AgentArray& agents);
