@@ -1,6 +1,9 @@
 #pragma once
 // Agents and vehicles for the feed filter tests.
+#include <gtest/gtest.h>
+
 #include <functional>
+#include <ostream>
 #include <memory>
 #include <string>
 
@@ -33,4 +36,31 @@ inline Outcome RunCriterion(Criterion check, const AgentCriteria& agent, const V
   FilterVehicle v(vehicle);
   check(agent, v, o.pass, o.reason);
   return o;
+}
+
+using AgentEdit = std::function<void(suchparameter&)>;
+using VehicleEdit = std::function<void(VehicleDetails&)>;
+
+// One row of a criterion table: (agent, vehicle, switches) -> (pass, reason).
+struct CriterionCase {
+  const char* name;  // the test's name
+  Criterion check;
+  AgentEdit agent;
+  VehicleEdit vehicle;
+  bool pass;
+  const char* reason;
+  IgnoreConfig ignore = IgnoreNothing();
+};
+
+inline void PrintTo(const CriterionCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string CaseName(const ::testing::TestParamInfo<CriterionCase>& info) { return info.param.name; }
+
+// Runs the row and checks its outcome.
+inline void ExpectRowOutcome(const CriterionCase& c) {
+  VehicleDetails vehicle;
+  if (c.vehicle) c.vehicle(vehicle);
+  const Outcome o = RunCriterion(c.check, Prepared(c.agent, c.ignore), vehicle);
+  EXPECT_EQ(o.pass, c.pass);
+  EXPECT_EQ(o.reason, c.reason);
 }

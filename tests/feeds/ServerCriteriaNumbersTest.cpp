@@ -12,24 +12,9 @@
 namespace {
 
 using S = ZRServerFilterBase;
-using AgentEdit = std::function<void(suchparameter&)>;
-using VehicleEdit = std::function<void(VehicleDetails&)>;
-
-struct NumberCase {
-  const char* name;
-  Criterion check;
-  AgentEdit agent;
-  VehicleEdit vehicle;
-  bool pass;
-  const char* reason;
-  IgnoreConfig ignore = IgnoreNothing();
-};
-
-void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
-
 IgnoreConfig IgnoreAll() { return IgnoreConfig{true, true, true, true}; }
 
-std::vector<NumberCase> NumberCases() {
+std::vector<CriterionCase> NumberCases() {
   return {
       // price: the exact bound wins over the choice text
       {"Price_ExactUpperBoundWins", S::CheckPrice, [](auto& a) { a.genauPreisbis = 10000; a.Preisbis = "5.000"; },
@@ -167,24 +152,17 @@ std::vector<NumberCase> NumberCases() {
   };
 }
 
-class NumberCriteria : public ::testing::TestWithParam<NumberCase> {
+class NumberCriteria : public ::testing::TestWithParam<CriterionCase> {
  protected:
   void SetUp() override { clock_.SetLocal(2024, 3, 15, 12, 0, 0); }
   FakeClock clock_;
   ScopedClock scoped_{&clock_};
 };
 
-TEST_P(NumberCriteria, GiveTheRowsOutcome) {
-  const NumberCase& c = GetParam();
-  VehicleDetails vehicle;
-  if (c.vehicle) c.vehicle(vehicle);
-  const Outcome o = RunCriterion(c.check, Prepared(c.agent, c.ignore), vehicle);
-  EXPECT_EQ(o.pass, c.pass);
-  EXPECT_EQ(o.reason, c.reason);
-}
+TEST_P(NumberCriteria, GiveTheRowsOutcome) { ExpectRowOutcome(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, NumberCriteria, ::testing::ValuesIn(NumberCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 TEST(InspectionMonths, AddsExactlyTheMonths) {
   FakeClock clock;

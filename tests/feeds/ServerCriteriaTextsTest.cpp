@@ -13,20 +13,6 @@
 namespace {
 
 using S = ZRServerFilterBase;
-using AgentEdit = std::function<void(suchparameter&)>;
-using VehicleEdit = std::function<void(VehicleDetails&)>;
-
-struct CriterionCase {
-  const char* name;
-  Criterion check;
-  AgentEdit agent;
-  VehicleEdit vehicle;
-  bool pass;
-  const char* reason;
-};
-
-void PrintTo(const CriterionCase& c, std::ostream* os) { *os << c.name; }
-
 std::vector<CriterionCase> TextCases() {
   return {
       // make: upper, no blanks, contained
@@ -219,17 +205,10 @@ std::vector<CriterionCase> TextCases() {
 
 class TextCriteria : public ::testing::TestWithParam<CriterionCase> {};
 
-TEST_P(TextCriteria, GiveTheRowsOutcome) {
-  const CriterionCase& c = GetParam();
-  VehicleDetails vehicle;
-  if (c.vehicle) c.vehicle(vehicle);
-  const Outcome o = RunCriterion(c.check, Prepared(c.agent), vehicle);
-  EXPECT_EQ(o.pass, c.pass);
-  EXPECT_EQ(o.reason, c.reason);
-}
+TEST_P(TextCriteria, GiveTheRowsOutcome) { ExpectRowOutcome(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(Rows, TextCriteria, ::testing::ValuesIn(TextCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         CaseName);
 
 TEST(TextCriteriaContract, ClearedFlagMeansNothingIsDone) {
   const AgentCriteria agent = Prepared([](auto& a) { a.Marke = "BMW"; a.Farbe = "Rot"; });
