@@ -127,16 +127,14 @@ void ZRServerFilterBase::CheckBuildYearFrom(const AgentCriteria& agent, const Fi
                                             std::string& reason) {
   const std::string& year = vehicle.details.constructionYear;
   if (!pass || year.size() != 4) return;
-  CheckLower(agent.buildYearFrom, TextToLong(year), "", pass, reason);
-  if (!pass) reason = "Baujahr zu alt";
+  if (agent.buildYearFrom.set && TextToLong(year) < agent.buildYearFrom.value) Fail(pass, reason, "Baujahr zu alt");
 }
 
 void ZRServerFilterBase::CheckBuildYearTo(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                           std::string& reason) {
   const std::string& year = vehicle.details.constructionYear;
   if (!pass || year.size() != 4) return;
-  CheckUpper(agent.buildYearTo, TextToLong(year), "", pass, reason);
-  if (!pass) reason = "Baujahr zu neu";
+  if (agent.buildYearTo.set && TextToLong(year) > agent.buildYearTo.value) Fail(pass, reason, "Baujahr zu neu");
 }
 
 // ---- weight, payload, seats ---------------------------------------------------------------
@@ -165,7 +163,7 @@ void ZRServerFilterBase::CheckPayload(const AgentCriteria& agent, const FilterVe
     const char* reason;
   };
   static constexpr Row rows[] = {
-      {"BIS 1,5 T", 0, 1500, "über 2,8 t"},
+      {"BIS 1,5 T", -2147483647L, 1500, "über 2,8 t"},
       {"1,501 BIS 2,5 T", 1501, 2500, "nicht 1,501 BIS 2,5 T"},
       {"2,501 BIS 4,5 T", 2501, 4500, "nicht 2,501 bis 4,5 t"},
       {"4,501 BIS 10 T", 4501, 10000, "nicht 4,501 bis 10 t"},
