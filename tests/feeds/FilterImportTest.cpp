@@ -10,6 +10,7 @@
 
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "feeds/AgentSnapshot.h"
 #include "lookup/MESALookUpManager.h"
 #include "lookup/XmlResources.h"
 #include "support/TempDir.h"
@@ -101,6 +102,8 @@ TEST_F(FilterImportTest, FixtureGivesTwoBcaAgentsInFileOrder) {
   EXPECT_EQ(golf.Getriebe, "Schaltgetriebe");
   EXPECT_EQ(golf.Kraftstoff, "Diesel");
   EXPECT_EQ(golf.Feinstaubplakette, "4 (Grün)");
+  // The feed filters read the sticker wish as its colour word.
+  EXPECT_EQ(PrepareAgentCriteria((*agents)[0], IgnoreConfig{}).sticker, "grün");
   EXPECT_EQ(golf.Schadstoffklasse, "Euro 5");
   EXPECT_EQ(golf.Tuerenvon, "4/5");
   EXPECT_EQ(golf.Farbe, "Schwarz");
