@@ -32,6 +32,8 @@
 #include "core/Product.h"
 #include "core/UserMessage.h"
 #include "feeds/AgentSnapshot.h"
+#include "feeds/FilterImport.h"
+#include "lookup/MESALookUpManager.h"
 #include "platform/TextCodec.h"
 #include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
@@ -191,6 +193,12 @@ void TamaroDlg::AttachAgentCommands() {
     auto* shortcut = new QShortcut(key, this);
     connect(shortcut, &QShortcut::activated, this, run);
   }
+  // Command 40237: agents from a sibling product's filter file, chosen in the
+  // system's file dialog, named as the Mobile reference data names makes.
+  falvorImport_ = std::make_unique<FalvorFilterImport>(
+      [this](const std::string& filter, const std::string& initial) { return ChooseOpenFile(this, filter, initial); },
+      theMesaLookup);
+  SetFilterImport(falvorImport_.get());
 }
 
 const ColumnListView& TamaroDlg::AgentListControl() const { return *agentColumnsView_; }

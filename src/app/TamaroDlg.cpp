@@ -19,6 +19,7 @@
 
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
+#include "agents/AgentListServices.h"
 #include "agents/AgentScheduler.h"
 #include "search/AutoscoutSearch.h"
 #include "agents/AgentSearchThread.h"

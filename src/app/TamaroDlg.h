@@ -414,6 +414,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::unique_ptr<AgentFileCommands> agentFiles_;
   SortListAccess* sortList_ = nullptr;
   FilterImport* filterImport_ = nullptr;
+  std::unique_ptr<FilterImport> falvorImport_;  // the program's own, set by AttachAgentCommands
   AgentThreadStarter startAgentThread_;
   AgentenManager::RequestHook agentRequestHook_;
   SelectedHitSource selectedHit_;

@@ -27,6 +27,8 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "feeds/FilterImport.h"
+#include "lookup/MESALookUpManager.h"
 #include "lookup/ZipLocationManager.h"
 #include "platform/TextCodec.h"
 #include "support/TempDir.h"
@@ -519,12 +521,41 @@ TEST_F(AgentList, ImportAppendsWithNewIds) {
       return agents;
     }
   } import;
-  EXPECT_FALSE(dlg_->CommandAction(ID_IMPORT_FALVOR_FILTER)->isEnabled());
+  // The window starts with the program's own import on the menu.
+  EXPECT_TRUE(dlg_->CommandAction(ID_IMPORT_FALVOR_FILTER)->isEnabled());
   dlg_->SetFilterImport(&import);
   Add("AAAAAAAAAA", "AutoScout24");
   dlg_->OnCommand(ID_IMPORT_FALVOR_FILTER);
   ASSERT_EQ(Model().rowCount(), 2);
   EXPECT_NE(dlg_->m_Agents[1]->ID, "AAAAAAAAAA");
+  dlg_->SetFilterImport(nullptr);
+  EXPECT_FALSE(dlg_->CommandAction(ID_IMPORT_FALVOR_FILTER)->isEnabled());
+}
+
+// The filter-file import on the menu, its file dialog answered by the test.
+TEST_F(AgentList, FilterFileImportThroughTheMenu) {
+  std::string chosen;  // empty: the dealer cancels
+  FalvorFilterImport import([&](const std::string&, const std::string&) { return chosen; }, theMesaLookup);
+  dlg_->SetFilterImport(&import);
+  Add("AAAAAAAAAA", "AutoScout24");
+
+  dlg_->OnCommand(ID_IMPORT_FALVOR_FILTER);
+  EXPECT_EQ(Messages(), std::vector<std::string>{GetProductName() + "|Filter konnten nicht importiert werden."});
+  EXPECT_EQ(dlg_->m_Agents.size(), 1u);
+
+  chosen = std::string(TAMARO_TEST_DATA) + "/feeds/falvor-filter.xml";
+  dlg_->OnCommand(ID_IMPORT_FALVOR_FILTER);
+  EXPECT_EQ(Messages().size(), 1u);
+  ASSERT_EQ(Model().rowCount(), 3);
+  const auto& agents = dlg_->m_Agents;
+  EXPECT_TRUE(agents[1]->Agentname.ends_with("Golf Diesel für Hans")) << agents[1]->Agentname;
+  EXPECT_EQ(agents[2]->Agentname, "_Überarbeiten_ Trabi-Sammlung");
+  for (std::size_t i = 1; i < 3; ++i) {
+    EXPECT_EQ(agents[i]->Boerse, "BCA");
+    EXPECT_EQ(agents[i]->ID.size(), 10u);
+    EXPECT_NE(agents[i]->ID, agents[0]->ID);
+  }
+  EXPECT_NE(agents[1]->ID, agents[2]->ID);
   dlg_->SetFilterImport(nullptr);
 }
 

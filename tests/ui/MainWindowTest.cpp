@@ -488,6 +488,9 @@ TEST_F(MainWindow, Screenshots) {
   // where it stands on the window.
   QMenu* file = dlg.menuBar()->actions().at(0)->menu();
   ASSERT_NE(file, nullptr);
+  // Every entry of "Datei" has its command now; the import is taken away for
+  // the picture so that one entry shows the grey.
+  dlg.SetFilterImport(nullptr);
   QAction* disabled = nullptr;
   for (QAction* a : file->actions())
     if (!a->isEnabled() && !a->isSeparator() && !a->menu() && !disabled) disabled = a;

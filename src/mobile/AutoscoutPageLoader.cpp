@@ -1,0 +1,25 @@
+#include "mobile/AutoscoutPageLoader.h"
+
+#include "config/ApplicationConfig.h"
+#include "core/ProxySettings.h"
+#include "core/WebGrab.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+bool IsWebAddress(const std::string& url) {
+  return cp1252::StartsWithNoCase(url, "http://") || cp1252::StartsWithNoCase(url, "https://");
+}
+
+}  // namespace
+
+std::string AutoscoutPageLoader::LoadPage(const std::string& url) const {
+  if (!IsWebAddress(url)) return {};
+  CWebGrab grab;
+  grab.SetTimeout(receiveTimeoutMs_);
+  const ProxySettings proxy = theConfig.GetProxy();
+  if (proxy.useProxy) grab.SetProxy(proxy);
+  std::string page;
+  if (!grab.GetFile(url, page, kUserAgent)) return {};
+  return page;
+}
