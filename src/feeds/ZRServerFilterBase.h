@@ -33,6 +33,7 @@
 
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterVehicle.h"
+#include "feeds/ModelGroupTable.h"
 #include "feeds/VehicleDetails.h"
 
 // One agent's rejection of a vehicle, as the filter-reason file writes it.
@@ -86,6 +87,10 @@ class ZRServerFilterBase {
   // German country name -> code ("Deutschland" and "" give "DE", "(alle
   // Länder)" gives "", an unknown name "??" + the name). Case matters.
   static std::string GetCountryCode(const std::string& countryName);
+  // Whether the model text belongs to the make's model group ("911er (alle)").
+  static bool ModelGroupTable(const std::string& make, const std::string& model, const std::string& group) {
+    return ::ModelGroupTable(make, model, group);
+  }
   // Longer than one character and beginning with "#".
   static bool StartsWithHash(const std::string& text);
 

@@ -1,5 +1,5 @@
 // Model groups: a model text against a group that an agent names.
-#include "feeds/ModelGroupTable.h"
+#include "feeds/ZRServerFilterBase.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +38,7 @@ TEST(ModelGroupTable, ModelsAgainstGroups) {
       {"", "", "", false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(ModelGroupTable(c.make, c.model, c.group), c.expected)
+    EXPECT_EQ(ZRServerFilterBase::ModelGroupTable(c.make, c.model, c.group), c.expected)
         << c.make << " / " << c.model << " / " << c.group;
   }
 }
