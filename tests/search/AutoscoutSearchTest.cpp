@@ -28,41 +28,11 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSleepers.h"
 #include "AutoscoutPageFixture.h"
+#include "SearchThreadTestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-class RecordingReceiver : public HitTextReceiver {
- public:
-  long OnHitText(const std::string& hitText) override {
-    std::lock_guard<std::mutex> l(mu_);
-    hits_.push_back(hitText);
-    return 1;
-  }
-  std::vector<std::string> Hits() {
-    std::lock_guard<std::mutex> l(mu_);
-    return hits_;
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<std::string> hits_;
-};
-
-// Returns at once and lets the fake clock run on by the time asked for, so a
-// server handler can see the pauses between requests.
-class ClockSleeper : public Sleeper {
- public:
-  explicit ClockSleeper(FakeClock& clock) : clock_(clock) {}
-  bool Sleep(std::chrono::milliseconds d, const std::atomic<bool>* wake) override {
-    clock_.Advance(d);
-    return !(wake && wake->load());
-  }
-
- private:
-  FakeClock& clock_;
-};
 
 constexpr const char* kPath = "/lst/bmw?sort=age&page=";
 
