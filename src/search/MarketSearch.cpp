@@ -62,18 +62,14 @@ void TakeCaraworldListing(AgentSearchThread& thread, const CaraworldListing& l) 
   if (l.url.empty()) return;
   const std::string vehicleId = l.url + "->" + l.price;
   if (!RememberListing(agent, vehicleId)) return;
-  HitTextBuilder hit(CaraworldHitTags());
-  hit.Set("treffer", HitKind(agent))
-      .Set("autoname", l.name)
+  HitTextBuilder hit = MarketHit(CaraworldHitTags(), agent);
+  hit.Set("autoname", l.name)
       .Set("autopreis", l.price)
       .Set("autoez", l.firstRegistration)
       .Set("autoort", l.location)
-      .Set("autoboerse", agent.Boerse)
       .Set("autoid", vehicleId)
       .Set("autourlid", l.url)
-      .Set("agentid", agent.ID)
-      .Set("privat", YesNo(l.privateSeller))
-      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+      .Set("privat", YesNo(l.privateSeller));
   SendMarketHit(thread, hit, true);
 }
 
@@ -129,19 +125,15 @@ void TakeAutoanzeigenListing(AgentSearchThread& thread, const AutoanzeigenListin
   if (l.advertId.empty()) return;
   const std::string vehicleId = l.advertId + "->" + l.price;
   if (!RememberListing(agent, vehicleId)) return;
-  HitTextBuilder hit(CaraworldHitTags());
-  hit.Set("treffer", HitKind(agent))
-      .Set("autoname", l.name)
+  HitTextBuilder hit = MarketHit(CaraworldHitTags(), agent);
+  hit.Set("autoname", l.name)
       .Set("autopreis", l.price)
       .Set("autokilometer", l.mileage)
       .Set("autoleistung", l.power)
       .Set("autofarbe", l.colour)
-      .Set("autoboerse", agent.Boerse)
       .Set("autoid", vehicleId)
       .Set("autourlid", l.advertId)
-      .Set("agentid", agent.ID)
-      .Set("privat", YesNo(agent.NurPrivat == 1))
-      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+      .Set("privat", YesNo(agent.NurPrivat == 1));
   SendMarketHit(thread, hit, true);
 }
 
@@ -181,20 +173,16 @@ void TakeClassicDriverListing(AgentSearchThread& thread, const ClassicDriverList
   suchparameter& agent = thread.Agent();
   if (l.number.empty()) return;
   if (!RememberListing(agent, l.urlId)) return;
-  HitTextBuilder hit(ClassicDriverHitTags());
-  hit.Set("treffer", HitKind(agent))
-      .Set("autoname", l.name)
+  HitTextBuilder hit = MarketHit(ClassicDriverHitTags(), agent);
+  hit.Set("autoname", l.name)
       .Set("autobau", l.listingType)
       .Set("autopreis", l.price)
       .Set("autoez", l.year)
       .Set("autokilometer", l.mileage)
       .Set("autofarbe", l.colour)
       .Set("autoort", l.location)
-      .Set("autoboerse", agent.Boerse)
       .Set("autoid", l.number)
-      .Set("autourlid", l.urlId)
-      .Set("agentid", agent.ID)
-      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+      .Set("autourlid", l.urlId);
   SendMarketHit(thread, hit, true);
 }
 

@@ -7,7 +7,6 @@
 #include "core/DataVolumeCounter.h"
 #include "core/Suchparameter.h"
 #include "core/WebGrab.h"
-#include "search/HitTags.h"
 
 using std::chrono::milliseconds;
 
@@ -77,7 +76,7 @@ milliseconds FetchBackoff::Next() {
 }
 
 bool RememberListing(suchparameter& agent, const std::string& listingKey) {
-  return !agent.AddKnownId(agent.ID + listingKey, true);
+  return !listingKey.empty() && !agent.AddKnownId(agent.ID + listingKey, true);
 }
 
 const char* HitKind(const suchparameter& agent) {
@@ -85,6 +84,15 @@ const char* HitKind(const suchparameter& agent) {
 }
 
 const char* YesNo(bool yes) { return yes ? "Ja" : "Nein"; }
+
+HitTextBuilder MarketHit(const HitTagList& tags, const suchparameter& agent) {
+  HitTextBuilder hit(tags);
+  hit.Set("treffer", HitKind(agent))
+      .Set("autoboerse", agent.Boerse)
+      .Set("agentid", agent.ID)
+      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+  return hit;
+}
 
 bool SendMarketHit(AgentSearchThread& thread, const HitTextBuilder& hit, bool needsActive) {
   const suchparameter& agent = thread.Agent();

@@ -11,9 +11,10 @@
 #include <chrono>
 #include <string>
 
+#include "search/HitTags.h"
+
 class AgentSearchThread;
 class CWebGrab;
-class HitTextBuilder;
 class suchparameter;
 
 // The user agents the marketplaces are asked with.
@@ -65,11 +66,15 @@ class FetchBackoff {
 };
 
 // Records agent id + `listingKey` in the agent's known ids (this run's too);
-// true when the key was new.
+// true when the key was new. An empty key (a listing without its id) is
+// never new.
 bool RememberListing(suchparameter& agent, const std::string& listingKey);
 // "neu" once the agent's passes have reached erste_runde, else "bestand".
 const char* HitKind(const suchparameter& agent);
 const char* YesNo(bool yes);
+// A hit of the list's elements with what every marketplace writes alike:
+// "treffer", "autoboerse", "agentid" and "eMailsenden".
+HitTextBuilder MarketHit(const HitTagList& tags, const suchparameter& agent);
 // Sends the hit of a listing unless the agent is a replaced one (id "000")
 // or, with `needsActive`, switched off. True when the owner window took it.
 bool SendMarketHit(AgentSearchThread& thread, const HitTextBuilder& hit, bool needsActive);

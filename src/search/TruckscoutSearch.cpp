@@ -41,9 +41,8 @@ void TakeListing(AgentSearchThread& thread, const TruckscoutListing& l) {
   if (l.id.empty()) return;  // nothing to know it by
   const std::string vehicleId = l.id + "->" + l.price;
   if (!RememberListing(agent, vehicleId)) return;
-  HitTextBuilder hit(TruckscoutHitTags());
-  hit.Set("treffer", HitKind(agent))
-      .Set("autoname", l.title)
+  HitTextBuilder hit = MarketHit(TruckscoutHitTags(), agent);
+  hit.Set("autoname", l.title)
       .Set("autobau", l.designation)
       .Set("autopreis", l.price)
       .Set("autoez", l.firstRegistration)
@@ -51,15 +50,12 @@ void TakeListing(AgentSearchThread& thread, const TruckscoutListing& l) {
       .Set("autoleistung", l.power)
       .Set("autofarbe", l.colour)
       .Set("autoort", l.location)
-      .Set("autoboerse", agent.Boerse)
       .Set("autoid", vehicleId)
       .Set("autourlid", l.detailUrl)
-      .Set("agentid", agent.ID)
       .Set("galleryImage", l.galleryImage)
       .Set("kraftstoff", l.fuel)
       .Set("emissionc", l.emissionClass)
-      .Set("getriebeart", l.gearbox)
-      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+      .Set("getriebeart", l.gearbox);
   SendMarketHit(thread, hit, false);
 }
 
@@ -78,21 +74,17 @@ void TakeListListing(AgentSearchThread& thread, const TruckscoutListListing& l) 
   if (l.id.empty()) return;
   const std::string vehicleId = l.id + "->" + l.price;
   if (!RememberListing(agent, vehicleId)) return;
-  HitTextBuilder hit(TruckscoutListHitTags());
-  hit.Set("treffer", HitKind(agent))
-      .Set("autoname", l.title)
+  HitTextBuilder hit = MarketHit(TruckscoutListHitTags(), agent);
+  hit.Set("autoname", l.title)
       .Set("autopreis", l.price)
       .Set("autoez", l.firstRegistration)
       .Set("autokilometer", l.mileage)
       .Set("autoort", l.location)
-      .Set("autoboerse", agent.Boerse)
       .Set("autoid", vehicleId)
       .Set("autourlid", l.id)
-      .Set("agentid", agent.ID)
       .Set("entfernung", ListingDistance(agent, l))
       .Set("galleryImage", l.galleryImage)
-      .Set("kraftstoff", l.fuel)
-      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+      .Set("kraftstoff", l.fuel);
   SendMarketHit(thread, hit, false);
 }
 

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -253,9 +252,7 @@ TEST_F(AutoscoutSearchTest, MotorbikeHitsAreNewFromTheSecondPassAndNeedEveryMode
 }
 
 TEST_F(AutoscoutSearchTest, GarbagePagesGiveNoHit) {
-  std::mt19937 random(24);
-  std::string noise(20000, '\0');
-  for (char& c : noise) c = static_cast<char>(random());
+  const std::string noise = NoisePage(24);
   const std::string whole = CarResultPage("2", {CarListing({})}, true);
   const std::string cut = whole.substr(0, whole.find("<article class=\"ListItem") + 100);
   for (const std::string& page : {noise, cut, std::string()}) {

@@ -10,8 +10,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
+#include <utility>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -80,6 +81,15 @@ class MarketSearchTest : public ::testing::Test {
       return TestHttpResponse::Text(answer(n, r), "text/html");
     });
   }
+  // A new agent in place of the one before, with the request count anew.
+  std::shared_ptr<suchparameter> NewAgent(const std::string& id) {
+    agent = std::make_shared<suchparameter>();
+    agent->ID = id;
+    agent->ownerWindow.store(&receiver);
+    requests = 0;
+    srv.ClearRequests();
+    return agent;
+  }
   std::vector<std::string> Targets() const {
     std::vector<std::string> targets;
     for (const RecordedRequest& r : srv.Requests()) targets.push_back(r.target);
@@ -107,6 +117,11 @@ class MarketSearchTest : public ::testing::Test {
   AgentSearchThreads threads{nullptr};
   std::atomic<int> requests{0};
 };
+
+// The hit holds these values.
+void ExpectValues(const std::string& hit, std::initializer_list<std::pair<const char*, std::string>> values) {
+  for (const auto& [tag, value] : values) EXPECT_EQ(ReadHitValue(hit, tag), value) << tag;
+}
 
 // The hit's elements stand in the list's order, each once.
 void ExpectTagsInOrder(const std::string& hit, const HitTagList& tags) {
@@ -142,20 +157,24 @@ TEST_F(MarketSearchTest, TruckscoutReadsTwentyPagesAPassAndSendsAChangedPriceAga
   EXPECT_EQ(Values("treffer"), (std::vector<std::string>{"bestand", "bestand", "neu"}));
   const std::string first = receiver.Hits().at(0);
   ExpectTagsInOrder(first, TruckscoutHitTags());
-  struct Field {
-    const char* tag;
-    const char* value;
-  } fields[] = {
-      {"autoname", "MAN TGX 18.440 XLX"}, {"autobau", "Sattelzugmaschine"}, {"autopreis", "45.000"},
-      {"autoez", "03/2019"},              {"autokilometer", "125.000"},     {"autoleistung", "324"},
-      {"autofarbe", "Weiß"},              {"autoort", "80331 München"},     {"autoboerse", "AutoScout24 (LKW)"},
-      {"telefon", ""},                    {"agentid", "AGENTABCDE"},        {"entfernung", ""},
-      {"kraftstoff", "Diesel"},           {"emissionc", "Euro 6"},          {"getriebeart", "Automatik"},
-      {"eMailsenden", "Nein"},
-      {"autourlid", "https://www.truckscout24.de/angebote/4711"},
-      {"galleryImage", "https://pics.example/4711.jpg"},
-  };
-  for (const Field& f : fields) EXPECT_EQ(ReadHitValue(first, f.tag), f.value) << f.tag;
+  ExpectValues(first, {{"autoname", "MAN TGX 18.440 XLX"},
+                       {"autobau", "Sattelzugmaschine"},
+                       {"autopreis", "45.000"},
+                       {"autoez", "03/2019"},
+                       {"autokilometer", "125.000"},
+                       {"autoleistung", "324"},
+                       {"autofarbe", "Weiß"},
+                       {"autoort", "80331 München"},
+                       {"autoboerse", "AutoScout24 (LKW)"},
+                       {"telefon", ""},
+                       {"agentid", "AGENTABCDE"},
+                       {"entfernung", ""},
+                       {"kraftstoff", "Diesel"},
+                       {"emissionc", "Euro 6"},
+                       {"getriebeart", "Automatik"},
+                       {"eMailsenden", "Nein"},
+                       {"autourlid", "https://www.truckscout24.de/angebote/4711"},
+                       {"galleryImage", "https://pics.example/4711.jpg"}});
   EXPECT_EQ(agent->state.load(), 4);
   EXPECT_EQ(agent->roundCount.load(), 3);  // the pass "break" ends counts too
 }
@@ -169,11 +188,7 @@ TEST_F(MarketSearchTest, TruckscoutTakesAtMost21ListingsAndAReplacedAgentSendsNo
   EXPECT_EQ(receiver.Hits().size(), 21u);
 
   // An agent an edit has replaced (id "000") records the listings, sends none.
-  auto replaced = std::make_shared<suchparameter>();
-  replaced->ID = "000";
-  replaced->ownerWindow.store(&receiver);
-  agent = replaced;
-  requests = 0;
+  auto replaced = NewAgent("000");
   RunToEnd(SearchProcedure::Truckscout, SuchTruckscout, "AutoScout24 (SZM)", "https://" + kHosts.truckscout + kTruckSearch);
   EXPECT_EQ(receiver.Hits().size(), 21u);
   const auto known = replaced->GetStockIds();
@@ -231,10 +246,7 @@ TEST_F(MarketSearchTest, TruckscoutListStopsOnAnErrorPageAndCountsEmptyResults) 
   // "no result": two passes counted and 15 s paused per page.
   ClockSleeper sleeper(clock);
   ScopedSleeper scoped(&sleeper);
-  auto fresh = std::make_shared<suchparameter>();
-  fresh->ID = "AGENTFRESH";
-  agent = fresh;
-  srv.ClearRequests();
+  auto fresh = NewAgent("AGENTFRESH");
   std::mutex mu;
   std::vector<std::uint64_t> times;
   srv.OnRequest([&](const RecordedRequest&) {
@@ -272,15 +284,15 @@ TEST_F(MarketSearchTest, CaraworldWalksThePaginatorAndSendsOnlyNewListings) {
   const auto hits = receiver.Hits();
   ASSERT_EQ(hits.size(), 21u);  // 20 of the 25 on page 1, the private one; nothing new in pass 2
   ExpectTagsInOrder(hits[0], CaraworldHitTags());
-  EXPECT_EQ(ReadHitValue(hits[0], "autoid"), "/w/0.html->12900");
-  EXPECT_EQ(ReadHitValue(hits[0], "autourlid"), "/w/0.html");
-  EXPECT_EQ(ReadHitValue(hits[0], "autoort"), "88339 Bad Waldsee");
-  EXPECT_EQ(ReadHitValue(hits[0], "privat"), "Nein");
-  EXPECT_EQ(ReadHitValue(hits[0], "treffer"), "bestand");
-  EXPECT_EQ(ReadHitValue(hits[20], "autoname"), "Eriba Troll");
-  EXPECT_EQ(ReadHitValue(hits[20], "privat"), "Ja");
-  EXPECT_EQ(ReadHitValue(hits[20], "autoort"), "Privatanbieter");
-  EXPECT_EQ(ReadHitValue(hits[20], "autoez"), "");
+  ExpectValues(hits[0], {{"autoid", "/w/0.html->12900"},
+                         {"autourlid", "/w/0.html"},
+                         {"autoname", "Hobby 560 KMFe De Luxe"},
+                         {"autopreis", "12900"},
+                         {"autoez", "03/2015"},
+                         {"autoort", "88339 Bad Waldsee"},
+                         {"privat", "Nein"},
+                         {"treffer", "bestand"}});
+  ExpectValues(hits[20], {{"autoname", "Eriba Troll"}, {"privat", "Ja"}, {"autoort", "Privatanbieter"}, {"autoez", ""}});
   EXPECT_EQ(agent->state.load(), 4);
   EXPECT_EQ(agent->command.load(), AgentCommand::None);
 }
@@ -298,8 +310,7 @@ TEST_F(MarketSearchTest, AutoanzeigenSendsEachListingOnce) {
   EXPECT_EQ(Values("autoname"), (std::vector<std::string>{"BMW 320d Touring", "BMW 320d Touring"}));
   EXPECT_EQ(Values("privat"), (std::vector<std::string>{"Ja", "Ja"}));
   ExpectTagsInOrder(receiver.Hits().at(0), CaraworldHitTags());
-  EXPECT_EQ(ReadHitValue(receiver.Hits().at(0), "autoleistung"), "110 kW");
-  EXPECT_EQ(ReadHitValue(receiver.Hits().at(0), "autokilometer"), "45000 km");
+  ExpectValues(receiver.Hits().at(0), {{"autoleistung", "110 kW"}, {"autokilometer", "45000 km"}, {"autofarbe", "metallic"}});
   EXPECT_EQ(agent->state.load(), 4);
   EXPECT_EQ(agent->command.load(), AgentCommand::None);
 }
@@ -345,13 +356,14 @@ TEST_F(MarketSearchTest, ClassicDriverSendsThreeListingsWithTheirOwnFields) {
   const auto hits = receiver.Hits();
   ASSERT_EQ(hits.size(), 3u);
   ExpectTagsInOrder(hits[0], ClassicDriverHitTags());
-  EXPECT_EQ(ReadHitValue(hits[0], "autopreis"), "45.000 EUR");
-  EXPECT_EQ(ReadHitValue(hits[0], "autoid"), "1234");
-  EXPECT_EQ(ReadHitValue(hits[0], "autourlid"), "porsche/911/1973/1234");
-  EXPECT_EQ(ReadHitValue(hits[0], "autofarbe"), "Weiss");
-  EXPECT_EQ(ReadHitValue(hits[0], "autoez"), "1973");
-  EXPECT_EQ(ReadHitValue(hits[0], "autokilometer"), "85.000 km");
-  EXPECT_EQ(ReadHitValue(hits[0], "autobau"), "Händler");
+  ExpectValues(hits[0], {{"autopreis", "45.000 EUR"},
+                         {"autoid", "1234"},
+                         {"autourlid", "porsche/911/1973/1234"},
+                         {"autofarbe", "Weiss"},
+                         {"autoez", "1973"},
+                         {"autokilometer", "85.000 km"},
+                         {"autobau", "Händler"},
+                         {"autoort", "Deutschland"}});
   EXPECT_EQ(Values("autofarbe"), (std::vector<std::string>{"Weiss", "", "15"}));
   EXPECT_EQ(agent->state.load(), 4);
   EXPECT_EQ(agent->command.load(), AgentCommand::None);
@@ -365,11 +377,7 @@ TEST_F(MarketSearchTest, ClassicDriverStopsAboveFiveHundredResultsBeforeAnyHit) 
     std::size_t hits;
   } cases[] = {{"501", 5, 0, 0}, {"500", 4, 1, 1}};
   for (const Case& c : cases) {
-    auto fresh = std::make_shared<suchparameter>();
-    fresh->ID = std::string("AGENT") + c.count;
-    fresh->ownerWindow.store(&receiver);
-    agent = fresh;
-    requests = 0;
+    auto fresh = NewAgent(std::string("AGENT") + c.count);
     const std::size_t before = receiver.Hits().size();
     const std::string count = c.count;
     Serve([count](int, const RecordedRequest&) { return ClassicAnswer(count, {ClassicListing({})}); }, 1);
@@ -423,9 +431,7 @@ std::vector<Market> Markets() {
 }
 
 TEST_F(MarketSearchTest, GarbageAnswersGiveNoHit) {
-  std::mt19937 random(25);
-  std::string noise(20000, '\0');
-  for (char& c : noise) c = static_cast<char>(random());
+  const std::string noise = NoisePage(25);
   const std::string cutTruck = TruckAnswer({TruckListing({})}).substr(0, 400);
   const std::string cutCara = CaraPage({CaraListing({})}, "/x").substr(0, 60);
   const std::string cutAd = AdPage({AdListing({})}).substr(0, 90);
@@ -435,11 +441,7 @@ TEST_F(MarketSearchTest, GarbageAnswersGiveNoHit) {
                                   "<!-- /iterator part -->{\"nid\"<!-- one item of list -->";
   for (const Market& m : Markets()) {
     for (const std::string& page : {noise, cutTruck, cutCara, cutAd, cutClassic, markersOnly, std::string()}) {
-      auto fresh = std::make_shared<suchparameter>();
-      fresh->ID = "AGENTGARBA";
-      fresh->ownerWindow.store(&receiver);
-      agent = fresh;
-      requests = 0;
+      NewAgent("AGENTGARBA");
       Serve([page](int, const RecordedRequest&) { return page; }, 1);
       RunToEnd(m.procedure, m.function, m.key, m.url);
     }
@@ -471,11 +473,7 @@ TEST_F(MarketSearchTest, BreakEndsTheLongestWaitAtOnce) {
                                     [&](const Market& x) { return std::string(x.name) == c.name; });
     BudgetSleeper sleeper(c.budget);
     ScopedSleeper scoped(&sleeper);
-    auto fresh = std::make_shared<suchparameter>();
-    fresh->ID = "AGENTWAITS";
-    fresh->ownerWindow.store(&receiver);
-    agent = fresh;
-    srv.ClearRequests();
+    auto fresh = NewAgent("AGENTWAITS");
     const std::string answer = c.answer;
     const int status = c.status;
     srv.OnRequest([answer, status](const RecordedRequest&) {

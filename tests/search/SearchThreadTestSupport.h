@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <mutex>
+#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -71,3 +72,11 @@ class BudgetSleeper : public Sleeper {
   std::atomic<long long> slept_{0};
   std::atomic<int> holding_{0};
 };
+
+// Random bytes: a page of garbage.
+inline std::string NoisePage(unsigned seed, std::size_t size = 20000) {
+  std::mt19937 random(seed);
+  std::string noise(size, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  return noise;
+}
