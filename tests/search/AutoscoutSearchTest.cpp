@@ -187,20 +187,15 @@ TEST_F(AutoscoutSearchTest, TooManyResultsEndTheCarSearch) {
 TEST_F(AutoscoutSearchTest, FailingServerIsAskedFifteenTimesWithGrowingPauses) {
   ClockSleeper sleeper(clock);
   ScopedSleeper scoped(&sleeper);
-  std::mutex mu;
-  std::vector<std::uint64_t> times;
+  RequestTimes times;
   srv.OnRequest([&](const RecordedRequest&) {
-    std::lock_guard<std::mutex> l(mu);
-    times.push_back(TheClock().TickMs());
+    times.Record();
     return TestHttpResponse::Status(503, "busy");
   });
 
   RunToEnd(SearchProcedure::Autoscout, SuchAutoscout);
 
-  ASSERT_EQ(times.size(), 15u);
-  std::vector<std::uint64_t> pauses;
-  for (std::size_t i = 1; i < times.size(); ++i) pauses.push_back(times[i] - times[i - 1]);
-  EXPECT_EQ(pauses, (std::vector<std::uint64_t>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000, 300000,
+  EXPECT_EQ(times.Pauses(), (std::vector<std::uint64_t>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000, 300000,
                                                 300000, 300000, 300000, 300000, 300000}));
   EXPECT_EQ(agent->state.load(), 2);
   EXPECT_EQ(agent->GetTotalsText(), "Totals: \nPages Total: 16\nAbgeschaltet");

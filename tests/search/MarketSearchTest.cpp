@@ -198,19 +198,13 @@ TEST_F(MarketSearchTest, TruckscoutTakesAtMost21ListingsAndAReplacedAgentSendsNo
 TEST_F(MarketSearchTest, TruckscoutBacksOffAfterFailedRequests) {
   ClockSleeper sleeper(clock);
   ScopedSleeper scoped(&sleeper);
-  std::mutex mu;
-  std::vector<std::uint64_t> times;
+  RequestTimes times;
   srv.OnRequest([&](const RecordedRequest&) {
-    std::lock_guard<std::mutex> l(mu);
-    times.push_back(TheClock().TickMs());
-    if (times.size() == 4) agent->command.store(AgentCommand::Break);
+    if (times.Record() == 4) agent->command.store(AgentCommand::Break);
     return TestHttpResponse::Status(503, "busy");
   });
   RunToEnd(SearchProcedure::Truckscout, SuchTruckscout, "AutoScout24 (LKW)", "https://" + kHosts.truckscout + kTruckSearch);
-  ASSERT_EQ(times.size(), 4u);
-  EXPECT_EQ(times[1] - times[0], 5000u);
-  EXPECT_EQ(times[2] - times[1], 10000u);
-  EXPECT_EQ(times[3] - times[2], 20000u);
+  EXPECT_EQ(times.Pauses(), (std::vector<std::uint64_t>{5000, 10000, 20000}));
   EXPECT_EQ(agent->state.load(), 4);
 }
 
@@ -247,17 +241,13 @@ TEST_F(MarketSearchTest, TruckscoutListStopsOnAnErrorPageAndCountsEmptyResults) 
   ClockSleeper sleeper(clock);
   ScopedSleeper scoped(&sleeper);
   auto fresh = NewAgent("AGENTFRESH");
-  std::mutex mu;
-  std::vector<std::uint64_t> times;
+  RequestTimes times;
   srv.OnRequest([&](const RecordedRequest&) {
-    std::lock_guard<std::mutex> l(mu);
-    times.push_back(TheClock().TickMs());
-    if (times.size() == 2) fresh->command.store(AgentCommand::Break);
+    if (times.Record() == 2) fresh->command.store(AgentCommand::Break);
     return TestHttpResponse::Text("Leider wurde kein Ergebnis gefunden");
   });
   RunToEnd(SearchProcedure::Truckscout, SuchTruckscoutListe, "AutoScout24 (LKW)", "http://" + kHosts.truckscout + "/search/ger/list.asp?a=1");
-  ASSERT_EQ(times.size(), 2u);
-  EXPECT_EQ(times[1] - times[0], 15000u);
+  EXPECT_EQ(times.Pauses(), (std::vector<std::uint64_t>{15000}));
   EXPECT_EQ(fresh->roundCount.load(), 5);  // two a page, and the pass "break" ends
   EXPECT_EQ(fresh->firstRoundDone.load(), 1);
 }

@@ -4,6 +4,7 @@
 // hold the threads' pauses.
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <random>
 #include <string>
@@ -43,6 +44,28 @@ class ClockSleeper : public Sleeper {
 
  private:
   FakeClock& clock_;
+};
+
+// The fake clock's time of each request, as a server handler records them.
+class RequestTimes {
+ public:
+  // Records the present time; how many requests are recorded now.
+  std::size_t Record() {
+    std::lock_guard<std::mutex> l(mu_);
+    times_.push_back(TheClock().TickMs());
+    return times_.size();
+  }
+  // The pauses between one request and the next.
+  std::vector<std::uint64_t> Pauses() const {
+    std::lock_guard<std::mutex> l(mu_);
+    std::vector<std::uint64_t> pauses;
+    for (std::size_t i = 1; i < times_.size(); ++i) pauses.push_back(times_[i] - times_[i - 1]);
+    return pauses;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  std::vector<std::uint64_t> times_;
 };
 
 // Returns at once until the waits asked for add up to more than `budget`;
