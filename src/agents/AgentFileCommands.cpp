@@ -66,6 +66,7 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
     if (a->ID.empty() || manager_.FindAgent(a->ID)) a->ID = manager_.NewAgentId();
     agents_.push_back(std::move(a));
   }
+  host_.AgentsChanged();
   if (manager_.CountListedAgents() > 0) manager_.BackupSearchParameterFile(path);
   if (!adding) {
     currentFile_ = path;

@@ -47,6 +47,9 @@ class AgentFileHost {
   virtual void UpdateTitle(const std::string& fileTitle) = 0;
   // Rebuilds the agent list.
   virtual void RefreshAgentList() = 0;
+  // The agent array changed (agents loaded or added): the window hands the
+  // new state on to those who read the agents on other threads.
+  virtual void AgentsChanged() {}
 };
 
 class AgentFileCommands {

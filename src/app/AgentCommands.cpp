@@ -31,6 +31,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "feeds/AgentSnapshot.h"
 #include "platform/TextCodec.h"
 #include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
@@ -52,6 +53,7 @@ class TamaroAgentFileHost final : public AgentFileHost {
   }
   void UpdateTitle(const std::string& fileTitle) override { dlg_.UpdateTitle(fileTitle); }
   void RefreshAgentList() override { dlg_.RefreshAgentList(); }
+  void AgentsChanged() override { dlg_.PublishAgents(); }
 
  private:
   TamaroDlg& dlg_;
@@ -220,6 +222,8 @@ bool TamaroDlg::AskQuestion(const std::string& caption, const std::string& text,
 
 void TamaroDlg::RefreshAgentList() { agentTable_->Fill(); }
 
+void TamaroDlg::PublishAgents() { PublishAgentSnapshot(m_Agents); }
+
 std::shared_ptr<suchparameter> TamaroDlg::GetSelectedAgent() const {
   return agentTable_->AgentAt(agentTable_->FirstSelectedRow());
 }
@@ -259,7 +263,11 @@ bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
   if (!IsAgentCommand(command)) return false;
   suchparameter* agent = m_AgentenManager.FindAgent(agentId);
   if (!agent) return false;
-  if (command != kAgentStart) return ApplyAgentCommand(*agent, command);
+  if (command != kAgentStart) {
+    const bool applied = ApplyAgentCommand(*agent, command);
+    PublishAgents();
+    return applied;
+  }
   agent->ownerWindow = this;
   ApplyAgentCommand(*agent, command);
   theHitContainer.RemoveByAgent(agentId, false);
@@ -275,6 +283,7 @@ bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
       else StartAgentThread(a);
       break;
     }
+  PublishAgents();
   return true;
 }
 
@@ -326,6 +335,7 @@ void TamaroDlg::DeleteSelectedAgents(bool skipQuestion) {
   m_duplicateCount = totals.duplicates;
   m_zipCount = totals.zip;
   m_sparePartCount = totals.spareParts;
+  PublishAgents();
   RefreshAgentList();
   UpdateFilterStatusText();
   if (sortList_) {
@@ -359,6 +369,7 @@ void TamaroDlg::SetAllAgentsActive(bool on) {
       SendAgentCommand(a->ID, kAgentBreak);
     }
   }
+  PublishAgents();
   SaveSearchParametersAsync();
   RefreshAgentList();
 }
@@ -367,12 +378,14 @@ void TamaroDlg::ColorAllAgents() {
   int index = 0;
   for (const auto& a : m_Agents)
     if (a) a->Agentenfarbe = RandomAgentColour(index++);
+  PublishAgents();
   RefreshAgentList();
 }
 
 void TamaroDlg::RemoveAgentColors() {
   for (const auto& a : m_Agents)
     if (a) a->Agentenfarbe = 0xFFFFFF;
+  PublishAgents();
   RefreshAgentList();
 }
 
@@ -389,6 +402,8 @@ void TamaroDlg::CreateNewAgent(std::string marketKey) {
   AgentDialogResult result{true, {}};
   if (agentDialogs_->HasDialog(marketKey)) result = agentDialogs_->Run(marketKey, nullptr);
   if (!result.confirmed) return;
+  // The dialog's OK has changed the array, whatever follows.
+  PublishAgents();
   if (marketKey == "PKWMaster" && agentDialogs_->HasDialog(marketKey)) {
     // The car master dialog makes two agents itself and names neither.
     RefreshAgentList();
@@ -402,6 +417,7 @@ void TamaroDlg::CreateNewAgent(std::string marketKey) {
   }
   if (theConfig.automaticColorAgents && agent->Agentenfarbe == 0xFFFFFF) agent->Agentenfarbe = RandomAgentColour(0);
   CompleteAgentTown(*agent);
+  PublishAgents();
   TheLogger().Log("Agent angelegt für " + marketKey);
   if (sortList_) sortList_->FillSelectionCombo();
   SaveSearchParametersAsync();
@@ -419,6 +435,7 @@ std::string TamaroDlg::EditAgent(suchparameter& agent) {
   }
   if (!id.empty())
     if (suchparameter* edited = m_AgentenManager.FindAgent(id)) CompleteAgentTown(*edited);
+  PublishAgents();
   agentTable_->Fill();
   SaveSearchParametersAsync();
   return id;
@@ -521,5 +538,6 @@ void TamaroDlg::OnImportFalvorFilter() {
   if (!imported || imported->empty()) return;
   // New ids for all; the scheduler starts the active ones.
   m_AgentenManager.CopyAgents(imported.get());
+  PublishAgents();
   agentTable_->Fill();
 }

@@ -788,6 +788,7 @@ void TamaroDlg::OnOptions() {
   if (terminating_) return;
   dlg_options dlg(this, this);
   if (dlg.DoModal() == IDCANCEL || terminating_) return;
+  PublishAgents();  // the feed filters take the new IgnoreConfig switches
   UpdateToggleButtons();
   // The balloon corner (ballon_links) is read by the notification balloons
   // as they appear; the agent list is rebuilt by its own refresh.

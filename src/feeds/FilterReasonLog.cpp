@@ -1,0 +1,116 @@
+#include "feeds/FilterReasonLog.h"
+
+#include <chrono>
+#include <filesystem>
+#include <system_error>
+
+#include "core/DataFolders.h"
+#include "core/DateText.h"
+#include "core/Logger.h"
+#include "core/RecordConvert.h"
+#include "feeds/ZRServerFilterBase.h"
+#include "platform/Clock.h"
+#include "platform/FsPath.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kFilePrefix = "FilterReasons";
+constexpr auto kMaxAge = std::chrono::hours(72);
+
+// Removes the filter-reason files of the folder last changed more than three days ago.
+void RemoveOldFiles(const std::string& folder) {
+  std::error_code ec;
+  const auto now = fs::file_time_type::clock::now();
+  for (fs::directory_iterator it(ToFsPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = FromFsPath(it->path().filename());
+    if (name.rfind(kFilePrefix, 0) != 0) continue;
+    std::error_code fileEc;
+    if (!it->is_regular_file(fileEc)) continue;
+    const auto changed = fs::last_write_time(it->path(), fileEc);
+    if (!fileEc && now - changed > kMaxAge) fs::remove(it->path(), fileEc);
+  }
+}
+
+}  // namespace
+
+FilterReasonLog::~FilterReasonLog() { Close(); }
+
+std::string FilterReasonLog::FormatBlock(const std::vector<FilteredOutContainer>& records) {
+  if (records.empty()) return {};
+  const FilteredOutContainer& head = records.front();
+  std::string block = "AdId: " + head.adId + "\t Fahrzeug: " + record_convert::Trim(head.vehicleText) +
+                      "\t Datum: " + head.timeStamp + "\r\n";
+  block += "Reason\t\t\tAgentenname\r\n";
+  for (const FilteredOutContainer& r : records) block += r.reason + "\t\t\t" + r.agentName + "\r\n";
+  block += "\r\n";
+  return block;
+}
+
+void FilterReasonLog::WriteBlock(const std::string& block) {
+  if (block.empty()) return;
+  const std::string folder = GetLogsFolder();
+  const std::string day = FormatLocalTimeText(NowTime(), "%Y-%m-%d");
+  std::string capLine;
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string path = folder + "/" + kFilePrefix + " " + day + ".txt";
+    if (!file_ || path != path_) {
+      if (!OpenLocked(folder, day)) return;
+    }
+    if (capped_) return;
+    if (size_ + block.size() > capBytes_) {
+      capped_ = true;
+      capLine = "Filtergründe: " + PathText(path_) + " hat die Größengrenze erreicht; heute werden keine weiteren "
+                "Filtergründe geschrieben.";
+    } else {
+      const std::size_t written = std::fwrite(block.data(), 1, block.size(), file_);
+      std::fflush(file_);
+      size_ += written;
+    }
+  }
+  if (!capLine.empty()) TheLogger().Log(capLine);
+}
+
+bool FilterReasonLog::OpenLocked(const std::string& folder, const std::string& day) {
+  CloseLocked();
+  if (cleanedDay_ != day) {
+    RemoveOldFiles(folder);
+    cleanedDay_ = day;
+  }
+  std::error_code ec;
+  fs::create_directories(ToFsPath(folder), ec);
+  const std::string path = folder + "/" + kFilePrefix + " " + day + ".txt";
+  file_ = std::fopen(ToFsPath(path).c_str(), "ab");
+  if (!file_) {
+    if (openErrorDay_ != day) {
+      openErrorDay_ = day;
+      TheLogger().LogError("ZRServerFilterBase::WriteFilterReasons", "",
+                           "Datei " + PathText(path) + " konnte nicht geöffnet werden");
+    }
+    return false;
+  }
+  path_ = path;
+  day_ = day;
+  const auto size = fs::file_size(ToFsPath(path), ec);
+  size_ = ec ? 0 : size;
+  capped_ = false;
+  return true;
+}
+
+void FilterReasonLog::CloseLocked() {
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  path_.clear();
+}
+
+void FilterReasonLog::Close() {
+  std::lock_guard<std::mutex> lock(mu_);
+  CloseLocked();
+}
+
+FilterReasonLog& TheFilterReasonLog() {
+  static FilterReasonLog log;
+  return log;
+}

@@ -1,0 +1,26 @@
+#include "feeds/FilterVehicle.h"
+
+#include "feeds/FeedText.h"
+
+using namespace feed_text;
+
+FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle)) {
+  const VehicleDetails& v = details;
+  make = UpperNoBlanks(v.make);
+  modelUpper = Upper(v.modelDescription);
+  modelKey = NoBlanks(modelUpper);
+  category = UpperNoBlanks(v.category);
+  fuel = Upper(v.fuel);
+  gearbox = Upper(v.gearbox);
+  axles = Upper(v.axles);
+  wheelFormula = Upper(v.wheelFormula);
+  cab = Upper(v.drivingCab);
+  colourUpper = Upper(v.exteriorColor);
+  colourCleaned = Trimmed(Without(Without(colourUpper, "METALLIC"), "-"));
+  climate = Lower(v.climatisation);
+  sticker = LowerNoBlanks(v.emissionSticker);
+  emissionClass = LowerNoBlanks(v.emissionClass);
+  country = Upper(v.sellerCountry);
+  features = Lower(v.features);
+  interior = UpperNoBlanks(v.interiorType);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// FilterVehicle: the vehicle as the criteria of the feed filters compare it -
+// the filter driver's own copy of the VehicleDetails record (the distance
+// criterion writes into it) and the vehicle's texts converted once, before
+// the first agent is examined. One object belongs to one driver call on one
+// thread.
+#include <string>
+
+#include "feeds/VehicleDetails.h"
+
+struct FilterVehicle {
+  explicit FilterVehicle(VehicleDetails vehicle);
+
+  VehicleDetails details;
+
+  std::string make;           // make: upper, no blanks
+  std::string modelUpper;     // modelDescription: upper
+  std::string modelKey;       // modelDescription: upper, no blanks
+  std::string category;       // category: no blanks, upper
+  std::string fuel;           // upper
+  std::string gearbox;        // upper
+  std::string axles;          // upper
+  std::string wheelFormula;   // upper
+  std::string cab;            // drivingCab: upper
+  std::string colourUpper;    // exteriorColor: upper
+  std::string colourCleaned;  // upper, "METALLIC" and "-" removed, trimmed
+  std::string climate;        // climatisation: lower
+  std::string sticker;        // emissionSticker: lower, no blanks
+  std::string emissionClass;  // lower, no blanks
+  std::string country;        // sellerCountry: upper
+  std::string features;       // lower
+  std::string interior;       // interiorType: no blanks, upper
+};

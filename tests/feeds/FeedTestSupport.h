@@ -1,0 +1,66 @@
+#pragma once
+// Agents and vehicles for the feed filter tests.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <memory>
+#include <string>
+
+#include "core/Suchparameter.h"
+#include "feeds/AgentSnapshot.h"
+#include "feeds/FilterVehicle.h"
+#include "feeds/ZRServerFilterBase.h"
+
+// The four switches off: a missing value fails where a criterion says so.
+inline IgnoreConfig IgnoreNothing() { return IgnoreConfig{false, false, false, false}; }
+
+// A new agent changed by `edit`, prepared with the switches.
+inline AgentCriteria Prepared(const std::function<void(suchparameter&)>& edit,
+                              const IgnoreConfig& ignore = IgnoreNothing()) {
+  auto agent = std::make_shared<suchparameter>();
+  if (edit) edit(*agent);
+  return PrepareAgentCriteria(agent, ignore);
+}
+
+// The outcome of one criterion on a fresh pass flag.
+struct Outcome {
+  bool pass = true;
+  std::string reason;
+};
+
+using Criterion = void (*)(const AgentCriteria&, const FilterVehicle&, bool&, std::string&);
+
+inline Outcome RunCriterion(Criterion check, const AgentCriteria& agent, const VehicleDetails& vehicle) {
+  Outcome o;
+  FilterVehicle v(vehicle);
+  check(agent, v, o.pass, o.reason);
+  return o;
+}
+
+using AgentEdit = std::function<void(suchparameter&)>;
+using VehicleEdit = std::function<void(VehicleDetails&)>;
+
+// One row of a criterion table: (agent, vehicle, switches) -> (pass, reason).
+struct CriterionCase {
+  const char* name;  // the test's name
+  Criterion check;
+  AgentEdit agent;
+  VehicleEdit vehicle;
+  bool pass;
+  const char* reason;
+  IgnoreConfig ignore = IgnoreNothing();
+};
+
+inline void PrintTo(const CriterionCase& c, std::ostream* os) { *os << c.name; }
+
+inline std::string CaseName(const ::testing::TestParamInfo<CriterionCase>& info) { return info.param.name; }
+
+// Runs the row and checks its outcome.
+inline void ExpectRowOutcome(const CriterionCase& c) {
+  VehicleDetails vehicle;
+  if (c.vehicle) c.vehicle(vehicle);
+  const Outcome o = RunCriterion(c.check, Prepared(c.agent, c.ignore), vehicle);
+  EXPECT_EQ(o.pass, c.pass);
+  EXPECT_EQ(o.reason, c.reason);
+}
