@@ -22,6 +22,7 @@
 #include "agents/AgentListServices.h"
 #include "agents/AgentScheduler.h"
 #include "search/AutoscoutSearch.h"
+#include "search/MarketSearch.h"
 #include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/AgentenTableController.h"
@@ -283,6 +284,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
 
   RegisterAutoscoutSearchProcedures();
+  RegisterMarketSearchProcedures();
   searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);

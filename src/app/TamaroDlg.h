@@ -260,6 +260,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void CreateAutoscoutMotoUrl(suchparameter& agent);
   void CreateCaraworldWohnwagenUrl(suchparameter& agent);
   void CreateCaraworldReisemobilUrl(suchparameter& agent);
+  void CreateAutoanzeigenPkwUrl(suchparameter& agent);
+  void CreateAutoanzeigenMotorradUrl(suchparameter& agent);
+  void CreateAutoanzeigenWohnUrl(suchparameter& agent);
   void CreateTrucksNLUrl(suchparameter& agent);
   void CreateTruckscoutwohnUrl(suchparameter& agent);
   void CreateTruckscoutBusseUrl(suchparameter& agent);

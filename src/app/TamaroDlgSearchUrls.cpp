@@ -1,6 +1,7 @@
 // The main window's search-request methods: each hands the agent to its
 // builder in search/.
 #include "app/TamaroDlg.h"
+#include "search/AutoanzeigenSearchUrl.h"
 #include "search/CaraworldURLCreator.h"
 #include "search/SearchUrlDispatcher.h"
 #include "search/TrucksNLURLCreator.h"
@@ -12,6 +13,15 @@ void TamaroDlg::CreateSearchUrl(suchparameter& agent) { TheSearchUrlDispatcher()
 void TamaroDlg::CreateAutoscoutMotoUrl(suchparameter& agent) { URLCreator().CreateAutoscoutMotoUrl(agent); }
 void TamaroDlg::CreateCaraworldWohnwagenUrl(suchparameter& agent) { CaraworldURLCreator().CreateWohnwagenUrl(agent); }
 void TamaroDlg::CreateCaraworldReisemobilUrl(suchparameter& agent) { CaraworldURLCreator().CreateReisemobilUrl(agent); }
+void TamaroDlg::CreateAutoanzeigenPkwUrl(suchparameter& agent) {
+  CreateAutoanzeigenUrl(agent, AutoanzeigenKind::Pkw, TheAutoanzeigenMakeLists().cars);
+}
+void TamaroDlg::CreateAutoanzeigenMotorradUrl(suchparameter& agent) {
+  CreateAutoanzeigenUrl(agent, AutoanzeigenKind::Motorrad, TheAutoanzeigenMakeLists().motorbikes);
+}
+void TamaroDlg::CreateAutoanzeigenWohnUrl(suchparameter& agent) {
+  CreateAutoanzeigenUrl(agent, AutoanzeigenKind::Wohn, TheAutoanzeigenMakeLists().motorhomes);
+}
 void TamaroDlg::CreateTrucksNLUrl(suchparameter& agent) { ::CreateTrucksNLUrl(agent, TheTrucksNLLists()); }
 void TamaroDlg::CreateTruckscoutwohnUrl(suchparameter& agent) {
   TruckscoutURLCreator().CreateTruckscoutwohnUrl(agent, TruckscoutCaravanMakes(), URL_Helper_Class());

@@ -5,12 +5,10 @@
 
 #include "agents/AgentSearchThread.h"
 #include "config/ApplicationConfig.h"
-#include "core/DataVolumeCounter.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
 #include "core/MarketHosts.h"
 #include "core/Suchparameter.h"
-#include "core/WebGrab.h"
 #include "lookup/ZipLocationManager.h"
 #include "platform/Cp1252.h"
 #include "search/AutoscoutListingReader.h"
@@ -18,10 +16,6 @@
 #include "search/Vehicle.h"
 
 using std::chrono::milliseconds;
-
-const char* const kAutoscoutUserAgent =
-    "Mozilla/5.0 (Windows NT 6.3; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
-    "Chrome/75.0.3770.100 Safari/537.36";
 
 namespace {
 
@@ -55,11 +49,6 @@ class AutoscoutRun {
   int HitsSent() const { return hitsSent_; }
 
  private:
-  // What the thread does before its next request.
-  enum class Order { Fetch, LeavePass, End };
-  // The program stopping or "break" ends the thread (run state 4 on
-  // "break"); "suspend" shows run state 4, pauses 2 s and leaves the pass.
-  Order CheckOrders();
   // Fetches the page and trims it to its listings part. A failed request
   // pauses (when `pauseOnFailure`) and gives false. A page without any
   // listing sets `empty` and counts as a finished pass.
@@ -95,21 +84,6 @@ bool AutoscoutRun::ReadPage(const std::string& url, std::string& page, bool& emp
   empty = CountListings(page) == 0;
   if (empty) a_.roundCount.fetch_add(1);
   return true;
-}
-
-AutoscoutRun::Order AutoscoutRun::CheckOrders() {
-  if (t_.Terminating()) return Order::End;
-  const AgentCommand command = a_.command.load();
-  if (command == AgentCommand::Break) {
-    a_.state.store(4);
-    return Order::End;
-  }
-  if (command == AgentCommand::Suspend) {
-    a_.state.store(4);
-    t_.Wait(milliseconds(2000));
-    return Order::LeavePass;
-  }
-  return Order::Fetch;
 }
 
 int AutoscoutRun::TakeListings(const std::string& page) {
@@ -181,8 +155,8 @@ void AutoscoutRun::RunCar() {
     std::string url = a_.searchUrl;
     int pageNumber = 1;
     for (;;) {
-      if (const Order order = CheckOrders(); order != Order::Fetch) {
-        goOn = order == Order::LeavePass;
+      if (const AgentOrder order = ReadAgentOrder(t_, true); order != AgentOrder::Fetch) {
+        goOn = order == AgentOrder::LeavePass;
         break;
       }
       a_.state.store(1);
@@ -237,8 +211,8 @@ bool AutoscoutRun::RunMotorbike() {
     int pageNumber = 1;
     int pagesThisPass = 0;
     for (;;) {
-      if (const Order order = CheckOrders(); order != Order::Fetch) {
-        goOn = order == Order::LeavePass;
+      if (const AgentOrder order = ReadAgentOrder(t_, true); order != AgentOrder::Fetch) {
+        goOn = order == AgentOrder::LeavePass;
         break;
       }
       a_.state.store(a_.roundCount.load() >= 1 ? 2 : 1);
@@ -292,22 +266,11 @@ void MarkFailed(suchparameter& agent) {
 }  // namespace
 
 bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked) {
-  CWebGrab grab;
-  const ProxySettings proxy = theConfig.GetProxy();
-  if (proxy.useProxy) grab.SetProxy(proxy);
-  grab.SetReload(true);
-  grab.SetTimeout(timeoutMs);
-  page.clear();
-  const bool ok = locked ? grab.GetFileLocked(url, page, kAutoscoutUserAgent)
-                         : grab.GetFile(url, page, kAutoscoutUserAgent, false);
-  if (ok) TheDataVolumeCounter().Add(page.size());
-  return ok;
-}
-
-std::chrono::milliseconds FetchBackoff::Next() {
-  const milliseconds now = next_;
-  next_ = std::min(next_ * 2, kLongest);
-  return now;
+  PageRequest request;
+  request.timeoutMs = timeoutMs;
+  request.reload = true;
+  request.locked = locked;
+  return FetchSearchPage(url, page, request);
 }
 
 void SuchAutoscout(AgentSearchThread& thread) {

@@ -15,15 +15,13 @@
 // a pause (5 s, doubling up to 5 min, back to 5 s after a success).
 //
 // Start-up registers both with the scheduler (RegisterAutoscoutSearchProcedures).
-#include <chrono>
 #include <string>
+
+#include "search/SearchRun.h"
 
 class AgentSearchThread;
 class Vehicle;
 class suchparameter;
-
-// The user agent of the AutoScout24 page requests.
-extern const char* const kAutoscoutUserAgent;
 
 // One page request: a new CWebGrab with the proxy of the settings, reload on,
 // the receive time-out and the user agent above; `locked` takes the one lock
@@ -68,17 +66,3 @@ void CheckListingRegistrationTo(Vehicle& vehicle, const suchparameter& agent);
 // flags, and "neu" once the agent's passes have reached erste_runde. True
 // when the owner window took the hit.
 bool SendListingHit(AgentSearchThread& thread, Vehicle& vehicle);
-
-// The pause before the next try after a failed request: 5 s, doubling up to
-// 5 min; Reset after a success.
-class FetchBackoff {
- public:
-  static constexpr std::chrono::milliseconds kFirst{5000};
-  static constexpr std::chrono::milliseconds kLongest{300000};
-  // The pause to wait now; the next one doubles.
-  std::chrono::milliseconds Next();
-  void Reset() { next_ = kFirst; }
-
- private:
-  std::chrono::milliseconds next_ = kFirst;
-};

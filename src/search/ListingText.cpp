@@ -20,6 +20,20 @@ std::optional<std::string_view> Between(std::string_view text, std::string_view 
   return Before(*rest, close);
 }
 
+std::optional<std::string_view> AfterSkip(std::string_view text, std::string_view marker, std::size_t skip) {
+  const std::size_t at = text.find(marker);
+  if (at == std::string_view::npos || text.size() - at < skip) return std::nullopt;
+  return text.substr(at + skip);
+}
+
+std::string_view UpTo(std::string_view text, std::string_view close) { return Before(text, close).value_or(""); }
+
+std::string_view Field(std::string_view text, std::string_view open, std::string_view close) {
+  return Between(text, open, close).value_or("");
+}
+
+std::string Without(std::string_view text, std::string_view what) { return Replaced(text, what, ""); }
+
 std::string_view TrimView(std::string_view text) {
   constexpr std::string_view kSpace = " \t\r\n\v\f";
   const std::size_t first = text.find_first_not_of(kSpace);

@@ -17,6 +17,16 @@ std::optional<std::string_view> After(std::string_view text, std::string_view ma
 std::optional<std::string_view> Before(std::string_view text, std::string_view marker);
 // The text after `open` up to the first `close` after it.
 std::optional<std::string_view> Between(std::string_view text, std::string_view open, std::string_view close);
+// The text that begins `skip` characters after the start of the first
+// occurrence of the marker (the marker and what always follows it).
+std::optional<std::string_view> AfterSkip(std::string_view text, std::string_view marker, std::size_t skip);
+// The text up to the first `close`, or empty when there is none.
+std::string_view UpTo(std::string_view text, std::string_view close);
+// The text after `open` up to the first `close` after it; empty when either
+// is missing.
+std::string_view Field(std::string_view text, std::string_view open, std::string_view close);
+// Copy of the text without any occurrence of `what`.
+std::string Without(std::string_view text, std::string_view what);
 // Trimmed of blanks, tabs, CR and LF.
 std::string_view TrimView(std::string_view text);
 // Copy of the text with every `what` replaced by `with`.

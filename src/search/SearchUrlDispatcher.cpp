@@ -9,6 +9,7 @@
 #include "lookup/AutoscoutLookupManager.h"
 #include "lookup/MESALookUpManager.h"
 #include "lookup/ZipLocationManager.h"
+#include "search/AutoanzeigenSearchUrl.h"
 #include "search/CaraworldURLCreator.h"
 #include "search/TrucksNLURLCreator.h"
 #include "search/TruckscoutURLCreator.h"
@@ -112,9 +113,12 @@ SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>
   s.createMobileSearchUrl = [](suchparameter& a) { URLCreator().CreateMobileSearchUrl(a, TheZipLocationManager()); };
   s.generateServiceParameters = Nothing;
   s.createClassicDriverSearchUrl = [](suchparameter& a) { URLCreator().CreateClassicDriverSearchUrl(a); };
-  s.createAutoanzeigenWohnUrl = Nothing;
-  s.createAutoanzeigenMotorradUrl = Nothing;
-  s.createAutoanzeigenPkwUrl = Nothing;
+  auto autoanzeigen = [](AutoanzeigenKind kind) {
+    return [kind](suchparameter& a) { CreateAutoanzeigenUrl(a, kind, TheAutoanzeigenMakeLists().For(kind)); };
+  };
+  s.createAutoanzeigenWohnUrl = autoanzeigen(AutoanzeigenKind::Wohn);
+  s.createAutoanzeigenMotorradUrl = autoanzeigen(AutoanzeigenKind::Motorrad);
+  s.createAutoanzeigenPkwUrl = autoanzeigen(AutoanzeigenKind::Pkw);
   s.createCaraworldReisemobilUrl = [](suchparameter& a) { CaraworldURLCreator().CreateReisemobilUrl(a); };
   s.createCaraworldWohnwagenUrl = [](suchparameter& a) { CaraworldURLCreator().CreateWohnwagenUrl(a); };
   s.createAutoscoutSearchUrl = [random](suchparameter& a) { URLCreator().CreateAutoscoutSearchUrl(a, random); };

@@ -37,7 +37,7 @@ struct SearchUrlSteps {
   // The Mobile bridge's search parameters (the Mobile client fills it in).
   Step generateServiceParameters;
   Step createClassicDriverSearchUrl;
-  // The Autoanzeigen builders (the Autoanzeigen search fills them in).
+  // The Autoanzeigen builders.
   Step createAutoanzeigenWohnUrl, createAutoanzeigenMotorradUrl, createAutoanzeigenPkwUrl;
   Step createCaraworldReisemobilUrl, createCaraworldWohnwagenUrl;
   Step createAutoscoutSearchUrl, createAutoscoutMotoUrl;
@@ -59,7 +59,8 @@ class SearchUrlDispatcher {
 };
 
 // The program's steps: the lookups' binders, the builders with the hosts,
-// the post-code table, the TruckScout24 caravan makes and the TrucksNL lists;
+// the post-code table, the TruckScout24 caravan makes, the Autoanzeigen make lists
+// and the TrucksNL lists;
 // the AutoScout24 start delay drawn from `random` (the program's random range
 // unless a test gives its own). Steps of marketplaces not built yet do nothing.
 SearchUrlSteps ProgramSearchUrlSteps();

@@ -9,7 +9,6 @@
 #include <chrono>
 #include <memory>
 #include <mutex>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,41 +27,11 @@
 #include "support/TestHttpServer.h"
 #include "support/TestSleepers.h"
 #include "AutoscoutPageFixture.h"
+#include "SearchThreadTestSupport.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-class RecordingReceiver : public HitTextReceiver {
- public:
-  long OnHitText(const std::string& hitText) override {
-    std::lock_guard<std::mutex> l(mu_);
-    hits_.push_back(hitText);
-    return 1;
-  }
-  std::vector<std::string> Hits() {
-    std::lock_guard<std::mutex> l(mu_);
-    return hits_;
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<std::string> hits_;
-};
-
-// Returns at once and lets the fake clock run on by the time asked for, so a
-// server handler can see the pauses between requests.
-class ClockSleeper : public Sleeper {
- public:
-  explicit ClockSleeper(FakeClock& clock) : clock_(clock) {}
-  bool Sleep(std::chrono::milliseconds d, const std::atomic<bool>* wake) override {
-    clock_.Advance(d);
-    return !(wake && wake->load());
-  }
-
- private:
-  FakeClock& clock_;
-};
 
 constexpr const char* kPath = "/lst/bmw?sort=age&page=";
 
@@ -218,20 +187,15 @@ TEST_F(AutoscoutSearchTest, TooManyResultsEndTheCarSearch) {
 TEST_F(AutoscoutSearchTest, FailingServerIsAskedFifteenTimesWithGrowingPauses) {
   ClockSleeper sleeper(clock);
   ScopedSleeper scoped(&sleeper);
-  std::mutex mu;
-  std::vector<std::uint64_t> times;
+  RequestTimes times;
   srv.OnRequest([&](const RecordedRequest&) {
-    std::lock_guard<std::mutex> l(mu);
-    times.push_back(TheClock().TickMs());
+    times.Record();
     return TestHttpResponse::Status(503, "busy");
   });
 
   RunToEnd(SearchProcedure::Autoscout, SuchAutoscout);
 
-  ASSERT_EQ(times.size(), 15u);
-  std::vector<std::uint64_t> pauses;
-  for (std::size_t i = 1; i < times.size(); ++i) pauses.push_back(times[i] - times[i - 1]);
-  EXPECT_EQ(pauses, (std::vector<std::uint64_t>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000, 300000,
+  EXPECT_EQ(times.Pauses(), (std::vector<std::uint64_t>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000, 300000,
                                                 300000, 300000, 300000, 300000, 300000}));
   EXPECT_EQ(agent->state.load(), 2);
   EXPECT_EQ(agent->GetTotalsText(), "Totals: \nPages Total: 16\nAbgeschaltet");
@@ -283,9 +247,7 @@ TEST_F(AutoscoutSearchTest, MotorbikeHitsAreNewFromTheSecondPassAndNeedEveryMode
 }
 
 TEST_F(AutoscoutSearchTest, GarbagePagesGiveNoHit) {
-  std::mt19937 random(24);
-  std::string noise(20000, '\0');
-  for (char& c : noise) c = static_cast<char>(random());
+  const std::string noise = NoisePage(24);
   const std::string whole = CarResultPage("2", {CarListing({})}, true);
   const std::string cut = whole.substr(0, whole.find("<article class=\"ListItem") + 100);
   for (const std::string& page : {noise, cut, std::string()}) {

@@ -257,6 +257,11 @@ TEST_F(AgentFileWithDispatcher, EveryAgentGetsItsRequest) {
   const std::string as24 = "https://www.autoscout24.de/";
   const std::string as24Tail = "&page=1&maxresults=500&results=80&sort=age&desc=1&um=True&size=20";
   const std::string ts24 = "https://www.truckscout24.de";
+  const std::string aa = "http://www.autoanzeigen.de/isa/autoanzeigen/";
+  const std::string aaRanges =
+      "&price_geq=-1&price_leq=Alle&kilometres_geq=Alle&kilometres_leq=Alle&firstRegistration_geq=Alle"
+      "&firstRegistration_leq=Alle&enginePerformance_geq=Alle&enginePerformance_leq=Alle";
+  const std::string aaTail = "&sortOrder=price&adsPerPage=100";
   struct Expected {
     const char* id;
     std::string searchUrl;
@@ -284,9 +289,20 @@ TEST_F(AgentFileWithDispatcher, EveryAgentGetsItsRequest) {
        "&nit=500",
        "https://www.classicdriver.com/de/cars/Alfa-Romeo/1900?price_from=10000&price_to=50000&currency=EUR&page=1", 0,
        1},
-      {"AAWOHN0001", "", "", 0, 1},
-      {"AAMOTO0001", "", "", 0, 1},
-      {"AAPKW00001", "", "", 0, 1},
+      // The make lists are empty until start-up fills them: "&make=" goes out empty.
+      {"AAWOHN0001",
+       aa + "v_searchCaravan?reserved=1&category=5&make=&model_ilike=(beliebig)&zipcode=&perimeter=&country=DE" +
+           aaRanges + "&constructionType=&fuelType=Alle&doors=&color_ilike=&ageInDays=Alle" + aaTail,
+       "", 0, 1},
+      {"AAMOTO0001",
+       aa + "b_searchBike?reserved=1&category=7&make=&model_ilike=(beliebig)&zipcode=&perimeter=&country=DE" +
+           aaRanges + "&displacement_geq=Alle&displacement_leq=Alle&constructionType=&driveType=Alle&fuelType=Alle"
+           "&color_ilike=&ageInDays=Alle" + aaTail,
+       "", 0, 1},
+      {"AAPKW00001",
+       aa + "c_searchCar?category=1&make=&model_ilike=(beliebig)&zipcode=&perimeter=&city=&country=DE" + aaRanges +
+           "&fuelType=Alle&doors=&color_ilike=&ageInDays=Alle" + aaTail,
+       "", 0, 1},
       {"CARARM0001", "http://www.caraworld.de/Wohnmobile/Hymer/leistung:kw/100%7C*", "", 0, 1},
       {"CARAWW0001", "http://www.caraworld.de/wohnwagen/Knaus%20Tabbert/preis:vk-brutto/15000%7C*", "", 0, 1},
       {"AS24PKW001", as24 + "lst/bmw/118/ve_118d?&mmvco=1&pricefrom=0&powertype=kw&ustate=A,N,U&cy=D" + as24Tail,

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "agents/AgentSearchThread.h"
+#include "agents/AgentenManager.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/MarketHosts.h"
@@ -40,13 +41,13 @@ class MainWindowScheduler : public SettingsDialogTest {
 TEST_F(MainWindowScheduler, Timer261StartsDueAgentsAndTheEndJoinsTheirThreads) {
   std::promise<void> started;
   std::atomic<bool> ended{false};
+  TamaroDlg dlg;  // registers the program's procedures; the stand-in replaces one
   RegisterSearchProcedure(SearchProcedure::ClassicDriver, [&](AgentSearchThread& t) {
     started.set_value();
     t.Wait(std::chrono::hours(1));
     EXPECT_TRUE(t.Terminating());
     ended.store(true);
   });
-  TamaroDlg dlg;
   auto agent = std::make_shared<suchparameter>();
   agent->Agentname = "Oldtimer";
   agent->Boerse = "Classic Driver";
@@ -92,6 +93,31 @@ TEST_F(MainWindowScheduler, AutoScout24AgentsRunTheirSearchThread) {
   EXPECT_EQ(agent->state.load(), 2);
   EXPECT_NE(agent->GetTotalsText().find("Bestand gelesen"), std::string::npos);
   dlg.LogOutAndTerminate();
+}
+
+TEST_F(MainWindowScheduler, FurtherMarketplacesRunTheirSearchThreads) {
+  TestHttpServer srv;
+  srv.On("/wohnwagen", TestHttpResponse::Text("<html>keine Angebote</html>", "text/html"));
+  ScopedHttpRedirects redirect("http://" + GetMarketHosts().caraworld + "=" + srv.Origin());
+  TamaroDlg dlg;
+  auto caravans = std::make_shared<suchparameter>();
+  caravans->Boerse = "Caraworld (Wohnwagen und Caravans)";
+  caravans->searchUrl = "http://" + GetMarketHosts().caraworld + "/wohnwagen";
+  dlg.m_Agents.push_back(caravans);
+  auto trucksNl = std::make_shared<suchparameter>();
+  trucksNl->Boerse = AgentenManager::kTrucksNlMarketKey;
+  dlg.m_Agents.push_back(trucksNl);
+
+  dlg.OnTimer(TamaroDlg::kAgentSchedulerTimer);
+  ASSERT_TRUE(srv.WaitForRequests(1, std::chrono::seconds(30)));
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (trucksNl->state.load() != 3 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(trucksNl->state.load(), 3);
+  EXPECT_EQ(trucksNl->Agentaktiv.load(), 0);
+  EXPECT_EQ(caravans->state.load(), 1);
+  dlg.LogOutAndTerminate();  // ends the CaraWorld thread inside its page pause
+  EXPECT_EQ(dlg.SearchThreads().LivingCount(), 0);
 }
 
 TEST_F(MainWindowScheduler, TimerIsArmedOnlyWhenTheSearchIsOn) {

@@ -1,0 +1,108 @@
+#include "search/SearchRun.h"
+
+#include <algorithm>
+
+#include "agents/AgentSearchThread.h"
+#include "config/ApplicationConfig.h"
+#include "core/DataVolumeCounter.h"
+#include "core/Suchparameter.h"
+#include "core/WebGrab.h"
+
+using std::chrono::milliseconds;
+
+const char* const kAutoscoutUserAgent =
+    "Mozilla/5.0 (Windows NT 6.3; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+    "Chrome/75.0.3770.100 Safari/537.36";
+const char* const kPlainUserAgent = "Mozilla/4.0 (compatible; MSIE 5.5; Windows 98; Win 9x 4.90)";
+
+namespace {
+constexpr int kStopped = 4;  // "angehalten"
+constexpr milliseconds kSuspendPause{2000};
+}  // namespace
+
+AgentOrder ReadAgentOrder(AgentSearchThread& thread, bool suspendIdles) {
+  if (thread.Terminating()) return AgentOrder::End;
+  suchparameter& agent = thread.Agent();
+  const AgentCommand command = agent.command.load();
+  if (command == AgentCommand::Break) {
+    agent.state.store(kStopped);
+    return AgentOrder::End;
+  }
+  if (command == AgentCommand::Suspend) {
+    agent.state.store(kStopped);
+    if (!suspendIdles) return AgentOrder::End;
+    thread.Wait(kSuspendPause);
+    return AgentOrder::LeavePass;
+  }
+  return AgentOrder::Fetch;
+}
+
+bool EndPending(const AgentSearchThread& thread, bool suspendIdles) {
+  const AgentCommand command = thread.Agent().command.load();
+  return thread.Terminating() || command == AgentCommand::Break ||
+         (!suspendIdles && command == AgentCommand::Suspend);
+}
+
+void MarkPassState(suchparameter& agent) {
+  if (agent.roundCount.load() < theConfig.erste_runde) {
+    agent.state.store(1);
+  } else {
+    agent.state.store(2);
+    agent.firstRoundDone.store(1);
+  }
+}
+
+bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, const PageRequest& request) {
+  const ProxySettings proxy = theConfig.GetProxy();
+  if (proxy.useProxy) grab.SetProxy(proxy);
+  grab.SetReload(request.reload);
+  grab.SetTimeout(request.timeoutMs);
+  page.clear();
+  const bool ok = request.locked ? grab.GetFileLocked(url, page, request.userAgent)
+                                 : grab.GetFile(url, page, request.userAgent, false);
+  if (ok) TheDataVolumeCounter().Add(page.size());
+  return ok;
+}
+
+bool FetchSearchPage(const std::string& url, std::string& page, const PageRequest& request) {
+  CWebGrab grab;
+  return FetchSearchPage(grab, url, page, request);
+}
+
+milliseconds FetchBackoff::Next() {
+  const milliseconds now = next_;
+  next_ = std::min(next_ * 2, kLongest);
+  return now;
+}
+
+bool RememberListing(suchparameter& agent, const std::string& listingKey) {
+  return !listingKey.empty() && !agent.AddKnownId(agent.ID + listingKey, true);
+}
+
+const char* HitKind(const suchparameter& agent) {
+  return agent.roundCount.load() >= theConfig.erste_runde ? "neu" : "bestand";
+}
+
+const char* YesNo(bool yes) { return yes ? "Ja" : "Nein"; }
+
+HitTextBuilder MarketHit(const HitTagList& tags, const suchparameter& agent) {
+  HitTextBuilder hit(tags);
+  hit.Set("treffer", HitKind(agent))
+      .Set("autoboerse", agent.Boerse)
+      .Set("agentid", agent.ID)
+      .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
+  return hit;
+}
+
+bool SendMarketHit(AgentSearchThread& thread, const HitTextBuilder& hit, bool needsActive) {
+  const suchparameter& agent = thread.Agent();
+  if (agent.ID == "000") return false;
+  if (needsActive && agent.Agentaktiv.load() != 1) return false;
+  return thread.SendHit(hit.Text());
+}
+
+void FinishSearchThread(suchparameter& agent) {
+  int running = 1;
+  agent.state.compare_exchange_strong(running, 2);
+  agent.command.store(AgentCommand::None);
+}

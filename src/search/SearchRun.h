@@ -1,0 +1,83 @@
+#pragma once
+// The pieces every marketplace search thread shares around its own page
+// reader: the look at the program's end and the agent's command before each
+// request, the page request with the settings' proxy and time-out (its length
+// counted in the data volume), the pause after a failed request, the known-id
+// test of a listing and the hit texts' common values.
+//
+// All of it runs on the agent's search thread (agents/AgentSearchThread.h)
+// and talks to the main window only through the agent record. Waits are the
+// thread's agent wait, so a command or the program's end cuts them short.
+#include <chrono>
+#include <string>
+
+#include "search/HitTags.h"
+
+class AgentSearchThread;
+class CWebGrab;
+class suchparameter;
+
+// The user agents the marketplaces are asked with.
+extern const char* const kAutoscoutUserAgent;  // AutoScout24 and TruckScout24
+extern const char* const kPlainUserAgent;      // CaraWorld, Autoanzeigen, Classic Driver
+
+// What a thread does before its next request.
+enum class AgentOrder { Fetch, LeavePass, End };
+
+// The program stopping ends the thread. "break" shows run state 4 and ends
+// it. "suspend" shows run state 4 too; with `suspendIdles` the thread pauses
+// 2 s and leaves the pass (it stays alive and looks again), else it ends.
+AgentOrder ReadAgentOrder(AgentSearchThread& thread, bool suspendIdles);
+
+// A pass end need not pause: the program is stopping, or the agent's command
+// ends the thread ("break"; "suspend" too unless `suspendIdles`).
+bool EndPending(const AgentSearchThread& thread, bool suspendIdles);
+
+// Run state 1 while the agent's passes are below erste_runde, else 2 with
+// the pass-done flag set.
+void MarkPassState(suchparameter& agent);
+
+// One page request.
+struct PageRequest {
+  const char* userAgent = kAutoscoutUserAgent;
+  unsigned timeoutMs = 30000;
+  bool reload = false;
+  bool locked = false;  // the one lock of the AutoScout24 page requests (GetFileLocked)
+};
+// Fetches with `grab` (proxy from the settings when it is switched on); a
+// fetched page adds its length to the data volume. False when the request
+// failed (the web error log says why).
+bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, const PageRequest& request);
+// The same with a new CWebGrab.
+bool FetchSearchPage(const std::string& url, std::string& page, const PageRequest& request);
+
+// The pause before the next try after a failed request: 5 s, doubling up to
+// 5 min; Reset after a success.
+class FetchBackoff {
+ public:
+  static constexpr std::chrono::milliseconds kFirst{5000};
+  static constexpr std::chrono::milliseconds kLongest{300000};
+  // The pause to wait now; the next one doubles.
+  std::chrono::milliseconds Next();
+  void Reset() { next_ = kFirst; }
+
+ private:
+  std::chrono::milliseconds next_ = kFirst;
+};
+
+// Records agent id + `listingKey` in the agent's known ids (this run's too);
+// true when the key was new. An empty key (a listing without its id) is
+// never new.
+bool RememberListing(suchparameter& agent, const std::string& listingKey);
+// "neu" once the agent's passes have reached erste_runde, else "bestand".
+const char* HitKind(const suchparameter& agent);
+const char* YesNo(bool yes);
+// A hit of the list's elements with what every marketplace writes alike:
+// "treffer", "autoboerse", "agentid" and "eMailsenden".
+HitTextBuilder MarketHit(const HitTagList& tags, const suchparameter& agent);
+// Sends the hit of a listing unless the agent is a replaced one (id "000")
+// or, with `needsActive`, switched off. True when the owner window took it.
+bool SendMarketHit(AgentSearchThread& thread, const HitTextBuilder& hit, bool needsActive);
+// The end of a thread that keeps searching until it is stopped: a run state
+// 1 becomes 2 and the command is cleared.
+void FinishSearchThread(suchparameter& agent);

@@ -1,0 +1,105 @@
+#pragma once
+// Helpers of the search-thread tests: a receiver that records the hit texts
+// as the main window would receive them, and sleepers that let a test see or
+// hold the threads' pauses.
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "core/HitText.h"
+#include "platform/Clock.h"
+#include "platform/Sleeper.h"
+
+class RecordingReceiver : public HitTextReceiver {
+ public:
+  long OnHitText(const std::string& hitText) override {
+    std::lock_guard<std::mutex> l(mu_);
+    hits_.push_back(hitText);
+    return 1;
+  }
+  std::vector<std::string> Hits() {
+    std::lock_guard<std::mutex> l(mu_);
+    return hits_;
+  }
+
+ private:
+  std::mutex mu_;
+  std::vector<std::string> hits_;
+};
+
+// Returns at once and lets the fake clock run on by the time asked for, so a
+// server handler can see the pauses between requests.
+class ClockSleeper : public Sleeper {
+ public:
+  explicit ClockSleeper(FakeClock& clock) : clock_(clock) {}
+  bool Sleep(std::chrono::milliseconds d, const std::atomic<bool>* wake) override {
+    clock_.Advance(d);
+    return !(wake && wake->load());
+  }
+
+ private:
+  FakeClock& clock_;
+};
+
+// The fake clock's time of each request, as a server handler records them.
+class RequestTimes {
+ public:
+  // Records the present time; how many requests are recorded now.
+  std::size_t Record() {
+    std::lock_guard<std::mutex> l(mu_);
+    times_.push_back(TheClock().TickMs());
+    return times_.size();
+  }
+  // The pauses between one request and the next.
+  std::vector<std::uint64_t> Pauses() const {
+    std::lock_guard<std::mutex> l(mu_);
+    std::vector<std::uint64_t> pauses;
+    for (std::size_t i = 1; i < times_.size(); ++i) pauses.push_back(times_[i] - times_[i - 1]);
+    return pauses;
+  }
+
+ private:
+  mutable std::mutex mu_;
+  std::vector<std::uint64_t> times_;
+};
+
+// Returns at once until the waits asked for add up to more than `budget`;
+// from then on every wait holds until it is woken (a command, the stop), so a
+// test can catch a thread inside its long pause.
+class BudgetSleeper : public Sleeper {
+ public:
+  explicit BudgetSleeper(std::chrono::milliseconds budget) : budget_(budget.count()) {}
+  bool Sleep(std::chrono::milliseconds d, const std::atomic<bool>* wake) override {
+    if (slept_.fetch_add(d.count()) + d.count() <= budget_) return !(wake && wake->load());
+    ++holding_;
+    while (!(wake && wake->load())) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    --holding_;
+    return false;
+  }
+  int Holding() const { return holding_.load(); }
+  // Waits (really, at most `bound`) until a thread is held.
+  bool WaitUntilHolding(std::chrono::milliseconds bound) const {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    while (Holding() == 0 && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return Holding() > 0;
+  }
+
+ private:
+  const long long budget_;
+  std::atomic<long long> slept_{0};
+  std::atomic<int> holding_{0};
+};
+
+// Random bytes: a page of garbage.
+inline std::string NoisePage(unsigned seed, std::size_t size = 20000) {
+  std::mt19937 random(seed);
+  std::string noise(size, '\0');
+  for (char& c : noise) c = static_cast<char>(random());
+  return noise;
+}
