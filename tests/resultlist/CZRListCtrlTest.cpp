@@ -9,6 +9,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "RowFixture.h"
 #include "platform/HttpRedirect.h"
 #include "support/TestHttpServer.h"
@@ -43,23 +45,38 @@ TEST(CZRListCtrl, ClickOnTheLocationLinkOfRowFiveSendsRouteForRowFive) {
   EXPECT_EQ(actions.count(), 2);
 }
 
-TEST(CZRListCtrl, ManyRowsPaintOnlyWhatIsVisible) {
-  ShownList s;
-  const int kRows = 125000;
-  for (int i = 0; i < kRows; ++i) s.model.BuildVehicleRow(MakeCar(i % 2 ? "Audi" : "Opel"), false, 0);
+// A list at its row limit, shared by the tests that scroll through it.
+class FullList : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 125000;
+  static void SetUpTestSuite() {
+    list_ = new ShownList;
+    for (int i = 0; i < kRows; ++i) list_->model.BuildVehicleRow(MakeCar(i % 2 ? "Audi" : "Opel"), false, 0);
+  }
+  static void TearDownTestSuite() {
+    delete list_;
+    list_ = nullptr;
+  }
+  static ShownList* list_;
+};
+ShownList* FullList::list_ = nullptr;
+
+TEST_F(FullList, PaintsOnlyTheVisibleRows) {
+  ShownList& s = *list_;
   ASSERT_EQ(s.model.rowCount(), kRows);
   s.list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
-  const int visibleRows = s.list.viewport()->height() / CZRListModel::kRowHeight + 2;
+  const int view = s.list.viewport()->height();
   for (int target : {0, kRows / 2, kRows - 1}) {
     s.list.Delegate()->paintedRows.clear();
     s.list.scrollTo(s.model.index(target, 0));
     s.list.viewport()->repaint();
-    const auto& painted = s.list.Delegate()->paintedRows;
-    ASSERT_FALSE(painted.empty()) << target;
-    EXPECT_LE(static_cast<int>(painted.size()), visibleRows) << target;
-    EXPECT_LE(std::abs(*painted.begin() - target), visibleRows) << target;
-    EXPECT_LE(std::abs(*painted.rbegin() - target), visibleRows) << target;
+    // Exactly the rows the viewport shows, wholly or in part.
+    std::set<int> visible;
+    for (int r = s.list.rowAt(0); r >= 0 && r <= s.list.rowAt(view - 1); ++r) visible.insert(r);
+    EXPECT_EQ(s.list.Delegate()->paintedRows, visible) << target;
+    EXPECT_TRUE(visible.count(target)) << target;
+    EXPECT_LE(static_cast<int>(visible.size()), view / CZRListModel::kRowHeight + 2) << target;
   }
   // No widget per row, and trees only for a bounded number of rows.
   EXPECT_LT(s.list.findChildren<QWidget*>().size(), 20);
@@ -69,10 +86,8 @@ TEST(CZRListCtrl, ManyRowsPaintOnlyWhatIsVisible) {
 
 // Rows far down a full list sit where their number puts them, whatever the
 // hint, and a point inside a cell finds that cell again.
-TEST(CZRListCtrl, RowsOfAFullListAreFoundWhereScrollingPutsThem) {
-  ShownList s;
-  const int kRows = 125000;
-  for (int i = 0; i < kRows; ++i) s.model.BuildVehicleRow(MakeCar("Audi"), false, 0);
+TEST_F(FullList, RowsAreFoundWhereScrollingPutsThem) {
+  ShownList& s = *list_;
   s.list.resize(1000, 700);
   s.list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
