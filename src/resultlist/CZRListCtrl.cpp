@@ -148,13 +148,16 @@ QRect CZRListCtrl::visualRect(const QModelIndex& index) const {
   return RowsRect(index.row(), index.row(), index.column(), index.column());
 }
 
+int CZRListCtrl::ColumnAt(int contentX) const {
+  for (int c = 0, left = 0; c < GetColumnCount(); left += widths_[static_cast<std::size_t>(c)], ++c)
+    if (contentX >= left && contentX < left + widths_[static_cast<std::size_t>(c)]) return c;
+  return -1;
+}
+
 QModelIndex CZRListCtrl::indexAt(const QPoint& point) const {
   const int row = rowAt(point.y());
-  if (row < 0) return {};
-  const int x = point.x() + horizontalOffset();
-  for (int c = 0, left = 0; c < GetColumnCount(); left += widths_[static_cast<std::size_t>(c)], ++c)
-    if (x >= left && x < left + widths_[static_cast<std::size_t>(c)]) return model()->index(row, c, rootIndex());
-  return {};
+  const int column = ColumnAt(point.x() + horizontalOffset());
+  return row >= 0 && column >= 0 ? model()->index(row, column, rootIndex()) : QModelIndex();
 }
 
 void CZRListCtrl::scrollTo(const QModelIndex& index, ScrollHint hint) {
@@ -224,10 +227,11 @@ void CZRListCtrl::setSelection(const QRect& rect, QItemSelectionModel::Selection
       contentRight >= 0 && contentLeft < ContentWidth()) {
     const int first = static_cast<int>(std::max<qint64>(0, top) / rowHeight_);
     const int last = static_cast<int>(std::min<qint64>(bottom / rowHeight_, rows - 1));
-    const QModelIndex from = indexAt(QPoint(std::max(0, contentLeft) - horizontalOffset(), 0));
-    const QModelIndex to = indexAt(QPoint(std::min(ContentWidth() - 1, contentRight) - horizontalOffset(), 0));
-    const int left = from.isValid() ? from.column() : 0;
-    const int right = to.isValid() ? to.column() : GetColumnCount() - 1;
+    // Zero-width columns find no x: the outermost columns stand in.
+    int left = ColumnAt(std::max(0, contentLeft));
+    int right = ColumnAt(std::min(ContentWidth() - 1, contentRight));
+    if (left < 0) left = 0;
+    if (right < 0) right = GetColumnCount() - 1;
     selection.select(model()->index(first, left, rootIndex()), model()->index(last, right, rootIndex()));
   }
   selectionModel()->select(selection, command);

@@ -85,6 +85,7 @@ class CZRListCtrl : public QAbstractItemView {
  private:
   int RowCount() const;
   int ColumnLeft(int column) const;  // in content coordinates
+  int ColumnAt(int contentX) const;  // -1 outside the columns
   int ContentWidth() const;
   // The viewport rectangle of rows first..last over the columns left..right.
   QRect RowsRect(int first, int last, int left, int right) const;

@@ -155,6 +155,9 @@ TEST(CZRListCtrl, ClicksAndKeysSelectRows) {
   EXPECT_EQ(selected(), std::vector<int>({29 - page}));
   QTest::keyClick(&s.list, Qt::Key_Home);
   EXPECT_EQ(selected(), std::vector<int>({0}));
+  QTest::keyClick(&s.list, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&s.list, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(selected(), std::vector<int>({0, 1, 2}));
   EXPECT_EQ(s.model.SelectAll(), 30);
   EXPECT_EQ(s.model.CountSelected(), 30);
 }
