@@ -8,7 +8,6 @@
 #include <climits>
 #include <cstring>
 
-#include "platform/TextCodec.h"
 #include "ui/QtColour.h"
 
 namespace {
