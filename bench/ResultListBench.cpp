@@ -1,15 +1,22 @@
-// The multi-line result list at its row limit. "AddRowAtTop" is one new row
-// built at the top of a list of 12,500 or 125,000 rows (and the oldest one
-// dropped again, so the size stays); its cost must not grow with the list.
-// "PaintScreen" paints one screen of rows with row 0 or row 120,000 on top;
-// both must cost the same: only visible rows are built and painted.
+// The multi-line result list at its row limit, timed on the thread's CPU
+// clock with the small and the large case side by side in each iteration
+// ("ratio" = large over small, same run):
+// - AddRowAtTop: one new hit built at the top of a shown list of 12,500 and
+//   of 125,000 rows, the oldest row dropped again so the size stays. The
+//   vehicles are held elsewhere too, as the hit lists hold them; making them
+//   and releasing the dropped one is not timed.
+// - AddRowAtTopModelOnly: the same without a view, the model's own share.
+// - PaintScreen: one screen of a 125,000-row list painted with row 0 and with
+//   row 120,000 on top; only the visible rows are built and painted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QPixmap>
 #include <cstdlib>
+#include <deque>
 #include <memory>
 
+#include "BenchRatio.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 
@@ -26,54 +33,85 @@ CarContainerPtr Car(int i) {
   return c;
 }
 
+// A model of `rows` vehicles, optionally in a shown list control.
 struct Filled {
-  CZRListCtrl list;
+  std::deque<CarContainerPtr> held;  // the listed vehicles, oldest first, as the hit lists keep them
   CZRListModel model;
-  explicit Filled(int rows) {
+  std::unique_ptr<CZRListCtrl> list;
+  int next = 0;
+
+  Filled(int rows, bool withView) {
     CZRListModel::BuildStaticTexts(QApplication::font());
-    list.SetListModel(&model);
-    list.resize(1400, 900);
-    for (int i = 0; i < rows; ++i) model.BuildVehicleRow(Car(i), false, 0);
+    if (withView) {
+      list = std::make_unique<CZRListCtrl>();
+      list->SetListModel(&model);
+      list->resize(1400, 900);
+      list->show();
+    }
+    for (; next < rows; ++next) Add();
+    QApplication::processEvents();
+    // As the dealer leaves it: one row clicked (current and selected).
+    if (list) list->setCurrentIndex(model.index(5, 0));
   }
+  ~Filled() { list.reset(); }
+  void Add() {
+    held.push_back(Car(next));
+    model.BuildVehicleRow(held.back(), true, 0);
+  }
+  void DropOldest() { model.DeleteRows(model.GetCount() - 1, model.GetCount()); }
+  // The dropped vehicle leaves the hit lists too (not timed).
+  void ReleaseOldest() { held.pop_front(); }
 };
 
-void AddRowAtTop(benchmark::State& state) {
-  Filled f(static_cast<int>(state.range(0)));
-  int i = 0;
+void AddAtTopSideBySide(benchmark::State& state, bool withView) {
+  Filled small(12500, withView), large(125000, withView);
+  RatioTimer timer;
+  int n = 0;
   for (auto _ : state) {
-    f.model.BuildVehicleRow(Car(++i), true, 0);
-    f.model.DeleteRows(f.model.GetCount() - 1, f.model.GetCount());
+    small.held.push_back(Car(++small.next));
+    large.held.push_back(Car(++large.next));
+    timer.Base([&] {
+      small.model.BuildVehicleRow(small.held.back(), true, 0);
+      small.DropOldest();
+    });
+    timer.Subject(state, [&] {
+      large.model.BuildVehicleRow(large.held.back(), true, 0);
+      large.DropOldest();
+    });
+    small.ReleaseOldest();
+    large.ReleaseOldest();
+    // Let the shown lists paint now and then, outside the timing.
+    if (withView && ++n % 256 == 0) QApplication::processEvents();
   }
+  timer.Report(state);
   state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(AddRowAtTop)->Arg(12500)->Arg(125000);
 
-// The same without a view: the model's own share.
-void AddRowAtTopModelOnly(benchmark::State& state) {
-  CZRListModel model;
-  for (int i = 0; i < state.range(0); ++i) model.BuildVehicleRow(Car(i), false, 0);
-  int i = 0;
-  for (auto _ : state) {
-    model.BuildVehicleRow(Car(++i), true, 0);
-    model.DeleteRows(model.GetCount() - 1, model.GetCount());
-  }
-  state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(AddRowAtTopModelOnly)->Arg(12500)->Arg(125000);
+void AddRowAtTop(benchmark::State& state) { AddAtTopSideBySide(state, true); }
+BENCHMARK(AddRowAtTop)->UseManualTime();
+
+void AddRowAtTopModelOnly(benchmark::State& state) { AddAtTopSideBySide(state, false); }
+BENCHMARK(AddRowAtTopModelOnly)->UseManualTime();
 
 void PaintScreen(benchmark::State& state) {
-  static Filled f(125000);
-  f.list.show();
-  f.list.scrollTo(f.model.index(static_cast<int>(state.range(0)), 0), QAbstractItemView::PositionAtTop);
-  QPixmap screen(f.list.viewport()->size());
+  Filled f(125000, true);
+  QPixmap screen(f.list->viewport()->size());
+  auto paintAt = [&](int row) {
+    f.list->scrollTo(f.model.index(row, 0), QAbstractItemView::PositionAtTop);
+    return [&] {
+      f.list->viewport()->render(&screen);
+      benchmark::DoNotOptimize(screen);
+    };
+  };
+  RatioTimer timer;
   for (auto _ : state) {
-    f.list.viewport()->render(&screen);
-    benchmark::DoNotOptimize(screen);
+    timer.Base(paintAt(0));
+    timer.Subject(state, paintAt(120000));
   }
-  state.counters["rows_painted"] = static_cast<double>(f.list.Delegate()->paintedRows.size());
-  f.list.Delegate()->paintedRows.clear();
+  timer.Report(state);
+  state.counters["rows_painted"] = static_cast<double>(f.list->Delegate()->paintedRows.size());
 }
-BENCHMARK(PaintScreen)->Arg(0)->Arg(120000);
+BENCHMARK(PaintScreen)->UseManualTime();
 
 }  // namespace
 

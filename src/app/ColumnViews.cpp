@@ -5,6 +5,7 @@
 
 #include "config/TableColumnsManagment.h"
 #include "platform/TextCodec.h"
+#include "resultlist/CZRListCtrl.h"
 
 template <class View>
 int ItemViewColumns<View>::ColumnCount() const {
@@ -29,6 +30,7 @@ void ItemViewColumns<View>::SetColumnWidth(int column, int width) {
 
 template class ItemViewColumns<QTreeView>;
 template class ItemViewColumns<QTableView>;
+template class ItemViewColumns<CZRListCtrl>;
 
 int LayoutColumnView::ColumnCount() const { return columns_.GetColumnCount(list_); }
 

@@ -6,6 +6,7 @@
 
 #include "config/ColumnListView.h"
 
+class CZRListCtrl;
 class QTableView;
 class QTreeView;
 class TableColumnsManagment;
@@ -27,6 +28,7 @@ class ItemViewColumns final : public ColumnListView {
 };
 using TreeColumnView = ItemViewColumns<QTreeView>;    // the hit list
 using TableColumnView = ItemViewColumns<QTableView>;  // the agent list
+using ResultGridColumnView = ItemViewColumns<CZRListCtrl>;  // the multi-line result list
 
 // One group of the column layout (TableColumnsManagment::kHitList or
 // kSortList) with the widths it holds now. Until the sort window exists this

@@ -343,7 +343,7 @@ void TamaroDlg::BuildControls() {
   resultGrid_->setProperty("controlId", IDC_RESULTGRID);
   resultModel_ = std::make_unique<CZRListModel>();
   resultGrid_->SetListModel(resultModel_.get());
-  resultGridColumnsView_ = std::make_unique<TableColumnView>(resultGrid_);
+  resultGridColumnsView_ = std::make_unique<ResultGridColumnView>(resultGrid_);
 
   startupText_ = MakeStatic(c, IDC_STARTUPTEXT);
   startupText_->setFont(font);

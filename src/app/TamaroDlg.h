@@ -384,7 +384,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   std::unique_ptr<TreeColumnView> hitColumnsView_;
   std::unique_ptr<LayoutColumnView> sortColumnsView_;
-  std::unique_ptr<TableColumnView> resultGridColumnsView_;
+  std::unique_ptr<ResultGridColumnView> resultGridColumnsView_;
   bool layoutFilesLoaded_ = false;
 
   // The support upload: its worker (made at the first upload), the flag of a

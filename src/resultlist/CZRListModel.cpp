@@ -1,7 +1,7 @@
 #include "resultlist/CZRListModel.h"
 
 #include <QItemSelectionModel>
-#include <QTableView>
+#include <QAbstractItemView>
 #include <algorithm>
 #include <mutex>
 
@@ -258,7 +258,7 @@ void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, 
 
   std::lock_guard lock(RowsLock());
   beginInsertRows({}, index, index);
-  const std::string key = Key(vehicle->guid);
+  const Guid& key = vehicle->guid;
   if (index == 0) {
     rows_.push_front(std::move(row));
     --base_;
@@ -277,11 +277,11 @@ void CZRListModel::Reindex() {
   index_.clear();
   base_ = 0;
   // Later rows first, so that the first row of a vehicle wins.
-  for (int i = GetCount() - 1; i >= 0; --i) index_[Key(rows_[i].vehicle->guid)] = i;
+  for (int i = GetCount() - 1; i >= 0; --i) index_[rows_[i].vehicle->guid] = i;
 }
 
 int CZRListModel::RowOf(const Guid& id) const {
-  const auto it = index_.find(Key(id));
+  const auto it = index_.find(id);
   if (it == index_.end()) return -1;
   const std::int64_t r = it->second - base_;
   if (r < 0 || r >= GetCount() || !(rows_[r].vehicle->guid == id)) return -1;
@@ -410,7 +410,7 @@ void CZRListModel::DeleteRows(int first, int end) {
   beginRemoveRows({}, first, end - 1);
   for (int i = first; i < end; ++i) {
     Forget(rows_[i].serial);
-    const auto it = index_.find(Key(rows_[i].vehicle->guid));
+    const auto it = index_.find(rows_[i].vehicle->guid);
     if (it != index_.end() && it->second - base_ == i) index_.erase(it);
   }
   if (end == GetCount()) {

@@ -22,6 +22,7 @@
 #include <QFont>
 #include <QPointer>
 #include <cstdint>
+#include <cstring>
 #include <deque>
 #include <list>
 #include <memory>
@@ -33,7 +34,7 @@
 #include "resultlist/DesignElements.h"
 #include "resultlist/WebPicture.h"
 
-class QTableView;
+class QAbstractItemView;
 
 // Codes a link of a row sends with action(code, row).
 enum ZRAction : int {
@@ -58,8 +59,8 @@ class CZRListModel : public QAbstractTableModel {
   ~CZRListModel() override;
 
   // The view whose selection the selection questions read.
-  void SetList(QTableView* list) { list_ = list; }
-  QTableView* List() const { return list_; }
+  void SetList(QAbstractItemView* list) { list_ = list; }
+  QAbstractItemView* List() const { return list_; }
   void SetRowLimit(int limit, int trimCount);
 
   // Program-wide fonts (from the list's font) and label texts; once.
@@ -111,19 +112,28 @@ class CZRListModel : public QAbstractTableModel {
     WebPicturePtr picture;
     std::uint64_t serial = 0;
   };
-  static std::string Key(const Guid& g) { return std::string(reinterpret_cast<const char*>(g.bytes.data()), 16); }
+  // The id's two halves mixed: ids are random, but tests and old files may
+  // bring ids that differ in one half only.
+  struct GuidHash {
+    std::size_t operator()(const Guid& g) const noexcept {
+      std::uint64_t a = 0, b = 0;
+      std::memcpy(&a, g.bytes.data(), 8);
+      std::memcpy(&b, g.bytes.data() + 8, 8);
+      return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ULL));
+    }
+  };
   std::shared_ptr<CZRRowInfo> Build(const Row& row);
   void Forget(std::uint64_t serial);
   void Reindex();
   void RedrawRow(int row);
   CarContainerPtr FindRow(const CarContainer* vehicle, int& row) const;
 
-  QPointer<QTableView> list_;
+  QPointer<QAbstractItemView> list_;
   int rowLimit_ = -1;
   int trimCount_ = -1;
   std::deque<Row> rows_;
   std::int64_t base_ = 0;  // position of row 0 in the index below
-  std::unordered_map<std::string, std::int64_t> index_;
+  std::unordered_map<Guid, std::int64_t, GuidHash> index_;
   std::uint64_t nextSerial_ = 1;
   std::list<std::pair<std::uint64_t, std::shared_ptr<CZRRowInfo>>> cache_;  // most recent first
   std::unordered_map<std::uint64_t, decltype(cache_)::iterator> cacheIndex_;

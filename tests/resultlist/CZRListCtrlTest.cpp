@@ -3,12 +3,17 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QPainter>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "RowFixture.h"
+#include "platform/HttpRedirect.h"
+#include "support/TestHttpServer.h"
 
 namespace {
 
@@ -40,23 +45,38 @@ TEST(CZRListCtrl, ClickOnTheLocationLinkOfRowFiveSendsRouteForRowFive) {
   EXPECT_EQ(actions.count(), 2);
 }
 
-TEST(CZRListCtrl, ManyRowsPaintOnlyWhatIsVisible) {
-  ShownList s;
-  const int kRows = 125000;
-  for (int i = 0; i < kRows; ++i) s.model.BuildVehicleRow(MakeCar(i % 2 ? "Audi" : "Opel"), false, 0);
+// A list at its row limit, shared by the tests that scroll through it.
+class FullList : public ::testing::Test {
+ protected:
+  static constexpr int kRows = 125000;
+  static void SetUpTestSuite() {
+    list_ = new ShownList;
+    for (int i = 0; i < kRows; ++i) list_->model.BuildVehicleRow(MakeCar(i % 2 ? "Audi" : "Opel"), false, 0);
+  }
+  static void TearDownTestSuite() {
+    delete list_;
+    list_ = nullptr;
+  }
+  static ShownList* list_;
+};
+ShownList* FullList::list_ = nullptr;
+
+TEST_F(FullList, PaintsOnlyTheVisibleRows) {
+  ShownList& s = *list_;
   ASSERT_EQ(s.model.rowCount(), kRows);
   s.list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
-  const int visibleRows = s.list.viewport()->height() / CZRListModel::kRowHeight + 2;
+  const int view = s.list.viewport()->height();
   for (int target : {0, kRows / 2, kRows - 1}) {
     s.list.Delegate()->paintedRows.clear();
     s.list.scrollTo(s.model.index(target, 0));
     s.list.viewport()->repaint();
-    const auto& painted = s.list.Delegate()->paintedRows;
-    ASSERT_FALSE(painted.empty()) << target;
-    EXPECT_LE(static_cast<int>(painted.size()), visibleRows) << target;
-    EXPECT_LE(std::abs(*painted.begin() - target), visibleRows) << target;
-    EXPECT_LE(std::abs(*painted.rbegin() - target), visibleRows) << target;
+    // Exactly the rows the viewport shows, wholly or in part.
+    std::set<int> visible;
+    for (int r = s.list.rowAt(0); r >= 0 && r <= s.list.rowAt(view - 1); ++r) visible.insert(r);
+    EXPECT_EQ(s.list.Delegate()->paintedRows, visible) << target;
+    EXPECT_TRUE(visible.count(target)) << target;
+    EXPECT_LE(static_cast<int>(visible.size()), view / CZRListModel::kRowHeight + 2) << target;
   }
   // No widget per row, and trees only for a bounded number of rows.
   EXPECT_LT(s.list.findChildren<QWidget*>().size(), 20);
@@ -64,9 +84,157 @@ TEST(CZRListCtrl, ManyRowsPaintOnlyWhatIsVisible) {
   EXPECT_LE(s.model.CachedTrees(), CZRListModel::kRowCacheSize);
 }
 
-TEST(CZRListCtrl, ScreenshotOfThreeTypicalRows) {
+// Rows far down a full list sit where their number puts them, whatever the
+// hint, and a point inside a cell finds that cell again.
+TEST_F(FullList, RowsAreFoundWhereScrollingPutsThem) {
+  ShownList& s = *list_;
+  s.list.resize(1000, 700);
+  s.list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
+  const int h = CZRListModel::kRowHeight;
+  const int view = s.list.viewport()->height();
+  EXPECT_EQ(s.list.verticalScrollBar()->maximum(), kRows * h - view);
+  const struct {
+    int row, column;
+    QAbstractItemView::ScrollHint hint;
+    int top;  // expected top of the row in the viewport
+  } kCases[] = {
+      {0, 0, QAbstractItemView::PositionAtTop, 0},
+      {62500, 1, QAbstractItemView::PositionAtTop, 0},
+      {62500, 2, QAbstractItemView::PositionAtBottom, view - h},
+      {120000, 3, QAbstractItemView::PositionAtCenter, (view - h) / 2},
+      {kRows - 1, 4, QAbstractItemView::PositionAtTop, view - h},  // cannot scroll past the end
+      {kRows - 1, 0, QAbstractItemView::EnsureVisible, view - h},
+      {3, 0, QAbstractItemView::EnsureVisible, 0},
+  };
+  const int lefts[] = {0, 160, 950, 1120, 1250};
+  for (const auto& c : kCases) {
+    const QModelIndex index = s.model.index(c.row, c.column);
+    s.list.scrollTo(index, c.hint);
+    const QRect r = s.list.visualRect(index);
+    EXPECT_EQ(r.top(), c.top) << c.row << "/" << c.column;
+    EXPECT_EQ(r.size(), QSize(CZRListModel::kColumnWidths[c.column], h)) << c.row;
+    EXPECT_EQ(r.left() + s.list.horizontalScrollBar()->value(), lefts[c.column]) << c.column;
+    EXPECT_TRUE(s.list.viewport()->rect().contains(r.center())) << c.row << "/" << c.column;
+    EXPECT_EQ(s.list.indexAt(r.center()), index) << c.row << "/" << c.column;
+  }
+  s.list.scrollToBottom();
+  EXPECT_EQ(s.list.rowAt(view - 1), kRows - 1);
+  EXPECT_EQ(s.list.rowAt(view), -1);
+}
+
+// Mouse and keys select whole rows; the model's selection questions see them.
+TEST(CZRListCtrl, ClicksAndKeysSelectRows) {
   ShownList s;
-  s.list.resize(1384, 3 * CZRListModel::kRowHeight + 2);
+  for (int i = 0; i < 30; ++i) s.model.BuildVehicleRow(MakeCar("Audi"), false, 0);
+  s.list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
+  auto rowPoint = [&](int row) { return s.list.visualRect(s.model.index(row, 1)).center(); };
+  auto selected = [&] {
+    std::vector<int> rows;
+    s.model.GetSelectedRows(rows);
+    return rows;
+  };
+  QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, rowPoint(2));
+  EXPECT_EQ(selected(), std::vector<int>({2}));
+  QTest::mouseClick(s.list.viewport(), Qt::LeftButton, Qt::ShiftModifier, rowPoint(4));
+  EXPECT_EQ(selected(), std::vector<int>({2, 3, 4}));
+  QTest::mouseClick(s.list.viewport(), Qt::LeftButton, Qt::ControlModifier, rowPoint(0));
+  EXPECT_EQ(selected(), std::vector<int>({0, 2, 3, 4}));
+  EXPECT_TRUE(s.model.IsSelected(3));
+  EXPECT_EQ(s.model.GetSelectedVehicle(), s.model.GetVehicle(0));
+
+  s.list.setFocus();
+  QTest::keyClick(&s.list, Qt::Key_Down);
+  EXPECT_EQ(selected(), std::vector<int>({1}));
+  QTest::keyClick(&s.list, Qt::Key_End);
+  EXPECT_EQ(selected(), std::vector<int>({29}));
+  EXPECT_TRUE(s.list.viewport()->rect().contains(rowPoint(29)));
+  QTest::keyClick(&s.list, Qt::Key_PageUp);
+  const int page = s.list.viewport()->height() / CZRListModel::kRowHeight;
+  EXPECT_EQ(selected(), std::vector<int>({29 - page}));
+  QTest::keyClick(&s.list, Qt::Key_Home);
+  EXPECT_EQ(selected(), std::vector<int>({0}));
+  QTest::keyClick(&s.list, Qt::Key_Down, Qt::ShiftModifier);
+  QTest::keyClick(&s.list, Qt::Key_Down, Qt::ShiftModifier);
+  EXPECT_EQ(selected(), std::vector<int>({0, 1, 2}));
+  EXPECT_EQ(s.model.SelectAll(), 30);
+  EXPECT_EQ(s.model.CountSelected(), 30);
+}
+
+// Rows coming and going keep the scroll range and the painted rows in step;
+// an empty list paints nothing and has no cell anywhere.
+TEST(CZRListCtrl, ScrollRangeFollowsTheRows) {
+  ShownList s;
+  s.list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
+  const int h = CZRListModel::kRowHeight;
+  const int view = s.list.viewport()->height();
+  s.list.viewport()->repaint();
+  EXPECT_TRUE(s.list.Delegate()->paintedRows.empty());
+  EXPECT_FALSE(s.list.indexAt(QPoint(10, 10)).isValid());
+  QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
+  EXPECT_EQ(s.model.CountSelected(), 0);
+
+  for (int i = 0; i < 40; ++i) s.model.BuildVehicleRow(MakeCar("Audi"), true, 0);
+  EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 40 * h - view);
+  s.list.scrollToBottom();
+  s.model.DeleteRows(20, 40);
+  EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 20 * h - view);
+  EXPECT_EQ(s.list.verticalScrollBar()->value(), 20 * h - view);
+  s.list.Delegate()->paintedRows.clear();
+  s.list.viewport()->repaint();
+  ASSERT_FALSE(s.list.Delegate()->paintedRows.empty());
+  EXPECT_EQ(*s.list.Delegate()->paintedRows.rbegin(), 19);
+  // A new row at the top while scrolled down: the range grows by one row.
+  s.model.BuildVehicleRow(MakeCar("Opel"), true, 0);
+  EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 21 * h - view);
+  s.model.Clear();
+  EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 0);
+  s.list.Delegate()->paintedRows.clear();
+  s.list.viewport()->repaint();
+  EXPECT_TRUE(s.list.Delegate()->paintedRows.empty());
+}
+
+// A photo-like thumbnail as a marketplace serves it.
+QByteArray CarPhotoPng() {
+  QImage photo(210, 157, QImage::Format_RGB32);
+  QPainter p(&photo);
+  QLinearGradient sky(0, 0, 0, 157);
+  sky.setColorAt(0, QColor(120, 170, 230));
+  sky.setColorAt(1, QColor(200, 215, 230));
+  p.fillRect(photo.rect(), sky);
+  p.fillRect(0, 110, 210, 47, QColor(90, 90, 95));
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setBrush(QColor(40, 40, 48));
+  p.setPen(Qt::NoPen);
+  p.drawRoundedRect(25, 70, 160, 45, 14, 14);
+  p.drawRoundedRect(60, 45, 90, 40, 16, 16);
+  p.setBrush(QColor(170, 200, 230));
+  p.drawRoundedRect(70, 52, 70, 24, 8, 8);
+  p.setBrush(QColor(20, 20, 20));
+  p.drawEllipse(45, 100, 32, 32);
+  p.drawEllipse(135, 100, 32, 32);
+  p.end();
+  QByteArray png;
+  QBuffer b(&png);
+  b.open(QIODevice::WriteOnly);
+  photo.save(&b, "PNG");
+  return png;
+}
+
+// A priced vehicle whose thumbnail arrives through the real download, a BCA
+// auction vehicle and a private seller found by an agent with a colour.
+TEST(CZRListCtrl, ScreenshotOfThreeTypicalRows) {
+  TestHttpServer server;
+  server.On("/car/7_18.JPG/210x157.jpg", TestHttpResponse::Text(CarPhotoPng().toStdString(), "image/png"));
+  ScopedHttpRedirects redirects{"https://pics.autoscout24.example=" + server.Origin()};
+  theConfig.reloadVehicleImages2 = true;
+  WebPictureLoader::Instance().ForgetListForTests();
+
+  ShownList s;
+  const int frame = s.list.frameWidth();
+  s.list.resize(1380 + 2 * frame, 3 * CZRListModel::kRowHeight + 2 * frame);
   auto priv = MakeCar("Volkswagen", "Mobile (Pkw)");
   priv->Model = "Passat Variant";
   priv->modelDes = "2.0 TDI Comfortline";
@@ -92,54 +260,27 @@ TEST(CZRListCtrl, ScreenshotOfThreeTypicalRows) {
   priced->FoundType = CarContainerFoundNew;
   priced->PricingPrice = "21.900 €";
   priced->Preis = "22.490 €";
+  priced->Bild = "https://pics.autoscout24.example/car/7_23.JPG";
   s.model.BuildVehicleRow(priced, true, 0);
-  // The thumbnail of the priced vehicle, as a finished download leaves it.
-  QImage photo(210, 157, QImage::Format_RGB32);
-  {
-    QPainter p(&photo);
-    QLinearGradient sky(0, 0, 0, 157);
-    sky.setColorAt(0, QColor(120, 170, 230));
-    sky.setColorAt(1, QColor(200, 215, 230));
-    p.fillRect(photo.rect(), sky);
-    p.fillRect(0, 110, 210, 47, QColor(90, 90, 95));
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setBrush(QColor(40, 40, 48));
-    p.setPen(Qt::NoPen);
-    p.drawRoundedRect(25, 70, 160, 45, 14, 14);
-    p.drawRoundedRect(60, 45, 90, 40, 16, 16);
-    p.setBrush(QColor(170, 200, 230));
-    p.drawRoundedRect(70, 52, 70, 24, 8, 8);
-    p.setBrush(QColor(20, 20, 20));
-    p.drawEllipse(45, 100, 32, 32);
-    p.drawEllipse(135, 100, 32, 32);
-  }
-  QByteArray png;
-  {
-    QBuffer b(&png);
-    b.open(QIODevice::WriteOnly);
-    photo.save(&b, "PNG");
-  }
-  auto pic = std::make_shared<OlePicture>();
-  ASSERT_TRUE(pic->LoadFromBytes(png.toStdString()));
+
+  QSignalSpy redrawn(&s.list, &CZRListCtrl::rowRedrawn);
   s.list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
+  s.list.viewport()->repaint();  // starts the download
+  ASSERT_TRUE(redrawn.wait(5000));
+  WebPictureLoader::Instance().WaitForDone();
+  theConfig.reloadVehicleImages2 = false;
+  ASSERT_NE(s.model.RowPicture(0)->Picture(), nullptr);
+  EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 0);
+  EXPECT_EQ(s.list.horizontalScrollBar()->maximum(), 0);
   s.list.selectionModel()->clear();
-  // Draw the priced row's column 0 with the picture in place of the logo.
-  QImage shot = s.list.grab().toImage();
-  {
-    QPainter p(&shot);
-    const QRect c0 = s.list.visualRect(s.model.index(0, 0)).translated(s.list.viewport()->pos());
-    p.setClipRect(c0);
-    auto state = std::make_shared<WebPictureState>("", priced->guid, nullptr);
-    CZRGrid g;
-    g.AddColumn(10), g.AddColumn(10), g.AddColumn(30), g.AddRow(80);
-    g.AddCell(std::make_shared<CZRWebPicture>(state, nullptr), 0, 2);
-    p.fillRect(c0.adjusted(0, 2, 0, -4), Qt::white);
-    const ZRRect cell = *g.CellRect(0, {c0.left(), c0.top() + 2, c0.right() + 1, c0.top() + 82});
-    pic->Render(p, ToQRect(FitWebPicture(210, 157, cell)));
-  }
+  const QImage shot = s.list.grab().toImage();
+  // The photo, not the make logo, fills the priced row's picture cell.
+  const QPoint inPicture = s.list.visualRect(s.model.index(0, 0)).topLeft() + s.list.viewport()->pos() + QPoint(90, 10);
+  EXPECT_EQ(shot.pixelColor(inPicture).blue() > 180 && shot.pixelColor(inPicture).red() < 200, true);
   QDir().mkpath(QStringLiteral(TAMARO_SCREENSHOT_DIR));
   ASSERT_TRUE(shot.save(QStringLiteral(TAMARO_SCREENSHOT_DIR "/result-list-rows.png")));
+  WebPictureLoader::Instance().ForgetListForTests();
 }
 
 }  // namespace

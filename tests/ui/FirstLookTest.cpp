@@ -63,7 +63,9 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
       EXPECT_EQ(a->menu()->font().family(), kFamily) << a->text().toStdString();
     }
   }
-  for (int id : {IDC_AGENTLIST, IDC_HITLIST, IDC_RESULTGRID}) {
+  // The multi-line result list has no header.
+  EXPECT_EQ(dlg.Control(IDC_RESULTGRID)->font().family(), kFamily);
+  for (int id : {IDC_AGENTLIST, IDC_HITLIST}) {
     auto* view = static_cast<QAbstractItemView*>(dlg.Control(id));
     EXPECT_EQ(view->font().family(), kFamily) << id;
     auto* tree = qobject_cast<QTreeView*>(view);

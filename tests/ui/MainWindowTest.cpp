@@ -20,6 +20,7 @@
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "platform/TextCodec.h"
+#include "resultlist/CZRListCtrl.h"
 #include "support/TempDir.h"
 #include "ui/CButtonST.h"
 #include "ui/CColorStatic.h"
@@ -235,7 +236,7 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   EXPECT_EQ(agents->columnWidth(16), 80);
   ExpectColumnsReadable(agents, ResetList::Agents);
   ExpectColumnsReadable(static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST)), ResetList::Hits);
-  auto* grid = static_cast<QTableView*>(dlg.Control(IDC_RESULTGRID));
+  auto* grid = dlg.ResultGrid();
   for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->columnWidth(c), ResetColumnWidth(ResetList::ResultGrid, c)) << c;
   // The next resize lays out with the new table height.
   dlg.LayoutControls();
