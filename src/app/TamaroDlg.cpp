@@ -26,6 +26,7 @@
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
+#include "app/MainTimers.h"
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
 #include "config/FTPUploader.h"
@@ -286,6 +287,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);
   AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
+  AttachMainTimers();
 
   UpdateTitle("");
   UpdateToggleButtons();
@@ -530,7 +532,8 @@ void TamaroDlg::ScheduleAgents() {
 void TamaroDlg::StartAgentThread(const std::shared_ptr<suchparameter>& agent) { scheduler_->StartAgentThread(agent); }
 
 void TamaroDlg::ArmAgentScheduler() {
-  if (theConfig.UseReaderInterfaces) SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
+  // The agents' own searches run also while the search for new vehicles is off.
+  SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
 }
 
 // ---- Start-up ----
@@ -551,6 +554,8 @@ void TamaroDlg::OnInitDialog() {
   theConfig.Init();
   theConfig.Backup();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
+  if (!CheckVersion()) ReportOutdatedVersion();
+  if (terminating_) return;  // ended for the update
   LoadLayoutFiles();
   InitAuctionMenuItems();
   LogoTable::LoadAll();
@@ -564,11 +569,10 @@ void TamaroDlg::OnInitDialog() {
   UpdateLayout(0);
   ShowHitList();
   showMaximized();
-  // The result filters, before any hit or dialog can use them. A message
-  // about the settings file stays in the status text afterwards.
-  const std::string shown = StartupText();
-  LoadFilterFiles([this](const std::string& text) { SetStartupText(text); });
-  SetStartupText(shown);
+  uptime_.Restart();
+  SetTimer(main_timers::kHourly, main_timers::kHourlyPeriodMs);
+  // The second stage once the window is up.
+  SetTimer(main_timers::kAfterInit, main_timers::kAfterInitDelayMs);
 }
 
 void TamaroDlg::LoadLayoutFiles() {
@@ -654,6 +658,7 @@ void TamaroDlg::LayoutControls() {
 bool TamaroDlg::eventFilter(QObject* watched, QEvent* event) {
   // The client area's WM_SIZE.
   if (watched == client_ && event->type() == QEvent::Resize) LayoutControls();
+  if (FilterMainWindowEvent(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -918,16 +923,13 @@ void TamaroDlg::LogOutAndTerminate() {
   if (terminating_) return;
   terminating_ = true;
   TerminateFlag().store(true);
-  while (!timers_.empty()) KillTimer(timers_.begin()->first);
+  if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Stop();
+  KillAllTimers();
+  // Workers waiting to hand a hit over are let go before the threads are joined.
+  if (releaseHitHandOvers_) releaseHitHandOvers_();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   StoreColumnLayout();
-  // What the end window saves, in its order: the settings with their backup
-  // pruning and the window layout; the agents; the result filters.
-  theConfig.SaveAndLog();
-  theConfig.PruneBackups();
-  if (layoutFilesLoaded_) m_viewConfig.Save();
-  agentFiles_->SaveAtExit();
-  SaveFilterFiles();
+  RunEndSequence();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();
