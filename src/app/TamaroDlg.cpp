@@ -301,6 +301,13 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 TamaroDlg::~TamaroDlg() {
   // No search thread may hand a hit to a window that is going.
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  // The program-wide records forget this window.
+  if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
+  for (SourceReaderRecord* r : {&theBcaReaderRecord, &theEasyautosaleReaderRecord})
+    if (r->ownerWindow == this) {
+      r->ownerWindow = nullptr;
+      r->agents = nullptr;
+    }
   // Waits for a running upload; its last messages are dropped with the window.
   supportWorker_.reset();
   if (supportBusy_) QApplication::restoreOverrideCursor();

@@ -286,8 +286,10 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The first stage's answer to an outdated version: the message (updates
   // off) or the question; "OK" opens the update page and ends the program.
   void ReportOutdatedVersion();
-  // Second stage (timer 108, once).
+  // Second stage (timer 108, once). The hook runs when it has ended (also
+  // after a failure); the instance server listens from then on.
   void AfterInitDialog();
+  void SetAfterInitHook(std::function<void()> hook) { afterInitHook_ = std::move(hook); }
   void InitServerReaders();
   void LoadLookups();
   void LoadMobileLookup();
@@ -496,6 +498,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   MainWindowServices services_;
   LiveFeedSupervisor liveFeed_;
   std::function<void()> releaseHitHandOvers_;
+  std::function<void()> afterInitHook_;
   std::string lastQuickFilter_;
   Laufzeit uptime_;
   // Keys, the middle button and the application's activation.

@@ -157,10 +157,13 @@ void TamaroDlg::AfterInitDialog() {
     const std::string what = std::string(e.what()).substr(0, 255);
     TheLogger().LogError("TamaroDlg::AfterInitDialog", "", what);
     ShowUserMessage(what, GetProductName(), 0);
+    if (afterInitHook_) afterInitHook_();
     return;
   }
   QApplication::restoreOverrideCursor();
   startupComplete_ = true;
+  TheLogger().Log("Programmstart abgeschlossen");
+  if (afterInitHook_) afterInitHook_();
 }
 
 void TamaroDlg::ArmStartupTimers() {
@@ -281,8 +284,9 @@ void TamaroDlg::LoadAgentFileAtStart() {
       if (FileExists(candidate)) file = candidate;
     }
   }
+  // No file yet (the first start): nothing to load and nothing to tell the dealer.
   const bool exists = FileExists(file);
-  if (LoadSearchParameters(file, false)) return;
+  if (exists && LoadSearchParameters(file, false)) return;
   TheLogger().WriteError("TamaroDlg::AfterInitDialog", "File not found: ", file);
   TheLogger().WriteError("TamaroDlg::AfterInitDialog", "Last Registry File: ", remembered);
   if (exists) {
