@@ -501,6 +501,7 @@ void TamaroDlg::InitAuctionMenuItems() { BuildMenus(); }
 void TamaroDlg::SetTimer(int id, int milliseconds) {
   KillTimer(id);
   timers_[id] = startTimer(std::max(0, milliseconds));
+  timerPeriods_[id] = milliseconds;
 }
 
 void TamaroDlg::KillTimer(int id) {
@@ -508,6 +509,7 @@ void TamaroDlg::KillTimer(int id) {
   if (it == timers_.end()) return;
   killTimer(it->second);
   timers_.erase(it);
+  timerPeriods_.erase(id);
 }
 
 void TamaroDlg::AttachTimer(int id, std::function<void()> handler) { timerHandlers_[id] = std::move(handler); }

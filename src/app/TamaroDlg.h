@@ -331,6 +331,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool OnStartRemoteSupport();
   void OnOpenExtrasWebPage();
   const LiveFeedSupervisor& LiveFeed() const { return liveFeed_; }
+  // The period a timer was set with last; 0 when it is not set.
+  int TimerPeriod(int id) const;
   Laufzeit& Uptime() { return uptime_; }
   // New hits of the run, shown in the status line.
   int m_newHitCount = 0;
@@ -499,6 +501,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   LiveFeedSupervisor liveFeed_;
   std::function<void()> releaseHitHandOvers_;
   std::function<void()> afterInitHook_;
+  std::map<int, int> timerPeriods_;  // window timer id -> period in ms
   std::string lastQuickFilter_;
   Laufzeit uptime_;
   // Keys, the middle button and the application's activation.

@@ -322,3 +322,8 @@ void TamaroDlg::RunEndSequence() {
   }
   if (end) end->Close();
 }
+
+int TamaroDlg::TimerPeriod(int id) const {
+  auto it = timerPeriods_.find(id);
+  return it == timerPeriods_.end() ? 0 : it->second;
+}
