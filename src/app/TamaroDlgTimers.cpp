@@ -5,6 +5,7 @@
 #include <QMouseEvent>
 #include <QTableView>
 #include <QTreeWidget>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -17,6 +18,9 @@
 #include "config/ApplicationConfig.h"
 #include "config/ItemComponent.h"
 #include "core/Logger.h"
+#include "core/NotificationSound.h"
+#include "core/SystemInfo.h"
+#include "platform/FsPath.h"
 #include "core/Product.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
@@ -54,9 +58,12 @@ void TamaroDlg::AttachMainTimers() {
   AttachCommand(ID_MINIMIZE_TO_TRAY, [this] { ToggleTray(); });
   AttachCommand(ID_REMOTE_SUPPORT, [this] { OnStartRemoteSupport(); });
   AttachCommand(ID_PARTNER_WEBSITE, [this] { OnOpenExtrasWebPage(); });
+  AttachCommand(IDM_TESTSOUND, [this] { OnSysCommand(IDM_TESTSOUND); });
   AttachCommand(IDM_BCA_LIVESEARCH, [this] { OnSysCommand(IDM_BCA_LIVESEARCH); });
   AttachCommand(IDM_AUCTIONFILTER_ON, [this] { OnSysCommand(IDM_AUCTIONFILTER_ON); });
   AttachCommand(IDM_AUCTIONFILTER_OFF, [this] { OnSysCommand(IDM_AUCTIONFILTER_OFF); });
+  // The links of the multi-line rows (message 0x5b0).
+  connect(resultGrid_, &CZRListCtrl::action, this, [this](int code, int row) { OnZRListAction(code, row); });
   // Keys, the middle button and activation reach the window from every child.
   qApp->installEventFilter(this);
 }
@@ -169,6 +176,17 @@ void TamaroDlg::OnSysCommand(int command) {
         services_.auctions->StartLiveSearch();
       }
       return;
+    case IDM_TESTSOUND: {
+      const std::string file = NotificationSoundFile(GetModuleFolder());
+      std::error_code ec;
+      if (std::filesystem::exists(ToFsPath(file), ec)) {
+        static const auto busy = std::make_shared<SoundBusyFlag>();
+        StartNotificationSound(busy, file);
+      } else {
+        TheLogger().WriteError("IDM_TESTSOUND", "sound.wav nicht gefunden", file);
+      }
+      return;
+    }
     case IDM_AUCTIONFILTER_ON:
     case IDM_AUCTIONFILTER_OFF:
       m_AgentenManager.SetAuctionSearch(command == IDM_AUCTIONFILTER_ON ? 1 : 0);
@@ -221,13 +239,11 @@ bool TamaroDlg::HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus) {
       break;
     case Action::DeleteHits: {
       // Nothing selected: nothing to delete.
+      // Nothing selected: nothing to delete. Several: the question of "Auswahl löschen" first.
       const int selected = static_cast<int>(hitList_->selectedItems().size());
       if (selected == 0) break;
-      if (theConfig.warnings &&
-          !AskQuestion(selected == 1 ? "Fahrzeug löschen" : "Fahrzeuge löschen",
-                       selected == 1 ? "Soll das markierte Fahrzeug gelöscht werden?"
-                                     : "Sollen die markierten Fahrzeuge gelöscht werden?",
-                       0))
+      if (theConfig.warnings && selected > 1 &&
+          !AskQuestion("Fahrzeuge löschen", "Sollen die markierten Fahrzeuge gelöscht werden?", 0))
         break;
       if (services_.rowLinks) services_.rowLinks->DeleteHits();
       break;
@@ -235,11 +251,8 @@ bool TamaroDlg::HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus) {
     case Action::DeleteGridRows: {
       const int selected = resultModel_->CountSelected();
       if (selected == 0) break;
-      if (theConfig.warnings &&
-          !AskQuestion(selected == 1 ? "Fahrzeug löschen" : "Fahrzeuge löschen",
-                       selected == 1 ? "Soll das markierte Fahrzeug gelöscht werden?"
-                                     : "Sollen die markierten Fahrzeuge gelöscht werden?",
-                       0))
+      if (theConfig.warnings && selected > 1 &&
+          !AskQuestion("Fahrzeuge löschen", "Sollen die markierten Fahrzeuge gelöscht werden?", 0))
         break;
       resultModel_->DeleteSelectedRows();
       break;

@@ -24,6 +24,7 @@
 #include "platform/HttpRedirect.h"
 #include "platform/Launcher.h"
 #include "support/TestHttpServer.h"
+#include "resultlist/CZRListCtrl.h"
 #include "ui/CColorStatic.h"
 #include "SettingsDialogFixture.h"
 
@@ -128,13 +129,14 @@ struct FakeEndWindow : EndWindowService {
 };
 
 struct FakeLinks : RowLinkCommands {
-  void ShowRoute(const CarContainer&) override {}
-  void PriceVehicle(const CarContainer&) override {}
-  void OpenPricingPage(const CarContainer&) override {}
-  void OpenVehicleAndCallSeller(const CarContainer&) override {}
-  void ShowAuctionsDialog(const CarContainer&) override {}
+  void ShowRoute(const CarContainer& v) override { calls.push_back("route " + v.Ort); }
+  void PriceVehicle(const CarContainer& v) override { calls.push_back("price " + v.Ort); }
+  void OpenPricingPage(const CarContainer& v) override { calls.push_back("pricing page " + v.Ort); }
+  void OpenVehicleAndCallSeller(const CarContainer& v) override { calls.push_back("open and call " + v.Ort); }
+  void ShowAuctionsDialog(const CarContainer& v) override { calls.push_back("auctions " + v.Ort); }
   void DeleteHits() override { ++deletes; }
   int deletes = 0;
+  std::vector<std::string> calls;
 };
 
 std::shared_ptr<suchparameter> Agent(const std::string& market, const std::string& name) {
@@ -440,7 +442,9 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
   answer = true;
   QTest::keyClick(hits, Qt::Key_Backspace);
   EXPECT_EQ(links.deletes, 1);
-  theConfig.warnings = false;
+  // One hit goes without the question.
+  hits->clearSelection();
+  hits->topLevelItem(1)->setSelected(true);
   QTest::keyClick(hits, Qt::Key_Delete);
   EXPECT_EQ(links.deletes, 2);
   EXPECT_EQ(asked.size(), 2u);
@@ -565,6 +569,21 @@ TEST_F(MainWindowStartup, EasyautosaleVehiclesJoinTheHitsOnTheUiThread) {
   EXPECT_EQ(theHitContainer.GetCount(), before);  // not yet: the UI thread adds them
   QApplication::processEvents();
   EXPECT_EQ(theHitContainer.GetCount(), before + 3);
+}
+
+TEST_F(MainWindowStartup, RowLinksCallTheHitCommands) {
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  auto vehicle = std::make_shared<CarContainer>();
+  vehicle->Ort = "Ulm";
+  dlg.ResultModel()->BuildVehicleRow(vehicle, false, -1);
+  ASSERT_EQ(dlg.ResultModel()->GetCount(), 1);
+  for (int action : {1, 2, 3, 4, 100, 101}) EXPECT_EQ(dlg.OnZRListAction(action, 0), 0);
+  EXPECT_EQ(links.calls, (std::vector<std::string>{"route Ulm", "price Ulm", "pricing page Ulm", "open and call Ulm",
+                                                  "auctions Ulm"}));
+  // A row that is not there does nothing.
+  EXPECT_EQ(dlg.OnZRListAction(1, 5), 0);
+  EXPECT_EQ(links.calls.size(), 5u);
 }
 
 TEST_F(MainWindowStartup, RemoteSupportOnlyWhenItsProgramIsThere) {
