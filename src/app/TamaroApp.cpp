@@ -128,6 +128,8 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
       TheLogger().Log("Einzelstart-Socket nicht verfügbar: " + listenProblem);
   });
   dlg.OnInitDialog();
+  // Ended for an update before the event loop ran: nothing more to do.
+  if (dlg.IsTerminating()) return 0;
   app.exec();
   return 0;
 }

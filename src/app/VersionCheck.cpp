@@ -3,20 +3,13 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "core/RecordConvert.h"
 #include "platform/Cp1252.h"
 
 namespace {
 
 constexpr std::string_view kMarker = "TAMARO";
 constexpr std::string_view kLineEnd = "<br>";
-
-std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r' || s.front() == '\n'))
-    s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
-    s.remove_suffix(1);
-  return s;
-}
 
 }  // namespace
 
@@ -27,12 +20,13 @@ std::string AnnouncedVersion(std::string_view answer) {
   if (start > answer.size()) return {};
   const std::size_t end = answer.find(kLineEnd, start);
   if (end == std::string_view::npos) return {};
-  return std::string(Trim(answer.substr(start, end - start)));
+  return record_convert::Trim(std::string(answer.substr(start, end - start)));
 }
 
 std::vector<long long> VersionComponents(std::string_view version) {
   std::vector<long long> parts;
-  version = Trim(version);
+  const std::string trimmed = record_convert::Trim(std::string(version));
+  version = trimmed;
   if (version.empty()) return parts;
   std::size_t pos = 0;
   for (;;) {

@@ -17,6 +17,7 @@
 #include "platform/FsPath.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "UiTestHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -61,14 +62,7 @@ class ProgramRun : public ::testing::Test {
   }
 
   void Start(const std::vector<std::string>& arguments) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    const QString base = QString::fromStdString(t_.str());
-    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    env.insert(QStringLiteral("TAMARO_NO_DIALOGS"), QStringLiteral("1"));
-    env.insert(QStringLiteral("TAMARO_DATA_DIR"), base + QStringLiteral("/data"));
-    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("/run"));
-    env.insert(QStringLiteral("XDG_DATA_HOME"), base + QStringLiteral("/share"));
-    env.insert(QStringLiteral("XDG_CONFIG_HOME"), base + QStringLiteral("/config"));
+    QProcessEnvironment env = ProgramEnvironment(QString::fromStdString(t_.str()));
     env.insert(QStringLiteral("TAMARO_REDIRECT"),
                QString::fromStdString(std::string(kMakerHost) + "=" + maker_.Origin() + ";https://" +
                                       GetMarketHosts().autoscout + "=" + market_.Origin()));
