@@ -121,10 +121,15 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
   ShutdownSignals shutdownSignals;
   QObject::connect(&shutdownSignals, &ShutdownSignals::terminationRequested, &dlg,
                    [&dlg](int number) { dlg.OnTerminationSignal(number); });
+  // A later start finds this one once its start-up has ended.
+  dlg.SetAfterInitHook([&] {
+    std::string listenProblem;
+    if (held == SingleInstanceGuard::Result::Acquired && !server.Listen(guard.SocketPath(), &listenProblem))
+      TheLogger().Log("Einzelstart-Socket nicht verfügbar: " + listenProblem);
+  });
   dlg.OnInitDialog();
-  std::string listenProblem;
-  if (held == SingleInstanceGuard::Result::Acquired && !server.Listen(guard.SocketPath(), &listenProblem))
-    TheLogger().Log("Einzelstart-Socket nicht verfügbar: " + listenProblem);
+  // Ended for an update before the event loop ran: nothing more to do.
+  if (dlg.IsTerminating()) return 0;
   app.exec();
   return 0;
 }

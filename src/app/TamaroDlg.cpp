@@ -28,6 +28,7 @@
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
+#include "app/MainTimers.h"
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
 #include "config/FTPUploader.h"
@@ -289,6 +290,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);
   AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
+  AttachMainTimers();
 
   UpdateTitle("");
   UpdateToggleButtons();
@@ -302,6 +304,13 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 TamaroDlg::~TamaroDlg() {
   // No search thread may hand a hit to a window that is going.
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  // The program-wide records forget this window.
+  if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
+  for (SourceReaderRecord* r : {&theBcaReaderRecord, &theEasyautosaleReaderRecord})
+    if (r->ownerWindow == this) {
+      r->ownerWindow = nullptr;
+      r->agents = nullptr;
+    }
   // Waits for a running upload; its last messages are dropped with the window.
   supportWorker_.reset();
   if (supportBusy_) QApplication::restoreOverrideCursor();
@@ -495,6 +504,7 @@ void TamaroDlg::InitAuctionMenuItems() { BuildMenus(); }
 void TamaroDlg::SetTimer(int id, int milliseconds) {
   KillTimer(id);
   timers_[id] = startTimer(std::max(0, milliseconds));
+  timerPeriods_[id] = milliseconds;
 }
 
 void TamaroDlg::KillTimer(int id) {
@@ -502,6 +512,7 @@ void TamaroDlg::KillTimer(int id) {
   if (it == timers_.end()) return;
   killTimer(it->second);
   timers_.erase(it);
+  timerPeriods_.erase(id);
 }
 
 void TamaroDlg::AttachTimer(int id, std::function<void()> handler) { timerHandlers_[id] = std::move(handler); }
@@ -533,7 +544,8 @@ void TamaroDlg::ScheduleAgents() {
 void TamaroDlg::StartAgentThread(const std::shared_ptr<suchparameter>& agent) { scheduler_->StartAgentThread(agent); }
 
 void TamaroDlg::ArmAgentScheduler() {
-  if (theConfig.UseReaderInterfaces) SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
+  // The agents' own searches run also while the search for new vehicles is off.
+  SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
 }
 
 // ---- Start-up ----
@@ -554,6 +566,8 @@ void TamaroDlg::OnInitDialog() {
   theConfig.Init();
   theConfig.Backup();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
+  if (!CheckVersion()) ReportOutdatedVersion();
+  if (terminating_) return;  // ended for the update
   LoadLayoutFiles();
   InitAuctionMenuItems();
   LogoTable::LoadAll();
@@ -567,11 +581,10 @@ void TamaroDlg::OnInitDialog() {
   UpdateLayout(0);
   ShowHitList();
   showMaximized();
-  // The result filters, before any hit or dialog can use them. A message
-  // about the settings file stays in the status text afterwards.
-  const std::string shown = StartupText();
-  LoadFilterFiles([this](const std::string& text) { SetStartupText(text); });
-  SetStartupText(shown);
+  uptime_.Restart();
+  SetTimer(main_timers::kHourly, main_timers::kHourlyPeriodMs);
+  // The second stage once the window is up.
+  SetTimer(main_timers::kAfterInit, main_timers::kAfterInitDelayMs);
 }
 
 void TamaroDlg::LoadLayoutFiles() {
@@ -657,6 +670,7 @@ void TamaroDlg::LayoutControls() {
 bool TamaroDlg::eventFilter(QObject* watched, QEvent* event) {
   // The client area's WM_SIZE.
   if (watched == client_ && event->type() == QEvent::Resize) LayoutControls();
+  if (FilterMainWindowEvent(watched, event)) return true;
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -922,16 +936,13 @@ void TamaroDlg::LogOutAndTerminate() {
   if (terminating_) return;
   terminating_ = true;
   TerminateFlag().store(true);
-  while (!timers_.empty()) KillTimer(timers_.begin()->first);
+  if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Stop();
+  KillAllTimers();
+  // Workers waiting to hand a hit over are let go before the threads are joined.
+  if (releaseHitHandOvers_) releaseHitHandOvers_();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   StoreColumnLayout();
-  // What the end window saves, in its order: the settings with their backup
-  // pruning and the window layout; the agents; the result filters.
-  theConfig.SaveAndLog();
-  theConfig.PruneBackups();
-  if (layoutFilesLoaded_) m_viewConfig.Save();
-  agentFiles_->SaveAtExit();
-  SaveFilterFiles();
+  RunEndSequence();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();

@@ -11,6 +11,7 @@
 //
 // UI thread only; workers reach the window through the two interfaces below.
 #include <QMainWindow>
+#include <QByteArray>
 #include <QPointer>
 #include <array>
 #include <deque>
@@ -22,11 +23,14 @@
 #include "agents/AgentenManager.h"
 #include "app/ColumnViews.h"
 #include "app/MainLayout.h"
+#include "app/LiveFeedSupervisor.h"
 #include "app/MainMenuModel.h"
+#include "app/MainWindowServices.h"
 #include "config/TableColumnsManagment.h"
 #include "config/ViewConfig.h"
 #include "core/CarContainerList.h"
 #include "core/HitText.h"
+#include "core/SmallServices.h"
 #include "core/Suchparameter.h"
 #include "lookup/LookupItems.h"
 #include "ui/OptionsDialogHost.h"
@@ -49,6 +53,7 @@ class DialogStyle;
 class QAbstractButton;
 class QLineEdit;
 class QMenu;
+class QSystemTrayIcon;
 class QTreeWidget;
 class LayoutColumnView;
 class SkinButton;
@@ -274,6 +279,73 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void CreateTruckscoutTransporterUrl(suchparameter& agent);
   std::string AppendTruckscoutCommonCriteria(const suchparameter& agent) const;
 
+  // ---- Start-up stages, timers, keys, status line and shut-down
+  // (TamaroDlgStartup.cpp, TamaroDlgTimers.cpp, TamaroDlgStatus.cpp) ----
+  // The neighbouring services the stages, timers and exit drive (none owned).
+  void SetServices(const MainWindowServices& services) { services_ = services; }
+  const MainWindowServices& Services() const { return services_; }
+  // The exit's step that lets workers waiting to hand a hit to this window go.
+  void SetHitHandOverRelease(std::function<void()> release) { releaseHitHandOvers_ = std::move(release); }
+  // Asks the maker's server for the current version; true when this program
+  // is current or the answer says nothing (no marker, failed request).
+  bool CheckVersion();
+  // The first stage's answer to an outdated version: the message (updates
+  // off) or the question; "OK" opens the update page and ends the program.
+  void ReportOutdatedVersion();
+  // Second stage (timer 108, once). The hook runs when it has ended (also
+  // after a failure); the instance server listens from then on.
+  void AfterInitDialog();
+  void SetAfterInitHook(std::function<void()> hook) { afterInitHook_ = std::move(hook); }
+  void InitServerReaders();
+  void LoadLookups();
+  void LoadMobileLookup();
+  void InitBcaLookups();
+  // The agent file of the command line, else the remembered one, else the default.
+  void LoadAgentFileAtStart();
+  // Timer handlers.
+  void StartAutoscoutServerReader();
+  void StartMobileServerReader();
+  void RunBcaLiveSearch();
+  void LoadEasyautosale();
+  void CheckLiveFeedSocket();
+  void OnHourlyTimer();
+  void LogMemoryStatus();
+  void HourlyVersionCheck();
+  void UpdateStatusLine();
+  void ApplyQuickFilter();
+  void OnQuickFilterButton();
+  void KillAllTimers();
+  // The commands of the system menu by their ids.
+  void OnSysCommand(int command);
+  // A key pressed in the window (Qt key code, modifiers, the focused widget);
+  // true when it goes no further.
+  bool HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus);
+  void ToggleFullScreen();
+  void EnterFullScreen();
+  void RestoreWindow();
+  void ToggleTray();
+  void HideToTray();
+  void RestoreFromTray();
+  void OnActivateApp(bool active);
+  // Message 0x5b0: a link of a multi-line row; always 0.
+  long OnZRListAction(int action, int row);
+  // Called on the easyautosale worker: the vehicles join the hit container
+  // on the UI thread.
+  void OnEasyautosaleVehiclesLoaded(const std::string& text, CarContainerArray vehicles);
+  // "Fernwartung starten": the remote-support program beside this one; false
+  // when it is not there.
+  bool OnStartRemoteSupport();
+  void OnOpenExtrasWebPage();
+  const LiveFeedSupervisor& LiveFeed() const { return liveFeed_; }
+  // The period a timer was set with last; 0 when it is not set.
+  int TimerPeriod(int id) const;
+  Laufzeit& Uptime() { return uptime_; }
+  // New hits of the run, shown in the status line.
+  int m_newHitCount = 0;
+  // The remote-support program's file name in the program folder.
+  static constexpr const char* kRemoteSupportProgram = "tamaro-fernwartung";
+  static constexpr const char* kExtrasWebPage = "https://www.kolibra-software.de/tamaro/extras/";
+
   // ---- Status ----
   // Writes a start-up or progress text into the status text and repaints it now.
   void SetStartupText(const std::string& text);
@@ -424,4 +496,27 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   QuestionAnswer answerQuestion_;
   AgentFileChooser chooseSaveFile_;
   UrlOpener openUrl_;
+
+  // Start-up stages, timers and shut-down.
+  void AttachMainTimers();
+  void StartStageText(const std::string& text);
+  void ArmStartupTimers();
+  // The saves of the exit, stage by stage.
+  void RunEndSequence();
+  void RunFeedReaderTick(int timerId, ServerFeedReader* reader, bool conditionMet, QWidget* lamp);
+  MainWindowServices services_;
+  LiveFeedSupervisor liveFeed_;
+  std::function<void()> releaseHitHandOvers_;
+  std::function<void()> afterInitHook_;
+  std::map<int, int> timerPeriods_;  // window timer id -> period in ms
+  std::string lastQuickFilter_;
+  Laufzeit uptime_;
+  // Keys, the middle button and the application's activation.
+  bool FilterMainWindowEvent(QObject* watched, QEvent* event);
+  QByteArray savedGeometry_;
+  QSystemTrayIcon* trayIcon_ = nullptr;
+  bool versionOutdated_ = false;
+  bool vehiclesLoaded_ = false;
+  bool parkdeckLoaded_ = false;
+  bool agentFileLoadFailed_ = false;
 };

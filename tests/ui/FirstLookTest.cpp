@@ -84,17 +84,16 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
 TEST_F(FirstLookWindow, ButtonsWithoutACommandAreDisabled) {
   theConfig.filterBcaVehicles = true;
   TamaroDlg dlg;
-  EXPECT_FALSE(dlg.Control(IDC_FILTERBUTTON)->isEnabled());
   EXPECT_FALSE(dlg.Control(IDC_AUCTIONSBUTTON)->isEnabled());
-  for (int id : {IDC_SOUNDBUTTON, IDC_BALLOONBUTTON, IDC_DISPLAYBUTTON})
+  for (int id : {IDC_SOUNDBUTTON, IDC_BALLOONBUTTON, IDC_DISPLAYBUTTON, IDC_FILTERBUTTON})
     EXPECT_TRUE(dlg.Control(id)->isEnabled()) << id;
   // Once a command is there, its button works.
   int clicks = 0;
-  dlg.AttachCommand(IDC_FILTERBUTTON, [&clicks] { ++clicks; });
-  EXPECT_TRUE(dlg.Control(IDC_FILTERBUTTON)->isEnabled());
+  dlg.AttachCommand(IDC_AUCTIONSBUTTON, [&clicks] { ++clicks; });
+  EXPECT_TRUE(dlg.Control(IDC_AUCTIONSBUTTON)->isEnabled());
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-  QTest::mouseClick(dlg.Control(IDC_FILTERBUTTON), Qt::LeftButton);
+  QTest::mouseClick(dlg.Control(IDC_AUCTIONSBUTTON), Qt::LeftButton);
   EXPECT_EQ(clicks, 1);
 }
 

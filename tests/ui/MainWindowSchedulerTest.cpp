@@ -120,12 +120,13 @@ TEST_F(MainWindowScheduler, FurtherMarketplacesRunTheirSearchThreads) {
   EXPECT_EQ(dlg.SearchThreads().LivingCount(), 0);
 }
 
-TEST_F(MainWindowScheduler, TimerIsArmedOnlyWhenTheSearchIsOn) {
+// The agents' own searches run whether the search for new vehicles is on or not.
+TEST_F(MainWindowScheduler, TimerIsArmedWhetherTheSearchIsOnOrOff) {
   for (bool searchOn : {true, false}) {
     theConfig.UseReaderInterfaces = searchOn;
     TamaroDlg dlg;
     dlg.ArmAgentScheduler();
-    EXPECT_EQ(dlg.HasTimer(TamaroDlg::kAgentSchedulerTimer), searchOn);
+    EXPECT_TRUE(dlg.HasTimer(TamaroDlg::kAgentSchedulerTimer));
   }
 }
 

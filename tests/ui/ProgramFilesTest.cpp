@@ -80,7 +80,7 @@ class ProgramFiles : public ::testing::Test {
   fs::path Config() const { return t_.path() / "data" / "Config"; }
   std::string ConfigBytes(const std::string& name) const { return ReadFileBytes(Config() / name); }
 
-  // One run of the program: `script` runs on the main window once it is up,
+  // One run of the program: `script` runs on the main window once its start-up has ended,
   // then the program ends the orderly way (as on SIGTERM).
   void RunProgram(const std::function<void(TamaroDlg&)>& script) {
     bool ran = false;
@@ -89,7 +89,7 @@ class ProgramFiles : public ::testing::Test {
     QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
       TamaroDlg* dlg = nullptr;
       for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<TamaroDlg*>(w); d && d->isVisible()) dlg = d;
+        if (auto* d = qobject_cast<TamaroDlg*>(w); d && d->isVisible() && d->StartupComplete()) dlg = d;
       if (!dlg || QApplication::activeModalWidget()) return;
       poll->stop();
       poll->deleteLater();

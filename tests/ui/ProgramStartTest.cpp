@@ -12,6 +12,7 @@
 
 #include "app/SingleInstance.h"
 #include "support/TempDir.h"
+#include "UiTestHelpers.h"
 
 namespace fs = std::filesystem;
 
@@ -30,17 +31,7 @@ std::map<std::string, std::string> Listing(const fs::path& root) {
   return out;
 }
 
-QProcessEnvironment Environment(const TempDir& t) {
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  const QString base = QString::fromStdString(t.str());
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-  env.insert(QStringLiteral("TAMARO_NO_DIALOGS"), QStringLiteral("1"));
-  env.insert(QStringLiteral("TAMARO_DATA_DIR"), base + QStringLiteral("/data"));
-  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("/run"));
-  env.insert(QStringLiteral("XDG_DATA_HOME"), base + QStringLiteral("/share"));
-  env.insert(QStringLiteral("XDG_CONFIG_HOME"), base + QStringLiteral("/config"));
-  return env;
-}
+QProcessEnvironment Environment(const TempDir& t) { return ProgramEnvironment(QString::fromStdString(t.str())); }
 
 }  // namespace
 

@@ -4,10 +4,24 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
 #include <cmath>
 #include <functional>
+
+// The environment of the real program in a test: offscreen, no message
+// boxes, and the data folder and the desktop's folders under `base`.
+inline QProcessEnvironment ProgramEnvironment(const QString& base) {
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("TAMARO_NO_DIALOGS"), QStringLiteral("1"));
+  env.insert(QStringLiteral("TAMARO_DATA_DIR"), base + QStringLiteral("/data"));
+  env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("/run"));
+  env.insert(QStringLiteral("XDG_DATA_HOME"), base + QStringLiteral("/share"));
+  env.insert(QStringLiteral("XDG_CONFIG_HOME"), base + QStringLiteral("/config"));
+  return env;
+}
 
 // Runs `action` on the next modal widget as soon as it shows (polled from
 // the event loop of the modal dialog itself).

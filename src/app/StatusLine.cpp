@@ -1,0 +1,43 @@
+#include "app/StatusLine.h"
+
+#include <cstdio>
+
+std::string FormatDataVolumeMb(double bytes) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.6f", bytes / 1024.0 / 1024.0);
+  std::string text = buffer;
+  const std::size_t point = text.find('.');
+  if (point == std::string::npos) return text.substr(0, 2);
+  text[point] = ',';
+  return text.substr(0, point + 3);
+}
+
+StatusLineView ComposeStatusLine(const StatusLineState& s) {
+  StatusLineView view;
+  const std::int64_t seconds = s.elapsedSeconds < 0 ? 0 : s.elapsedSeconds;
+  const std::int64_t days = seconds / 86400;
+  const std::int64_t inDay = seconds % 86400;
+  char time[32];
+  std::snprintf(time, sizeof time, "%02d:%02d:%02d", static_cast<int>(inDay / 3600),
+                static_cast<int>(inDay / 60 % 60), static_cast<int>(inDay % 60));
+  std::string run = "  Laufzeit: ";
+  if (days > 0) {
+    view.colour = ColorRed();
+    run += std::to_string(days) + " Tage ";
+  }
+  run += time;
+  // A search switched off makes the line blink.
+  if (!s.searchOn) view.colour = seconds % 60 % 2 == 0 ? ColorRed() : ColorBlack();
+
+  std::string text;
+  if (s.listedAgents >= s.maxThreads) text += "Threads: " + std::to_string(s.runningThreads);
+  text += run + "   Bestand: " + std::to_string(s.hitTotal);
+  if (s.newHits > 0) text += "   Neue Inserate: " + std::to_string(s.newHits);
+  if (s.showTraffic) text += "    Daten : " + FormatDataVolumeMb(s.dataBytes) + " MB";
+  text += "   Suchagenten: " + std::to_string(s.listedAgents);
+
+  const std::size_t first = text.find_first_not_of(' ');
+  const std::size_t last = text.find_last_not_of(' ');
+  view.text = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  return view;
+}

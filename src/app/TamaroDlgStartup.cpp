@@ -1,0 +1,301 @@
+// The main window's start-up beyond the first stage: the version check, the
+// second stage (timer 108) with its steps, and the agent file at start.
+#include <QApplication>
+#include <exception>
+#include <filesystem>
+
+#include "agents/AgentFileCommands.h"
+#include "app/MainTimers.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "app/VersionCheck.h"
+#include "config/ApplicationConfig.h"
+#include "config/ItemComponent.h"
+#include "config/PageOpener.h"
+#include "core/CarContainerList.h"
+#include "core/DataFolders.h"
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/SystemInfo.h"
+#include "core/UserMessage.h"
+#include "core/WebGrab.h"
+#include "lookup/AutoscoutLookupManager.h"
+#include "lookup/CaraworldLookUp.h"
+#include "lookup/ClassicDriverLookupManager.h"
+#include "lookup/MESALookUpManager.h"
+#include "lookup/ServerLookup.h"
+#include "lookup/TruckscoutMakes.h"
+#include "lookup/ZipLocationManager.h"
+#include "platform/FsPath.h"
+
+namespace {
+
+constexpr const char* kVersionUserAgent =
+    "Mozilla/5.0 (Windows NT 6.3; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/75.0.3770.100 "
+    "Safari/537.36";
+constexpr unsigned kVersionTimeoutMs = 5000;
+
+bool FileExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(ToFsPath(path), ec);
+}
+
+// The run-log line of each timer the second stage arms; none for the others.
+const char* TimerLogLine(int id) {
+  switch (id) {
+    case main_timers::kAutoscoutReader: return "Starte Autoscout-Reader-Timer";
+    case main_timers::kMobileReader: return "Starte Mobile Spider Timer";
+    case main_timers::kLiveFeed: return "Starte Mobile Partner Timer";
+    case main_timers::kBcaLiveSearch: return "Starte BCA-Reader-Timer";
+    case main_timers::kEasyautosale: return "Starte Easyautosale-Reader-Timer";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+// ---- Version ----
+
+bool TamaroDlg::CheckVersion() {
+  CWebGrab grab;
+  grab.SetTimeout(kVersionTimeoutMs);
+  grab.SetProxy(theConfig.GetProxy());
+  std::string answer;
+  const bool ok = grab.GetFileWithServerLogin(GetServerBaseUrl() + "version.php", answer, kVersionUserAgent);
+  const VersionCheckOutcome outcome = EvaluateVersionAnswer(ok, grab.GetStatusCode(), answer, GetVersionText());
+  TheLogger().Log(outcome.logLine);
+  return outcome.current;
+}
+
+void TamaroDlg::ReportOutdatedVersion() {
+  versionOutdated_ = true;
+  if (theConfig.skipUpdate) {
+    ShowUserMessage("Sie haben das automatische Update deaktiviert.\nIhr " + GetProductName() + " ist nicht aktuell.",
+                    "Update verfügbar", 30);
+    return;
+  }
+  if (!AskQuestion("Update verfügbar",
+                   "Ihr " + MainWindowTitle() +
+                       " ist nicht mehr aktuell.\n\nBitte laden Sie das neuste Programmupdate herunter.",
+                   30))
+    return;
+  if (openUrl_) openUrl_(GetUpdateUrl());
+  else StartOpenUrlThread(GetUpdateUrl());
+  // The program ends before its second stage; nothing was loaded that an
+  // exit would have to save.
+  TheLogger().Log("Programm wird für das Update beendet");
+  terminating_ = true;
+  TerminateFlag().store(true);
+  KillAllTimers();
+  close();
+}
+
+// ---- Second stage ----
+
+void TamaroDlg::StartStageText(const std::string& text) {
+  SetStartupText(text);
+  TheLogger().Log(text);
+}
+
+void TamaroDlg::AfterInitDialog() {
+  if (terminating_ || startupComplete_) return;
+  QApplication::setOverrideCursor(Qt::WaitCursor);
+  try {
+    UpdateFilterStatusText();
+    if (services_.contractData) services_.contractData->Load();
+    ApplyListStyles();
+    LoadLookups();
+    InitBcaLookups();
+    StartStageText("Initialisiere Supporter");
+    InitServerReaders();
+    // The three result filters, each with its status and log line.
+    LoadFilterFiles([this](const std::string& text) { SetStartupText(text); });
+    LoadAgentFileAtStart();
+    if (theConfig.loadvehiclesonstartup && services_.vehicleStore && !agentFiles_->CurrentFile().empty()) {
+      TheLogger().Log("Beginne Fahrzeuge zu laden");
+      SetStartupText("Lade Fahrzeuge");
+      std::string path = agentFiles_->CurrentFile();
+      const std::size_t ext = path.rfind(".suchparameter");
+      if (ext != std::string::npos) path.replace(ext, std::string(".suchparameter").size(), ".fahrzeuge");
+      StoredVehicleCounts counts;
+      vehiclesLoaded_ = services_.vehicleStore->LoadVehicles(path, counts);
+      if (vehiclesLoaded_) {
+        m_loadedVehicles += counts.loaded;
+        m_hitTotal += counts.stock;
+        m_newHitCount += counts.newHits;
+        m_duplicateCount += counts.suppressed;
+      }
+      SetStartupText("Fahrzeuge zuordnen");
+      RefreshAgentList();
+      TheLogger().Log("Fahrzeuge geladen");
+    }
+    if (services_.vehicleStore) {
+      TheLogger().Log("Beginne Parkplatz zu laden");
+      SetStartupText("Parkplatz laden");
+      parkdeckLoaded_ = services_.vehicleStore->LoadParkdeck();
+      TheLogger().Log("Parkplatz geladen");
+    }
+    if (services_.telephony && theConfig.Phoner) {
+      SetStartupText("Starte Phoner");
+      TheLogger().Log(services_.telephony->StartPhoner() ? "Phoner gestartet" : "Zu startended Phoner nicht gefunden");
+    } else if (services_.telephony && theConfig.Skype) {
+      SetStartupText("Verbinde mit Skype");
+      if (services_.telephony->SkypeIsNewVersion()) {
+        TheLogger().Log("Neue Skype Version gefunden");
+      } else {
+        TheLogger().Log("Alte Skype Version gefunden");
+        TheLogger().Log(services_.telephony->ConnectSkype() ? "Verbindung mit Skype erfolgreich"
+                                                           : "Verbindung mit Skype nicht erfolgreich");
+      }
+    }
+    SetStartupText("Starte Fahrzeugsuche");
+    theHitContainer.SetLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
+    theHitContainer.SetOwnerWindow(this);
+    ArmStartupTimers();
+  } catch (const std::exception& e) {
+    QApplication::restoreOverrideCursor();
+    const std::string what = std::string(e.what()).substr(0, 255);
+    TheLogger().LogError("TamaroDlg::AfterInitDialog", "", what);
+    ShowUserMessage(what, GetProductName(), 0);
+    if (afterInitHook_) afterInitHook_();
+    return;
+  }
+  QApplication::restoreOverrideCursor();
+  startupComplete_ = true;
+  TheLogger().Log("Programmstart abgeschlossen");
+  if (afterInitHook_) afterInitHook_();
+}
+
+void TamaroDlg::ArmStartupTimers() {
+  main_timers::SearchSettings s;
+  s.useReaderInterfaces = theConfig.UseReaderInterfaces;
+  s.useMobileOverSpider = theConfig.useMobileOverSpider;
+  s.useMobileOverPartner = theConfig.useMobileOverPartner;
+  s.filterBcaVehicles = theConfig.filterBcaVehicles;
+  bool searchAnnounced = false;
+  for (const auto& [id, period] : main_timers::StartupTimers(s)) {
+    if (id == main_timers::kQuickFilter) {
+      // The end of the search timers.
+      if (s.useReaderInterfaces) {
+        SetStartupText("Suche wird gestartet");
+      } else {
+        ShowUserMessage(
+            "Die Suche nach neuen Fahrzeugen wurde deaktiviert!\n\nOptionen: Technische Einstellungen: Neue "
+            "Fahrzeuge suchen",
+            GetProductName(), 30);
+        SetStartupText("Keine Suche nach neuen Fahrzeugen");
+      }
+    }
+    if (s.useReaderInterfaces && !searchAnnounced && id != main_timers::kAgentScheduler &&
+        id != main_timers::kAgentTable) {
+      SetStartupText("Starte Fahrzeugsuche...");
+      searchAnnounced = true;
+    }
+    if (const char* line = TimerLogLine(id)) TheLogger().Log(line);
+    SetTimer(id, period);
+    if (id == main_timers::kAgentTable) SetStartupText("Starte Fahrzeugsuche.");
+  }
+}
+
+void TamaroDlg::InitServerReaders() {
+  const ProxySettings proxy = theConfig.GetProxy();
+  if (services_.mobileReader)
+    services_.mobileReader->Init({proxy.proxyuser, proxy.proxypass, "/MobileInterface/GetData.aspx", "New"});
+  if (services_.autoscoutReader)
+    services_.autoscoutReader->Init({proxy.proxyuser, proxy.proxypass, "/AutoscoutInterface/GetData.aspx", "AS24"});
+  auto fill = [&](SourceReaderRecord& r, const char* tag) {
+    r.proxyUser = proxy.proxyuser;
+    r.proxyPassword = proxy.proxypass;
+    r.agents = &m_Agents;
+    r.ownerWindow = this;
+    r.baseUrl.clear();
+    r.path.clear();
+    r.password.clear();
+    r.user.clear();
+    r.busy = false;
+    r.tag = tag;
+  };
+  if (theConfig.filterBcaVehicles) fill(theBcaReaderRecord, "BCA");
+  fill(theEasyautosaleReaderRecord, "easyautosale");
+}
+
+void TamaroDlg::LoadLookups() {
+  LoadMobileLookup();
+  theAutoscoutLookup.LoadFromResource();
+  theClassicDriverLookup.LoadFromResource();
+  SetStartupText("Lade Lookup Truckscout");
+  for (MakeList* list : {&m_TruckscoutLkwMarken, &m_TruckscoutTransporterMarken, &m_TruckscoutSzmMarken,
+                         &m_TruckscoutBauMarken, &m_TruckscoutAnhaengerMarken, &m_TruckscoutAufliegerMarken,
+                         &m_TruckscoutBusMarken, &m_TruckscoutWohnMarken})
+    list->clear();
+  ArrayFueller_TR_LKW().FillMakes(&m_TruckscoutLkwMarken);
+  ArrayFueller_TR_TRANS().FillMakes(&m_TruckscoutTransporterMarken);
+  ArrayFueller_TR_SZM().FillMakes(&m_TruckscoutSzmMarken);
+  ArrayFueller_TR_BAU().FillMakes(&m_TruckscoutBauMarken);
+  ArrayFueller_TR_ANH().FillMakes(&m_TruckscoutAnhaengerMarken);
+  ArrayFueller_TR_AUF().FillMakes(&m_TruckscoutAufliegerMarken);
+  ArrayFueller_TR_BUS().FillMakes(&m_TruckscoutBusMarken);
+  ArrayFueller_TR_WOHN().FillMakes(&m_TruckscoutWohnMarken);
+  SetStartupText("Lade Lookup Caraworld");
+  m_CaraworldWohnwagenMarken.clear();
+  m_CaraworldWohnwagenModelle.clear();
+  m_CaraworldWohnmobilMarken.clear();
+  m_CaraworldWohnmobilModelle.clear();
+  theCaraworldLookUp.LoadWohnwagenMarken(m_CaraworldWohnwagenMarken);
+  theCaraworldLookUp.LoadWohnwagenModelle(m_CaraworldWohnwagenModelle);
+  theCaraworldLookUp.LoadWohnmobilMarken(m_CaraworldWohnmobilMarken);
+  theCaraworldLookUp.LoadWohnmobilModelle(m_CaraworldWohnmobilModelle);
+  SetStartupText("Lade PLZ Liste");
+  TheZipLocationManager().ParseLocations(ZipLocationManager::LoadZipLocationsFromRescource());
+}
+
+void TamaroDlg::LoadMobileLookup() {
+  // Always the built-in reference data at start; the server's update is not used here.
+  MobileLookup lookup;
+  lookup.LoadResource([](const std::string& xml) { theMesaLookup.LoadFromXml(xml); });
+  TheLogger().Log(std::string(MobileLookup::kLogName) + ": eingebaute Daten geladen");
+}
+
+void TamaroDlg::InitBcaLookups() {
+  if (!theConfig.filterBcaVehicles) return;
+  TheLogger().LogExtended("BCA Lookup Init");
+  theBCALookup.Update();
+  TheLogger().LogExtended("BCA load Auctions");
+  if (services_.auctions) services_.auctions->InitLookups();
+}
+
+void TamaroDlg::LoadAgentFileAtStart() {
+  SetStartupText("Suchparameter laden");
+  const std::string commandLine = GetCommandLineText();
+  if (!commandLine.empty()) TheLogger().Log("Command Line Parameter: " + commandLine);
+  std::string file;
+  std::string remembered;
+  if (commandLine.find(".suchparameter") != std::string::npos) {
+    for (char c : commandLine)
+      if (c != '"') file += c;
+  } else {
+    file = GetDefaultSuchparameterFile();
+    remembered = GetRecentFile();
+    if (remembered.find(".suchparameter") != std::string::npos) {
+      // A file remembered inside the program's own folder now lies in the data folder.
+      std::string candidate = remembered;
+      const std::string oldFolder = GetModuleFolder() + "/Suchparameter";
+      if (candidate.rfind(oldFolder, 0) == 0) candidate.replace(0, oldFolder.size(), GetSuchparameterFolder());
+      if (FileExists(candidate)) file = candidate;
+    }
+  }
+  // No file yet (the first start): nothing to load and nothing to tell the dealer.
+  const bool exists = FileExists(file);
+  if (exists && LoadSearchParameters(file, false)) return;
+  TheLogger().WriteError("TamaroDlg::AfterInitDialog", "File not found: ", file);
+  TheLogger().WriteError("TamaroDlg::AfterInitDialog", "Last Registry File: ", remembered);
+  if (exists) {
+    // A file that is there but could not be read is never saved over.
+    agentFileLoadFailed_ = true;
+    TheLogger().Log("Suchparameter konnten nicht geladen werden und werden beim Beenden nicht gespeichert: " +
+                    PathText(file));
+  } else {
+    // Nothing to lose: new agents go to this file.
+    agentFiles_->SetCurrentFile(file);
+  }
+}

@@ -1,0 +1,196 @@
+// The main window's status line, quick filter, full screen and tray,
+// activation, the links of the multi-line rows, the easyautosale vehicles,
+// remote support and the extras web page.
+#include <QApplication>
+#include <QLineEdit>
+#include <QMetaObject>
+#include <QSystemTrayIcon>
+#include <filesystem>
+
+#include "agents/AgentSearchThread.h"
+#include "app/AgentenTableController.h"
+#include "app/MainArtwork.h"
+#include "app/StatusLine.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "config/PageOpener.h"
+#include "core/CarContainerList.h"
+#include "core/DataVolumeCounter.h"
+#include "core/Logger.h"
+#include "core/SystemInfo.h"
+#include "platform/FsPath.h"
+#include "platform/Launcher.h"
+#include "platform/TextCodec.h"
+#include "resultlist/CZRListCtrl.h"
+#include "ui/CColorStatic.h"
+
+namespace {
+// The controls full screen hides.
+constexpr int kFullScreenHidden[] = {IDC_BALLOONBUTTON, IDC_SOUNDBUTTON,  IDC_DISPLAYBUTTON, IDC_QUICKFILTER,
+                                     IDC_FILTERBUTTON,  IDC_FILTERLABEL, IDC_AUCTIONSBUTTON};
+}  // namespace
+
+// ---- Status line (timer 101) ----
+
+void TamaroDlg::UpdateStatusLine() {
+  CloseProductTitledWindow();
+  StatusLineState s;
+  s.elapsedSeconds = uptime_.GetElapsed();
+  s.searchOn = theConfig.UseReaderInterfaces;
+  s.listedAgents = m_AgentenManager.CountListedAgents();
+  s.maxThreads = theConfig.maxConcurrentSearchThreadCount;
+  s.runningThreads = RunningSearchThreadCount().load();
+  s.hitTotal = m_hitTotal;
+  s.newHits = m_newHitCount;
+  s.showTraffic = theConfig.show_traffic;
+  s.dataBytes = static_cast<double>(TheDataVolumeCounter().Bytes());
+  const StatusLineView view = ComposeStatusLine(s);
+  if (view.colour) startupText_->SetTextColor(*view.colour);
+  SetStartupText(view.text);
+  UpdateFilterStatusText();
+}
+
+// ---- Quick filter (timer 381, button 1745) ----
+
+void TamaroDlg::ApplyQuickFilter() {
+  const std::string text = FromQString(quickFilter_->text());
+  if (text == lastQuickFilter_) return;
+  lastQuickFilter_ = text;
+  std::string trimmed = text;
+  trimmed.erase(0, trimmed.find_first_not_of(" \t"));
+  trimmed.erase(trimmed.find_last_not_of(" \t") + 1);
+  agentTable_->SetFilter(trimmed);
+  agentTable_->Fill();
+}
+
+void TamaroDlg::OnQuickFilterButton() {
+  quickFilter_->setText(QString());
+  ApplyQuickFilter();
+}
+
+// ---- Full screen and tray ----
+
+void TamaroDlg::ToggleFullScreen() {
+  if (theConfig.fullScreen) {
+    RestoreWindow();
+  } else {
+    RestoreFromTray();
+    EnterFullScreen();
+  }
+}
+
+void TamaroDlg::EnterFullScreen() {
+  theConfig.fullScreen = true;
+  theConfig.listTop = 2;
+  for (int id : kFullScreenHidden)
+    if (QWidget* w = Control(id)) w->hide();
+  savedGeometry_ = saveGeometry();
+  showFullScreen();
+  LayoutControls();
+}
+
+void TamaroDlg::RestoreWindow() {
+  const bool wasFullScreen = theConfig.fullScreen;
+  theConfig.fullScreen = false;
+  theConfig.listTop = 42;
+  for (int id : kFullScreenHidden) {
+    // The auctions button is there only with the auction source.
+    if (id == IDC_AUCTIONSBUTTON && !theConfig.filterBcaVehicles) continue;
+    if (QWidget* w = Control(id)) w->show();
+  }
+  if (wasFullScreen) {
+    showNormal();
+    if (!savedGeometry_.isEmpty()) restoreGeometry(savedGeometry_);
+  }
+  LayoutControls();
+}
+
+void TamaroDlg::ToggleTray() {
+  if (theConfig.inTray) {
+    RestoreFromTray();
+  } else {
+    RestoreWindow();
+    HideToTray();
+  }
+}
+
+void TamaroDlg::HideToTray() {
+  theConfig.inTray = true;
+  if (QSystemTrayIcon::isSystemTrayAvailable()) {
+    if (!trayIcon_) {
+      trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
+      trayIcon_->setToolTip(ToQString(MainWindowTitle()));
+      connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger) RestoreFromTray();
+      });
+    }
+    trayIcon_->show();
+  }
+  hide();
+}
+
+void TamaroDlg::RestoreFromTray() {
+  if (!theConfig.inTray) return;
+  theConfig.inTray = false;
+  if (trayIcon_) trayIcon_->hide();
+  show();
+}
+
+// ---- Activation ----
+
+void TamaroDlg::OnActivateApp(bool active) {
+  if (!startupComplete_ || terminating_ || !active) return;
+  // The sort list and the Parkdeck are windows of their own; the window
+  // manager gives the focus back to the one that had it.
+}
+
+// ---- Links of the multi-line rows (message 0x5b0) ----
+
+long TamaroDlg::OnZRListAction(int action, int row) {
+  const CarContainerPtr vehicle = resultModel_->GetVehicle(row);
+  if (!vehicle || !services_.rowLinks) return 0;
+  RowLinkCommands& links = *services_.rowLinks;
+  switch (action) {
+    case 1: links.ShowRoute(*vehicle); break;
+    case 2: links.PriceVehicle(*vehicle); break;
+    case 3: links.OpenPricingPage(*vehicle); break;
+    case 100: links.OpenVehicleAndCallSeller(*vehicle); break;
+    case 101: links.ShowAuctionsDialog(*vehicle); break;
+    default: break;
+  }
+  return 0;
+}
+
+// ---- easyautosale ----
+
+void TamaroDlg::OnEasyautosaleVehiclesLoaded(const std::string& text, CarContainerArray vehicles) {
+  // The hit container is the UI thread's: the vehicles are handed over.
+  const std::size_t count = vehicles.size();
+  TheLogger().Log("Easyautosale Fahrzeuge geladen: " + text + " " + std::to_string(count));
+  QMetaObject::invokeMethod(
+      this,
+      [this, list = std::move(vehicles)]() mutable {
+        if (terminating_) return;
+        for (CarContainerPtr& v : list)
+          if (v) theHitContainer.AddLimited(std::move(v));
+      },
+      Qt::QueuedConnection);
+}
+
+// ---- Remote support and the extras page ----
+
+bool TamaroDlg::OnStartRemoteSupport() {
+  const std::string program = GetModuleFolder() + "/" + kRemoteSupportProgram;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(ToFsPath(program), ec)) return false;
+  // Started from its path without a shell.
+  const bool started = TheLauncher().Run({program}, false);
+  if (!started) TheLogger().Log("Fernwartung konnte nicht gestartet werden: " + PathText(program));
+  return started;
+}
+
+void TamaroDlg::OnOpenExtrasWebPage() {
+  if (openUrl_) openUrl_(kExtrasWebPage);
+  else StartOpenUrlThread(kExtrasWebPage);
+}

@@ -1,0 +1,342 @@
+// The main window's timers, system-menu commands and keys.
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTableView>
+#include <QTreeWidget>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "agents/AgentFileCommands.h"
+#include "app/AgentenTableController.h"
+#include "app/MainKeys.h"
+#include "app/MainTimers.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "config/ItemComponent.h"
+#include "core/Logger.h"
+#include "core/NotificationSound.h"
+#include "core/SystemInfo.h"
+#include "platform/FsPath.h"
+#include "core/Product.h"
+#include "platform/TextCodec.h"
+#include "resultlist/CZRListCtrl.h"
+#include "ui/CColorStatic.h"
+
+namespace {
+
+// Lamp colours of the feed readers: green while the blink flag is set.
+constexpr COLORREF kLampOn = 0x64D94C;
+constexpr COLORREF kLampOff = 0xEBEBEB;
+constexpr COLORREF kLampFailing = 0x0000FF;
+
+void PaintLamp(QWidget* lamp, COLORREF colour) {
+  if (auto* s = dynamic_cast<CColorStatic*>(lamp)) s->SetBkColor(colour);
+}
+
+}  // namespace
+
+void TamaroDlg::AttachMainTimers() {
+  using namespace main_timers;
+  AttachTimer(kAfterInit, [this] {
+    KillTimer(kAfterInit);
+    AfterInitDialog();
+  });
+  AttachTimer(kHourly, [this] { OnHourlyTimer(); });
+  AttachTimer(kStatusLine, [this] { UpdateStatusLine(); });
+  AttachTimer(kAutoscoutReader, [this] { StartAutoscoutServerReader(); });
+  AttachTimer(kMobileReader, [this] { StartMobileServerReader(); });
+  AttachTimer(kBcaLiveSearch, [this] { RunBcaLiveSearch(); });
+  AttachTimer(kEasyautosale, [this] { LoadEasyautosale(); });
+  AttachTimer(kLiveFeed, [this] { CheckLiveFeedSocket(); });
+  AttachTimer(kQuickFilter, [this] { ApplyQuickFilter(); });
+  AttachCommand(IDC_FILTERBUTTON, [this] { OnQuickFilterButton(); });
+  AttachCommand(ID_FULLSCREEN, [this] { ToggleFullScreen(); });
+  AttachCommand(ID_MINIMIZE_TO_TRAY, [this] { ToggleTray(); });
+  AttachCommand(ID_REMOTE_SUPPORT, [this] { OnStartRemoteSupport(); });
+  AttachCommand(ID_PARTNER_WEBSITE, [this] { OnOpenExtrasWebPage(); });
+  AttachCommand(IDM_TESTSOUND, [this] { OnSysCommand(IDM_TESTSOUND); });
+  AttachCommand(IDM_BCA_LIVESEARCH, [this] { OnSysCommand(IDM_BCA_LIVESEARCH); });
+  AttachCommand(IDM_AUCTIONFILTER_ON, [this] { OnSysCommand(IDM_AUCTIONFILTER_ON); });
+  AttachCommand(IDM_AUCTIONFILTER_OFF, [this] { OnSysCommand(IDM_AUCTIONFILTER_OFF); });
+  // The links of the multi-line rows (message 0x5b0).
+  connect(resultGrid_, &CZRListCtrl::action, this, [this](int code, int row) { OnZRListAction(code, row); });
+  // Keys, the middle button and activation reach the window from every child.
+  qApp->installEventFilter(this);
+}
+
+// ---- Feed readers, auctions, easyautosale ----
+
+void TamaroDlg::RunFeedReaderTick(int timerId, ServerFeedReader* reader, bool conditionMet, QWidget* lamp) {
+  const main_timers::ReaderTick tick =
+      main_timers::FeedReaderTick(TerminateFlag().load() || terminating_, conditionMet && reader, reader && reader->IsBusy());
+  if (tick.kill) KillTimer(timerId);
+  if (tick.start) {
+    reader->ToggleBlink();
+    reader->Start();
+  }
+  if (tick.paintLamp) PaintLamp(lamp, reader->Blink() ? kLampOn : kLampOff);
+  if (tick.rearm) SetTimer(timerId, main_timers::kReaderRepeatMs);
+}
+
+namespace {
+bool BcaGate(const AgentenManager& agents, const AuctionService* auctions) {
+  return main_timers::BcaGateOpen(agents.HasBcaAgent(), theConfig.filterBcaVehicles,
+                                  auctions == nullptr || auctions->FirstLiveSearchEnded());
+}
+}  // namespace
+
+void TamaroDlg::StartAutoscoutServerReader() {
+  const bool condition = m_AgentenManager.HasActiveAutoscoutAgent() && BcaGate(m_AgentenManager, services_.auctions);
+  RunFeedReaderTick(main_timers::kAutoscoutReader, services_.autoscoutReader, condition, lampAutoscout_);
+}
+
+void TamaroDlg::StartMobileServerReader() {
+  const bool condition = m_AgentenManager.HasActiveMobileAgent() && BcaGate(m_AgentenManager, services_.auctions);
+  RunFeedReaderTick(main_timers::kMobileReader, services_.mobileReader, condition, lampMobile_);
+}
+
+void TamaroDlg::RunBcaLiveSearch() {
+  if (!m_AgentenManager.HasBcaAgent()) return;
+  KillTimer(main_timers::kBcaLiveSearch);
+  if (terminating_) return;
+  if (services_.auctions && !services_.auctions->IsBusy() && theConfig.filterBcaVehicles)
+    services_.auctions->StartLiveSearch();
+  SetTimer(main_timers::kBcaLiveSearch, main_timers::kBcaRepeatMs);
+}
+
+void TamaroDlg::LoadEasyautosale() {
+  KillTimer(main_timers::kEasyautosale);
+  if (terminating_) return;
+  if (services_.easyautosale && !services_.easyautosale->IsBusy() && theConfig.filterEasyautosaleVehicles)
+    services_.easyautosale->StartLiveSearch();
+  SetTimer(main_timers::kEasyautosale, main_timers::kEasyautosaleRepeatMs);
+}
+
+// ---- Push feed ----
+
+void TamaroDlg::CheckLiveFeedSocket() {
+  if (terminating_ || !services_.liveFeed) return;
+  LiveFeedService& feed = *services_.liveFeed;
+  const LiveFeedSupervisor::Step step =
+      liveFeed_.Tick(m_AgentenManager.HasActiveMobileAgent(), feed.Status(), feed.IsRunning());
+  if (!step.supervised) return;
+  KillTimer(main_timers::kLiveFeed);
+  if (!step.runLogLine.empty()) TheLogger().Log(step.runLogLine);
+  if (!step.socketLogLine.empty()) TheLogger().LogSocket(step.socketLogLine);
+  if (step.start != LiveFeedSupervisor::Start::None) feed.Start();
+  feed.ToggleBlink();
+  PaintLamp(lampPushFeed_, liveFeed_.Failing() ? kLampFailing : kLampOn);
+  SetTimer(main_timers::kLiveFeed, step.intervalMs);
+}
+
+// ---- Hourly ----
+
+void TamaroDlg::OnHourlyTimer() {
+  KillTimer(main_timers::kHourly);
+  LogMemoryStatus();
+  HourlyVersionCheck();
+  if (!terminating_) SetTimer(main_timers::kHourly, main_timers::kHourlyPeriodMs);
+}
+
+void TamaroDlg::LogMemoryStatus() {
+  // A file of the kernel: no size to trust, read as a stream.
+  std::ifstream in("/proc/meminfo");
+  std::string meminfo((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (const std::string& line : main_timers::MemoryLogLines(meminfo)) TheLogger().Log(line);
+}
+
+void TamaroDlg::HourlyVersionCheck() {
+  TheLogger().Log("Stündliche Versionsüberprüfung");
+  if (CheckVersion()) return;
+  versionOutdated_ = true;
+  updateLine1_->setText(ToQString("Ihr " + MainWindowTitle() + " ist nicht mehr aktuell."));
+  updateLine2_->setText(ToQString("Bitte starten Sie das Programm neu um ein Softwareupdate zu installieren."));
+  UpdateLayout(5);
+}
+
+// ---- Exit ----
+
+void TamaroDlg::KillAllTimers() {
+  for (int id : main_timers::TimersKilledAtExit()) KillTimer(id);
+  // Whatever else runs ends here too.
+  while (!timers_.empty()) KillTimer(timers_.begin()->first);
+}
+
+// ---- System menu ----
+
+void TamaroDlg::OnSysCommand(int command) {
+  switch (command) {
+    case IDM_BCA_LIVESEARCH:
+      if (services_.auctions && !services_.auctions->IsBusy() && theConfig.filterBcaVehicles) {
+        services_.auctions->ClearLiveSearch();
+        services_.auctions->StartLiveSearch();
+      }
+      return;
+    case IDM_TESTSOUND: {
+      const std::string file = NotificationSoundFile(GetModuleFolder());
+      std::error_code ec;
+      if (std::filesystem::exists(ToFsPath(file), ec)) {
+        static const auto busy = std::make_shared<SoundBusyFlag>();
+        StartNotificationSound(busy, file);
+      } else {
+        TheLogger().WriteError("IDM_TESTSOUND", "sound.wav nicht gefunden", file);
+      }
+      return;
+    }
+    case IDM_AUCTIONFILTER_ON:
+    case IDM_AUCTIONFILTER_OFF:
+      m_AgentenManager.SetAuctionSearch(command == IDM_AUCTIONFILTER_ON ? 1 : 0);
+      RefreshAgentList();
+      SaveSearchParametersAsync();
+      return;
+    default:
+      OnCommand(command);
+  }
+}
+
+// ---- Keys ----
+
+bool TamaroDlg::HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus) {
+  using namespace main_keys;
+  KeyPress press;
+  press.key = key;
+  press.alt = alt;
+  press.ctrl = ctrl;
+  press.fullScreen = theConfig.fullScreen;
+  auto within = [focus](const QWidget* w) { return focus && w && (focus == w || w->isAncestorOf(focus)); };
+  if (within(quickFilter_)) press.focus = Focus::QuickFilter;
+  else if (within(hitList_)) press.focus = Focus::HitList;
+  else if (within(resultGrid_)) press.focus = Focus::ResultGrid;
+  else if (within(agentList_)) press.focus = Focus::AgentList;
+  const KeyDecision d = DecideKey(press);
+  switch (d.action) {
+    case Action::None:
+      break;
+    case Action::BalloonAndSoundOff:
+      theConfig.ballon = false;
+      theConfig.sound = false;
+      theConfig.soundwav = false;
+      UpdateToggleButtons();
+      break;
+    case Action::OpenSelected:
+      OnCommand(theConfig.showVehicleDetailList ? ID_ZRLIST_OPENVEHICLE : ID_HITLIST_OPENVEHICLE);
+      break;
+    case Action::LeaveFullScreen:
+      RestoreWindow();
+      break;
+    case Action::ShowParkdeck:
+      OnCommand(ID_SHOW_PARKDECK);
+      break;
+    case Action::ShowAgentStock:
+      OnCommand(ID_AGENT_SHOWSTOCK);
+      break;
+    case Action::RefreshAgents:
+      RefreshAgentList();
+      break;
+    case Action::DeleteHits: {
+      // Nothing selected: nothing to delete.
+      // Nothing selected: nothing to delete. Several: the question of "Auswahl löschen" first.
+      const int selected = static_cast<int>(hitList_->selectedItems().size());
+      if (selected == 0) break;
+      if (theConfig.warnings && selected > 1 &&
+          !AskQuestion("Fahrzeuge löschen", "Sollen die markierten Fahrzeuge gelöscht werden?", 0))
+        break;
+      if (services_.rowLinks) services_.rowLinks->DeleteHits();
+      break;
+    }
+    case Action::DeleteGridRows: {
+      const int selected = resultModel_->CountSelected();
+      if (selected == 0) break;
+      if (theConfig.warnings && selected > 1 &&
+          !AskQuestion("Fahrzeuge löschen", "Sollen die markierten Fahrzeuge gelöscht werden?", 0))
+        break;
+      resultModel_->DeleteSelectedRows();
+      break;
+    }
+    case Action::ShowHitInfo:
+    case Action::ShowAgentInfo:
+      break;  // the information boxes come with the hit commands
+    case Action::ContextMenu:
+      OnContextMenu(QCursor::pos());
+      break;
+    case Action::DiagnosticMode:
+      SetDiagnosticMode(true);
+      LayoutControls();
+      break;
+    case Action::SelectAllHits:
+      SelectAllHits();
+      break;
+    case Action::SelectAllGridRows:
+      resultModel_->SelectAll();
+      break;
+    case Action::ToggleTray:
+      ToggleTray();
+      break;
+  }
+  return d.handled;
+}
+
+bool TamaroDlg::FilterMainWindowEvent(QObject* watched, QEvent* event) {
+  switch (event->type()) {
+    case QEvent::ApplicationStateChange:
+      if (watched == qApp) OnActivateApp(QApplication::applicationState() == Qt::ApplicationActive);
+      return false;
+    case QEvent::KeyPress: {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (!w || w->window() != this || QApplication::activeModalWidget()) return false;
+      const auto* key = static_cast<QKeyEvent*>(event);
+      return HandleMainKey(key->key(), key->modifiers() & Qt::AltModifier, key->modifiers() & Qt::ControlModifier,
+                           w);
+    }
+    case QEvent::MouseButtonPress: {
+      auto* w = qobject_cast<QWidget*>(watched);
+      if (w && w->window() == this && static_cast<QMouseEvent*>(event)->button() == Qt::MiddleButton &&
+          !terminating_)
+        RefreshAgentList();
+      return false;
+    }
+    default:
+      return false;
+  }
+}
+
+void TamaroDlg::RunEndSequence() {
+  EndWindowService* end = services_.endWindow;
+  auto stage = [end](const std::string& text) {
+    TheLogger().Log(text);
+    if (end) end->ShowStage(text);
+  };
+  stage("Speichere Einstellungen");
+  theConfig.SaveAndLog();
+  theConfig.PruneBackups();
+  if (layoutFilesLoaded_) m_viewConfig.Save();
+  // Only a file that was loaded, or written in this run, is written again.
+  stage("Speichere Suchparameter");
+  agentFiles_->SaveAtExit();
+  stage("Speichere Filter");
+  SaveFilterFiles();
+  if (VehicleStoreService* store = services_.vehicleStore) {
+    if (theConfig.loadvehiclesonstartup && vehiclesLoaded_ && !agentFiles_->CurrentFile().empty()) {
+      stage("Speichere Fahrzeuge");
+      std::string path = agentFiles_->CurrentFile();
+      const std::size_t ext = path.rfind(".suchparameter");
+      if (ext != std::string::npos) path.replace(ext, std::string(".suchparameter").size(), ".fahrzeuge");
+      store->SaveVehicles(path);
+    }
+    if (theConfig.SaveParkdeck && parkdeckLoaded_) {
+      stage("Speichere Parkplatz");
+      store->SaveParkdeck();
+    }
+    store->DeleteTemporaryFiles();
+  }
+  if (end) end->Close();
+}
+
+int TamaroDlg::TimerPeriod(int id) const {
+  auto it = timerPeriods_.find(id);
+  return it == timerPeriods_.end() ? 0 : it->second;
+}

@@ -1,0 +1,604 @@
+// The main window's second start-up stage, its timers, keys, full screen and
+// tray, and the exit's order, through the real TamaroDlg with fakes for the
+// neighbouring services.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTreeWidget>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "agents/AgentFileFormat.h"
+#include "app/AgentenTableController.h"
+#include "app/MainTimers.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "core/SystemInfo.h"
+#include "core/UserMessage.h"
+#include "core/WebSupport.h"
+#include "platform/HttpRedirect.h"
+#include "platform/Launcher.h"
+#include "support/TestHttpServer.h"
+#include "resultlist/CZRListCtrl.h"
+#include "ui/CColorStatic.h"
+#include "SettingsDialogFixture.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+using Journal = std::vector<std::string>;
+
+struct FakeReader : ServerFeedReader {
+  FakeReader(Journal& j, std::string name) : journal(j), name(std::move(name)) {}
+  void Init(const ServerReaderSetup& s) override { journal.push_back(name + ".Init " + s.interfacePath + " " + s.tag); }
+  bool IsBusy() const override { return busy; }
+  void ToggleBlink() override { blink = !blink; }
+  bool Blink() const override { return blink; }
+  void Start() override {
+    busy = true;
+    ++starts;
+  }
+  Journal& journal;
+  std::string name;
+  bool busy = false;
+  bool blink = false;
+  int starts = 0;
+};
+
+struct FakeFeed : LiveFeedService {
+  void Start() override {
+    running = true;
+    ++starts;
+  }
+  bool IsRunning() const override { return running; }
+  int Status() const override { return status; }
+  void ToggleBlink() override {}
+  void Stop() override { ++stops; }
+  bool running = false;
+  int status = 0;
+  int starts = 0;
+  int stops = 0;
+};
+
+struct FakeAuctions : AuctionService {
+  explicit FakeAuctions(Journal& j) : journal(j) {}
+  void InitLookups() override { journal.push_back("auctions.InitLookups"); }
+  bool IsBusy() const override { return false; }
+  void ClearLiveSearch() override { journal.push_back("auctions.Clear"); }
+  void StartLiveSearch() override { journal.push_back("auctions.LiveSearch"); }
+  bool FirstLiveSearchEnded() const override { return ended; }
+  Journal& journal;
+  bool ended = true;
+};
+
+struct FakeStore : VehicleStoreService {
+  explicit FakeStore(Journal& j) : journal(j) {}
+  bool LoadVehicles(const std::string& path, StoredVehicleCounts& counts) override {
+    journal.push_back("store.LoadVehicles " + fs::path(path).filename().string());
+    counts.stock = 4;
+    return vehiclesLoad;
+  }
+  bool SaveVehicles(const std::string& path) override {
+    journal.push_back("store.SaveVehicles " + fs::path(path).filename().string());
+    return true;
+  }
+  bool LoadParkdeck() override {
+    journal.push_back("store.LoadParkdeck");
+    return true;
+  }
+  bool SaveParkdeck() override {
+    journal.push_back("store.SaveParkdeck");
+    return true;
+  }
+  void DeleteTemporaryFiles() override { journal.push_back("store.DeleteTemporaryFiles"); }
+  Journal& journal;
+  bool vehiclesLoad = true;
+};
+
+struct FakePhone : TelephonyService {
+  explicit FakePhone(Journal& j) : journal(j) {}
+  bool StartPhoner() override {
+    journal.push_back("phone.StartPhoner");
+    return true;
+  }
+  bool SkypeIsNewVersion() override { return false; }
+  bool ConnectSkype() override {
+    journal.push_back("phone.ConnectSkype");
+    return true;
+  }
+  Journal& journal;
+};
+
+struct FakeContracts : ContractDataService {
+  explicit FakeContracts(Journal& j) : journal(j) {}
+  void Load() override { journal.push_back("contracts.Load"); }
+  Journal& journal;
+};
+
+struct FakeEndWindow : EndWindowService {
+  explicit FakeEndWindow(Journal& j) : journal(j) {}
+  void ShowStage(const std::string& text) override { journal.push_back("end: " + text); }
+  void Close() override { journal.push_back("end.Close"); }
+  Journal& journal;
+};
+
+struct FakeLinks : RowLinkCommands {
+  void ShowRoute(const CarContainer& v) override { calls.push_back("route " + v.Ort); }
+  void PriceVehicle(const CarContainer& v) override { calls.push_back("price " + v.Ort); }
+  void OpenPricingPage(const CarContainer& v) override { calls.push_back("pricing page " + v.Ort); }
+  void OpenVehicleAndCallSeller(const CarContainer& v) override { calls.push_back("open and call " + v.Ort); }
+  void ShowAuctionsDialog(const CarContainer& v) override { calls.push_back("auctions " + v.Ort); }
+  void DeleteHits() override { ++deletes; }
+  int deletes = 0;
+  std::vector<std::string> calls;
+};
+
+std::shared_ptr<suchparameter> Agent(const std::string& market, const std::string& name) {
+  auto a = std::make_shared<suchparameter>();
+  a->Boerse = market;
+  a->Agentname = name;
+  a->ID = name;
+  return a;
+}
+
+class MainWindowStartup : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    InitProductStrings();
+    theConfig.warnings = false;
+    SetUserMessageHandler([this](const std::string& text, const std::string& caption, int) {
+      messages.push_back(caption + ": " + text);
+    });
+    services.autoscoutReader = &autoscout;
+    services.mobileReader = &mobile;
+    services.liveFeed = &feed;
+    services.auctions = &auctions;
+    services.vehicleStore = &store;
+    services.telephony = &phone;
+    services.contractData = &contracts;
+    services.endWindow = &endWindow;
+    services.rowLinks = &links;
+  }
+  void TearDown() override {
+    SetUserMessageHandler({});
+    SetCommandLineText("");
+    TerminateFlag().store(false);
+    SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", ""});
+    ResetHttpRedirects();
+    SettingsDialogTest::TearDown();
+  }
+  // An agent file with these agents in the data folder's agent folder.
+  std::string WriteAgents(const std::string& name, const AgentArray& agents) {
+    const std::string path = GetSuchparameterFolder() + "/" + name;
+    WriteFileBytes(ToFsPath(path), WriteAgentFileText(agents, 0, ""));
+    return path;
+  }
+
+  Journal journal;
+  FakeReader autoscout{journal, "autoscout"};
+  FakeReader mobile{journal, "mobile"};
+  FakeFeed feed;
+  FakeAuctions auctions{journal};
+  FakeStore store{journal};
+  FakePhone phone{journal};
+  FakeContracts contracts{journal};
+  FakeEndWindow endWindow{journal};
+  FakeLinks links;
+  MainWindowServices services;
+  std::vector<std::string> messages;
+};
+
+std::vector<int> ArmedOf(const TamaroDlg& dlg) {
+  std::vector<int> armed;
+  for (int id : {101, 102, 106, 108, 181, 185, 190, 191, 192, 261, 381})
+    if (dlg.HasTimer(id)) armed.push_back(id);
+  return armed;
+}
+
+TEST_F(MainWindowStartup, SecondStageRunsItsStepsInOrderAndArmsTheSearch) {
+  theConfig.loadvehiclesonstartup = true;
+  theConfig.Phoner = true;
+  ASSERT_TRUE(theConfig.Save());
+  const std::string file =
+      WriteAgents("händler liste.suchparameter", {Agent("AutoScout24", "Golf"), Agent("Mobile (PKW)", "Polo")});
+  // As the shell passes a quoted path.
+  SetCommandLineText("\"" + file + "\"");
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.OnInitDialog();
+  EXPECT_TRUE(dlg.HasTimer(main_timers::kAfterInit));
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kHourly), 3600000);
+  dlg.OnTimer(main_timers::kAfterInit);
+  ASSERT_TRUE(dlg.StartupComplete());
+  EXPECT_FALSE(dlg.HasTimer(main_timers::kAfterInit));
+  EXPECT_EQ(journal, (Journal{"contracts.Load", "auctions.InitLookups",
+                              "mobile.Init /MobileInterface/GetData.aspx New",
+                              "autoscout.Init /AutoscoutInterface/GetData.aspx AS24",
+                              "store.LoadVehicles händler liste.fahrzeuge", "store.LoadParkdeck",
+                              "phone.StartPhoner"}));
+  EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
+  EXPECT_EQ(dlg.m_hitTotal, 4);
+  EXPECT_FALSE(dlg.m_TruckscoutLkwMarken.empty());
+  EXPECT_FALSE(dlg.m_CaraworldWohnmobilMarken.empty());
+  EXPECT_EQ(dlg.StartupText(), "Suche wird gestartet");
+  EXPECT_EQ(ArmedOf(dlg), (std::vector<int>{101, 102, 106, 181, 190, 191, 192, 261, 381}));
+  EXPECT_EQ(dlg.TimerPeriod(190), 2000);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  // Timer 108 runs the stage once only.
+  dlg.AfterInitDialog();
+  EXPECT_EQ(journal.size(), 7u);
+}
+
+TEST_F(MainWindowStartup, ArmedTimersPerSettings) {
+  struct Case {
+    bool search, spider, partner, bca;
+    std::vector<int> armed;
+  };
+  const Case cases[] = {
+      {true, true, false, false, {101, 102, 106, 181, 185, 191, 261, 381}},
+      {true, false, true, true, {101, 102, 106, 181, 190, 191, 192, 261, 381}},
+      {false, true, true, true, {102, 106, 261, 381}},
+  };
+  for (const Case& c : cases) {
+    theConfig.UseReaderInterfaces = c.search;
+    theConfig.useMobileOverSpider = c.spider;
+    theConfig.useMobileOverPartner = c.partner;
+    theConfig.filterBcaVehicles = c.bca;
+    ASSERT_TRUE(theConfig.Save());
+    messages.clear();
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    dlg.OnTimer(main_timers::kAfterInit);
+    EXPECT_EQ(ArmedOf(dlg), c.armed) << c.search << c.spider << c.partner << c.bca;
+    if (c.search) {
+      EXPECT_TRUE(messages.empty());
+    } else {
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_NE(messages[0].find("Die Suche nach neuen Fahrzeugen wurde deaktiviert!"), std::string::npos);
+      EXPECT_EQ(dlg.StartupText(), "Keine Suche nach neuen Fahrzeugen");
+    }
+  }
+}
+
+TEST_F(MainWindowStartup, VersionAnswers) {
+  TestHttpServer srv;
+  srv.RequireBasicAuth("klwebuser", "Kennwort-7");
+  ScopedHttpRedirects redirect("http://service.kolibra-software.de=" + srv.Origin());
+  TamaroDlg dlg;
+  // Without the maker server's password nothing is sent and the program counts as current.
+  EXPECT_TRUE(dlg.CheckVersion());
+  EXPECT_EQ(srv.RequestCount(), 0u);
+
+  SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "Kennwort-7"});
+  struct Case {
+    TestHttpResponse answer;
+    bool current;
+  };
+  const Case cases[] = {
+      {TestHttpResponse::Text("TAMARO: 5.78.0<br>", "text/html"), false},
+      {TestHttpResponse::Text("TAMARO: 5.77.5z<br>", "text/html"), true},
+      {TestHttpResponse::Text("TAMARO: 6.0<br>", "text/html"), false},
+      {TestHttpResponse::Text("Wartungsarbeiten", "text/html"), true},
+      {TestHttpResponse::Status(500, "TAMARO: 9.0<br>"), true},
+  };
+  for (const Case& c : cases) {
+    srv.Queue("/kbphp/version.php", c.answer);
+    EXPECT_EQ(dlg.CheckVersion(), c.current) << c.answer.body;
+  }
+  ASSERT_EQ(srv.RequestCount(), 5u);
+  EXPECT_TRUE(srv.LastRequest().Header("User-Agent").find("Chrome/75") != std::string::npos);
+
+  // Outdated with the update switched off: the message only.
+  theConfig.skipUpdate = true;
+  dlg.ReportOutdatedVersion();
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Sie haben das automatische Update deaktiviert."), std::string::npos);
+  EXPECT_FALSE(dlg.IsTerminating());
+  // Otherwise the question; "Nein" goes on, "OK" opens the update page and ends.
+  theConfig.skipUpdate = false;
+  std::vector<std::string> asked, opened;
+  bool answer = false;
+  dlg.SetQuestionAnswer([&](const std::string& caption, const std::string& text) {
+    asked.push_back(caption + ": " + text);
+    return answer;
+  });
+  dlg.SetUrlOpener([&](std::string url) { opened.push_back(url); });
+  dlg.ReportOutdatedVersion();
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_NE(asked[0].find("Update verfügbar: Ihr Kolibra Tamaro Version"), std::string::npos);
+  EXPECT_FALSE(dlg.IsTerminating());
+  answer = true;
+  dlg.ReportOutdatedVersion();
+  EXPECT_EQ(opened, std::vector<std::string>{GetUpdateUrl()});
+  EXPECT_TRUE(dlg.IsTerminating());
+}
+
+TEST_F(MainWindowStartup, HourlyCheckShowsTheBanner) {
+  TestHttpServer srv;
+  srv.On("/kbphp/version.php", TestHttpResponse::Text("TAMARO: 5.78.0<br>", "text/html"));
+  ScopedHttpRedirects redirect("http://service.kolibra-software.de=" + srv.Origin());
+  // The account comes from the settings file at the start.
+  theConfig.makerServerPassword = "Kennwort-7";
+  ASSERT_TRUE(theConfig.Save());
+  TamaroDlg dlg;
+  std::vector<std::string> asked;
+  dlg.SetQuestionAnswer([&](const std::string& caption, const std::string&) {
+    asked.push_back(caption);
+    return false;
+  });
+  dlg.OnInitDialog();
+  // The start asked already; "Nein" goes on without the banner.
+  EXPECT_EQ(asked, std::vector<std::string>{"Update verfügbar"});
+  EXPECT_FALSE(dlg.UpdateLinesShown());
+  dlg.OnTimer(main_timers::kHourly);
+  EXPECT_TRUE(dlg.UpdateLinesShown());
+  EXPECT_EQ(static_cast<QLabel*>(dlg.Control(IDC_UPDATELINE2))->text(),
+            QStringLiteral("Bitte starten Sie das Programm neu um ein Softwareupdate zu installieren."));
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kHourly), 3600000);
+}
+
+TEST_F(MainWindowStartup, FeedReaderStartersAndTheBcaGate) {
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.m_Agents.push_back(Agent("AutoScout24", "Golf"));
+  auto* lamp = static_cast<CColorStatic*>(dlg.Control(IDC_LAMP_AUTOSCOUT));
+  // The first BCA live search has not ended: the reader waits, the timer runs on.
+  auctions.ended = false;
+  dlg.SetTimer(main_timers::kAutoscoutReader, 5000);
+  dlg.OnTimer(main_timers::kAutoscoutReader);
+  EXPECT_EQ(autoscout.starts, 0);
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kAutoscoutReader), 5000);
+  // It ended (with or without success): the reader starts, the lamp turns green.
+  auctions.ended = true;
+  dlg.OnTimer(main_timers::kAutoscoutReader);
+  EXPECT_EQ(autoscout.starts, 1);
+  EXPECT_EQ(lamp->GetBkColor(), 0x64D94Cu);
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kAutoscoutReader), 2000);
+  // Still busy: no second start, the lamp is coloured and the timer re-armed.
+  autoscout.blink = false;
+  dlg.OnTimer(main_timers::kAutoscoutReader);
+  EXPECT_EQ(autoscout.starts, 1);
+  EXPECT_EQ(lamp->GetBkColor(), 0xEBEBEBu);
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kAutoscoutReader), 2000);
+  // No Mobile agent: the Mobile reader does not start.
+  dlg.SetTimer(main_timers::kMobileReader, 5000);
+  dlg.OnTimer(main_timers::kMobileReader);
+  EXPECT_EQ(mobile.starts, 0);
+  // Once the program ends the starters stop for good.
+  TerminateFlag().store(true);
+  autoscout.busy = false;
+  dlg.OnTimer(main_timers::kAutoscoutReader);
+  EXPECT_EQ(autoscout.starts, 1);
+  EXPECT_FALSE(dlg.HasTimer(main_timers::kAutoscoutReader));
+}
+
+TEST_F(MainWindowStartup, PushFeedSupervisionThroughTheTimer) {
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.SetTimer(main_timers::kLiveFeed, 5000);
+  dlg.OnTimer(main_timers::kLiveFeed);
+  EXPECT_EQ(feed.starts, 0);
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kLiveFeed), 5000);
+  dlg.m_Agents.push_back(Agent("Mobile (PKW)", "Polo"));
+  dlg.OnTimer(main_timers::kLiveFeed);
+  EXPECT_EQ(feed.starts, 1);
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kLiveFeed), 10000);
+  // An authentication failure while the worker still runs: no second worker.
+  feed.status = 6;
+  dlg.OnTimer(main_timers::kLiveFeed);
+  EXPECT_EQ(feed.starts, 1);
+  feed.running = false;
+  dlg.OnTimer(main_timers::kLiveFeed);
+  EXPECT_EQ(feed.starts, 2);
+  EXPECT_EQ(dlg.TimerPeriod(main_timers::kLiveFeed), 15000);
+  EXPECT_EQ(static_cast<CColorStatic*>(dlg.Control(IDC_LAMP_PUSHFEED))->GetBkColor(), 0x0000FFu);
+  // Stopped by the exit (status 8): nothing starts.
+  dlg.LogOutAndTerminate();
+  EXPECT_EQ(feed.stops, 1);
+  feed.running = false;
+  feed.status = 8;
+  dlg.CheckLiveFeedSocket();
+  EXPECT_EQ(feed.starts, 2);
+}
+
+TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
+  for (const char* name : {"Golf", "Polo", "Passat"}) new QTreeWidgetItem(hits, QStringList{QString::fromLatin1(name)});
+  theConfig.showVehicleDetailList = false;
+  dlg.ShowHitList();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  hits->setFocus();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == hits; }, 2000))
+      << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "none");
+  hits->clearSelection();
+  QTest::keyClick(hits, Qt::Key_Delete);
+  QTest::keyClick(hits, Qt::Key_Backspace);
+  EXPECT_EQ(links.deletes, 0);
+
+  theConfig.warnings = true;
+  std::vector<std::string> asked;
+  bool answer = false;
+  dlg.SetQuestionAnswer([&](const std::string& caption, const std::string&) {
+    asked.push_back(caption);
+    return answer;
+  });
+  hits->topLevelItem(0)->setSelected(true);
+  hits->topLevelItem(2)->setSelected(true);
+  QTest::keyClick(hits, Qt::Key_Delete);
+  EXPECT_EQ(asked, std::vector<std::string>{"Fahrzeuge löschen"});
+  EXPECT_EQ(links.deletes, 0);
+  answer = true;
+  QTest::keyClick(hits, Qt::Key_Backspace);
+  EXPECT_EQ(links.deletes, 1);
+  // One hit goes without the question.
+  hits->clearSelection();
+  hits->topLevelItem(1)->setSelected(true);
+  QTest::keyClick(hits, Qt::Key_Delete);
+  EXPECT_EQ(links.deletes, 2);
+  EXPECT_EQ(asked.size(), 2u);
+
+  // Esc never closes the window.
+  QTest::keyClick(hits, Qt::Key_Escape);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_FALSE(dlg.IsTerminating());
+}
+
+TEST_F(MainWindowStartup, FullScreenAndTrayKeepEachOtherOut) {
+  TamaroDlg dlg;
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.OnCommand(ID_FULLSCREEN);
+  EXPECT_TRUE(theConfig.fullScreen);
+  EXPECT_EQ(theConfig.listTop, 2);
+  EXPECT_FALSE(dlg.Control(IDC_QUICKFILTER)->isVisible());
+  // Esc leaves full screen.
+  QTest::keyClick(dlg.Control(IDC_HITLIST), Qt::Key_Escape);
+  EXPECT_FALSE(theConfig.fullScreen);
+  EXPECT_EQ(theConfig.listTop, 42);
+  EXPECT_TRUE(dlg.Control(IDC_QUICKFILTER)->isVisible());
+  // Full screen, then the tray: the window first leaves full screen.
+  dlg.ToggleFullScreen();
+  dlg.OnCommand(ID_MINIMIZE_TO_TRAY);
+  EXPECT_FALSE(theConfig.fullScreen);
+  EXPECT_TRUE(theConfig.inTray);
+  EXPECT_FALSE(dlg.isVisible());
+  dlg.ToggleTray();
+  EXPECT_FALSE(theConfig.inTray);
+  EXPECT_TRUE(dlg.isVisible());
+  // From the tray straight to full screen.
+  dlg.ToggleTray();
+  dlg.ToggleFullScreen();
+  EXPECT_FALSE(theConfig.inTray);
+  EXPECT_TRUE(theConfig.fullScreen);
+  dlg.ToggleFullScreen();
+}
+
+TEST_F(MainWindowStartup, QuickFilterRebuildsOnlyOnAChange) {
+  TamaroDlg dlg;
+  dlg.m_Agents.push_back(Agent("AutoScout24", "Golf"));
+  dlg.m_Agents.push_back(Agent("AutoScout24", "Polo"));
+  dlg.RefreshAgentList();
+  auto* edit = static_cast<QLineEdit*>(dlg.Control(IDC_QUICKFILTER));
+  edit->setText(QStringLiteral(" Golf "));
+  dlg.OnTimer(main_timers::kQuickFilter);
+  EXPECT_EQ(dlg.AgentTable().rowCount(), 1);
+  EXPECT_EQ(dlg.AgentTable().Filter(), "Golf");
+  // The same text again rebuilds nothing: a new agent stays out of the list.
+  dlg.m_Agents.push_back(Agent("AutoScout24", "Golf Variant"));
+  dlg.OnTimer(main_timers::kQuickFilter);
+  EXPECT_EQ(dlg.AgentTable().rowCount(), 1);
+  dlg.OnCommand(IDC_FILTERBUTTON);
+  EXPECT_EQ(edit->text(), QString());
+  EXPECT_EQ(dlg.AgentTable().rowCount(), 3);
+}
+
+TEST_F(MainWindowStartup, TheExitStopsEverythingBeforeItSavesInOrder) {
+  theConfig.loadvehiclesonstartup = true;
+  theConfig.SaveParkdeck = true;
+  ASSERT_TRUE(theConfig.Save());
+  const std::string file = WriteAgents("liste.suchparameter", {Agent("AutoScout24", "Golf")});
+  SetCommandLineText(file);
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.OnInitDialog();
+  dlg.AfterInitDialog();
+  ASSERT_TRUE(dlg.HasTimer(190));
+  ASSERT_TRUE(dlg.HasTimer(191));
+  bool flagSet = false;
+  std::vector<int> timersAtRelease;
+  dlg.SetHitHandOverRelease([&] {
+    flagSet = TerminateFlag().load();
+    timersAtRelease = ArmedOf(dlg);
+    journal.push_back("release");
+  });
+  journal.clear();
+  WriteFileBytes(ToFsPath(file), "");  // changed on disk: the exit writes the agents back
+  dlg.LogOutAndTerminate();
+  EXPECT_TRUE(flagSet);
+  EXPECT_TRUE(timersAtRelease.empty());
+  EXPECT_EQ(journal, (Journal{"release", "end: Speichere Einstellungen", "end: Speichere Suchparameter",
+                              "end: Speichere Filter", "end: Speichere Fahrzeuge", "store.SaveVehicles liste.fahrzeuge",
+                              "end: Speichere Parkplatz", "store.SaveParkdeck", "store.DeleteTemporaryFiles",
+                              "end.Close"}));
+  EXPECT_NE(ReadFileBytes(ToFsPath(file)).find("Golf"), std::string::npos);
+  EXPECT_TRUE(fs::exists(ToFsPath(GetConfigFolder()) / "tablesconfig.xml"));
+}
+
+TEST_F(MainWindowStartup, AFileThatFailedToLoadIsNotSavedOverAtTheEnd) {
+  theConfig.loadvehiclesonstartup = true;
+  ASSERT_TRUE(theConfig.Save());
+  store.vehiclesLoad = false;
+  // Something that is there but cannot be read as an agent file.
+  const fs::path file = ToFsPath(GetSuchparameterFolder()) / "kaputt.suchparameter";
+  fs::create_symlink("/dev/zero", file);
+  SetCommandLineText(file.string());
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.OnInitDialog();
+  dlg.AfterInitDialog();
+  EXPECT_TRUE(dlg.StartupComplete());
+  // The dealer makes an agent all the same, then ends the program.
+  dlg.m_Agents.push_back(Agent("AutoScout24", "Golf"));
+  dlg.SaveSearchParametersAsync();
+  dlg.LogOutAndTerminate();
+  EXPECT_TRUE(fs::is_symlink(file));
+  EXPECT_EQ(fs::read_symlink(file), "/dev/zero");
+  // Nor the stored vehicles that did not load.
+  for (const std::string& line : journal) EXPECT_EQ(line.find("store.SaveVehicles"), std::string::npos) << line;
+}
+
+TEST_F(MainWindowStartup, EasyautosaleVehiclesJoinTheHitsOnTheUiThread) {
+  TamaroDlg dlg;
+  const std::size_t before = theHitContainer.GetCount();
+  CarContainerArray vehicles;
+  for (int i = 0; i < 3; ++i) vehicles.push_back(std::make_shared<CarContainer>());
+  std::thread worker([&] { dlg.OnEasyautosaleVehiclesLoaded("Audi", vehicles); });
+  worker.join();
+  EXPECT_EQ(theHitContainer.GetCount(), before);  // not yet: the UI thread adds them
+  QApplication::processEvents();
+  EXPECT_EQ(theHitContainer.GetCount(), before + 3);
+}
+
+TEST_F(MainWindowStartup, RowLinksCallTheHitCommands) {
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  auto vehicle = std::make_shared<CarContainer>();
+  vehicle->Ort = "Ulm";
+  dlg.ResultModel()->BuildVehicleRow(vehicle, false, -1);
+  ASSERT_EQ(dlg.ResultModel()->GetCount(), 1);
+  for (int action : {1, 2, 3, 4, 100, 101}) EXPECT_EQ(dlg.OnZRListAction(action, 0), 0);
+  EXPECT_EQ(links.calls, (std::vector<std::string>{"route Ulm", "price Ulm", "pricing page Ulm", "open and call Ulm",
+                                                  "auctions Ulm"}));
+  // A row that is not there does nothing.
+  EXPECT_EQ(dlg.OnZRListAction(1, 5), 0);
+  EXPECT_EQ(links.calls.size(), 5u);
+}
+
+TEST_F(MainWindowStartup, RemoteSupportOnlyWhenItsProgramIsThere) {
+  RecordingLauncher launcher;
+  ScopedLauncher scoped(&launcher);
+  TamaroDlg dlg;
+  const fs::path program = ToFsPath(GetModuleFolder()) / TamaroDlg::kRemoteSupportProgram;
+  fs::remove(program);
+  EXPECT_FALSE(dlg.OnStartRemoteSupport());
+  EXPECT_TRUE(launcher.Calls().empty());
+  WriteFileBytes(program, "#!/bin/sh\n");
+  EXPECT_TRUE(dlg.OnStartRemoteSupport());
+  ASSERT_EQ(launcher.Calls().size(), 1u);
+  EXPECT_EQ(launcher.Calls()[0], std::vector<std::string>{program.string()});
+  fs::remove(program);
+}
+
+}  // namespace

@@ -1,0 +1,180 @@
+// The real program from start to SIGTERM: the start-up stages in the run log,
+// the version request with the maker's login, the agents of the file given on
+// the command line searching, and the files the exit saves.
+#include <QProcess>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agents/AgentFileFormat.h"
+#include "agents/AgentenManager.h"
+#include "core/MarketHosts.h"
+#include "platform/FsPath.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+#include "UiTestHelpers.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kMakerHost = "http://service.kolibra-software.de";
+
+std::string RunLogs(const fs::path& root) {
+  std::string all;
+  if (!fs::is_directory(root / "Logs")) return all;
+  for (const auto& e : fs::directory_iterator(root / "Logs"))
+    if (e.path().filename().string().rfind("run ", 0) == 0) all += ReadFileBytes(e.path());
+  return all;
+}
+
+std::shared_ptr<suchparameter> Agent(const std::string& market, const std::string& id, unsigned char active) {
+  auto a = std::make_shared<suchparameter>();
+  a->Boerse = market;
+  a->Agentname = id;
+  a->ID = id;
+  a->Agentaktiv.store(active);
+  return a;
+}
+
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* sub : {"data/Config", "data/Suchparameter", "run", "share", "config", "Meine Agenten"})
+      fs::create_directories(t_.path() / sub);
+    fs::permissions(t_.path() / "run", fs::perms::owner_all);
+  }
+
+  fs::path Root() const { return t_.path() / "data"; }
+
+  void WriteSettings(const std::string& makerPassword) {
+    WriteFileBytes(Root() / "Config" / "TamaroConfig.xml",
+                   "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"
+                   "<TamaroConfig Version=\"1.0\">\r\n<Parameterlist>\r\n"
+                   "<makerServerPassword>" + makerPassword + "</makerServerPassword>\r\n"
+                   "<filterBcaVehicles>Nein</filterBcaVehicles>\r\n"
+                   "</Parameterlist>\r\n</TamaroConfig>\r\n");
+  }
+
+  void Start(const std::vector<std::string>& arguments) {
+    QProcessEnvironment env = ProgramEnvironment(QString::fromStdString(t_.str()));
+    env.insert(QStringLiteral("TAMARO_REDIRECT"),
+               QString::fromStdString(std::string(kMakerHost) + "=" + maker_.Origin() + ";https://" +
+                                      GetMarketHosts().autoscout + "=" + market_.Origin()));
+    QStringList args;
+    for (const std::string& a : arguments) args << QString::fromStdString(a);
+    process_.setProcessEnvironment(env);
+    process_.start(QStringLiteral(TAMARO_PROGRAM), args);
+    ASSERT_TRUE(process_.waitForStarted(10000));
+  }
+
+  // Waits until the run log holds the text (or the program ended).
+  bool WaitForLog(const std::string& text, int timeoutMs) {
+    return QTest::qWaitFor(
+        [&] { return RunLogs(Root()).find(text) != std::string::npos || process_.state() != QProcess::Running; },
+        timeoutMs) &&
+           RunLogs(Root()).find(text) != std::string::npos;
+  }
+
+  // SIGTERM; true when the program ended cleanly within the bound.
+  bool Terminate(int boundMs) {
+    const auto begin = std::chrono::steady_clock::now();
+    process_.terminate();
+    const bool ended = process_.waitForFinished(boundMs);
+    if (!ended) {
+      process_.kill();
+      process_.waitForFinished(5000);
+    }
+    elapsedMs_ = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin).count();
+    return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+  }
+
+  TempDir t_;
+  TestHttpServer maker_;
+  TestHttpServer market_;
+  QProcess process_;
+  long long elapsedMs_ = 0;
+};
+
+TEST_F(ProgramRun, StagesAgentsSearchAndTheFilesTheEndSaves) {
+  maker_.RequireBasicAuth("klwebuser", "Kennwort-7");
+  maker_.On("/kbphp/version.php", TestHttpResponse::Text("<b>TAMARO: 5.77.5<br></b>", "text/html"));
+  market_.OnRequest([](const RecordedRequest&) {
+    return TestHttpResponse::Text("<h1><span>0</span> Angebote</h1>", "text/html");
+  });
+  WriteSettings("Kennwort-7");
+  const fs::path agentFile = t_.path() / "Meine Agenten" / "haendler liste.suchparameter";
+  const std::string original =
+      WriteAgentFileText({Agent("AutoScout24", "GOLFAGENTA", 1), Agent("AutoScout24", "POLOAGENTB", 0)}, 0, "");
+  WriteFileBytes(agentFile, original);
+
+  // The path in quotes, as a shell link passes it.
+  Start({"\"" + agentFile.string() + "\""});
+  ASSERT_TRUE(WaitForLog("Programmstart abgeschlossen", 120000)) << RunLogs(Root());
+  const std::string log = RunLogs(Root());
+  const std::vector<std::string> stages = {
+      "OnInitDialog",
+      "Versionsprüfung: Server meldet Version 5.77.5",
+      "Initialisiere Supporter",
+      "Ersatzteilfilter laden",
+      "Postleitzahlenfilter laden",
+      "Telefonfilter laden",
+      "Command Line Parameter: ",
+      "Suchparameter geladen: " + agentFile.string(),
+      "Starte Autoscout-Reader-Timer",
+      "Starte Mobile Partner Timer",
+      "Starte Easyautosale-Reader-Timer",
+      "Programmstart abgeschlossen",
+  };
+  std::size_t at = 0;
+  for (const std::string& stage : stages) {
+    const std::size_t found = log.find(stage, at);
+    ASSERT_NE(found, std::string::npos) << stage << "\n" << log;
+    at = found;
+  }
+  EXPECT_EQ(log.find("Starte BCA-Reader-Timer"), std::string::npos);
+  // The version request carried the maker's login.
+  ASSERT_GE(maker_.RequestCount(), 1u);
+  EXPECT_EQ(maker_.Requests()[0].path, "/kbphp/version.php");
+  EXPECT_EQ(maker_.Requests()[0].Header("Authorization").rfind("Basic ", 0), 0u);
+
+  // The active AutoScout24 agent's first request reaches the marketplace.
+  ASSERT_TRUE(market_.WaitForRequests(1, std::chrono::seconds(60))) << RunLogs(Root());
+
+  ASSERT_TRUE(Terminate(30000)) << process_.readAllStandardError().toStdString();
+  EXPECT_LT(elapsedMs_, 15000);
+  EXPECT_TRUE(fs::is_regular_file(Root() / "Config" / "TamaroConfig.xml"));
+  EXPECT_TRUE(fs::is_regular_file(Root() / "Config" / "tablesconfig.xml"));
+  // The agent file was written again, with the same agents.
+  const std::string saved = ReadFileBytes(agentFile);
+  EXPECT_NE(saved, original);
+  AgentArray agents;
+  AgentenManager reader(agents);
+  ASSERT_TRUE(reader.LoadSearchParameterFile(agentFile.string()));
+  ASSERT_EQ(agents.size(), 2u);
+  EXPECT_EQ(agents[0]->ID, "GOLFAGENTA");
+  EXPECT_EQ(agents[0]->Agentaktiv.load(), 1);
+  EXPECT_EQ(agents[1]->ID, "POLOAGENTB");
+  EXPECT_EQ(agents[1]->Agentaktiv.load(), 0);
+}
+
+TEST_F(ProgramRun, WithoutTheMakerPasswordNothingIsSentAndTheLogSaysWhy) {
+  maker_.On("/kbphp/version.php", TestHttpResponse::Text("TAMARO: 9.0<br>", "text/html"));
+  WriteSettings("");
+  Start({});
+  ASSERT_TRUE(WaitForLog("Programmstart abgeschlossen", 120000)) << RunLogs(Root());
+  EXPECT_EQ(maker_.RequestCount(), 0u);
+  const std::string log = RunLogs(Root());
+  EXPECT_NE(log.find("CWebGrab::GetFileWithServerLogin: "), std::string::npos) << log;
+  EXPECT_NE(log.find("Nicht gesendet: http://service.kolibra-software.de/kbphp/version.php"), std::string::npos);
+  ASSERT_TRUE(Terminate(30000));
+  // No agent file was there, and no agent was made: none is written.
+  EXPECT_FALSE(fs::exists(Root() / "Suchparameter" / "suchparameter.suchparameter"));
+}
+
+}  // namespace
