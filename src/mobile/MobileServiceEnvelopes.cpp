@@ -14,6 +14,19 @@
 
 namespace {
 
+// XML 1.0 has no place for control characters other than tab, CR and LF; an
+// agent text that holds one would make the whole envelope unreadable.
+std::string WithoutControlCharacters(std::string_view value) {
+  std::string out;
+  out.reserve(value.size());
+  for (char c : value) {
+    const auto u = static_cast<unsigned char>(c);
+    if (u < 0x20 && c != '\t' && c != '\r' && c != '\n') continue;
+    out += c;
+  }
+  return out;
+}
+
 // One element per line, no indentation; an empty element as "<Name/>".
 class EnvelopeWriter {
  public:
@@ -41,7 +54,7 @@ class EnvelopeWriter {
       return;
     }
     out_ += '>';
-    out_ += cp1252::Cp1252ToUtf8(XmlEscapeText(value));
+    out_ += cp1252::Cp1252ToUtf8(XmlEscapeText(WithoutControlCharacters(value)));
     out_ += "</";
     out_ += tag;
     out_ += ">\r\n";
