@@ -291,6 +291,22 @@ TEST_F(BridgeRequestTest, AdTokensRoll) {
   EXPECT_EQ(theConfig.GetText(&ServiceSession::adClientToken), FakeBridgeMd5(std::string(kTestClientId) + "3330.03"));
 }
 
+// The multi-key ad request that no part of the program sends yet.
+TEST_F(BridgeRequestTest, AdRequestForSeveralKeys) {
+  bridge_.QueueAd(FakeBridgeAnswer::RawBody("<AdResults><ReturnedBuffer>&lt;a/&gt;</ReturnedBuffer></AdResults>\r\n"
+                                            "<AdResults><ReturnedBuffer>&lt;b/&gt;</ReturnedBuffer></AdResults>"));
+  bridge_.QueueAd(FakeBridgeAnswer::RawBody("<AdResults><Error>1</Error></AdResults>"));
+  MobileService s;
+  EXPECT_EQ(s.SendAdRequestForKeys({"1", "2"}), "<a/><b/>");
+  EXPECT_EQ(theConfig.GetText(&ServiceSession::adClientToken), FakeBridgeMd5(kTestClientId));
+  EXPECT_EQ(s.SendAdRequestForKeys({"3"}), "");
+  const auto calls = bridge_.Calls();
+  ASSERT_EQ(calls.size(), 2u);
+  std::string envelope = calls[0].envelope;
+  std::erase_if(envelope, [](char c) { return c == '\r' || c == '\n'; });
+  EXPECT_NE(envelope.find("<Keys><string>1</string><string>2</string></Keys>"), std::string::npos);
+}
+
 TEST_F(BridgeRequestTest, AgentWithoutParametersSendsNothing) {
   suchparameter agent;
   MobileService s;
