@@ -675,6 +675,8 @@ TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) 
   c.auctionServerPassword = "AuktionGeheim";
   c.lookupServerUser = "lookup";
   c.lookupServerPassword = "LookupGeheim";
+  c.mobileBridgeUser = "bridge";
+  c.mobileBridgePassword = "BridgeGeheim";
   ASSERT_TRUE(c.Save());
   // Saving hands them over at once.
   EXPECT_EQ(GetWebAccount(WebAccountKind::AuctionServer).user, "auktion");
@@ -699,7 +701,8 @@ TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) 
     EXPECT_EQ(GetWebAccount(a.kind).password, c.*a.password);
   }
   // ... and to the log masking.
-  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim"), "pw=*****, *****; *****");
+  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim BridgeGeheim"),
+            "pw=*****, *****; ***** *****");
 
   // A changed password counts at the next save; the old one is no secret any more.
   loaded.lookupServerPassword = "NeuesLookupPw";
