@@ -51,7 +51,7 @@ const std::vector<std::string> kParameterKeys = {
     "defaultAgentenfarbeImport", "privateColor", "auctionColor", "loadedColor", "suppressedColor", "amtskennziffer",
     "auslandsvorwahl", "phoneNumberPostfix", "ReadAutoscoutInventory", "UseReaderInterfaces",
     "UseMobileDealerWebpages", "PathToPhoner", "makerServerUser", "makerServerPassword", "auctionServerUser",
-    "auctionServerPassword", "lookupServerUser", "lookupServerPassword"};
+    "auctionServerPassword", "lookupServerUser", "lookupServerPassword", "mobileBridgeUser", "mobileBridgePassword"};
 
 const std::vector<std::string> kSupressKeys = {
     "IsActive", "IncludeMakeModell", "IncludeCategory", "IncludePrice", "IncludeFirstRegistration",
@@ -628,6 +628,8 @@ const AccountFields kAccounts[] = {
      &ApplicationConfig::auctionServerUser, &ApplicationConfig::auctionServerPassword},
     {WebAccountKind::LookupServer, "lookupServerUser", "lookupServerPassword", &ApplicationConfig::lookupServerUser,
      &ApplicationConfig::lookupServerPassword},
+    {WebAccountKind::MobileBridge, "mobileBridgeUser", "mobileBridgePassword", &ApplicationConfig::mobileBridgeUser,
+     &ApplicationConfig::mobileBridgePassword},
 };
 
 // Only the maker server's user name is known in advance; no password and no
@@ -673,6 +675,8 @@ TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) 
   c.auctionServerPassword = "AuktionGeheim";
   c.lookupServerUser = "lookup";
   c.lookupServerPassword = "LookupGeheim";
+  c.mobileBridgeUser = "bridge";
+  c.mobileBridgePassword = "BridgeGeheim";
   ASSERT_TRUE(c.Save());
   // Saving hands them over at once.
   EXPECT_EQ(GetWebAccount(WebAccountKind::AuctionServer).user, "auktion");
@@ -697,7 +701,8 @@ TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) 
     EXPECT_EQ(GetWebAccount(a.kind).password, c.*a.password);
   }
   // ... and to the log masking.
-  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim"), "pw=*****, *****; *****");
+  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim BridgeGeheim"),
+            "pw=*****, *****; ***** *****");
 
   // A changed password counts at the next save; the old one is no secret any more.
   loaded.lookupServerPassword = "NeuesLookupPw";
