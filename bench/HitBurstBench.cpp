@@ -2,14 +2,15 @@
 // (offscreen, both hit lists, sound and balloons on). Reported per burst: the
 // UI thread's time spent handling events while the burst is delivered
 // ("subject_ms", its thread CPU time), its longest single stall
-// ("stall_ms", wall time of one pass of the event loop), and beside it the
+// ("stall_ms", CPU time of one pass of the event loop), and beside it the
 // bare cost of reading the same 1,000 hit texts into records ("base_ms"), in
 // the same run. "ratio" = subject / base.
 #include <QApplication>
+#include <QTableView>
+#include <QTimer>
 #include <benchmark/benchmark.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,6 +23,7 @@
 #include "config/ApplicationConfig.h"
 #include "core/CarContainer.h"
 #include "core/CarContainerList.h"
+#include "core/HitHandOver.h"
 #include "core/HitText.h"
 #include "platform/Clock.h"
 #include "resultlist/CZRListModel.h"
@@ -66,10 +68,6 @@ std::string BurstHit(int serial, const std::string& agentId) {
   return t;
 }
 
-double WallSeconds() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
 void BM_HitBurstToTheWindow(benchmark::State& state) {
   theConfig.ballon = true;
   theConfig.sound = true;
@@ -80,6 +78,8 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   CZRListModel::BuildStaticTexts(QApplication::font());
   TamaroDlg dlg;
   dlg.show();
+  QTimer heartbeat;  // ends the last wait for events once the workers are done
+  heartbeat.start(10);
   std::vector<std::string> agentIds;
   for (int w = 0; w < kWorkers; ++w) {
     auto agent = std::make_shared<suchparameter>();
@@ -110,17 +110,20 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
         for (const std::string& text : texts[w]) dlg.OnHitText(text);
         ++finished;
       });
+    // The UI thread waits for events without spinning; its CPU time is
+    // what handling the burst cost it.
     double busy = 0;
     while (finished.load() < kWorkers) {
       const double cpu = RatioTimer::ThreadSeconds();
-      const double wall = WallSeconds();
-      QCoreApplication::processEvents(QEventLoop::AllEvents);
-      busy += RatioTimer::ThreadSeconds() - cpu;
-      longestStall = std::max(longestStall, WallSeconds() - wall);
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      const double spent = RatioTimer::ThreadSeconds() - cpu;
+      busy += spent;
+      longestStall = std::max(longestStall, spent);
     }
     for (std::thread& t : workers) t.join();
-    // What the burst left to paint belongs to it as well.
+    // The display of the burst's last hits belongs to it as well.
     const double cpu = RatioTimer::ThreadSeconds();
+    dlg.FlushHitDisplay();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     busy += RatioTimer::ThreadSeconds() - cpu;
     timer.AddSubject(busy);
@@ -131,6 +134,83 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(dlg.m_newHitCount);
   TerminateFlag().store(false);
 }
+// The same burst filed on the UI thread itself, without workers: what the
+// filing and the display cost apart from the hand-over.
+void BM_HitBurstFiledInPlace(benchmark::State& state) {
+  theConfig.ballon = true;
+  theConfig.sound = true;
+  theConfig.fillBothVehicleLists2 = true;
+  theConfig.showVehicleDetailList = true;
+  TerminateFlag().store(false);
+  TamaroDlg dlg;
+  dlg.show();
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "INPLACE";
+  dlg.m_Agents.push_back(agent);
+  RatioTimer timer;
+  int serial = 0;
+  double filing = 0, display = 0;
+  for (auto _ : state) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, agent->ID));
+    timer.Base([&] {
+      for (const std::string& text : texts) {
+        auto record = std::make_shared<CarContainer>();
+        benchmark::DoNotOptimize(ReadHitText(text, *record, false));
+      }
+    });
+    double t = RatioTimer::ThreadSeconds();
+    for (const std::string& text : texts) dlg.InsertToList(text);
+    const double f = RatioTimer::ThreadSeconds() - t;
+    t = RatioTimer::ThreadSeconds();
+    dlg.FlushHitDisplay();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double d = RatioTimer::ThreadSeconds() - t;
+    filing += f;
+    display += d;
+    timer.AddSubject(f + d);
+    timer.EndIteration(state);
+  }
+  timer.Report(state);
+  state.counters["filing_ms"] = filing / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["display_ms"] = display / static_cast<double>(state.iterations()) * 1e3;
+}
+BENCHMARK(BM_HitBurstFiledInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The hand-over alone: four workers hand 1,000 empty tasks to the UI
+// thread through the window's kind of posting.
+void BM_HandOverAlone(benchmark::State& state) {
+  QObject context;
+  QTimer heartbeat;  // ends the last wait for events once the workers are done
+  heartbeat.start(10);
+  HitHandOver handOver(
+      [&context](HitHandOver::Task task) {
+        QMetaObject::invokeMethod(&context, std::move(task), Qt::QueuedConnection);
+      },
+      nullptr);
+  RatioTimer timer;
+  for (auto _ : state) {
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+      workers.emplace_back([&] {
+        for (int i = 0; i < kBurst / kWorkers; ++i) handOver.Deliver([] {});
+        ++finished;
+      });
+    double busy = 0;
+    while (finished.load() < kWorkers) {
+      const double cpu = RatioTimer::ThreadSeconds();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      busy += RatioTimer::ThreadSeconds() - cpu;
+    }
+    for (std::thread& t : workers) t.join();
+    timer.AddSubject(busy);
+    timer.EndIteration(state);
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_HandOverAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
 BENCHMARK(BM_HitBurstToTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace

@@ -68,18 +68,30 @@ void HitListModel::SetRowLimit(int limit, int trimCount) {
   trimCount_ = trimCount;
 }
 
-void HitListModel::InsertHit(const CarContainerPtr& hit) {
-  if (!hit) return;
-  const int count = static_cast<int>(rows_.size());
-  if (limit_ > 0 && count >= limit_) {
-    const int remove = trimCount_ > 0 ? std::min(trimCount_, count) : count;
-    beginRemoveRows({}, count - remove, count - 1);
-    rows_.erase(rows_.end() - remove, rows_.end());
-    endRemoveRows();
+void HitListModel::InsertHit(const CarContainerPtr& hit) { InsertHits({hit}); }
+
+void HitListModel::InsertHits(const CarContainerArray& hits) {
+  std::vector<CarContainerPtr> run;
+  const auto commit = [&] {
+    if (run.empty()) return;
+    beginInsertRows({}, 0, static_cast<int>(run.size()) - 1);
+    for (const CarContainerPtr& h : run) rows_.push_front(h);
+    endInsertRows();
+    run.clear();
+  };
+  for (const CarContainerPtr& hit : hits) {
+    if (!hit) continue;
+    if (limit_ > 0 && static_cast<int>(rows_.size() + run.size()) >= limit_) {
+      commit();
+      const int count = static_cast<int>(rows_.size());
+      const int remove = trimCount_ > 0 ? std::min(trimCount_, count) : count;
+      beginRemoveRows({}, count - remove, count - 1);
+      rows_.erase(rows_.end() - remove, rows_.end());
+      endRemoveRows();
+    }
+    run.push_back(hit);
   }
-  beginInsertRows({}, 0, 0);
-  rows_.push_front(hit);
-  endInsertRows();
+  commit();
 }
 
 CarContainerPtr HitListModel::Hit(int row) const {

@@ -36,6 +36,9 @@ class HitListModel : public QAbstractTableModel {
   void SetRowLimit(int limit, int trimCount);
   // A new vehicle at the top.
   void InsertHit(const CarContainerPtr& hit);
+  // New vehicles in the order they came (the last ends on top); the view
+  // hears of each run of them at once.
+  void InsertHits(const CarContainerArray& hits);
   // Null outside the rows.
   CarContainerPtr Hit(int row) const;
   int RowOf(const CarContainer* hit) const;

@@ -289,8 +289,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // ---- Hit reception, single-line hit list and balloons (TamaroDlgHits.cpp) ----
   // WM_USER+8 on the UI thread: files a hit text (HitReception). Returns 0.
   long InsertToList(const std::string& hitText);
-  // A new vehicle into the visible hit lists (the sort list calls it too).
+  // A new vehicle into the visible hit lists at once (the sort list calls it
+  // too). Filed hits reach the lists, the balloons and the sound together a
+  // moment later, once per kHitDisplayDelayMs (FlushHitDisplay).
   void InsertHitRow(const CarContainerPtr& hit);
+  void FlushHitDisplay();
+  static constexpr int kHitDisplayDelayMs = 100;
   bool ShouldNotifyHit(const CarContainer& hit) const;
   bool PlayHitSound(bool agentSound);
   void ShowHitBalloon(const CarContainerPtr& hit, bool agentBalloon);
@@ -320,6 +324,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
  private:
   class HitHost;
   void SetUpHitReception();
+  void InsertHitRows(const CarContainerArray& hits);
   void OpenVehicle(const CarContainerPtr& hit);
   std::unique_ptr<HitListModel> hitModel_;
   std::unique_ptr<BallonManager> balloons_;

@@ -3,6 +3,7 @@
 #include <QItemSelectionModel>
 #include <QMetaObject>
 #include <QTableView>
+#include <QTimer>
 #include <QTreeView>
 #include <filesystem>
 #include <thread>
@@ -60,20 +61,65 @@ class OpenableCarContainer final : public OpenableHit {
 
 }  // namespace
 
-// The window's side of the filing.
+// The window's side of the filing. What the dealer sees and hears of new
+// hits is gathered and shown together a moment later: a burst of hits then
+// costs one repaint of the lists, the balloons that stay on the screen, and
+// one notice sound, not one of each per hit.
 class TamaroDlg::HitHost final : public HitReceptionHost {
  public:
-  explicit HitHost(TamaroDlg& dlg) : dlg_(dlg) {}
+  explicit HitHost(TamaroDlg& dlg) : dlg_(dlg) {
+    flush_.setSingleShot(true);
+    flush_.setInterval(kHitDisplayDelayMs);
+    QObject::connect(&flush_, &QTimer::timeout, &dlg_, [this] { Flush(); });
+  }
   ~HitHost() override {
     if (theHitContainer.GetOwnerWindow() == static_cast<HitListOwner*>(&dlg_)) theHitContainer.SetOwnerWindow(nullptr);
   }
-  void InsertHitRow(const CarContainerPtr& hit) override { dlg_.InsertHitRow(hit); }
+  void InsertHitRow(const CarContainerPtr& hit) override {
+    rows_.push_back(hit);
+    Arm();
+  }
   void ShowBalloon(const CarContainerPtr& hit) override {
-    // The corner as the settings say now; balloons already open stay.
-    dlg_.balloons_->UpdateTaskbarRect(theConfig.ballon_links);
-    dlg_.balloons_->ShowBalloon(hit);
+    balloons_.push_back(hit);
+    Arm();
   }
   void Beep() override {
+    beep_ = true;
+    Arm();
+  }
+  void PlayWave() override {
+    wave_ = true;
+    Arm();
+  }
+  void OpenVehicle(const CarContainerPtr& hit) override { dlg_.OpenVehicle(hit); }
+
+  void Flush() {
+    flush_.stop();
+    if (!rows_.empty()) {
+      const CarContainerArray rows = std::move(rows_);
+      rows_.clear();
+      dlg_.InsertHitRows(rows);
+    }
+    if (!balloons_.empty()) {
+      // The corner as the settings say now; balloons already open stay.
+      BallonManager& balloons = *dlg_.balloons_;
+      balloons.UpdateTaskbarRect(theConfig.ballon_links);
+      // Older ones would be pushed off the top at once.
+      const std::size_t fit = static_cast<std::size_t>(BalloonSlotCount(balloons.Anchors()));
+      const std::size_t first = balloons_.size() > fit ? balloons_.size() - fit : 0;
+      for (std::size_t i = first; i < balloons_.size(); ++i) balloons.ShowBalloon(balloons_[i]);
+      balloons_.clear();
+    }
+    if (wave_) StartNotificationSound(dlg_.soundBusy_, HitSoundFile());
+    if (beep_) StartBeep();
+    beep_ = wave_ = false;
+  }
+
+ private:
+  void Arm() {
+    if (!flush_.isActive()) flush_.start();
+  }
+  void StartBeep() {
     std::shared_ptr<SoundBusyFlag> busy = dlg_.soundBusy_;
     if (!busy->TryAcquire()) return;
     try {
@@ -87,11 +133,13 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
       DesktopLog("TamaroDlg::PlayHitSound", e.what());
     }
   }
-  void PlayWave() override { StartNotificationSound(dlg_.soundBusy_, HitSoundFile()); }
-  void OpenVehicle(const CarContainerPtr& hit) override { dlg_.OpenVehicle(hit); }
 
- private:
   TamaroDlg& dlg_;
+  QTimer flush_;
+  CarContainerArray rows_;
+  CarContainerArray balloons_;
+  bool beep_ = false;
+  bool wave_ = false;
 };
 
 void TamaroDlg::SetUpHitReception() {
@@ -170,14 +218,24 @@ long TamaroDlg::InsertToList(const std::string& hitText) {
   return 0;
 }
 
-void TamaroDlg::InsertHitRow(const CarContainerPtr& hit) {
-  if (!hit) return;
+void TamaroDlg::InsertHitRow(const CarContainerPtr& hit) { InsertHitRows({hit}); }
+
+void TamaroDlg::InsertHitRows(const CarContainerArray& hits) {
   const bool multi = theConfig.showVehicleDetailList;
   const bool both = theConfig.fillBothVehicleLists2;
-  if ((multi || both || theConfig.ballon) && !hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
-  if (multi || both) resultModel_->BuildVehicleRow(hit, true, 0);
-  if (!multi || both) hitModel_->InsertHit(hit);
+  CarContainerArray rows;
+  for (const CarContainerPtr& hit : hits) {
+    if (!hit) continue;
+    // The logo for the lists and the balloon; the single-line list alone has none.
+    if ((multi || both || theConfig.ballon) && !hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
+    rows.push_back(hit);
+  }
+  if (multi || both)
+    for (std::size_t i = 0; i < rows.size(); ++i) resultModel_->BuildVehicleRow(rows[i], i + 1 == rows.size(), 0);
+  if (!multi || both) hitModel_->InsertHits(rows);
 }
+
+void TamaroDlg::FlushHitDisplay() { hitHost_->Flush(); }
 
 bool TamaroDlg::ShouldNotifyHit(const CarContainer& hit) const { return reception_->ShouldNotifyHit(hit); }
 

@@ -1,29 +1,69 @@
 #include "core/HitHandOver.h"
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <deque>
 #include <mutex>
 
 namespace {
+
 // A terminate flag set without ReleaseAll is seen within this slice.
 constexpr std::chrono::milliseconds kTerminateSlice{50};
-}  // namespace
+// The most parcels one drain runs before the UI thread sees to its other events.
+constexpr std::size_t kDrainBound = 16;
 
-struct HitHandOver::Shared {
-  std::mutex mu;
-  std::condition_variable cv;
-  bool released = false;
-  int waiting = 0;
-};
-
-namespace {
-// One hand-over's state, shared by the waiting worker and the posted task.
+// One hit on its way: the task and how far it got.
 struct Parcel {
+  explicit Parcel(HitHandOver::Task t) : task(std::move(t)) {}
+  HitHandOver::Task task;
+  std::condition_variable done_cv;  // its worker waits on it
   bool running = false;
   bool done = false;
   bool abandoned = false;  // the worker left without it; never run it
 };
+
 }  // namespace
+
+// The parcels waiting for the UI thread, in the order they came. One posted
+// drain runs those that wait, and those that come meanwhile up to a bound;
+// the rest get the next drain, so other events of the UI thread are not held
+// up.
+struct HitHandOver::Shared {
+  std::mutex mu;
+  std::deque<std::shared_ptr<Parcel>> queue;
+  bool drainPosted = false;
+  bool released = false;
+  int waiting = 0;
+
+  // Runs on the UI thread.
+  static void Drain(const std::shared_ptr<Shared>& self, const PostToUiThread& post) {
+    std::unique_lock<std::mutex> lock(self->mu);
+    // Parcels that come while the drain runs are taken too, up to a bound,
+    // so a busy burst costs fewer wake-ups of the UI thread.
+    std::size_t due = std::max(self->queue.size(), kDrainBound);
+    while (due-- > 0 && !self->queue.empty()) {
+      std::shared_ptr<Parcel> parcel = std::move(self->queue.front());
+      self->queue.pop_front();
+      if (parcel->abandoned || self->released) continue;
+      parcel->running = true;
+      lock.unlock();
+      parcel->task();
+      lock.lock();
+      parcel->done = true;
+      // Woken after the unlock, the worker finds the lock free.
+      lock.unlock();
+      parcel->done_cv.notify_one();
+      lock.lock();
+    }
+    if (self->queue.empty() || self->released) {
+      self->drainPosted = false;
+      return;
+    }
+    lock.unlock();
+    post([self, post] { Drain(self, post); });
+  }
+};
 
 HitHandOver::HitHandOver(PostToUiThread post, const std::atomic<bool>* terminate, std::thread::id uiThread)
     : shared_(std::make_shared<Shared>()), post_(std::move(post)), terminate_(terminate), uiThread_(uiThread) {}
@@ -38,26 +78,21 @@ bool HitHandOver::Deliver(Task task) {
     task();
     return true;
   }
-  auto parcel = std::make_shared<Parcel>();
+  auto parcel = std::make_shared<Parcel>(std::move(task));
+  const std::shared_ptr<Shared> shared = shared_;
+  bool postDrain = false;
   {
-    std::lock_guard<std::mutex> lock(shared_->mu);
-    if (shared_->released) return false;
-    ++shared_->waiting;
+    std::lock_guard<std::mutex> lock(shared->mu);
+    if (shared->released) return false;
+    shared->queue.push_back(parcel);
+    ++shared->waiting;
+    postDrain = !shared->drainPosted;
+    shared->drainPosted = true;
   }
-  std::shared_ptr<Shared> shared = shared_;
-  post_([shared, parcel, task = std::move(task)] {
-    {
-      std::lock_guard<std::mutex> lock(shared->mu);
-      if (parcel->abandoned) return;
-      parcel->running = true;
-    }
-    task();
-    {
-      std::lock_guard<std::mutex> lock(shared->mu);
-      parcel->done = true;
-    }
-    shared->cv.notify_all();
-  });
+  if (postDrain) {
+    PostToUiThread post = post_;
+    post_([shared, post] { Shared::Drain(shared, post); });
+  }
   std::unique_lock<std::mutex> lock(shared->mu);
   for (;;) {
     if (parcel->done) break;
@@ -67,18 +102,16 @@ bool HitHandOver::Deliver(Task task) {
       parcel->abandoned = true;
       break;
     }
-    shared->cv.wait_for(lock, kTerminateSlice);
+    parcel->done_cv.wait_for(lock, kTerminateSlice);
   }
   --shared->waiting;
   return parcel->done;
 }
 
 void HitHandOver::ReleaseAll() {
-  {
-    std::lock_guard<std::mutex> lock(shared_->mu);
-    shared_->released = true;
-  }
-  shared_->cv.notify_all();
+  std::lock_guard<std::mutex> lock(shared_->mu);
+  shared_->released = true;
+  for (const std::shared_ptr<Parcel>& p : shared_->queue) p->done_cv.notify_one();
 }
 
 bool HitHandOver::Released() const {

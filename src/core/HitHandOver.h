@@ -1,11 +1,13 @@
 #pragma once
 // HitHandOver: the way a hit travels from the worker that found it to the UI
 // thread, which files it. The worker calls Deliver with the filing as a task;
-// the task is posted to the UI thread (through the function the owner gives,
-// e.g. a queued call in the window's event loop) and the worker waits until
-// the task has run. So hits are filed one after the other, in the order the
-// workers hand them over, and a fast worker cannot run ahead of the UI thread
-// (at most one waiting hit per worker).
+// the task joins a queue that the UI thread drains (one drain is posted
+// through the function the owner gives, e.g. a queued call in the window's
+// event loop, for all tasks waiting at that moment), and the worker waits
+// until its task has run. So hits are filed one after the other, in the order
+// the workers hand them over, a fast worker cannot run ahead of the UI thread
+// (at most one waiting hit per worker), and the UI thread is woken once per
+// drain rather than once per hit.
 //
 // Shut-down: once the terminate flag is set, or after ReleaseAll, Deliver
 // returns at once; workers waiting in it are let go (a task that has not

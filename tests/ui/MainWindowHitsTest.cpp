@@ -3,6 +3,7 @@
 // workers go.
 #include <QApplication>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -77,6 +78,9 @@ TEST_F(MainWindowHits, FourWorkersDeliverFiftyHitsEach) {
   // The UI thread runs its event loop meanwhile, as the program does.
   while (finished.load() < kWorkers) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   for (std::thread& t : workers) t.join();
+  // The lists show them together a moment later.
+  EXPECT_LT(dlg.HitModel()->rowCount(), kWorkers * kHits);
+  dlg.FlushHitDisplay();
 
   EXPECT_EQ(dlg.m_hitTotal, kWorkers * kHits);
   EXPECT_EQ(dlg.m_newHitCount, kWorkers * kHits);
@@ -128,6 +132,7 @@ TEST_F(MainWindowHits, SingleLineListShowsTheLayoutsColumnsAndTrimsTheOldest) {
   theConfig.hitListTrimRows = 25000;
   AddAgent(dlg, "LISTER");
   for (int i = 0; i < 6; ++i) dlg.InsertToList(NewHit("LISTER", std::to_string(i), std::to_string(20000 + i)));
+  dlg.FlushHitDisplay();
   HitListModel& model = *dlg.HitModel();
   // At 5 rows the two oldest (0 and 1) went before hit 5 came in at the top.
   ASSERT_EQ(model.rowCount(), 4);
@@ -165,11 +170,22 @@ TEST_F(MainWindowHits, NewHitShowsABalloonWhenSwitchedOn) {
   TamaroDlg dlg;
   AddAgent(dlg, "BALLOONS");
   dlg.InsertToList(NewHit("BALLOONS", "1"));
+  EXPECT_TRUE(dlg.Balloons().OpenBalloons().empty());
+  QTest::qWait(3 * TamaroDlg::kHitDisplayDelayMs);  // the display timer
   ASSERT_EQ(dlg.Balloons().OpenBalloons().size(), 1u);
   EXPECT_EQ(dlg.Balloons().OpenBalloons()[0]->Hit()->URLID, "1");
   theConfig.ballon = false;
   dlg.InsertToList(NewHit("BALLOONS", "2"));
+  dlg.FlushHitDisplay();
   EXPECT_EQ(dlg.Balloons().OpenBalloons().size(), 1u);
+  // A burst shows only the balloons that stay on the screen.
+  theConfig.ballon = true;
+  for (int i = 0; i < 40; ++i) dlg.InsertToList(NewHit("BALLOONS", "burst" + std::to_string(i)));
+  dlg.FlushHitDisplay();
+  const std::size_t fit = static_cast<std::size_t>(BalloonSlotCount(dlg.Balloons().Anchors()));
+  ASSERT_EQ(dlg.Balloons().OpenBalloons().size(), fit);
+  EXPECT_EQ(dlg.Balloons().OpenBalloons().back()->Hit()->URLID, "burst39");
+  EXPECT_LE(dlg.Balloons().WindowCount(), fit);
 }
 
 TEST_F(MainWindowHits, DroppedHitsComeOffTheAgentsCounters) {
