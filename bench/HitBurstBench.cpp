@@ -68,7 +68,8 @@ std::string BurstHit(int serial, const std::string& agentId) {
   return t;
 }
 
-void BM_HitBurstToTheWindow(benchmark::State& state) {
+// Both hit lists, sound and balloons on; the logos and list texts loaded.
+void SetUpBurstWindowSettings() {
   theConfig.ballon = true;
   theConfig.sound = true;
   theConfig.fillBothVehicleLists2 = true;
@@ -76,6 +77,18 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   TerminateFlag().store(false);
   LogoTable::LoadAll();
   CZRListModel::BuildStaticTexts(QApplication::font());
+}
+
+// The bare cost of the burst: the same texts read into records.
+void ReadBare(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    auto record = std::make_shared<CarContainer>();
+    benchmark::DoNotOptimize(ReadHitText(text, *record, false));
+  }
+}
+
+void BM_HitBurstToTheWindow(benchmark::State& state) {
+  SetUpBurstWindowSettings();
   TamaroDlg dlg;
   dlg.show();
   QTimer heartbeat;  // ends the last wait for events once the workers are done
@@ -96,11 +109,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
 
     // The bare cost: the same texts read into records.
     timer.Base([&] {
-      for (const auto& worker : texts)
-        for (const std::string& text : worker) {
-          auto record = std::make_shared<CarContainer>();
-          benchmark::DoNotOptimize(ReadHitText(text, *record, false));
-        }
+      for (const auto& worker : texts) ReadBare(worker);
     });
 
     std::atomic<int> finished{0};
@@ -134,14 +143,11 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(dlg.m_newHitCount);
   TerminateFlag().store(false);
 }
+
 // The same burst filed on the UI thread itself, without workers: what the
 // filing and the display cost apart from the hand-over.
 void BM_HitBurstFiledInPlace(benchmark::State& state) {
-  theConfig.ballon = true;
-  theConfig.sound = true;
-  theConfig.fillBothVehicleLists2 = true;
-  theConfig.showVehicleDetailList = true;
-  TerminateFlag().store(false);
+  SetUpBurstWindowSettings();
   TamaroDlg dlg;
   dlg.show();
   auto agent = std::make_shared<suchparameter>();
@@ -153,12 +159,7 @@ void BM_HitBurstFiledInPlace(benchmark::State& state) {
   for (auto _ : state) {
     std::vector<std::string> texts;
     for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, agent->ID));
-    timer.Base([&] {
-      for (const std::string& text : texts) {
-        auto record = std::make_shared<CarContainer>();
-        benchmark::DoNotOptimize(ReadHitText(text, *record, false));
-      }
-    });
+    timer.Base([&] { ReadBare(texts); });
     double t = RatioTimer::ThreadSeconds();
     for (const std::string& text : texts) dlg.InsertToList(text);
     const double f = RatioTimer::ThreadSeconds() - t;
