@@ -45,16 +45,21 @@ std::string GroupPriceThousands(const std::string& price) {
     if (c < '0' || c > '9') return price;
     digits += c;
   }
+  // Dots after these many leading digits, by length.
+  std::size_t first = 0, second = 0;
   switch (digits.size()) {
-    case 4: digits.insert(1, "."); break;
-    case 5: digits.insert(2, "."); break;
-    case 6: digits.insert(3, "."); break;
-    case 7:
-      digits.insert(4, ".");
-      digits.insert(1, ".");
-      break;
-    default: break;
+    case 4: first = 1; break;
+    case 5: first = 2; break;
+    case 6: first = 3; break;
+    case 7: first = 1, second = 4; break;
+    default: return negative ? "-" + digits : digits;
   }
+  std::string grouped;
+  for (std::size_t i = 0; i < digits.size(); ++i) {
+    if (i == first || (second && i == second)) grouped += '.';
+    grouped += digits[i];
+  }
+  digits = std::move(grouped);
   return negative ? "-" + digits : digits;
 }
 
