@@ -77,6 +77,10 @@ PreparedHit HitReception::ReadHit(const std::string& hitText) {
   hit.Preis = GroupPriceThousands(hit.Preis);
   const std::string created = hit.ErstelltAm.str();
   hit.standtage = created.size() > 8 ? std::to_string(std::max(0L, GetVehicleAgeDays(created))) : " ";
+  // What needs no settings of the window is done here, off the UI thread:
+  // the page of the offer and the sort keys the container reads.
+  hit.detailurl = URLCreator().GetDetailUrl(&hit);
+  hit.UpdateSortKeys();
   return out;
 }
 
@@ -117,8 +121,10 @@ void HitReception::FileChecked(PreparedHit& prepared) {
   hit.AgentBackground = agentColour;
   hit.mwst = prepared.vatStated && config.ShowMwst ? 1 : 0;
 
-  if (hit.FoundType != CarContainerFoundNew && StartsWith(hit.Boerse, "Mobile (", true))
+  if (hit.FoundType != CarContainerFoundNew && StartsWith(hit.Boerse, "Mobile (", true)) {
     hit.Uhrzeit = Trim(FormatFoundTime(NowTime() - kKnownMobileAgeSeconds));
+    hit.UpdateSortKeys();
+  }
 
   // A Mobile vehicle that the other Mobile source delivered already: dropped
   // before anything is counted or remembered. Without a modification time
@@ -149,8 +155,6 @@ void HitReception::FileChecked(PreparedHit& prepared) {
   const std::string hash = hit.GetHash(DuplicateKeySwitchesFrom(config.supress));
   if (hit.FoundType != CarContainerFoundStock && config.supress.IsActive && !duplicateKeys_.InsertIfAbsent(hash))
     suppress(CarContainerSuppressionDuplicate, s_.counters.duplicates, &suchparameter::suppressedDuplicates);
-
-  hit.detailurl = URLCreator().GetDetailUrl(&hit);
 
   // A suppressed hit is known; its found type is settled before the
   // container takes it (the container's drop order relies on it).

@@ -123,7 +123,7 @@ class HitReception {
   void SetCsvExport(CsvAutoExport* csv) { csv_ = csv; }
 
   // Any thread: the record of a hit text (fields, found time now, days on
-  // market, normalised make and price).
+  // market, normalised make and price, detail page, sort keys).
   static PreparedHit ReadHit(const std::string& hitText);
   // UI thread: files a read hit.
   void File(PreparedHit hit);
