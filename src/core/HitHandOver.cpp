@@ -71,7 +71,10 @@ HitHandOver::HitHandOver(PostToUiThread post, const std::atomic<bool>* terminate
 HitHandOver::~HitHandOver() { ReleaseAll(); }
 
 bool HitHandOver::Deliver(Task task) {
-  const auto terminating = [this] { return terminate_ && terminate_->load(); };
+  // Only locals after this point: a released worker may leave after the
+  // hand-over object is gone.
+  const std::atomic<bool>* terminate = terminate_;
+  const auto terminating = [terminate] { return terminate && terminate->load(); };
   if (!task || terminating() || !post_) return false;
   if (std::this_thread::get_id() == uiThread_) {
     if (Released()) return false;
