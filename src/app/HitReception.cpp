@@ -84,6 +84,28 @@ PreparedHit HitReception::ReadHit(const std::string& hitText) {
   return out;
 }
 
+namespace {
+bool SameSwitches(const DuplicateKeySwitches& a, const DuplicateKeySwitches& b) {
+  return a.IncludeMakeModell == b.IncludeMakeModell && a.IncludeCategory == b.IncludeCategory &&
+         a.IncludePrice == b.IncludePrice && a.IncludeFirstRegistration == b.IncludeFirstRegistration &&
+         a.IncludeMileage == b.IncludeMileage && a.IncludePower == b.IncludePower &&
+         a.IncludeColor == b.IncludeColor && a.IncludeCity == b.IncludeCity &&
+         a.IncludePlatform == b.IncludePlatform && a.SuppressIncludeAgentID == b.SuppressIncludeAgentID;
+}
+}  // namespace
+
+PreparedHit HitReception::Prepare(const std::string& hitText) const {
+  PreparedHit out = ReadHit(hitText);
+  {
+    std::lock_guard<std::mutex> lock(switchesLock_);
+    if (!switchesKnown_) return out;
+    out.keySwitches = switches_;
+  }
+  out.duplicateKey = out.record->GetHash(out.keySwitches);
+  out.keyRead = true;
+  return out;
+}
+
 long HitReception::InsertToList(const std::string& hitText) {
   if (s_.terminate && s_.terminate->load()) return 0;
   File(ReadHit(hitText));
@@ -152,7 +174,15 @@ void HitReception::FileChecked(PreparedHit& prepared) {
   if (config.Postleitzahlfilter && s_.zipCodes && s_.zipCodes->MatchesZipPrefix(hit.Ort))
     suppress(CarContainerSuppressionZipFilter, s_.counters.zip, &suchparameter::suppressedZip);
 
-  const std::string hash = hit.GetHash(DuplicateKeySwitchesFrom(config.supress));
+  const DuplicateKeySwitches switches = DuplicateKeySwitchesFrom(config.supress);
+  {
+    std::lock_guard<std::mutex> lock(switchesLock_);
+    switches_ = switches;
+    switchesKnown_ = true;
+  }
+  const std::string hash = prepared.keyRead && SameSwitches(prepared.keySwitches, switches)
+                               ? prepared.duplicateKey
+                               : hit.GetHash(switches);
   if (hit.FoundType != CarContainerFoundStock && config.supress.IsActive && !duplicateKeys_.InsertIfAbsent(hash))
     suppress(CarContainerSuppressionDuplicate, s_.counters.duplicates, &suchparameter::suppressedDuplicates);
 

@@ -21,11 +21,12 @@
 // pointer goes; a filed one lives as long as the container, a row, a balloon
 // or an opening thread holds it.
 //
-// Threads: ReadHit on any thread; everything else on the UI thread. The key
+// Threads: ReadHit and Prepare on any thread; everything else on the UI thread. The key
 // sets, the counters and the container belong to the UI thread.
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "core/CarContainerList.h"
@@ -93,6 +94,10 @@ struct PreparedHit {
   CarContainerPtr record;
   std::string mailFlag;    // the value of "eMailsenden"
   bool vatStated = false;  // "mwst" was exactly "ja"
+  // The duplicate key, when it was computed ahead (Prepare) with these switches.
+  bool keyRead = false;
+  std::string duplicateKey;
+  DuplicateKeySwitches keySwitches;
 };
 
 // "VOLKSWAGEN" -> "VW", "ROLLS-ROYCE" -> "Rolls Royce" (exact); every other
@@ -125,6 +130,9 @@ class HitReception {
   // Any thread: the record of a hit text (fields, found time now, days on
   // market, normalised make and price, detail page, sort keys).
   static PreparedHit ReadHit(const std::string& hitText);
+  // Any thread: ReadHit plus the duplicate key, with the switches the last
+  // filing used (the UI thread computes it again if they changed since).
+  PreparedHit Prepare(const std::string& hitText) const;
   // UI thread: files a read hit.
   void File(PreparedHit hit);
   // ReadHit and File in one (a hit delivered on the UI thread). Returns 0.
@@ -156,6 +164,10 @@ class HitReception {
   }
 
   Services s_;
+  // The duplicate-key switches of the last filing, for Prepare.
+  mutable std::mutex switchesLock_;
+  DuplicateKeySwitches switches_;
+  bool switchesKnown_ = false;
   VehicleMailer* mailer_ = nullptr;
   CsvAutoExport* csv_ = nullptr;
   IdMap duplicateKeys_;

@@ -189,7 +189,7 @@ long TamaroDlg::OnHitText(const std::string& hitText) {
   if (TerminateFlag().load()) return 0;
   // Read here, on the sender's thread; filed on the UI thread while the
   // sender waits.
-  auto hit = std::make_shared<PreparedHit>(HitReception::ReadHit(hitText));
+  auto hit = std::make_shared<PreparedHit>(reception_->Prepare(hitText));
   handOver_->Deliver([this, hit] {
     const int suppressed = m_duplicateCount + m_zipCount + m_sparePartCount;
     reception_->File(std::move(*hit));

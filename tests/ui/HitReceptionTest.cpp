@@ -239,6 +239,23 @@ TEST_F(HitReceptionTest, NewHitWithAKnownDuplicateKeyIsSuppressed) {
   EXPECT_EQ(container_.GetArray()[3]->SuppressionType, CarContainerSuppressionDuplicate);
 }
 
+TEST_F(HitReceptionTest, KeysComputedAheadFollowChangedSwitches) {
+  config_.supress.IsActive = true;
+  config_.supress.IncludePrice = false;
+  File(Hit({{"autopreis", "12345"}}, "1"));
+  // The dealer includes the price now; a hit read ahead still has the old switches.
+  config_.supress.IncludePrice = true;
+  PreparedHit ahead = reception_.Prepare(Hit({{"autopreis", "999"}}, "2"));
+  EXPECT_TRUE(ahead.keyRead);
+  reception_.File(std::move(ahead));
+  EXPECT_EQ(Last()->SuppressionType, CarContainerSuppressionNone);
+  // With unchanged switches the key read ahead is the key.
+  reception_.File(reception_.Prepare(Hit({{"autopreis", "777"}}, "3")));
+  reception_.File(reception_.Prepare(Hit({{"autopreis", "777"}}, "4")));
+  EXPECT_EQ(Last()->SuppressionType, CarContainerSuppressionDuplicate);
+  EXPECT_EQ(counters_.duplicates, 1);
+}
+
 TEST_F(HitReceptionTest, KnownMobileHitIsDatedTwoMinutesBack) {
   const std::time_t now = NowTime();
   File(Hit({{"treffer", "bestand"}, {"autoboerse", "Mobile (PKW)"}}));
