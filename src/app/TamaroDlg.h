@@ -398,7 +398,6 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Opens a vehicle in the browser (tests record the openings).
   using VehicleOpener = std::function<void(const CarContainerPtr& hit)>;
   void SetVehicleOpener(VehicleOpener opener);
-  int m_newHitCount = 0;
 
  private:
   class HitHost;
