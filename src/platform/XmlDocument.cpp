@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -110,11 +111,18 @@ bool SetAttribOf(xml_node_struct* p, std::string_view name, std::string_view val
   return a && a.set_value(value.data(), value.size());
 }
 
-std::string AttribOf(xml_node_struct* p, std::string_view name) {
+std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
   if (!p) return {};
-  const std::string key = Str(name);
-  return N(p).attribute(key.c_str()).value();
+  name = name.substr(0, name.find('\0'));  // a C name ends there
+  for (pugi::xml_attribute a = N(p).first_attribute(); a; a = a.next_attribute()) {
+    const char* n = a.name();
+    // Compared without measuring the name first: most differ early.
+    if (std::strncmp(n, name.data(), name.size()) == 0 && n[name.size()] == '\0') return a.value();
+  }
+  return {};
 }
+
+std::string AttribOf(xml_node_struct* p, std::string_view name) { return std::string(AttribViewOf(p, name)); }
 
 // Blank text that holds a line end is layout (a line break or a CR left over
 // from joining the lines), not a value.
@@ -285,6 +293,18 @@ bool IsBlank(std::string_view s) {
   return true;
 }
 
+// Blank text without a line end as an element's only content ("<a>  </a>"):
+// a value the parser must keep. Judged from the text alone, erring towards
+// "yes" (the same characters inside a value or comment count too).
+bool MayHoldBlankValue(std::string_view text) {
+  for (std::size_t close = text.find("</"); close != std::string_view::npos; close = text.find("</", close + 2)) {
+    std::size_t q = close;
+    while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t')) --q;
+    if (q < close && q > 0 && text[q - 1] == '>') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -326,7 +346,15 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   }
   if (IsBlank(rest)) return true;
 
-  pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  // Blank text is kept where it is an element's only content, so that blank
+  // values stay; ResolveEntities then drops the blank text that is layout.
+  // A text without blank values and without "&" leaves the parser nothing to
+  // keep, resolve or drop: it skips blank text itself, and the tree needs no
+  // second walk.
+  const bool blankValues = MayHoldBlankValue(text);
+  const bool walk = blankValues || text.find('&') != std::string_view::npos;
+  const unsigned options = blankValues ? kParseOptions : kParseOptions & ~pugi::parse_ws_pcdata_single;
+  pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!r) {
     error_ = std::string("XML-Dokument fehlerhaft: ") + r.description() + " (bei Zeichen " +
              std::to_string(r.offset) + ")";
@@ -339,7 +367,7 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
     ResetPos();
     return false;
   }
-  ResolveEntities(*doc_);
+  if (walk) ResolveEntities(*doc_);
   ResetPos();
   return true;
 }
@@ -455,6 +483,7 @@ std::string XmlDocument::GetChildTagName() const { return child_ ? N(child_).nam
 std::string XmlDocument::GetData() const { return DataOf(main_); }
 std::string XmlDocument::GetChildData() const { return DataOf(child_); }
 std::string XmlDocument::GetAttrib(std::string_view name) const { return AttribOf(main_, name); }
+std::string_view XmlDocument::GetAttribView(std::string_view name) const { return AttribViewOf(main_, name); }
 std::string XmlDocument::GetChildAttrib(std::string_view name) const { return AttribOf(child_, name); }
 
 bool XmlDocument::HasAttrib(std::string_view name) const {
