@@ -5,6 +5,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -321,6 +322,7 @@ void XmlDocument::Clear() {
   doc_->reset();
   declaration_.clear();
   error_.clear();
+  sizeHint_ = 0;
   ResetPos();
 }
 
@@ -351,6 +353,8 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   // A text without blank values and without "&" leaves the parser nothing to
   // keep, resolve or drop: it skips blank text itself, and the tree needs no
   // second walk.
+  // The text written back is about as long, with line ends added.
+  sizeHint_ = text.size() + text.size() / 4;
   const bool blankValues = MayHoldBlankValue(text);
   const bool walk = blankValues || text.find('&') != std::string_view::npos;
   const unsigned options = blankValues ? kParseOptions : kParseOptions & ~pugi::parse_ws_pcdata_single;
@@ -383,6 +387,7 @@ bool XmlDocument::SetFileText(std::string_view text) {
 
 std::string XmlDocument::GetDoc() const {
   std::string out;
+  out.reserve(sizeHint_);
   if (!declaration_.empty()) {
     // On a line of its own: a line end inside it would be lost on reading.
     for (char c : declaration_) out += c == '\r' || c == '\n' ? ' ' : c;
@@ -575,10 +580,18 @@ bool XmlDocument::RemoveChildElem() {
 namespace {
 
 void AppendEscaped(std::string& out, std::string_view text, bool attrib) {
-  const std::string_view specials = attrib ? std::string_view("&<>\r\n\"'") : std::string_view("&<>\r\n");
+  // Which bytes need a reference: bit 1 in text, bit 2 in attribute values.
+  static const auto kSpecial = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned char c : {'&', '<', '>', '\r', '\n'}) t[c] = 3;
+    t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>('\'')] = 2;
+    return t;
+  }();
+  const unsigned char mask = attrib ? 2 : 1;
   size_t i = 0;
   while (i < text.size()) {
-    const size_t stop = std::min(text.find_first_of(specials, i), text.size());
+    size_t stop = i;
+    while (stop < text.size() && !(kSpecial[static_cast<unsigned char>(text[stop])] & mask)) ++stop;
     out.append(text.substr(i, stop - i));
     if (stop == text.size()) break;
     switch (text[stop]) {

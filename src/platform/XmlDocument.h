@@ -175,6 +175,7 @@ class XmlDocument {
   pugi::xml_node_struct* parent_ = nullptr;  // the document node at the top
   pugi::xml_node_struct* main_ = nullptr;
   pugi::xml_node_struct* child_ = nullptr;
+  std::size_t sizeHint_ = 0;  // room GetDoc reserves: the size of the text read last
 };
 
 // Element text as written in the program's files: "&", "<", ">" escaped, CR and
