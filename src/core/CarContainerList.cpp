@@ -1,6 +1,7 @@
 #include "core/CarContainerList.h"
 
 #include "core/Convert.h"
+#include "core/ConvertInternal.h"
 #include "core/DateText.h"
 
 #include <algorithm>
@@ -276,11 +277,8 @@ void AppendTextKey(std::string& out, std::string_view value) {
     for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = cp1252::ToLower(static_cast<char>(c));
     return t;
   }();
-  std::size_t b = 0, e = value.size();
-  while (b < e && cp1252::IsSpace(value[b])) ++b;
-  while (e > b && cp1252::IsSpace(value[e - 1])) --e;
   const std::size_t at = out.size();
-  out.append(value.substr(b, e - b));
+  out.append(convert_detail::Trimmed(value));
   for (std::size_t i = at; i < out.size(); ++i) out[i] = lower[static_cast<unsigned char>(out[i])];
 }
 

@@ -2,18 +2,10 @@
 
 #include <functional>
 
+#include "core/ConvertInternal.h"
 #include "platform/Cp1252.h"
 
-namespace {
-
-std::string_view Trimmed(std::string_view id) {
-  std::size_t b = 0, e = id.size();
-  while (b < e && cp1252::IsSpace(id[b])) ++b;
-  while (e > b && cp1252::IsSpace(id[e - 1])) --e;
-  return id.substr(b, e - b);
-}
-
-}  // namespace
+using convert_detail::Trimmed;
 
 std::string KnownIdIndex::KeyOf(std::string_view id) { return cp1252::Lower(Trimmed(id)); }
 
