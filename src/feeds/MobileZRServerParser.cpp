@@ -84,7 +84,7 @@ std::string NormalizeCamperMake(const std::string& make) {
   return make;
 }
 
-VehicleDetails ParseTable(std::string_view recordText) {
+VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup) {
   XmlDocument doc;
   if (!doc.SetDoc(recordText) || !doc.FindElem()) {
     DumpMalformedRecord("mobile", std::string(recordText));
@@ -112,12 +112,12 @@ VehicleDetails ParseTable(std::string_view recordText) {
   v.damageUnrepaired = Cleaned(raw[kAcc]) == "true" ? 1 : 0;
   v.adId = Cleaned(raw[kK]);
   std::string make = Cleaned(raw[kMk]);
-  if (classId == VehicleClass::Car) make = theMesaLookup.GetCarMakeName(make);
+  if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
   v.make = NormalizeCamperMake(make);
   v.model = Cleaned(raw[kMod]);
   v.modelDescription = Cleaned(raw[kMv]);
   const std::string categoryKey = Cleaned(raw[kC]);
-  const HierarchicalLookupData* category = theMesaLookup.FindCategoryByKey(categoryKey, classId);
+  const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
   v.category = category ? category->DisplayName() : categoryKey;
   v.detailUrl = Cleaned(raw[kQ]);
   v.firstRegistration = Cleaned(raw[kFr]);
@@ -125,8 +125,8 @@ VehicleDetails ParseTable(std::string_view recordText) {
   v.climatisation = translate.TranslateClimatisation(Cleaned(raw[kCl]));
   const std::string mileage = Cleaned(raw[kM]);
   v.mileage = mileage.empty() ? std::string() : Without(mileage + " km", ".");
-  v.gearbox = theMesaLookup.GetGear(Cleaned(raw[kG]));
-  v.fuel = theMesaLookup.GetFuel(Cleaned(raw[kFu]));
+  v.gearbox = lookup.GetGear(Cleaned(raw[kG]));
+  v.fuel = lookup.GetFuel(Cleaned(raw[kFu]));
   v.doors = translate.TranslateDoorCount(Cleaned(raw[kDc]));
   const std::string power = Cleaned(raw[kP]);
   v.power = power.empty() ? std::string() : power + " kW";
@@ -180,7 +180,7 @@ VehicleDetails ParseTable(std::string_view recordText) {
   v.description = DecodeHtmlEntities(Trimmed(raw[kD]), false);
 
   const std::string featureKeys = DecodeHtmlEntities(Trimmed(raw[kF]), false);
-  if (!featureKeys.empty()) v.features = theMesaLookup.TranslateFeatureKeys(featureKeys, classId);
+  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
   if (featureKeys.find("HU_AU_NEU") != std::string::npos) v.generalInspection = "Neu";
   v.imageUrls = Cleaned(raw[kGu]);
   v.wheelFormula.clear();
@@ -191,9 +191,9 @@ VehicleDetails ParseTable(std::string_view recordText) {
   return v;
 }
 
-VehicleDetails Parse(std::string_view recordText) {
+VehicleDetails Parse(std::string_view recordText, const MESALookUpManager& lookup) {
   try {
-    return ParseTable(recordText);
+    return ParseTable(recordText, lookup);
   } catch (const std::exception& e) {
     TheLogger().LogError(kParsePlace, "CException", std::string(e.what()).substr(0, 255));
   } catch (...) {

@@ -14,13 +14,15 @@
 #include <string_view>
 
 #include "feeds/VehicleDetails.h"
+#include "lookup/MESALookUpManager.h"
 
 namespace MobileZRServerParser {
 
 // The record, or an empty one after an error (one error-log entry).
-VehicleDetails Parse(std::string_view recordText);
+// The reference data is the program's (theMesaLookup) unless one is given.
+VehicleDetails Parse(std::string_view recordText, const MESALookUpManager& lookup = theMesaLookup);
 // The field reading; a malformed record gives the empty record (dumped).
-VehicleDetails ParseTable(std::string_view recordText);
+VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup = theMesaLookup);
 // The motorhome make keys of the feed -> display names (exact; any other text
 // unchanged; several results begin with a blank).
 std::string NormalizeCamperMake(const std::string& make);
