@@ -43,7 +43,7 @@ void PriceWithoutVat(const AgentCriteria& agent, FilterVehicle& vehicle, bool& p
 
 using PKW = MobileZRServerFilterPKW;
 
-constexpr std::array<Step, 28> kCarSteps = {
+constexpr Step kCarSteps[] = {
     S<&B::CheckMake>,         S<&PKW::CheckModel>,     S<&B::CheckVariant>,        S<&PKW::CheckInterior>,
     S<&B::CheckNewAd>,        S<&B::CheckBody>,        S<&B::CheckCountry>,        S<&B::CheckColor>,
     S<&B::CheckSellerType>,   S<&B::CheckAccident>,    S<&B::CheckFreeText>,       S<&B::CheckSeatCount>,
@@ -53,7 +53,7 @@ constexpr std::array<Step, 28> kCarSteps = {
     S<&PKW::CheckDaysOnline>, S<&PKW::CheckEquipmentRegex>, S<&PKW::CheckEquipment>, S<&B::CheckTuev>,
 };
 
-constexpr std::array<Step, 25> kVanSteps = {
+constexpr Step kVanSteps[] = {
     S<&B::CheckNewAd>,    S<&B::CheckMake>,          S<&B::CheckModel>,      S<&B::CheckBody>,
     S<&B::CheckCountry>,  S<&B::CheckColor>,         S<&B::CheckSellerType>, S<&B::CheckAccident>,
     S<&B::CheckFreeText>, S<&B::CheckPrice>,         S<&B::CheckFuel>,       S<&B::CheckGearbox>,
@@ -63,21 +63,21 @@ constexpr std::array<Step, 25> kVanSteps = {
     S<&B::CheckWeight>,
 };
 
-constexpr std::array<Step, 14> kSemiTrailerSteps = {
+constexpr Step kSemiTrailerSteps[] = {
     S<&B::CheckNewAd>,  S<&B::CheckMake>,      S<&B::CheckModel>,     S<&B::CheckBody>,
     S<&B::CheckCountry>, S<&B::CheckSellerType>, S<&B::CheckFreeText>, S<&B::CheckPrice>,
     S<&B::CheckEquipment>, S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>,
     S<&B::CheckWeight>, S<&B::CheckPayload>,   &B::CheckDistance,
 };
 
-constexpr std::array<Step, 16> kTrailerSteps = {
+constexpr Step kTrailerSteps[] = {
     PriceWithoutVat,     S<&B::CheckNewAd>,     S<&B::CheckMake>,    S<&B::CheckModel>,
     S<&B::CheckBody>,    S<&B::CheckCountry>,   S<&B::CheckSellerType>, S<&B::CheckFreeText>,
     S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>, S<&B::CheckWeight>,
     S<&B::CheckPayload>, &B::CheckDistance,     S<&B::CheckEquipment>,
 };
 
-constexpr std::array<Step, 23> kBusSteps = {
+constexpr Step kBusSteps[] = {
     S<&B::CheckNewAd>,   S<&B::CheckMake>,     S<&B::CheckModel>,    S<&B::CheckFreeText>,
     S<&B::CheckBody>,    S<&B::CheckPrice>,    S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>,
     S<&B::CheckPowerMin>, S<&B::CheckPowerMax>, S<&B::CheckKmMin>,   S<&B::CheckKmMax>,
@@ -86,7 +86,7 @@ constexpr std::array<Step, 23> kBusSteps = {
     S<&B::CheckSellerType>, S<&B::CheckCountry>, &B::CheckDistance,
 };
 
-constexpr std::array<Step, 20> kMotorbikeSteps = {
+constexpr Step kMotorbikeSteps[] = {
     S<&B::CheckNewAd>,   S<&B::CheckMake>,     S<&B::CheckModel>,    S<&B::CheckFreeText>,
     S<&B::CheckBody>,    S<&B::CheckPrice>,    S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>,
     S<&B::CheckPowerMin>, S<&B::CheckPowerMax>, S<&B::CheckKmMin>,   S<&B::CheckKmMax>,
@@ -94,7 +94,7 @@ constexpr std::array<Step, 20> kMotorbikeSteps = {
     S<&B::CheckSellerType>, S<&B::CheckCountry>, &B::CheckDistance,  S<&B::CheckEquipment>,
 };
 
-constexpr std::array<Step, 27> kTruckSteps = {
+constexpr Step kTruckSteps[] = {
     S<&B::CheckNewAd>,   S<&B::CheckBody>,     S<&B::CheckMake>,     S<&B::CheckModel>,
     S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>, S<&B::CheckKmMin>, S<&B::CheckKmMax>,
     S<&B::CheckPowerMin>, S<&B::CheckPowerMax>, S<&B::CheckPrice>,   S<&B::CheckFuel>,
@@ -104,7 +104,7 @@ constexpr std::array<Step, 27> kTruckSteps = {
     S<&B::CheckEquipment>, S<&B::CheckColor>,  S<&B::CheckSellerType>,
 };
 
-constexpr std::array<Step, 25> kTractorSteps = {
+constexpr Step kTractorSteps[] = {
     S<&B::CheckNewAd>,   S<&B::CheckMake>,     S<&B::CheckModel>,    S<&B::CheckBody>,
     S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>, S<&B::CheckPowerMin>, S<&B::CheckPowerMax>,
     S<&B::CheckPrice>,   S<&B::CheckFuel>,     S<&B::CheckGearbox>,  S<&B::CheckAccident>,
@@ -114,7 +114,7 @@ constexpr std::array<Step, 25> kTractorSteps = {
     S<&B::CheckEquipment>,
 };
 
-constexpr std::array<Step, 23> kMotorhomeSteps = {
+constexpr Step kMotorhomeSteps[] = {
     S<&B::CheckNewAd>,   S<&B::CheckBody>,     S<&B::CheckMake>,     S<&B::CheckModel>,
     S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>, S<&B::CheckKmMin>, S<&B::CheckKmMax>,
     S<&B::CheckPowerMin>, S<&B::CheckPowerMax>, S<&B::CheckPrice>,   S<&B::CheckFuel>,
@@ -123,14 +123,14 @@ constexpr std::array<Step, 23> kMotorhomeSteps = {
     S<&B::CheckColor>,   S<&B::CheckSellerType>, S<&B::CheckEquipment>,
 };
 
-constexpr std::array<Step, 13> kConstructionSteps = {
+constexpr Step kConstructionSteps[] = {
     S<&B::CheckNewAd>,   S<&B::CheckMake>,     S<&B::CheckModel>,    S<&B::CheckFreeText>,
     S<&B::CheckBody>,    S<&B::CheckPrice>,    S<&B::CheckBuildYearFrom>, S<&B::CheckBuildYearTo>,
     S<&B::CheckOperatingHours>, S<&B::CheckSellerType>, S<&B::CheckCountry>, &B::CheckDistance,
     S<&B::CheckEquipment>,
 };
 
-constexpr std::array<Step, 18> kAllTrucksSteps = {
+constexpr Step kAllTrucksSteps[] = {
     S<&MobileZRServerAllTrucks::CheckCategory>, S<&B::CheckNewAd>, S<&B::CheckMake>, S<&B::CheckModel>,
     S<&B::CheckFreeText>, S<&B::CheckFirstRegistrationFrom>, S<&B::CheckFirstRegistrationTo>,
     S<&B::CheckKmMin>,   S<&B::CheckKmMax>,    S<&B::CheckPowerMin>, S<&B::CheckPowerMax>,
