@@ -376,6 +376,23 @@ TEST_F(MobileFilters, FreeTextPatternsEachMatchedAndMissed) {
                   .pass);
 }
 
+TEST_F(MobileFilters, PatternAnswersKeptPerVehicleServeEveryAgent) {
+  Agent("LED", "Mobile (PKW)")->HasLEDHeadlights = 1;
+  Agent("LANE", "Mobile (PKW)")->HasLaneDepatureWarning = 1;
+  Agent("BOTH", "Mobile (PKW)")->HasLEDHeadlights = 1;
+  VehicleDetails v = Vehicle(1);
+  v.description = "Mit Spurassistent";
+  EXPECT_EQ(Taker(DispatchMobileVehicle(v, Snapshot(), filters_)), "LANE");
+  agents_.clear();
+  auto both = Agent("BOTH", "Mobile (PKW)");
+  both->HasLEDHeadlights = 1;
+  both->HasLaneDepatureWarning = 1;
+  Agent("LANE", "Mobile (PKW)")->HasLaneDepatureWarning = 1;
+  Agent("LED", "Mobile (PKW)")->HasLEDHeadlights = 1;
+  v.description = "LED-Scheinwerfer, kein Assistent";
+  EXPECT_EQ(Taker(DispatchMobileVehicle(v, Snapshot(), filters_)), "LED");
+}
+
 TEST(MobilePatterns, OnlyLiteralAlternativesCompile) {
   EXPECT_EQ(CompileAlternatives("(led scheinwerfer|led\\-scheinwerfer|keyless-entry)"),
             (std::vector<std::string>{"led scheinwerfer", "led-scheinwerfer", "keyless-entry"}));
