@@ -14,6 +14,7 @@
 
 #include "FeedTestSupport.h"
 #include "core/DataFolders.h"
+#include "feeds/FeedDumps.h"
 #include "feeds/FilterReasonLog.h"
 #include "feeds/MobileEquipment.h"
 #include "feeds/MobileVehicleDispatch.h"
@@ -128,6 +129,15 @@ TEST_F(MobileFilters, OwnAgentThatRejectsHandsTheTruckOnAndTheReasonIsWritten) {
   const std::string reasons =
       ReadFileBytes(fs::path(GetLogsFolder()) / "FilterReasons 2024-03-15.txt");
   EXPECT_NE(reasons.find("Falsche Börse oder Klasse"), std::string::npos);
+}
+
+TEST_F(MobileFilters, RecordThatIsNoXmlReachesOnlyTheAllTrucksAgents) {
+  ResetDumpCounts();
+  Agent("CAR", "Mobile (PKW)")->Land = "(alle Länder)";
+  Agent("ALL", "Mobile (Alle LKW)")->Land = "(alle Länder)";
+  const VehicleDetails broken = MobileZRServerParser::Parse("<Table><k>4711</k><cs>Car</Table>");
+  EXPECT_EQ(broken.vehicleClass, 0);
+  EXPECT_EQ(Taker(DispatchMobileVehicle(broken, Snapshot(), filters_)), "ALL");
 }
 
 TEST_F(MobileFilters, AllTrucksCategoryDecidesForkliftsAndAgriculturalVehicles) {
