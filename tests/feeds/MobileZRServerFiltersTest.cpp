@@ -489,13 +489,7 @@ TEST(FeedFilterThreads, MobileFeedAndPushFeedDispatchWhileAgentsChange) {
     }
   };
   std::thread a(feed, 1), b(feed, 2);
-  for (int round = 0; round < 200; ++round) {
-    add(100 + round);
-    if (agents.size() > 8) agents.erase(agents.begin());
-    agents.back()->Agentaktiv = round % 3 ? 1 : 0;
-    if (round % 5 == 0) agents.front()->visible = 0;
-    PublishAgentSnapshot(agents, IgnoreConfig{});
-  }
+  ChurnAgents(agents, add, 200, IgnoreConfig{});
   stop = true;
   a.join();
   b.join();
