@@ -403,7 +403,7 @@ TEST_F(AS24Filter, GoldenHitTextWithDeveloperViewOffAndOn) {
   SetDeveloperView(true);
   const std::string on = filter_.Filter(HitVehicle(), agents);
   EXPECT_EQ(on, std::string(kGoldenHead) +
-                    "<autobau>47112024-03-15T08 NEU SERVER!</autobau><autopreis>12.900</autopreis>"
+                    "<autobau>47112024-03-15T08: NEU SERVER!</autobau><autopreis>12.900</autopreis>"
                     "<eMailsenden>Ja</eMailsenden><privat>Nein</privat><justAd>Ja</justAd>");
 }
 
