@@ -10,23 +10,13 @@
 namespace {
 
 using B = ZRServerFilterBase;
-using Step = void (*)(const AgentCriteria&, FilterVehicle&, bool&, std::string&);
+using Step = MobileFilterStep;
 using ConstCriterion = void (*)(const AgentCriteria&, const FilterVehicle&, bool&, std::string&);
 
 // A criterion that only reads the vehicle, as a chain step.
 template <ConstCriterion F>
 void S(const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass, std::string& reason) {
   F(agent, vehicle, pass, reason);
-}
-
-// The steps in order. A criterion does nothing once the flag is cleared, so
-// the walk ends at the first failure.
-void RunChain(std::span<const Step> steps, const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass,
-              std::string& reason) {
-  for (Step step : steps) {
-    step(agent, vehicle, pass, reason);
-    if (!pass) return;
-  }
 }
 
 void Fail(bool& pass, std::string& reason, const char* text) {
@@ -140,6 +130,23 @@ constexpr Step kAllTrucksSteps[] = {
 
 }  // namespace
 
+// A criterion does nothing once the flag is cleared, so the walk ends at the
+// first failure.
+void MobileCategoryFilter::RunSteps(const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass,
+                                    std::string& reason) const {
+  for (Step step : steps_) {
+    step(agent, vehicle, pass, reason);
+    if (!pass) return;
+  }
+}
+
+std::string MobileCategoryFilter::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
+  bool pass = true;
+  std::string reason;
+  RunSteps(agent, vehicle, pass, reason);
+  return reason;
+}
+
 int MobileCategoryFilter::CheckAgent(const AgentCriteria& agent) const {
   if (agent.record->Agentaktiv.load() != 1) return kInactive;
   if (agent.record->started.load() != 1) return kNotStarted;
@@ -150,12 +157,12 @@ int MobileCategoryFilter::CheckAgent(const AgentCriteria& agent) const {
 
 // ---- car ----------------------------------------------------------------------------------
 
-MobileZRServerFilterPKW::MobileZRServerFilterPKW() : MobileCategoryFilter("Mobile (PKW)") {}
+MobileZRServerFilterPKW::MobileZRServerFilterPKW() : MobileCategoryFilter("Mobile (PKW)", kCarSteps) {}
 
 std::string MobileZRServerFilterPKW::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
   bool pass = true;
   std::string reason;
-  RunChain(kCarSteps, agent, vehicle, pass, reason);
+  RunSteps(agent, vehicle, pass, reason);
   CheckRegistration(agent, vehicle, pass, reason);
   CheckNewOrUsed(agent, vehicle, pass, reason);
   CheckDistance(agent, vehicle, pass, reason);
@@ -189,12 +196,13 @@ void MobileZRServerFilterPKW::CheckNewOrUsed(const AgentCriteria& agent, const F
 
 // ---- van and truck up to 7.5 t ---------------------------------------------------------------
 
-MobileZRServerFilterVanUpTo7500::MobileZRServerFilterVanUpTo7500() : MobileCategoryFilter("Mobile (LKW bis 7,5t)") {}
+MobileZRServerFilterVanUpTo7500::MobileZRServerFilterVanUpTo7500()
+    : MobileCategoryFilter("Mobile (LKW bis 7,5t)", kVanSteps) {}
 
 std::string MobileZRServerFilterVanUpTo7500::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
   bool pass = true;
   std::string reason;
-  RunChain(kVanSteps, agent, vehicle, pass, reason);
+  RunSteps(agent, vehicle, pass, reason);
   CheckNewOrUsed(agent, vehicle, pass, reason);
   CheckDistance(agent, vehicle, pass, reason);
   return reason;
@@ -209,67 +217,27 @@ void MobileZRServerFilterVanUpTo7500::CheckNewOrUsed(const AgentCriteria& agent,
 
 // ---- the classes with a plain chain ----------------------------------------------------------
 
-MobileZRServerFilterSemiTrailer::MobileZRServerFilterSemiTrailer() : MobileCategoryFilter("Mobile (Auflieger)") {}
-std::string MobileZRServerFilterSemiTrailer::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kSemiTrailerSteps, agent, vehicle, pass, reason);
-  return reason;
-}
-
-MobileZRServerFilterTrailer::MobileZRServerFilterTrailer() : MobileCategoryFilter("Mobile (Anhänger)") {}
-std::string MobileZRServerFilterTrailer::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kTrailerSteps, agent, vehicle, pass, reason);
-  return reason;
-}
-
+MobileZRServerFilterSemiTrailer::MobileZRServerFilterSemiTrailer()
+    : MobileCategoryFilter("Mobile (Auflieger)", kSemiTrailerSteps) {}
+MobileZRServerFilterTrailer::MobileZRServerFilterTrailer()
+    : MobileCategoryFilter("Mobile (Anhänger)", kTrailerSteps) {}
 MobileZRServerFilterTrucksOver7500::MobileZRServerFilterTrucksOver7500()
-    : MobileCategoryFilter("Mobile (LKW über 7,5t)") {}
-std::string MobileZRServerFilterTrucksOver7500::CheckVehicle(const AgentCriteria& agent,
-                                                             FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kTruckSteps, agent, vehicle, pass, reason);
-  return reason;
-}
-
-MobileZRServerFilterSemiTrailerTruck::MobileZRServerFilterSemiTrailerTruck() : MobileCategoryFilter("Mobile (SZM)") {}
-std::string MobileZRServerFilterSemiTrailerTruck::CheckVehicle(const AgentCriteria& agent,
-                                                               FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kTractorSteps, agent, vehicle, pass, reason);
-  return reason;
-}
-
-MobileZRServerFilterMotorhome::MobileZRServerFilterMotorhome() : MobileCategoryFilter("Mobile (Wohn)") {}
-std::string MobileZRServerFilterMotorhome::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kMotorhomeSteps, agent, vehicle, pass, reason);
-  return reason;
-}
-
+    : MobileCategoryFilter("Mobile (LKW über 7,5t)", kTruckSteps) {}
+MobileZRServerFilterSemiTrailerTruck::MobileZRServerFilterSemiTrailerTruck()
+    : MobileCategoryFilter("Mobile (SZM)", kTractorSteps) {}
+MobileZRServerFilterMotorhome::MobileZRServerFilterMotorhome()
+    : MobileCategoryFilter("Mobile (Wohn)", kMotorhomeSteps) {}
 MobileZRServerFilterConstruction::MobileZRServerFilterConstruction()
-    : MobileCategoryFilter("Mobile (Baumaschinen)") {}
-std::string MobileZRServerFilterConstruction::CheckVehicle(const AgentCriteria& agent,
-                                                           FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kConstructionSteps, agent, vehicle, pass, reason);
-  return reason;
-}
+    : MobileCategoryFilter("Mobile (Baumaschinen)", kConstructionSteps) {}
 
 // ---- bus ----------------------------------------------------------------------------------------
 
-MobileZRServerFilterBus::MobileZRServerFilterBus() : MobileCategoryFilter("Mobile (Busse)") {}
+MobileZRServerFilterBus::MobileZRServerFilterBus() : MobileCategoryFilter("Mobile (Busse)", kBusSteps) {}
 
 std::string MobileZRServerFilterBus::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
   bool pass = true;
   std::string reason;
-  RunChain(kBusSteps, agent, vehicle, pass, reason);
+  RunSteps(agent, vehicle, pass, reason);
   CheckEquipment(agent, vehicle, pass, reason);
   return reason;
 }
@@ -285,12 +253,13 @@ void MobileZRServerFilterBus::CheckEquipment(const AgentCriteria& agent, const F
 
 // ---- motorbike ------------------------------------------------------------------------------------
 
-MobileZRServerFilterMotobike::MobileZRServerFilterMotobike() : MobileCategoryFilter("Mobile (Motorrad)") {}
+MobileZRServerFilterMotobike::MobileZRServerFilterMotobike()
+    : MobileCategoryFilter("Mobile (Motorrad)", kMotorbikeSteps) {}
 
 std::string MobileZRServerFilterMotobike::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
   bool pass = true;
   std::string reason;
-  RunChain(kMotorbikeSteps, agent, vehicle, pass, reason);
+  RunSteps(agent, vehicle, pass, reason);
   CheckDrive(agent, vehicle, pass, reason);
   return reason;
 }
@@ -305,14 +274,7 @@ void MobileZRServerFilterMotobike::CheckDrive(const AgentCriteria& agent, const 
 
 // ---- all commercial vehicles ----------------------------------------------------------------------
 
-MobileZRServerAllTrucks::MobileZRServerAllTrucks() : MobileCategoryFilter(kMobileAllTrucksMarket) {}
-
-std::string MobileZRServerAllTrucks::CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const {
-  bool pass = true;
-  std::string reason;
-  RunChain(kAllTrucksSteps, agent, vehicle, pass, reason);
-  return reason;
-}
+MobileZRServerAllTrucks::MobileZRServerAllTrucks() : MobileCategoryFilter(kMobileAllTrucksMarket, kAllTrucksSteps) {}
 
 void MobileZRServerAllTrucks::CheckCategory(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                             std::string& reason) {

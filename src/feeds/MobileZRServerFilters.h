@@ -8,23 +8,36 @@
 // (MobileVehicleDispatch.h). The filters hold no state: one object may serve
 // several threads at once.
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "feeds/ZRServerFilterBase.h"
 
-// Common to the eleven: the agent check against one market key.
+// One step of a filter's chain: a criterion with the common contract.
+using MobileFilterStep = void (*)(const AgentCriteria&, FilterVehicle&, bool&, std::string&);
+
+// Common to the eleven: the agent check against one market key, and the chain
+// of criteria (a constant table of the filter's own).
 class MobileCategoryFilter : public ZRServerFilterBase {
  public:
-  explicit MobileCategoryFilter(const char* marketKey) : marketKey_(marketKey) {}
+  MobileCategoryFilter(const char* marketKey, std::span<const MobileFilterStep> steps)
+      : marketKey_(marketKey), steps_(steps) {}
   // Inactive -4, search not started -3, another market key (exact) -2, not
   // listed -1, else 0. Active and started are read live from the record.
   int CheckAgent(const AgentCriteria& agent) const override;
+  // The chain's reason; filters with steps that always run add them.
+  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
   const char* MarketKey() const { return marketKey_; }
+
+ protected:
+  // Runs the chain up to its first failure.
+  void RunSteps(const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass, std::string& reason) const;
 
  private:
   const char* marketKey_;
+  std::span<const MobileFilterStep> steps_;
 };
 
 class MobileZRServerFilterPKW : public MobileCategoryFilter {
@@ -67,13 +80,11 @@ class MobileZRServerFilterVanUpTo7500 : public MobileCategoryFilter {
 class MobileZRServerFilterSemiTrailer : public MobileCategoryFilter {
  public:
   MobileZRServerFilterSemiTrailer();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
 };
 
 class MobileZRServerFilterTrailer : public MobileCategoryFilter {
  public:
   MobileZRServerFilterTrailer();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
 };
 
 class MobileZRServerFilterBus : public MobileCategoryFilter {
@@ -96,31 +107,26 @@ class MobileZRServerFilterMotobike : public MobileCategoryFilter {
 class MobileZRServerFilterTrucksOver7500 : public MobileCategoryFilter {
  public:
   MobileZRServerFilterTrucksOver7500();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
 };
 
 class MobileZRServerFilterSemiTrailerTruck : public MobileCategoryFilter {
  public:
   MobileZRServerFilterSemiTrailerTruck();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
 };
 
 class MobileZRServerFilterMotorhome : public MobileCategoryFilter {
  public:
   MobileZRServerFilterMotorhome();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
 };
 
 class MobileZRServerFilterConstruction : public MobileCategoryFilter {
  public:
   MobileZRServerFilterConstruction();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
 };
 
 class MobileZRServerAllTrucks : public MobileCategoryFilter {
  public:
   MobileZRServerAllTrucks();
-  std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
   // The class the agent's category demands; runs whatever the flag says.
   static void CheckCategory(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                             std::string& reason);

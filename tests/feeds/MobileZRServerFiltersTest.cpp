@@ -262,11 +262,10 @@ TEST_F(MobileSteps, MotorbikeDriveRunsAfterAFailure) {
   auto chainDrive = [](VehicleDetails& v) { v.drivingMode = "Kette"; };
   EXPECT_EQ(Reason(filters_.motorbike, "Mobile (Motorrad)", chain, cardan, 6), "Antriebsart");
   EXPECT_EQ(Reason(filters_.motorbike, "Mobile (Motorrad)", chain, chainDrive, 6), "");
-  EXPECT_EQ(Reason(filters_.motorbike, "Mobile (Motorrad)", [](suchparameter& a) { a.Aufbau = "Kette"; a.Marke = "BMW"; },
-                   cardan, 6),
-            "Antriebsart");
-  EXPECT_EQ(Reason(filters_.motorbike, "Mobile (Motorrad)", [](suchparameter& a) { a.Aufbau = "(Beliebig)"; }, cardan, 6),
-            "");
+  auto chainOfBmw = [](suchparameter& a) { a.Aufbau = "Kette"; a.Marke = "BMW"; };
+  EXPECT_EQ(Reason(filters_.motorbike, "Mobile (Motorrad)", chainOfBmw, cardan, 6), "Antriebsart");
+  auto anyDrive = [](suchparameter& a) { a.Aufbau = "(Beliebig)"; };
+  EXPECT_EQ(Reason(filters_.motorbike, "Mobile (Motorrad)", anyDrive, cardan, 6), "");
 }
 
 // ---- the car filter's own criteria --------------------------------------------------------------------
@@ -335,7 +334,8 @@ TEST_F(MobileFilters, ModelSingleAndGroupByMemberKey) {
       {"group none", agent("TT (alle)", &group, false), model("A6"), "Model nicht in Gruppe"},
       {"group name not searched", agent("Kompakt", &group, false), model("Kompakt"), "Model nicht in Gruppe"},
   };
-  for (const auto& row : rows) EXPECT_EQ(RunCar(&PKW::CheckModel, row.agent, row.vehicle).reason, row.reason) << row.name;
+  for (const auto& row : rows)
+    EXPECT_EQ(RunCar(&PKW::CheckModel, row.agent, row.vehicle).reason, row.reason) << row.name;
 }
 
 TEST_F(MobileFilters, CarEquipmentLastMissingRowWins) {
