@@ -8,13 +8,12 @@
 #include <memory>
 #include <string>
 
+#include "FuzzMobileLookup.h"
 #include "FuzzSupport.h"
 #include "core/Suchparameter.h"
 #include "feeds/AgentSnapshot.h"
 #include "feeds/CDJsonParser.h"
 #include "feeds/CDVehicleDispatcher.h"
-#include "lookup/MESALookUpManager.h"
-#include "lookup/XmlResources.h"
 
 namespace {
 
@@ -40,12 +39,7 @@ const AgentSnapshot& PushAgents() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    FuzzDataFolder();
-    std::string mobile;
-    if (LoadXmlResource(kMobileLookupResource, mobile)) theMesaLookup.LoadFromXml(mobile);
-    return true;
-  }();
+  static const bool ready = FuzzMobileSetUp();
   (void)ready;
   std::string text;
   if (!FuzzInput(data, size, kMaxInput, text)) return 0;

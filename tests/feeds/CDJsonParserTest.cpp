@@ -9,14 +9,12 @@
 #include <sstream>
 #include <string>
 
+#include "FeedTestSupport.h"
 #include "core/DataFolders.h"
-#include "core/Suchparameter.h"
 #include "feeds/CDJsonParser.h"
 #include "feeds/CDVehicleDispatcher.h"
 #include "feeds/FeedDumps.h"
 #include "feeds/FilterReasonLog.h"
-#include "lookup/MESALookUpManager.h"
-#include "lookup/XmlResources.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
 
@@ -31,12 +29,7 @@ std::string Ad(const char8_t* members) { return "{\"ad\":{" + Utf8(members) + "}
 
 class PushAdReader : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    std::string mobile;
-    ASSERT_TRUE(LoadXmlResource(kMobileLookupResource, mobile));
-    theMesaLookup.LoadFromXml(mobile);
-    ASSERT_TRUE(theMesaLookup.HasMakes());
-  }
+  static void SetUpTestSuite() { LoadShippedMobileLookup(); }
   VehicleDetails Parse(const std::string& json) const { return parser_.Parse(json); }
 
   ScopedDataDir data_;
@@ -306,19 +299,11 @@ class PushDispatch : public PushAdReader {
   void SetUp() override { clock_.SetLocal(2024, 3, 15, 10, 20, 30); }
   void TearDown() override { TheFilterReasonLog().Close(); }
   std::shared_ptr<suchparameter> Agent(const std::string& id, const std::string& market) {
-    auto a = std::make_shared<suchparameter>();
-    a->ID = id;
-    a->Agentname = "Agent " + id;
-    a->Boerse = market;
-    a->started = 1;
-    agents_.push_back(a);
-    return a;
+    return AddMarketAgent(agents_, id, market);
   }
+  // The agent that takes the ad, "" for none.
   std::string Taker(const std::string& json) const {
-    const std::string hit = dispatcher_.DispatchVehicle(Parse(json), *BuildAgentSnapshot(agents_, IgnoreConfig{}));
-    const auto start = hit.find("<agentid>");
-    if (start == std::string::npos) return {};
-    return hit.substr(start + 9, hit.find("</agentid>", start) - start - 9);
+    return HitAgentId(dispatcher_.DispatchVehicle(Parse(json), *BuildAgentSnapshot(agents_, IgnoreConfig{})));
   }
 
   FakeClock clock_;
