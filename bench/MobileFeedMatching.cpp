@@ -149,13 +149,18 @@ std::shared_ptr<const AgentSnapshot> Agents(const std::vector<Make>& makes) {
   for (const ClassShare& share : kShares) {
     for (int k = 0; k < share.agentsPerFiveHundred; ++k, ++n) {
       auto a = std::make_shared<suchparameter>();
-      a->ID = "A" + std::to_string(n);
-      a->Agentname = "Suchauftrag " + std::to_string(n) + " " + share.market;
+      a->ID = std::to_string(n).insert(0, 1, 'A');
+      a->Agentname = "Suchauftrag ";
+      a->Agentname += std::to_string(n);
+      a->Agentname += ' ';
+      a->Agentname += share.market;
       a->Boerse = share.market;
       a->started = 1;
-      if (k % 5 != 4) a->Marke = makes[static_cast<std::size_t>(k) % makes.size()].name;
-      a->genauPreisvon = 2000 + (k % 10) * 1000;
-      a->genauPreisbis = 8000 + (k % 10) * 4000;
+      // Car agents name a make; half of the others take any make.
+      const bool cars = std::string(share.market) == "Mobile (PKW)";
+      if (cars || k % 2) a->Marke = makes[static_cast<std::size_t>(k) % makes.size()].name;
+      a->genauPreisvon = 2000 + (k % 20) * 2500;
+      a->genauPreisbis = a->genauPreisvon + 5000;
       if (k % 2) a->genaukmbis = 80000 + (k % 7) * 20000;
       if (k % 3 == 0) {
         a->EZvon = std::to_string(2012 + k % 8);
@@ -176,7 +181,7 @@ std::shared_ptr<const AgentSnapshot> Agents(const std::vector<Make>& makes) {
   }
   while (n < kAgents) {
     auto a = std::make_shared<suchparameter>();
-    a->ID = "A" + std::to_string(n++);
+    a->ID = std::to_string(n++).insert(0, 1, 'A');
     a->Boerse = "Mobile (PKW)";
     a->started = 1;
     a->Marke = makes[static_cast<std::size_t>(n) % makes.size()].name;
