@@ -20,18 +20,22 @@ ApplicationConfig::ApplicationConfig() {
   const WebAccount maker = DefaultWebAccount(WebAccountKind::MakerServer);
   const WebAccount auction = DefaultWebAccount(WebAccountKind::AuctionServer);
   const WebAccount lookup = DefaultWebAccount(WebAccountKind::LookupServer);
+  const WebAccount bridge = DefaultWebAccount(WebAccountKind::MobileBridge);
   makerServerUser = maker.user;
   makerServerPassword = maker.password;
   auctionServerUser = auction.user;
   auctionServerPassword = auction.password;
   lookupServerUser = lookup.user;
   lookupServerPassword = lookup.password;
+  mobileBridgeUser = bridge.user;
+  mobileBridgePassword = bridge.password;
 }
 
 void ApplicationConfig::PushWebAccounts() const {
   SetWebAccount(WebAccountKind::MakerServer, {makerServerUser, makerServerPassword});
   SetWebAccount(WebAccountKind::AuctionServer, {auctionServerUser, auctionServerPassword});
   SetWebAccount(WebAccountKind::LookupServer, {lookupServerUser, lookupServerPassword});
+  SetWebAccount(WebAccountKind::MobileBridge, {mobileBridgeUser, mobileBridgePassword});
 }
 
 ApplicationConfig::~ApplicationConfig() = default;

@@ -350,6 +350,8 @@ class ApplicationConfig {
   std::string auctionServerPassword;           // never logged
   std::string lookupServerUser;                // the lookup server
   std::string lookupServerPassword;            // never logged
+  std::string mobileBridgeUser;                // the maker's SOAP bridge to the Mobile marketplace
+  std::string mobileBridgePassword;            // never logged
 
  private:
   mutable std::shared_mutex textLock_;

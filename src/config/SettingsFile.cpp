@@ -284,6 +284,8 @@ const std::vector<SettingKey>& ParameterKeys() {
       SERVER_PASSWORD(auctionServerPassword, AuctionServer),
       SERVER_USER(lookupServerUser, LookupServer),
       SERVER_PASSWORD(lookupServerPassword, LookupServer),
+      SERVER_USER(mobileBridgeUser, MobileBridge),
+      SERVER_PASSWORD(mobileBridgePassword, MobileBridge),
   };
   return keys;
 }
@@ -533,6 +535,7 @@ bool ApplicationConfig::Save() {
       {"makerServerPassword", unlessBuiltIn(makerServerPassword, WebAccountKind::MakerServer)},
       {"auctionServerPassword", unlessBuiltIn(auctionServerPassword, WebAccountKind::AuctionServer)},
       {"lookupServerPassword", unlessBuiltIn(lookupServerPassword, WebAccountKind::LookupServer)},
+      {"mobileBridgePassword", unlessBuiltIn(mobileBridgePassword, WebAccountKind::MobileBridge)},
   };
   for (const auto& [name, plain] : secrets) {
     if (plain.empty()) {
@@ -608,6 +611,7 @@ void ApplicationConfig::PushLogSettings() const {
     SetLogSecret("makerServerPassword", c.makerServerPassword);
     SetLogSecret("auctionServerPassword", c.auctionServerPassword);
     SetLogSecret("lookupServerPassword", c.lookupServerPassword);
+    SetLogSecret("mobileBridgePassword", c.mobileBridgePassword);
   });
 }
 

@@ -34,6 +34,9 @@ struct MarketHosts {
   std::string autoanzeigen = "www.autoanzeigen.de";
   std::string trucksNl = "www.trucks.nl";
   std::string classicDriver = "www.classicdriver.com";
+  // The maker's web site: the namespace of its SOAP bridge (and of the SOAP
+  // actions) is "http://" + this host + "/MobileInterfaceBridge".
+  std::string makerWeb = "www.kolibra-software.de";
   // Older sources whose hits may still be stored.
   std::string webMobil24 = "www.webmobil24.com";
   std::string motoboerse = "www.motoboerse.de";

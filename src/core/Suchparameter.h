@@ -17,7 +17,7 @@
 // feed filters and the hit reception use them at the same time.
 //  * The fields the search thread writes while the UI thread reads them are
 //    atomic: state, started, firstRoundDone, roundCount, Agentaktiv, command,
-//    ownerWindow.
+//    ownerWindow. serviceParameter is an atomic shared pointer, replaced whole.
 //  * progressText and totalsText are guarded by the record's own lock; use
 //    Get/SetProgressText and Get/SetTotalsText.
 //  * stockIds and runIds (AddKnownId) are guarded by knownIdsLock, one lock
@@ -39,7 +39,7 @@ using COLORREF = std::uint32_t;
 
 class HitTextReceiver;
 class AgentSearchThread;       // the agent's running search thread (agent list)
-class MobileSearchParameters;  // the Mobile bridge's search parameters (service client)
+struct ServiceParameter;       // the Mobile bridge's search parameters (mobile/ServiceParameter.h)
 class HierarchicalLookupData;  // a make or model of a marketplace's lookup
 
 // One lock for the known-id lists of every agent record.
@@ -496,7 +496,12 @@ class suchparameter {
   // Pointers the record does not own.
   AgentSearchThread* workerThread = nullptr;
   std::atomic<HitTextReceiver*> ownerWindow{nullptr};  // receives the hit texts
-  MobileSearchParameters* serviceParameter = nullptr;
+  // The Mobile bridge's search parameters, owned with every request that still
+  // uses them. The UI thread replaces the record whole (store); a request takes
+  // it once (load) and keeps that record until it ends, so it never sees half
+  // of an old and half of a new one. Empty until the first generation; a copy
+  // of the agent starts without one.
+  std::atomic<std::shared_ptr<const ServiceParameter>> serviceParameter;
   // The make and model records of the agent's marketplace lookup (the lookup
   // owns them for the whole run); set by the make and model binders on the UI
   // thread before the agent's search request is built, not saved.

@@ -13,13 +13,14 @@
 
 namespace {
 
-constexpr std::size_t kAccountCount = 3;
+constexpr std::size_t kAccountCount = 4;
 
 const char* SecretName(WebAccountKind kind) {
   switch (kind) {
     case WebAccountKind::MakerServer: return "makerServerPassword";
     case WebAccountKind::AuctionServer: return "auctionServerPassword";
     case WebAccountKind::LookupServer: return "lookupServerPassword";
+    case WebAccountKind::MobileBridge: return "mobileBridgePassword";
   }
   return "webAccountPassword";
 }
@@ -33,7 +34,8 @@ struct WebSettingsStore {
   // Runs during static initialisation too (the settings install their proxy
   // source then), so it touches nothing outside this store.
   WebSettingsStore() {
-    for (WebAccountKind k : {WebAccountKind::MakerServer, WebAccountKind::AuctionServer, WebAccountKind::LookupServer})
+    for (WebAccountKind k : {WebAccountKind::MakerServer, WebAccountKind::AuctionServer, WebAccountKind::LookupServer,
+                             WebAccountKind::MobileBridge})
       accounts[static_cast<std::size_t>(k)] = DefaultWebAccount(k);
   }
 };
@@ -87,6 +89,7 @@ WebAccount DefaultWebAccount(WebAccountKind kind) {
     case WebAccountKind::MakerServer: return {"klwebuser", ""};
     case WebAccountKind::AuctionServer: return {};
     case WebAccountKind::LookupServer: return {};
+    case WebAccountKind::MobileBridge: return {};
   }
   return {};
 }
@@ -104,6 +107,7 @@ std::string WebAccountMissingText(WebAccountKind kind) {
     case WebAccountKind::MakerServer: return "Zugangsdaten für den Hersteller-Server fehlen.";
     case WebAccountKind::AuctionServer: return "Zugangsdaten für den Auktions-Server fehlen.";
     case WebAccountKind::LookupServer: return "Zugangsdaten für den Lookup-Server fehlen.";
+    case WebAccountKind::MobileBridge: return "Zugangsdaten für die Mobile-Bridge fehlen.";
   }
   return "Zugangsdaten fehlen.";
 }

@@ -25,6 +25,7 @@ enum class WebAccountKind {
   MakerServer,    // the maker's server (version check, server routing)
   AuctionServer,  // the auction data server
   LookupServer,   // the lookup server
+  MobileBridge,   // the maker's SOAP bridge to the Mobile marketplace
 };
 
 // The account in use; until the settings give one, the built-in default.

@@ -62,6 +62,7 @@ std::string ServiceRequestStatusToString(int status) {
     case 3: return "ServiceRequestStatusError";
     case 4: return "ServiceRequestStatusOldCacheObject";
     case 5: return "ServiceRequestStatusQuotaExceeded";
+    case 6: return "ServiceRequestStatusRefused";
     case 7: return "ServiceRequestTimeoutExternal";
     case 8: return "ServiceRequestBridgeFailure";
     default: return std::string();

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-// The result of one Mobile bridge request.
+// The result of one Mobile bridge request (mobile/MobileService.h).
 struct ServiceResponse {
   ServiceResponse() = default;
 

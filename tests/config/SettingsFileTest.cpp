@@ -51,7 +51,7 @@ const std::vector<std::string> kParameterKeys = {
     "defaultAgentenfarbeImport", "privateColor", "auctionColor", "loadedColor", "suppressedColor", "amtskennziffer",
     "auslandsvorwahl", "phoneNumberPostfix", "ReadAutoscoutInventory", "UseReaderInterfaces",
     "UseMobileDealerWebpages", "PathToPhoner", "makerServerUser", "makerServerPassword", "auctionServerUser",
-    "auctionServerPassword", "lookupServerUser", "lookupServerPassword"};
+    "auctionServerPassword", "lookupServerUser", "lookupServerPassword", "mobileBridgeUser", "mobileBridgePassword"};
 
 const std::vector<std::string> kSupressKeys = {
     "IsActive", "IncludeMakeModell", "IncludeCategory", "IncludePrice", "IncludeFirstRegistration",
@@ -628,6 +628,8 @@ const AccountFields kAccounts[] = {
      &ApplicationConfig::auctionServerUser, &ApplicationConfig::auctionServerPassword},
     {WebAccountKind::LookupServer, "lookupServerUser", "lookupServerPassword", &ApplicationConfig::lookupServerUser,
      &ApplicationConfig::lookupServerPassword},
+    {WebAccountKind::MobileBridge, "mobileBridgeUser", "mobileBridgePassword", &ApplicationConfig::mobileBridgeUser,
+     &ApplicationConfig::mobileBridgePassword},
 };
 
 // Only the maker server's user name is known in advance; no password and no

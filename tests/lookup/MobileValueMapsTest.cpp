@@ -82,7 +82,7 @@ TEST(MobileValueMaps, StatusNames) {
   const char* names[] = {"ServiceRequestStatusUnknown",       "ServiceRequestStatusOk",
                          "ServiceRequestStatusBadRequest",    "ServiceRequestStatusError",
                          "ServiceRequestStatusOldCacheObject", "ServiceRequestStatusQuotaExceeded",
-                         "",                                  "ServiceRequestTimeoutExternal",
+                         "ServiceRequestStatusRefused",       "ServiceRequestTimeoutExternal",
                          "ServiceRequestBridgeFailure"};
   for (int i = 0; i <= 8; ++i) EXPECT_EQ(ServiceRequestStatusToString(i), names[i]) << i;
   EXPECT_EQ(ServiceRequestStatusToString(9), "");

@@ -1,0 +1,7 @@
+#include "mobile/ServiceParameter.h"
+
+#include <algorithm>
+
+bool ServiceParameter::HasExportFeature() const {
+  return std::find(Feature.begin(), Feature.end(), "EXPORT") != Feature.end();
+}
