@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -203,4 +204,188 @@ TEST_F(ServiceParameterGeneratorTest, EquipmentEntriesStandWhereTheCategoryPutsT
   EXPECT_EQ(generate("Mobile (Motorrad)")->Vatable, "");
   EXPECT_EQ(generate("Mobile (Alle LKW)")->Vatable, "");
   EXPECT_EQ(generate("Mobile (Alle LKW)")->Feature.size(), 0u);
+}
+
+namespace {
+
+// An agent with nothing but the market key, no country and what the case
+// sets.
+struct GenerationCase {
+  const char* name;
+  const char* marketKey;
+  std::function<void(suchparameter&, const Lookup&)> agent;
+  const char* filled;  // FilledFields of the record, without CreationTime_min
+};
+
+}  // namespace
+
+TEST_F(ServiceParameterGeneratorTest, CategoryRules) {
+  const GenerationCase cases[] = {
+      {"a model group gives the group key only", "Mobile (PKW)",
+       [](suchparameter& a, const Lookup& l) {
+         a.Marke = "Mercedes-Benz";
+         a.makeEntry = &l.make;
+         a.Model = "E-Klasse (alle)";
+         a.modelEntry = &l.group;
+       },
+       "Make=17200; Modelgroup=1009; Classification=Car"},
+      {"any make: no model although the lookup has one", "Mobile (PKW)",
+       [](suchparameter& a, const Lookup& l) {
+         a.Marke = "(beliebig)";
+         a.makeEntry = &l.make;
+         a.Model = "E-Klasse";
+         a.modelEntry = &l.model;
+       },
+       "Classification=Car"},
+      {"a make the lookup could not resolve", "Mobile (PKW)",
+       [](suchparameter& a, const Lookup& l) {
+         a.Marke = "Tatra";
+         a.Model = "E-Klasse";
+         a.modelEntry = &l.model;
+       },
+       "Classification=Car"},
+      {"any model", "Mobile (PKW)",
+       [](suchparameter& a, const Lookup& l) {
+         a.Marke = "Mercedes-Benz";
+         a.makeEntry = &l.make;
+         a.modelEntry = &l.model;
+       },
+       "Make=17200; Classification=Car"},
+      {"variant trimmed, comma kept", "Mobile (PKW)",
+       [](suchparameter& a, const Lookup&) { a.Variante = "  320d, 330d "; },
+       "ModelDescription=320d, 330d; Classification=Car"},
+      {"car seller from the flags", "Mobile (PKW)",
+       [](suchparameter& a, const Lookup&) {
+         a.NurHaendler = 1;
+         a.Variante = "Nur Privatanzeigen";
+       },
+       "ModelDescription=Nur Privatanzeigen; SellerType=DEALER; Classification=Car"},
+      {"bus seller from the flags, not from Variante", "Mobile (Busse)",
+       [](suchparameter& a, const Lookup&) {
+         a.NurHaendler = 1;
+         a.Variante = "Nur Privatanzeigen";
+       },
+       "SellerType=DEALER; Classification=Bus"},
+      {"van seller from Variante alone", "Mobile (LKW bis 7,5t)",
+       [](suchparameter& a, const Lookup&) {
+         a.NurHaendler = 1;
+         a.Variante = "Nur Privatanzeigen";
+       },
+       "SellerType=FOR_SALE_BY_OWNER; Classification=VanUpTo7500; Commercial=0"},
+      {"construction machines count years of construction", "Mobile (Baumaschinen)",
+       [](suchparameter& a, const Lookup&) {
+         a.EZvon = "2005";
+         a.EZbis = "2010";
+         a.kmbis = "100.000";
+         a.genaukwvon = 50;
+       },
+       "Classification=ConstructionMachine; ConstructionYear_min=2005; ConstructionYear_max=2010"},
+      {"all trucks without a known category", "Mobile (Alle LKW)",
+       [](suchparameter& a, const Lookup&) {
+         a.Kategorie = "alle Traktoren";
+         a.Fahrzeugart = "Kipper";
+         a.ABS = 1;
+         a.Mwst_ausweisbar = 1;
+       },
+       ""},
+      {"all trucks: forklifts", "Mobile (Alle LKW)",
+       [](suchparameter& a, const Lookup&) { a.Kategorie = "alle Stapler"; }, "Classification=ForkliftTruck"},
+      {"motorbikes never pass VAT", "Mobile (Motorrad)",
+       [](suchparameter& a, const Lookup&) { a.Mwst_ausweisbar = 1; }, "Classification=Motorbike"},
+      {"trucks over 7.5 t pass VAT after their flags", "Mobile (LKW über 7,5t)",
+       [](suchparameter& a, const Lookup&) {
+         a.Mwst_ausweisbar = 1;
+         a.EBS = 1;
+       },
+       "Vatable=1; Classification=TruckOver7500; Feature=EBS"},
+      {"motorhome category: Kastenwagen", "Mobile (Wohn)",
+       [](suchparameter& a, const Lookup&) { a.Fahrzeugart = "Kastenwagen"; },
+       "Classification=Motorhome; Category=VanMotorhome"},
+      {"van category: Kastenwagen", "Mobile (LKW bis 7,5t)",
+       [](suchparameter& a, const Lookup&) { a.Fahrzeugart = "Kastenwagen"; },
+       "Classification=VanUpTo7500; Category=BoxTypeDeliveryVan"},
+      {"motorbike category from Kategorie", "Mobile (Motorrad)",
+       [](suchparameter& a, const Lookup&) {
+         a.Kategorie = "(beliebig)";
+         a.Fahrzeugart = "Tourer";
+       },
+       "Classification=Motorbike"},
+  };
+  for (const GenerationCase& c : cases) {
+    suchparameter agent;
+    agent.Boerse = c.marketKey;
+    agent.Land = "(alle Länder)";
+    c.agent(agent, lookup_);
+    ServiceParameterGenerator::Generate(agent, FixedDelay);
+    const auto record = agent.serviceParameter.load();
+    ASSERT_TRUE(record) << c.name;
+    ServiceParameter withoutTime = *record;
+    withoutTime.CreationTime_min.clear();
+    EXPECT_EQ(FilledFields(withoutTime), c.filled) << c.name;
+  }
+}
+
+TEST_F(ServiceParameterGeneratorTest, SellerChoiceRewritesTheFlagsOfCommercialAgentsButNotOfBuses) {
+  for (const char* key : {"Mobile (LKW bis 7,5t)", "Mobile (LKW über 7,5t)", "Mobile (SZM)", "Mobile (Anhänger)",
+                          "Mobile (Auflieger)", "Mobile (Baumaschinen)", "Mobile (Alle LKW)"}) {
+    suchparameter agent;
+    agent.Boerse = key;
+    agent.NurHaendler = 1;
+    agent.Variante = "Firmenfahrzeuge";
+    ServiceParameterGenerator::Generate(agent, FixedDelay);
+    EXPECT_EQ(agent.NurHaendler, 0) << key;
+    EXPECT_EQ(agent.NurPrivat, 1) << key;
+    EXPECT_EQ(agent.Firmenfahrzeuge, 1) << key;
+    EXPECT_EQ(agent.serviceParameter.load()->Commercial, "1") << key;
+  }
+  suchparameter bus;
+  bus.Boerse = "Mobile (Busse)";
+  bus.NurHaendler = 1;
+  bus.Variante = "Firmenfahrzeuge";
+  ServiceParameterGenerator::Generate(bus, FixedDelay);
+  EXPECT_EQ(bus.NurHaendler, 1);
+  EXPECT_EQ(bus.Firmenfahrzeuge, 0);
+}
+
+TEST_F(ServiceParameterGeneratorTest, CarVariantIsSplitIntoTheAgentsModelTerms) {
+  suchparameter agent;
+  agent.Boerse = "Mobile (PKW)";
+  agent.Variante = "320d,330d";
+  ServiceParameterGenerator::Generate(agent, FixedDelay);
+  EXPECT_EQ(agent.modelTexts, (std::vector<std::string>{"320d", "330d"}));
+}
+
+TEST_F(ServiceParameterGeneratorTest, UnknownMarketKeyLogsAndKeepsAgentAndRecord) {
+  CreateDataFolders();
+  TheLogger().SetWriteErrorLog(1);
+  const std::filesystem::path log = std::filesystem::path(GetLogsFolder()) / kErrorLogFile;
+  for (const char* key : {"Mobile (Agrarfahrzeug)", "AutoScout24", "mobile (pkw)"}) {
+    suchparameter agent;
+    agent.Boerse = key;
+    agent.Variante = "Nur Privatanzeigen";
+    agent.NurHaendler = 1;
+    agent.startDelay = 2;
+    const auto old = std::make_shared<const ServiceParameter>();
+    agent.serviceParameter.store(old);
+    ServiceParameterGenerator::Generate(agent, FixedDelay);
+    EXPECT_EQ(agent.serviceParameter.load(), old) << key;
+    EXPECT_EQ(agent.startDelay, 2) << key;
+    EXPECT_EQ(agent.NurHaendler, 1) << key;
+    EXPECT_NE(ReadFileBytes(log).find(std::string("Unbekannte Börse: ServiceParameterGenerator: ") + key),
+              std::string::npos)
+        << key;
+  }
+  TheLogger().SetWriteErrorLog(0);
+}
+
+TEST_F(ServiceParameterGeneratorTest, ARequestKeepsItsRecordWhileTheAgentGetsANewOne) {
+  suchparameter agent;
+  agent.Boerse = "Mobile (Wohn)";
+  agent.Preisvon = "10.000";
+  ServiceParameterGenerator::Generate(agent, FixedDelay);
+  const auto inRequest = agent.serviceParameter.load();
+  agent.Preisvon = "20.000";
+  ServiceParameterGenerator::Generate(agent, FixedDelay);
+  EXPECT_EQ(inRequest->Price_min, "10000");
+  EXPECT_EQ(agent.serviceParameter.load()->Price_min, "20000");
 }
