@@ -9,6 +9,7 @@
 #include "lookup/AutoscoutLookupManager.h"
 #include "lookup/MESALookUpManager.h"
 #include "lookup/ZipLocationManager.h"
+#include "mobile/ServiceParameterGenerator.h"
 #include "search/AutoanzeigenSearchUrl.h"
 #include "search/CaraworldURLCreator.h"
 #include "search/TrucksNLURLCreator.h"
@@ -73,8 +74,6 @@ SearchUrlSteps::Step Mobile(void (MESALookUpManager::*assign)(AgentLookupFields)
   return [assign](suchparameter& a) { (theMesaLookup.*assign)(LookupFieldsOf(a)); };
 }
 
-void Nothing(suchparameter&) {}
-
 }  // namespace
 
 SearchUrlDispatcher::SearchUrlDispatcher(SearchUrlSteps steps) : steps_(std::move(steps)) {}
@@ -111,7 +110,7 @@ SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>
   };
 
   s.createMobileSearchUrl = [](suchparameter& a) { URLCreator().CreateMobileSearchUrl(a, TheZipLocationManager()); };
-  s.generateServiceParameters = Nothing;
+  s.generateServiceParameters = [random](suchparameter& a) { ServiceParameterGenerator::Generate(a, random); };
   s.createClassicDriverSearchUrl = [](suchparameter& a) { URLCreator().CreateClassicDriverSearchUrl(a); };
   auto autoanzeigen = [](AutoanzeigenKind kind) {
     return [kind](suchparameter& a) { CreateAutoanzeigenUrl(a, kind, TheAutoanzeigenMakeLists().For(kind)); };

@@ -34,7 +34,7 @@ struct SearchUrlSteps {
 
   // Builders.
   Step createMobileSearchUrl;
-  // The Mobile bridge's search parameters (the Mobile client fills it in).
+  // The Mobile bridge's search parameters (ServiceParameterGenerator::Generate).
   Step generateServiceParameters;
   Step createClassicDriverSearchUrl;
   // The Autoanzeigen builders.
@@ -61,8 +61,8 @@ class SearchUrlDispatcher {
 // The program's steps: the lookups' binders, the builders with the hosts,
 // the post-code table, the TruckScout24 caravan makes, the Autoanzeigen make lists
 // and the TrucksNL lists;
-// the AutoScout24 start delay drawn from `random` (the program's random range
-// unless a test gives its own). Steps of marketplaces not built yet do nothing.
+// the AutoScout24 and Mobile bridge start delays drawn from `random` (the program's random range
+// unless a test gives its own).
 SearchUrlSteps ProgramSearchUrlSteps();
 SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>& random);
 

@@ -20,6 +20,7 @@
 #include "lookup/MESALookUpManager.h"
 #include "lookup/XmlResources.h"
 #include "lookup/ZipLocationManager.h"
+#include "mobile/ServiceParameter.h"
 #include "platform/FsPath.h"
 #include "search/SearchUrlText.h"
 #include "support/TempDir.h"
@@ -376,6 +377,39 @@ TEST_F(AgentFileWithDispatcher, BindersSetRecordsAndSetAsideUnknownMakes) {
   EXPECT_EQ(revised.Marke, "(beliebig)");
   EXPECT_EQ(revised.Agentname, "_Überarbeiten_ Alt");
   EXPECT_EQ(revised.searchUrl.find("trabbi"), std::string::npos);
+}
+
+// The rebuild gives every Mobile agent its bridge parameters, after the binder
+// has resolved the make; other marketplaces get none.
+TEST_F(AgentFileWithDispatcher, MobileAgentsGetTheirBridgeParameters) {
+  const struct {
+    const char* id;
+    const char* classification;
+  } cases[] = {
+      {"MOBPKW0001", "Car"},         {"MOBANH0001", "Trailer"},          {"MOBAUF0001", "SemiTrailer"},
+      {"MOBLKW0002", "VanUpTo7500"}, {"MOBBAU0001", "ConstructionMachine"}, {"MOBBUS0001", "Bus"},
+      {"MOBSZM0001", "SemiTrailerTruck"}, {"MOBMOT0001", "Motorbike"}, {"MOBWOH0001", "Motorhome"},
+      {"MOBALL0001", "Bus"},
+  };
+  for (const auto& c : cases) {
+    const suchparameter& agent = Agent(c.id);
+    const auto record = agent.serviceParameter.load();
+    ASSERT_TRUE(record) << c.id;
+    EXPECT_EQ(record->Classification, c.classification) << c.id;
+    EXPECT_GE(agent.startDelay, 4) << c.id;
+    EXPECT_LE(agent.startDelay, 12) << c.id;
+  }
+  const suchparameter& car = Agent("MOBPKW0001");
+  ASSERT_NE(car.makeEntry, nullptr);
+  ASSERT_NE(car.modelEntry, nullptr);
+  const auto record = car.serviceParameter.load();
+  EXPECT_EQ(record->Make, car.makeEntry->key);
+  EXPECT_EQ(car.modelEntry->isGroup ? record->Modelgroup : record->Model, car.modelEntry->key);
+  EXPECT_EQ(record->Zipcode, "80331");
+  EXPECT_EQ(record->Ambit_radius, "50");
+  EXPECT_EQ(Agent("MOBAUF0001").serviceParameter.load()->Make, Agent("MOBAUF0001").makeEntry->key);
+  EXPECT_FALSE(Agent("AS24PKW001").serviceParameter.load());
+  EXPECT_FALSE(Agent("CLASSIC001").serviceParameter.load());
 }
 
 TEST(SearchUrlDispatcher, InstalledAsTheHookOfManagersWithoutTheirOwn) {

@@ -3,9 +3,11 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "mobile/ServiceParameter.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -53,4 +55,18 @@ TEST_F(MainWindowSearchUrl, MethodsBuildTheAgentsUrls) {
   agent.Boerse = "autoscout24";
   dlg.CreateSearchUrl(agent);
   EXPECT_EQ(agent.state.load(), 3);
+}
+
+TEST_F(MainWindowSearchUrl, SearchRebuildGivesAMobileAgentItsBridgeParameters) {
+  TamaroDlg dlg;
+  suchparameter agent;
+  agent.Boerse = "Mobile (Wohn)";
+  agent.Fahrzeugart = "Alkoven";
+  agent.Preisbis = "40.000";
+  dlg.CreateSearchUrl(agent);
+  const auto record = agent.serviceParameter.load();
+  ASSERT_TRUE(record);
+  EXPECT_EQ(record->Classification, "Motorhome");
+  EXPECT_EQ(record->Category, std::vector<std::string>{"Alcoves"});
+  EXPECT_EQ(record->Price_max, "40000");
 }
