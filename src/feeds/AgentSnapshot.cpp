@@ -172,6 +172,7 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
   c.busSeatClass = Trimmed(Upper(a.Aufbau));
   c.inspectionMonths = a.MonthsTillInspection;
   c.hoursClass = a.Fahrzeugart;
+  c.mobile = PrepareMobileAgentCriteria(a);
   return c;
 }
 

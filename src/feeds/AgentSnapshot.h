@@ -23,6 +23,7 @@
 #include "config/ApplicationConfig.h"
 #include "core/DateText.h"
 #include "core/Suchparameter.h"
+#include "feeds/MobileAgentCriteria.h"
 
 // Number of rows of the equipment table (ServerEquipment.h).
 inline constexpr std::size_t kEquipmentRowCount = 77;
@@ -110,6 +111,8 @@ struct AgentCriteria {
   std::string busSeatClass;               // Aufbau: upper, trimmed
   std::string inspectionMonths;           // MonthsTillInspection as stored
   std::string hoursClass;                 // Fahrzeugart as stored
+
+  MobileAgentCriteria mobile;  // read by the Mobile category filters only
 };
 
 // Prepares one agent (UI thread; the record's criteria must not change meanwhile).
