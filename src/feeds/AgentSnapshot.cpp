@@ -173,9 +173,7 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
   c.busSeatClass = Trimmed(Upper(a.Aufbau));
   c.inspectionMonths = a.MonthsTillInspection;
   c.hoursClass = a.Fahrzeugart;
-<<<<<<< HEAD
   c.mobile = PrepareMobileAgentCriteria(a);
-=======
   c.modelEntry = a.modelEntry;
   c.fuelChoice = Upper(a.Kraftstoff);
   c.bodyChoice = UpperNoBlanks(a.Aufbau);
@@ -184,7 +182,6 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
   c.filterFromAuctions = a.DoFilterFromAuctions == 1;
   const auto& as24Rows = AS24EquipmentRows();
   for (std::size_t i = 0; i < as24Rows.size(); ++i) c.as24Equipment[i] = a.*(as24Rows[i].flag) == 1;
->>>>>>> wt-i34
   return c;
 }
 
