@@ -5,7 +5,9 @@
 // patterns, doors, interior, the filtered-out line).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +17,7 @@
 #include "feeds/FilterReasonLog.h"
 #include "feeds/MobileEquipment.h"
 #include "feeds/MobileVehicleDispatch.h"
+#include "feeds/MobileZRServerParser.h"
 #include "lookup/LookupData.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
@@ -433,6 +436,64 @@ TEST_F(MobileFilters, WriteFilteredOutAppendsALineExceptForTheMake) {
   PKW::WriteFilteredOut(agent, v, "Preis zu hoch");
   PKW::WriteFilteredOut(agent, v, "Kein USB");
   EXPECT_EQ(ReadFileBytes(file), "4711 Golf VariantSP:Kombi, Preis zu hoch\n4711 Golf VariantSP:Kombi, Kein USB\n");
+}
+
+// The Mobile feed thread and the push feed thread, each with its own filter
+// set, parse and dispatch while the UI thread changes and publishes the
+// agents (run under ThreadSanitizer with the label "tsan").
+TEST(FeedFilterThreads, MobileFeedAndPushFeedDispatchWhileAgentsChange) {
+  ScopedDataDir data;
+  FakeClock clock;
+  clock.SetLocal(2024, 3, 15, 10, 0, 0);
+  ScopedClock scoped(&clock);
+  AgentArray agents;
+  auto add = [&agents](int n) {
+    auto a = std::make_shared<suchparameter>();
+    a->ID = "AGENT" + std::to_string(n);
+    a->Agentname = a->ID;
+    a->Boerse = n % 3 ? "Mobile (PKW)" : "Mobile (Alle LKW)";
+    a->started = 1;
+    a->HasLaneDepatureWarning = n % 2 ? 1 : 0;
+    a->genauPreisbis = 20000;
+    agents.push_back(a);
+  };
+  for (int i = 0; i < 6; ++i) add(i);
+  PublishAgentSnapshot(agents, IgnoreConfig{});
+
+  std::atomic<bool> stop{false};
+  std::atomic<int> hits{0}, calls{0};
+  auto feed = [&](int thread) {
+    const MobileFilterSet filters;  // one set per reader
+    for (int i = 0; !stop.load() || i < 100; ++i) {
+      const auto snapshot = CurrentAgentSnapshot();
+      for (int ad = 0; ad < 4; ++ad) {
+        const std::string id = std::to_string(thread) + "-" + std::to_string(i) + "-" + std::to_string(ad);
+        const std::string record = "<Table><k>" + id + "</k><cs>" + (ad % 2 ? "Car" : "Bus") +
+                                   "</cs><fr>05/2020</fr><coc>DE</coc><cp>" + (ad == 3 ? "30000" : "9000") +
+                                   "</cp><d>Spurassistent</d></Table>";
+        if (!DispatchMobileVehicle(MobileZRServerParser::Parse(record), *snapshot, filters).empty())
+          hits.fetch_add(1);
+        calls.fetch_add(1);
+      }
+      if (i > 3000) break;
+    }
+  };
+  std::thread a(feed, 1), b(feed, 2);
+  for (int round = 0; round < 200; ++round) {
+    add(100 + round);
+    if (agents.size() > 8) agents.erase(agents.begin());
+    agents.back()->Agentaktiv = round % 3 ? 1 : 0;
+    if (round % 5 == 0) agents.front()->visible = 0;
+    PublishAgentSnapshot(agents, IgnoreConfig{});
+  }
+  stop = true;
+  a.join();
+  b.join();
+  TheFilterReasonLog().Close();
+  EXPECT_GE(calls.load(), 800);
+  EXPECT_GT(hits.load(), 0);
+  EXPECT_LT(hits.load(), calls.load());
+  PublishAgentSnapshot({}, IgnoreConfig{});
 }
 
 }  // namespace
