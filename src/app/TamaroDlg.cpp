@@ -283,6 +283,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   // Alt+O opens the options wherever the focus is.
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
+  AttachDeveloperViewKey();
 
   RegisterAutoscoutSearchProcedures();
   RegisterMarketSearchProcedures();

@@ -155,6 +155,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // A later start asked for the window: show it, restore it, raise it.
   void BringToFront();
 
+  // ---- Developer view (TamaroDlgDeveloperView.cpp) ----
+  // Ctrl+Shift+F12 switches the developer view (core/DeveloperView.h) on for
+  // the rest of the run.
+  void AttachDeveloperViewKey();
+
   // ---- Commands and timers ----
   void AttachCommand(int id, std::function<void()> handler);
   // Runs the command's handler; false when the id has none.
