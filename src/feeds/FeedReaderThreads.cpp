@@ -10,6 +10,8 @@
 #include "core/Product.h"
 #include "core/WebGrab.h"
 #include "feeds/AS24ZRServerFilter.h"
+#include "feeds/AgentSnapshot.h"
+#include "feeds/MobileVehicleDispatch.h"
 #include "feeds/AS24ZRServerParser.h"
 #include "feeds/MobileZRServerParser.h"
 #include "platform/Sleeper.h"
@@ -258,7 +260,6 @@ ServerFeedRunner::~ServerFeedRunner() { Join(); }
 bool ServerFeedRunner::StartIfIdle() {
   if (reader_.busy.load()) return false;
   Join();
-  reader_.ToggleBlink();
   reader_.busy.store(true);
   worker_ = std::thread([this] { run_(reader_, receiver_, terminate_); });
   return true;

@@ -18,12 +18,12 @@
 #include <string>
 #include <thread>
 
-#include "feeds/AgentSnapshot.h"
-#include "feeds/MobileVehicleDispatch.h"
 #include "feeds/VehicleDetails.h"
 #include "feeds/ZRServerReader.h"
 
 class HitTextReceiver;
+struct AgentSnapshot;
+struct MobileFilterSet;
 
 void GetVehiclesFromAS24ZRServerReader(ZRServerReader& reader, HitTextReceiver* receiver,
                                        const std::atomic<bool>& terminate);
@@ -50,8 +50,8 @@ class ServerFeedRunner {
   ServerFeedRunner(const ServerFeedRunner&) = delete;
   ServerFeedRunner& operator=(const ServerFeedRunner&) = delete;
 
-  // Flips the lamp, marks the reader busy and starts a run; false (nothing
-  // done) while the previous run is under way.
+  // Marks the reader busy and starts a run; false (nothing done) while the
+  // previous run is under way. The lamp is the caller's (it blinks per start).
   bool StartIfIdle();
   void Join();
   ZRServerReader& Reader() { return reader_; }

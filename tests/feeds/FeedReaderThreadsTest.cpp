@@ -13,6 +13,7 @@
 #include "../core/WebTestFixture.h"
 #include "config/ApplicationConfig.h"
 #include "core/HitText.h"
+#include "feeds/AgentSnapshot.h"
 #include "feeds/ZRServerReader.h"
 #include "lookup/MESALookUpManager.h"
 #include "lookup/XmlResources.h"
@@ -288,7 +289,6 @@ TEST_F(FeedReaderTest, RunnerStartsOneRunAtATime) {
   feed_.On(kAS24Path, TestHttpResponse::Text(AS24Page("Anzahl Fahrzeuge: 0", "")));
   ServerFeedRunner runner(as24_, &GetVehiclesFromAS24ZRServerReader, &receiver_, terminate_);
   ASSERT_TRUE(runner.StartIfIdle());
-  EXPECT_TRUE(as24_.blink.load());
   runner.Join();
   EXPECT_FALSE(as24_.busy.load());
   as24_.busy.store(true);
@@ -296,7 +296,6 @@ TEST_F(FeedReaderTest, RunnerStartsOneRunAtATime) {
   as24_.busy.store(false);
   ASSERT_TRUE(runner.StartIfIdle());
   runner.Join();
-  EXPECT_FALSE(as24_.blink.load());
   EXPECT_EQ(feed_.RequestCount(), 2u);
 }
 
