@@ -113,6 +113,28 @@ void GuardedRun(ZRServerReader& reader, const char* place, Body body) {
   }
 }
 
+// The records of a page's data set: each parsed, the first record id kept,
+// the hit text of `judge` counted and sent. A page without any id keeps the
+// reader's position, so the feed is neither read again from its start nor
+// jumps to its head.
+template <class Parse, class Judge>
+void WalkRecords(ZRServerReader& reader, const std::string& dataSet, Parse parse, Judge judge,
+                 void (Logger::*countHit)(bool), HitTextReceiver* receiver, const std::atomic<bool>& terminate) {
+  std::string keptId;
+  std::size_t offset = 0;
+  std::string_view record;
+  while (!terminate.load() && NextTableRecord(dataSet, offset, record)) {
+    if (record.empty()) continue;
+    VehicleDetails vehicle = parse(record);
+    if (keptId.empty()) keptId = vehicle.feedId;
+    const std::string hit = judge(std::move(vehicle));
+    if (hit.empty()) continue;
+    (TheLogger().*countHit)(true);
+    if (!SendHit(hit, receiver, terminate)) break;
+  }
+  if (!keptId.empty()) reader.SetLastDbID(keptId);
+}
+
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 void RunAS24(ZRServerReader& reader, HitTextReceiver* receiver, const std::atomic<bool>& terminate) {
@@ -134,25 +156,16 @@ void RunAS24(ZRServerReader& reader, HitTextReceiver* receiver, const std::atomi
   if (Contains(answer, "Anzahl Fahrzeuge: 0") || !Contains(answer, "AutoscoutInterface")) return;
   if (Contains(plainSpan, "Anzahl Fahrzeuge:")) reader.SetServerStatus(plainSpan);
 
-  const std::string dataSet = CutDataSet(answer);
   const AS24ZRServerParser parser;
   const AS24ZRServerFilter filter;
   const std::shared_ptr<const AgentSnapshot> agents = Agents();
-  std::string keptId;
-  std::size_t offset = 0;
-  std::string_view record;
-  while (!terminate.load() && NextTableRecord(dataSet, offset, record)) {
-    if (record.empty()) continue;
-    VehicleDetails vehicle = parser.Parse(std::string(record));
-    if (keptId.empty()) keptId = vehicle.feedId;
-    if (vehicle.make.empty()) continue;
-    const std::string hit = filter.Filter(std::move(vehicle), *agents);
-    if (hit.empty()) continue;
-    TheLogger().CountAS24ServerRecord(true);
-    if (!SendHit(hit, receiver, terminate)) break;
-  }
-  // A page without any id keeps the position: the feed is never read again from its start.
-  if (!keptId.empty()) reader.SetLastDbID(keptId);
+  WalkRecords(
+      reader, CutDataSet(answer), [&](std::string_view record) { return parser.Parse(std::string(record)); },
+      [&](VehicleDetails vehicle) {
+        // A record without a make is skipped (its id still counts).
+        return vehicle.make.empty() ? std::string() : filter.Filter(std::move(vehicle), *agents);
+      },
+      &Logger::CountAS24ServerRecord, receiver, terminate);
 }
 
 const MobileFilterSet& MobileFeedFilters() {
@@ -191,22 +204,11 @@ void RunMobile(ZRServerReader& reader, HitTextReceiver* receiver, const std::ato
   }
   if (Contains(answer, "Anzahl Fahrzeuge: 0") || !Contains(answer, "MobileInterface")) return;
 
-  const std::string dataSet = CutDataSet(answer);
   const std::shared_ptr<const AgentSnapshot> agents = Agents();
-  std::string keptId;
-  std::size_t offset = 0;
-  std::string_view record;
-  while (!terminate.load() && NextTableRecord(dataSet, offset, record)) {
-    if (record.empty()) continue;
-    const VehicleDetails vehicle = MobileZRServerParser::Parse(record);
-    if (keptId.empty()) keptId = vehicle.feedId;
-    const std::string hit = DispatchMobileServerVehicle(vehicle, *agents, MobileFeedFilters());
-    if (hit.empty()) continue;
-    TheLogger().CountMobileServerRecord(true);
-    if (!SendHit(hit, receiver, terminate)) break;
-  }
-  // A page without any id keeps the position: the feed never jumps to its head.
-  if (!keptId.empty()) reader.SetLastDbID(keptId);
+  WalkRecords(
+      reader, CutDataSet(answer), [](std::string_view record) { return MobileZRServerParser::Parse(record); },
+      [&](const VehicleDetails& vehicle) { return DispatchMobileServerVehicle(vehicle, *agents, MobileFeedFilters()); },
+      &Logger::CountMobileServerRecord, receiver, terminate);
 }
 
 }  // namespace
