@@ -20,16 +20,22 @@ struct Rejection {
   std::string reason;
 };
 
-// The reason of a rejection as the block writes it.
-std::string_view ReasonOf(const Rejection& r, std::string& scratch) {
-  switch (r.code) {
-    case 0: return r.reason;
+// The reason text of a defined CheckAgent code; empty for any other code.
+std::string_view KnownCodeReason(int code) {
+  switch (code) {
     case ZRServerFilterBase::kInactive: return "Inaktiv";
     case ZRServerFilterBase::kNotStarted: return "Bestand lesen";
     case ZRServerFilterBase::kWrongMarket: return "Falsche Börse oder Klasse";
     case ZRServerFilterBase::kNotListed: return "Unsichtbar";
-    default: return scratch = ZRServerFilterBase::AgentCodeReason(r.code);
+    default: return {};
   }
+}
+
+// The reason of a rejection as the block writes it.
+std::string_view ReasonOf(const Rejection& r, std::string& scratch) {
+  if (r.code == 0) return r.reason;
+  if (const std::string_view known = KnownCodeReason(r.code); !known.empty()) return known;
+  return scratch = std::to_string(r.code);
 }
 
 }  // namespace
@@ -39,13 +45,8 @@ std::string ZRServerFilterBase::CheckVehicle(const AgentCriteria&, FilterVehicle
 int ZRServerFilterBase::CheckAgent(const AgentCriteria&) const { return 0; }
 
 std::string ZRServerFilterBase::AgentCodeReason(int code) {
-  switch (code) {
-    case kInactive: return "Inaktiv";
-    case kNotStarted: return "Bestand lesen";
-    case kWrongMarket: return "Falsche Börse oder Klasse";
-    case kNotListed: return "Unsichtbar";
-    default: return std::to_string(code);
-  }
+  const std::string_view known = KnownCodeReason(code);
+  return known.empty() ? std::to_string(code) : std::string(known);
 }
 
 std::string ZRServerFilterBase::KnownKey(const std::string& agentId, const VehicleDetails& vehicle) {
@@ -105,7 +106,8 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
       block.reserve(128 + rejections.size() * 64);
       FilterReasonLog::AppendBlockHead(block, AddFilteredOut("", "", candidate.details));
       std::string scratch;
-      for (const Rejection& r : rejections) FilterReasonLog::AppendBlockLine(block, ReasonOf(r, scratch), r.agent->name);
+      for (const Rejection& r : rejections)
+        FilterReasonLog::AppendBlockLine(block, ReasonOf(r, scratch), r.agent->name);
       FilterReasonLog::AppendBlockEnd(block);
       TheFilterReasonLog().WriteBlock(block);
     }

@@ -64,3 +64,19 @@ inline void ExpectRowOutcome(const CriterionCase& c) {
   EXPECT_EQ(o.pass, c.pass);
   EXPECT_EQ(o.reason, c.reason);
 }
+
+// The UI thread's side of the feed thread tests: each round adds agent
+// 100 + round (through `add`), keeps at most eight, switches the newest off
+// every third round, hides the oldest every fifth, and publishes; `each`
+// runs after every round when given.
+inline void ChurnAgents(AgentArray& agents, const std::function<void(int)>& add, int rounds,
+                        const IgnoreConfig& ignore, const std::function<void(int)>& each = {}) {
+  for (int round = 0; round < rounds; ++round) {
+    add(100 + round);
+    if (agents.size() > 8) agents.erase(agents.begin());
+    agents.back()->Agentaktiv = round % 3 ? 1 : 0;
+    if (round % 5 == 0) agents.front()->visible = 0;
+    PublishAgentSnapshot(agents, ignore);
+    if (each) each(round);
+  }
+}

@@ -14,6 +14,7 @@
 
 #include "FeedTestSupport.h"
 #include "core/DataFolders.h"
+#include "feeds/FeedDumps.h"
 #include "feeds/FilterReasonLog.h"
 #include "feeds/MobileEquipment.h"
 #include "feeds/MobileVehicleDispatch.h"
@@ -128,6 +129,15 @@ TEST_F(MobileFilters, OwnAgentThatRejectsHandsTheTruckOnAndTheReasonIsWritten) {
   const std::string reasons =
       ReadFileBytes(fs::path(GetLogsFolder()) / "FilterReasons 2024-03-15.txt");
   EXPECT_NE(reasons.find("Falsche Börse oder Klasse"), std::string::npos);
+}
+
+TEST_F(MobileFilters, RecordThatIsNoXmlReachesOnlyTheAllTrucksAgents) {
+  ResetDumpCounts();
+  Agent("CAR", "Mobile (PKW)")->Land = "(alle Länder)";
+  Agent("ALL", "Mobile (Alle LKW)")->Land = "(alle Länder)";
+  const VehicleDetails broken = MobileZRServerParser::Parse("<Table><k>4711</k><cs>Car</Table>");
+  EXPECT_EQ(broken.vehicleClass, 0);
+  EXPECT_EQ(Taker(DispatchMobileVehicle(broken, Snapshot(), filters_)), "ALL");
 }
 
 TEST_F(MobileFilters, AllTrucksCategoryDecidesForkliftsAndAgriculturalVehicles) {
@@ -479,13 +489,7 @@ TEST(FeedFilterThreads, MobileFeedAndPushFeedDispatchWhileAgentsChange) {
     }
   };
   std::thread a(feed, 1), b(feed, 2);
-  for (int round = 0; round < 200; ++round) {
-    add(100 + round);
-    if (agents.size() > 8) agents.erase(agents.begin());
-    agents.back()->Agentaktiv = round % 3 ? 1 : 0;
-    if (round % 5 == 0) agents.front()->visible = 0;
-    PublishAgentSnapshot(agents, IgnoreConfig{});
-  }
+  ChurnAgents(agents, add, 200, IgnoreConfig{});
   stop = true;
   a.join();
   b.join();
