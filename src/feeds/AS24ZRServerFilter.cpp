@@ -30,26 +30,6 @@ void Fail(bool& pass, std::string& reason, std::string text) {
   reason = std::move(text);
 }
 
-struct CountryRow {
-  const char* name;
-  const char* code;
-};
-
-constexpr CountryRow kCountries[] = {
-    {"Ägypten", "EG"}, {"Albanien", "AL"}, {"Andorra", "AD"}, {"Belgien", "B"},
-    {"Bosnien-Herzegowina", "BA"}, {"Brasilien", "BR"}, {"Bulgarien", "BG"}, {"Dänemark", "DK"},
-    {"Deutschland", "D"}, {"", "D"}, {"Estland", "EST"}, {"Finnland", "FI"}, {"Frankreich", "F"},
-    {"Griechenland", "GR"}, {"Großbritannien", "GB"}, {"Irland", "IE"}, {"Island", "IS"}, {"Israel", "IL"},
-    {"Italien", "I"}, {"Jordanien", "JO"}, {"Kanada", "CA"}, {"Kroatien", "HR"}, {"Lettland", "LV"},
-    {"Litauen", "LT"}, {"Luxemburg", "L"}, {"Mazedonien", "MK"}, {"Moldavien", "MD"}, {"Niederlande", "NL"},
-    {"Norwegen", "NO"}, {"Oman", "OM"}, {"Österreich", "A"}, {"Polen", "PL"}, {"Portugal", "PT"},
-    {"Rumänien", "RO"}, {"Rußland", "RU"}, {"San Marino", "SM"}, {"Saudi Arabien", "SA"}, {"Schweden", "SE"},
-    {"Schweiz", "CH"}, {"Slowakei", "SK"}, {"Slowenien", "SI"}, {"Spanien", "E"}, {"Südkorea", "KR"},
-    {"Taiwan", "TW"}, {"Tschechische Republik", "CZ"}, {"Tunesien", "TN"}, {"Türkei", "TR"}, {"USA", "US"},
-    {"Ukraine", "UA"}, {"Ungarn", "HU"}, {"Vereinigte Arabische Emirate", "AE"}, {"Weißrußland", "BY"},
-    {"Zypern", "CY"},
-};
-
 // The emission classes from lowest to highest; an agent's class is a minimum.
 constexpr std::array<std::string_view, 9> kEmissionOrder = {"euro1", "euro2", "euro3",      "euro4", "euro5",
                                                             "euro6", "euro6c", "euro6d_temp", "euro6d"};
@@ -159,9 +139,10 @@ int AS24ZRServerFilter::CheckAgent(const AgentCriteria& agent) const {
 }
 
 std::string AS24ZRServerFilter::GetCountryCode(const std::string& countryName) {
-  for (const CountryRow& row : kCountries)
-    if (countryName == row.name) return row.code;
-  return {};
+  // The shared table with AutoScout24's own code for Germany; unknown names give nothing.
+  if (countryName == "Deutschland" || countryName.empty()) return "D";
+  const std::string code = ZRServerFilterBase::GetCountryCode(countryName);
+  return code.starts_with("??") ? std::string() : code;
 }
 
 void AS24ZRServerFilter::CheckModel(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
