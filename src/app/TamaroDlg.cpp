@@ -311,6 +311,8 @@ TamaroDlg::~TamaroDlg() {
   // No search thread may hand a hit to a window that is going.
   ReleaseHitHandOvers();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  ownMobileReader_.reset();  // joins a feed run under way
+  ownAutoscoutReader_.reset();
   // The program-wide records forget this window.
   if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
   for (SourceReaderRecord* r : {&theBcaReaderRecord, &theEasyautosaleReaderRecord})

@@ -311,6 +311,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void AfterInitDialog();
   void SetAfterInitHook(std::function<void()> hook) { afterInitHook_ = std::move(hook); }
   void InitServerReaders();
+  // ---- Server routing and the maker's feed readers (TamaroDlgServerFeeds.cpp) ----
+  // Asks for the routing, then makes the feed readers unless some are installed.
+  void InitServerFeeds();
+  std::unique_ptr<ServerFeedReader> ownMobileReader_, ownAutoscoutReader_;
+  // ----
   void LoadLookups();
   void LoadMobileLookup();
   void InitBcaLookups();

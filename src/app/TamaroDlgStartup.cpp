@@ -198,6 +198,7 @@ void TamaroDlg::ArmStartupTimers() {
 }
 
 void TamaroDlg::InitServerReaders() {
+  InitServerFeeds();
   const ProxySettings proxy = theConfig.GetProxy();
   if (services_.mobileReader)
     services_.mobileReader->Init({proxy.proxyuser, proxy.proxypass, "/MobileInterface/GetData.aspx", "New"});

@@ -21,6 +21,8 @@ ApplicationConfig::ApplicationConfig() {
   const WebAccount auction = DefaultWebAccount(WebAccountKind::AuctionServer);
   const WebAccount lookup = DefaultWebAccount(WebAccountKind::LookupServer);
   const WebAccount bridge = DefaultWebAccount(WebAccountKind::MobileBridge);
+  const WebAccount mobileFeed = DefaultWebAccount(WebAccountKind::MobileFeed);
+  const WebAccount as24Feed = DefaultWebAccount(WebAccountKind::AS24Feed);
   makerServerUser = maker.user;
   makerServerPassword = maker.password;
   auctionServerUser = auction.user;
@@ -29,6 +31,10 @@ ApplicationConfig::ApplicationConfig() {
   lookupServerPassword = lookup.password;
   mobileBridgeUser = bridge.user;
   mobileBridgePassword = bridge.password;
+  mobileFeedUser = mobileFeed.user;
+  mobileFeedPassword = mobileFeed.password;
+  as24FeedUser = as24Feed.user;
+  as24FeedPassword = as24Feed.password;
 }
 
 void ApplicationConfig::PushWebAccounts() const {
@@ -36,6 +42,8 @@ void ApplicationConfig::PushWebAccounts() const {
   SetWebAccount(WebAccountKind::AuctionServer, {auctionServerUser, auctionServerPassword});
   SetWebAccount(WebAccountKind::LookupServer, {lookupServerUser, lookupServerPassword});
   SetWebAccount(WebAccountKind::MobileBridge, {mobileBridgeUser, mobileBridgePassword});
+  SetWebAccount(WebAccountKind::MobileFeed, {mobileFeedUser, mobileFeedPassword});
+  SetWebAccount(WebAccountKind::AS24Feed, {as24FeedUser, as24FeedPassword});
 }
 
 ApplicationConfig::~ApplicationConfig() = default;

@@ -352,6 +352,10 @@ class ApplicationConfig {
   std::string lookupServerPassword;            // never logged
   std::string mobileBridgeUser;                // the maker's SOAP bridge to the Mobile marketplace
   std::string mobileBridgePassword;            // never logged
+  std::string mobileFeedUser;                  // the Mobile feed of the maker's vehicle server
+  std::string mobileFeedPassword;              // never logged
+  std::string as24FeedUser;                    // the AutoScout24 feed of the maker's vehicle server
+  std::string as24FeedPassword;                // never logged
 
  private:
   mutable std::shared_mutex textLock_;

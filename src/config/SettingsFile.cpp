@@ -286,6 +286,10 @@ const std::vector<SettingKey>& ParameterKeys() {
       SERVER_PASSWORD(lookupServerPassword, LookupServer),
       SERVER_USER(mobileBridgeUser, MobileBridge),
       SERVER_PASSWORD(mobileBridgePassword, MobileBridge),
+      SERVER_USER(mobileFeedUser, MobileFeed),
+      SERVER_PASSWORD(mobileFeedPassword, MobileFeed),
+      SERVER_USER(as24FeedUser, AS24Feed),
+      SERVER_PASSWORD(as24FeedPassword, AS24Feed),
   };
   return keys;
 }
@@ -536,6 +540,8 @@ bool ApplicationConfig::Save() {
       {"auctionServerPassword", unlessBuiltIn(auctionServerPassword, WebAccountKind::AuctionServer)},
       {"lookupServerPassword", unlessBuiltIn(lookupServerPassword, WebAccountKind::LookupServer)},
       {"mobileBridgePassword", unlessBuiltIn(mobileBridgePassword, WebAccountKind::MobileBridge)},
+      {"mobileFeedPassword", unlessBuiltIn(mobileFeedPassword, WebAccountKind::MobileFeed)},
+      {"as24FeedPassword", unlessBuiltIn(as24FeedPassword, WebAccountKind::AS24Feed)},
   };
   for (const auto& [name, plain] : secrets) {
     if (plain.empty()) {
@@ -612,6 +618,8 @@ void ApplicationConfig::PushLogSettings() const {
     SetLogSecret("auctionServerPassword", c.auctionServerPassword);
     SetLogSecret("lookupServerPassword", c.lookupServerPassword);
     SetLogSecret("mobileBridgePassword", c.mobileBridgePassword);
+    SetLogSecret("mobileFeedPassword", c.mobileFeedPassword);
+    SetLogSecret("as24FeedPassword", c.as24FeedPassword);
   });
 }
 

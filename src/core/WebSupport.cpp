@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr std::size_t kAccountCount = 4;
+constexpr std::size_t kAccountCount = 6;
 
 const char* SecretName(WebAccountKind kind) {
   switch (kind) {
@@ -21,6 +21,8 @@ const char* SecretName(WebAccountKind kind) {
     case WebAccountKind::AuctionServer: return "auctionServerPassword";
     case WebAccountKind::LookupServer: return "lookupServerPassword";
     case WebAccountKind::MobileBridge: return "mobileBridgePassword";
+    case WebAccountKind::MobileFeed: return "mobileFeedPassword";
+    case WebAccountKind::AS24Feed: return "as24FeedPassword";
   }
   return "webAccountPassword";
 }
@@ -35,7 +37,7 @@ struct WebSettingsStore {
   // source then), so it touches nothing outside this store.
   WebSettingsStore() {
     for (WebAccountKind k : {WebAccountKind::MakerServer, WebAccountKind::AuctionServer, WebAccountKind::LookupServer,
-                             WebAccountKind::MobileBridge})
+                             WebAccountKind::MobileBridge, WebAccountKind::MobileFeed, WebAccountKind::AS24Feed})
       accounts[static_cast<std::size_t>(k)] = DefaultWebAccount(k);
   }
 };
@@ -90,6 +92,8 @@ WebAccount DefaultWebAccount(WebAccountKind kind) {
     case WebAccountKind::AuctionServer: return {};
     case WebAccountKind::LookupServer: return {};
     case WebAccountKind::MobileBridge: return {};
+    case WebAccountKind::MobileFeed: return {"MIASPWeb", ""};
+    case WebAccountKind::AS24Feed: return {"ASIASPWeb", ""};
   }
   return {};
 }
@@ -108,6 +112,8 @@ std::string WebAccountMissingText(WebAccountKind kind) {
     case WebAccountKind::AuctionServer: return "Zugangsdaten für den Auktions-Server fehlen.";
     case WebAccountKind::LookupServer: return "Zugangsdaten für den Lookup-Server fehlen.";
     case WebAccountKind::MobileBridge: return "Zugangsdaten für die Mobile-Bridge fehlen.";
+    case WebAccountKind::MobileFeed: return "Zugangsdaten für den Mobile-Fahrzeugserver fehlen.";
+    case WebAccountKind::AS24Feed: return "Zugangsdaten für den AutoScout24-Fahrzeugserver fehlen.";
   }
   return "Zugangsdaten fehlen.";
 }

@@ -26,6 +26,8 @@ enum class WebAccountKind {
   AuctionServer,  // the auction data server
   LookupServer,   // the lookup server
   MobileBridge,   // the maker's SOAP bridge to the Mobile marketplace
+  MobileFeed,     // the Mobile feed of the maker's vehicle server
+  AS24Feed,       // the AutoScout24 feed of the maker's vehicle server
 };
 
 // The account in use; until the settings give one, the built-in default.

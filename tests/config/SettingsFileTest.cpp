@@ -51,7 +51,8 @@ const std::vector<std::string> kParameterKeys = {
     "defaultAgentenfarbeImport", "privateColor", "auctionColor", "loadedColor", "suppressedColor", "amtskennziffer",
     "auslandsvorwahl", "phoneNumberPostfix", "ReadAutoscoutInventory", "UseReaderInterfaces",
     "UseMobileDealerWebpages", "PathToPhoner", "makerServerUser", "makerServerPassword", "auctionServerUser",
-    "auctionServerPassword", "lookupServerUser", "lookupServerPassword", "mobileBridgeUser", "mobileBridgePassword"};
+    "auctionServerPassword", "lookupServerUser", "lookupServerPassword", "mobileBridgeUser", "mobileBridgePassword",
+    "mobileFeedUser", "mobileFeedPassword", "as24FeedUser", "as24FeedPassword"};
 
 const std::vector<std::string> kSupressKeys = {
     "IsActive", "IncludeMakeModell", "IncludeCategory", "IncludePrice", "IncludeFirstRegistration",
@@ -630,6 +631,10 @@ const AccountFields kAccounts[] = {
      &ApplicationConfig::lookupServerPassword},
     {WebAccountKind::MobileBridge, "mobileBridgeUser", "mobileBridgePassword", &ApplicationConfig::mobileBridgeUser,
      &ApplicationConfig::mobileBridgePassword},
+    {WebAccountKind::MobileFeed, "mobileFeedUser", "mobileFeedPassword", &ApplicationConfig::mobileFeedUser,
+     &ApplicationConfig::mobileFeedPassword},
+    {WebAccountKind::AS24Feed, "as24FeedUser", "as24FeedPassword", &ApplicationConfig::as24FeedUser,
+     &ApplicationConfig::as24FeedPassword},
 };
 
 // Only the maker server's user name is known in advance; no password and no
@@ -677,6 +682,9 @@ TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) 
   c.lookupServerPassword = "LookupGeheim";
   c.mobileBridgeUser = "bridge";
   c.mobileBridgePassword = "BridgeGeheim";
+  c.mobileFeedPassword = "MobFeedGeheim";
+  c.as24FeedUser = "as24feed";
+  c.as24FeedPassword = "As24FeedGeheim";
   ASSERT_TRUE(c.Save());
   // Saving hands them over at once.
   EXPECT_EQ(GetWebAccount(WebAccountKind::AuctionServer).user, "auktion");
@@ -701,8 +709,8 @@ TEST_F(SettingsFileTest, ServerAccountsAreStoredProtectedAndGoToTheWebRequests) 
     EXPECT_EQ(GetWebAccount(a.kind).password, c.*a.password);
   }
   // ... and to the log masking.
-  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim BridgeGeheim"),
-            "pw=*****, *****; ***** *****");
+  EXPECT_EQ(MaskSecrets("pw=HerstellerGeheim, AuktionGeheim; LookupGeheim BridgeGeheim MobFeedGeheim As24FeedGeheim"),
+            "pw=*****, *****; ***** ***** ***** *****");
 
   // A changed password counts at the next save; the old one is no secret any more.
   loaded.lookupServerPassword = "NeuesLookupPw";

@@ -1,0 +1,34 @@
+// A page of the maker's vehicle feed server (feeds/ZRServerReader.h) with any
+// bytes through the marker readers and the record walk: no crash, the walk
+// ends, every record lies inside the data set, and the record id only moves
+// forward.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "FuzzSupport.h"
+#include "feeds/ZRServerReader.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string page;
+  if (!FuzzInput(data, size, 1024 * 1024, page)) return 0;
+  ZRServerReader reader;
+  reader.lastDbId = "100";
+  reader.ReadLastDbID(page);
+  FUZZ_CHECK(LeadingNumber64(reader.lastDbId) >= 100);
+  (void)ZRServerReader::ReadExecutionTime(page);
+  (void)ReadPlainExecutionTime(page);
+  FUZZ_CHECK(!ReadErrorCode(page).empty() || page.empty());
+
+  const std::string set = CutDataSet(page);
+  FUZZ_CHECK(set.empty() || (set.starts_with("<NewDataSet>") && set.ends_with("</NewDataSet>")));
+  std::size_t offset = 0, last = 0;
+  std::string_view record;
+  while (NextTableRecord(set, offset, record)) {
+    FUZZ_CHECK(offset > last && offset <= set.size());
+    FUZZ_CHECK(record.empty() || (record.starts_with("<Table>") && record.ends_with("</Table>")));
+    last = offset;
+  }
+  return 0;
+}

@@ -1,0 +1,23 @@
+// The server routing and the feed readers of the maker's servers at start-up.
+#include "app/FeedReaderServices.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "core/Product.h"
+#include "feeds/ZRLoadBalancer.h"
+
+void TamaroDlg::InitServerFeeds() {
+  ZRLoadBalancer().GetServerRouting(GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID),
+                                    GetClientName());
+  // Readers a caller installed (tests) stay; otherwise the window runs its own.
+  if (!services_.mobileReader) {
+    ownMobileReader_ = std::make_unique<ServerFeedReaderService>(ServerFeedReaderService::Feed::Mobile,
+                                                                 MobileZRServerReader, this, TerminateFlag());
+    services_.mobileReader = ownMobileReader_.get();
+  }
+  if (!services_.autoscoutReader) {
+    ownAutoscoutReader_ = std::make_unique<ServerFeedReaderService>(ServerFeedReaderService::Feed::AutoScout24,
+                                                                    AS24ZRServerReader, this, TerminateFlag());
+    services_.autoscoutReader = ownAutoscoutReader_.get();
+  }
+}

@@ -1,0 +1,168 @@
+// The feed reader record: where the feed goes on (SetLastDbID), the marker
+// readers of the feed page, the data-set walk, the new-listing guess and the
+// lamp.
+#include "feeds/ZRServerReader.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "../core/WebTestFixture.h"
+#include "config/ApplicationConfig.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+TEST(ZRServerReaderLastId, SetLastDbIDTable) {
+  struct Case {
+    const char* current;
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"100", "120", "120"},
+      {"150", "120", "150"},   // never backwards
+      {"150", "", ""},         // an empty text empties it
+      {"", "abc", ""},         // no digits: 0 is not greater than 0
+      {"", "7", "7"},
+      {"2147483647", "2147483648", "2147483648"},        // past 32 bits
+      {"4294967296", "4294967295", "4294967296"},        // 64-bit compare, not wrapped
+      {"9000000000", "12000000000", "12000000000"},
+      {"5", "-9", "5"},
+      {"99999999999999999999", "1", "99999999999999999999"},  // held at the limit
+  };
+  for (const Case& c : cases) {
+    ZRServerReader r;
+    r.lastDbId = c.current;
+    r.SetLastDbID(c.text);
+    EXPECT_EQ(r.GetLastDbID(), c.expected) << c.current << " <- " << c.text;
+  }
+}
+
+TEST(ZRServerReaderLastId, ReadLastDbIDFromTheHead) {
+  ZRServerReader r;
+  r.ReadLastDbID("<span id=\"lbl_LastDBID\"><db_id>88123</db_id></span>");
+  EXPECT_EQ(r.lastDbId, "88123");
+  // The db_id must stand behind the marker; without one nothing changes.
+  r.ReadLastDbID("<db_id>99999</db_id><span id=\"lbl_LastDBID\"></span>");
+  EXPECT_EQ(r.lastDbId, "88123");
+  r.ReadLastDbID("kein Marker <db_id>99999</db_id>");
+  EXPECT_EQ(r.lastDbId, "88123");
+}
+
+TEST(ZRServerReaderMarkers, ExecutionTimeTable) {
+  const std::string styled = "<span id=\"lbl_ExecutionTime\" style=\"display:inline-block;\"><font color=\"Black\">";
+  struct Case {
+    std::string page;
+    std::string styledText;
+    std::string plainText;
+  };
+  const Case cases[] = {
+      {styled + "0,12 s</font></span>", "0,12 s", ""},
+      {styled + "ohne Ende", "", ""},
+      {"<span id=\"lbl_ExecutionTime\">Anzahl Fahrzeuge: 17</span>", "", "Anzahl Fahrzeuge: 17"},
+      {"<span id=\"lbl_ExecutionTime\">offen", "", ""},
+      {"", "", ""},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ZRServerReader::ReadExecutionTime(c.page), c.styledText) << c.page;
+    EXPECT_EQ(ReadPlainExecutionTime(c.page), c.plainText) << c.page;
+  }
+}
+
+TEST(ZRServerReaderMarkers, ErrorCodeTable) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"<span id=\"lbl_ErrorCode\">174</span>", "174"},
+      {"<span id=\"lbl_ErrorCode\"></span>", "<span id=\"lbl_ErrorCode\"></span>"},  // empty: whole text
+      {"AS24API > 500 Fahrzeuge. LastDbID=4711", "AS24API > 500 Fahrzeuge. LastDbID=4711"},
+      {"lbl_ErrorCode", "lbl_ErrorCode"},  // marker at the very end
+      {"lbl_ErrorCode\">5", "lbl_ErrorCode\">5"},
+  };
+  for (const auto& [text, code] : cases) EXPECT_EQ(ReadErrorCode(text), code) << text;
+}
+
+class ZRServerReaderLogs : public WebTest {};
+
+TEST_F(ZRServerReaderLogs, ErrorCodeGoesToTheSoapLogWithHostAndUrl) {
+  MarketServerConfig m;
+  m.autoscoutSpiderHost = "as24feed.example";
+  m.mobileSpiderHost = "mobilefeed.example";
+  theConfig.SetMarkets(m);
+  ReadAS24ErrorCode("http://as24feed.example/x", "Meldung ohne Code", "GetVehiclesFromAS24ZRServerReader");
+  ReadMobileErrorCode("http://mobilefeed.example/y", "<span id=\"lbl_ErrorCode\">174</span>", "P");
+  const std::string soap = SoapLog();
+  EXPECT_THAT(soap, HasSubstr(" -> AS24API as24feed.example\r\nGetVehiclesFromAS24ZRServerReader\r\n"
+                              "ZRServerReader ErrorCode Meldung ohne Code\r\n"));
+  EXPECT_THAT(soap, HasSubstr(" -> AS24API as24feed.example\r\nGetVehiclesFromAS24ZRServerReader\r\n"
+                              "http://as24feed.example/x\r\n"));
+  EXPECT_THAT(soap, HasSubstr(" -> MobileAPI mobilefeed.example\r\nP\r\nZRServerReader ErrorCode 174\r\n"));
+  theConfig.SetMarkets(MarketServerConfig{});
+}
+
+TEST(ZRServerReaderMarkers, ApiDelayOnlyWithItsMarker) {
+  theConfig.SetText(&MarketServerConfig::mobileApiDelay, "alt");
+  ReadMobileApiDelay("nichts");
+  EXPECT_EQ(theConfig.GetText(&MarketServerConfig::mobileApiDelay), "alt");
+  ReadMobileApiDelay("<span id=\"lbl_APIDelay\">250</span>");
+  EXPECT_EQ(theConfig.GetText(&MarketServerConfig::mobileApiDelay), "250");
+  ReadMobileApiDelay("lbl_APIDelay");  // cut off: an empty value
+  EXPECT_EQ(theConfig.GetText(&MarketServerConfig::mobileApiDelay), "");
+  theConfig.SetText(&MarketServerConfig::mobileApiDelay, "");
+}
+
+TEST(ZRServerReaderDataSet, CutAndWalk) {
+  const std::string page =
+      "kopf <NewDataSet>\n<Table><a>1 &amp; 2</a></Table>\n<Table></Table><x/></Table><Table><b>3</b></Table>"
+      "</NewDataSet> <NewDataSet><Table><c/></Table></NewDataSet>";
+  const std::string set = CutDataSet(page);
+  EXPECT_EQ(set,
+            "<NewDataSet><Table><a>1 & 2</a></Table><Table></Table><x/></Table><Table><b>3</b></Table></NewDataSet>");
+  std::vector<std::string> records;
+  std::size_t offset = 0;
+  std::string_view record;
+  while (NextTableRecord(set, offset, record)) records.emplace_back(record);
+  EXPECT_THAT(records, ::testing::ElementsAre("<Table><a>1 & 2</a></Table>", "<Table></Table>", "",
+                                              "<Table><b>3</b></Table>"));
+  EXPECT_EQ(CutDataSet("<NewDataSet><Table></Table>"), "");  // without its end nothing is read
+  EXPECT_EQ(CutDataSet("keine Daten"), "");
+}
+
+TEST(NewListing, HundredthAndHundredFirstRecord) {
+  auto withId = [](const char* id) {
+    VehicleDetails v;
+    v.adId = id;
+    return v;
+  };
+  NewListingMarker marker;
+  for (int i = 0; i < 99; ++i) EXPECT_FALSE(marker.Mark(withId("5000")).newListing);
+  EXPECT_FALSE(marker.Mark(withId("9000")).newListing);  // the 100th is never new
+  EXPECT_TRUE(marker.Mark(withId("8000")).newListing);   // 101st: within 1000 of 9000
+  EXPECT_FALSE(marker.Mark(withId("7999")).newListing);
+  EXPECT_TRUE(marker.Mark(withId(" 9500 ")).newListing);  // trimmed; the new highest
+
+  NewListingMarker low;
+  for (int i = 0; i < 100; ++i) low.Mark(withId("1000"));
+  EXPECT_TRUE(low.Mark(withId("")).newListing);  // 0 while the highest is at most 1000
+  low.Mark(withId("1001"));
+  EXPECT_FALSE(low.Mark(withId("")).newListing);
+}
+
+TEST(ZRServerReaderLamp, BlinkAndColour) {
+  ZRServerReader r;
+  EXPECT_EQ(r.GetStatusColor(), 0xEBEBEBu);
+  for (int i = 1; i <= 4; ++i) {
+    r.ToggleBlink();
+    EXPECT_EQ(r.GetStatusColor(), i % 2 ? 0x64D94Cu : 0xEBEBEBu) << i;
+  }
+}
+
+TEST(FeedBackoffTest, DoublesToAMinuteAndResets) {
+  FeedBackoff b;
+  std::vector<long> waits;
+  for (int i = 0; i < 7; ++i) waits.push_back(static_cast<long>(b.Next().count()));
+  EXPECT_THAT(waits, ::testing::ElementsAre(2000, 4000, 8000, 16000, 32000, 60000, 60000));
+  b.Reset();
+  EXPECT_EQ(b.Next().count(), 2000);
+}
+
+}  // namespace
