@@ -81,7 +81,7 @@ struct FilteredOutContainer {
   std::string reason = "UNBEKANNT";
   std::string agentName;
   std::string timeStamp;  // "%d.%m.%y - %H:%M:%S " with its trailing blank
-  std::string vehicleText;
+  std::string vehicleText;  // make + " " + model + " " + modelDescription
   std::string adId;
 };
 

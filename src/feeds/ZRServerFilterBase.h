@@ -31,19 +31,11 @@
 #include <string>
 #include <vector>
 
+#include "core/SmallServices.h"  // FilteredOutContainer
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterVehicle.h"
 #include "feeds/ModelGroupTable.h"
 #include "feeds/VehicleDetails.h"
-
-// One agent's rejection of a vehicle, as the filter-reason file writes it.
-struct FilteredOutContainer {
-  std::string reason = "UNBEKANNT";
-  std::string agentName;
-  std::string timeStamp;    // "%d.%m.%y - %H:%M:%S " (with the trailing blank)
-  std::string vehicleText;  // make + " " + model + " " + modelDescription
-  std::string adId;
-};
 
 class ZRServerFilterBase {
  public:
