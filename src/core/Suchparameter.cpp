@@ -282,6 +282,17 @@ bool suchparameter::AddKnownId(const std::string& id, bool alsoThisRun) {
   return known;
 }
 
+void suchparameter::ForgetKnownId(const std::string& id) {
+  const std::string key = IdKey(id);
+  std::lock_guard<std::mutex> lock(knownIdsLock);
+  auto drop = [&key](std::vector<std::string>& ids, auto& keys) {
+    if (keys.erase(key) == 0) return;
+    std::erase_if(ids, [&key](const std::string& known) { return IdKey(known) == key; });
+  };
+  drop(stockIds_, stockKeys_);
+  drop(runIds_, runKeys_);
+}
+
 bool suchparameter::IsKnownStockHash(const std::string& hash) { return !seenStockHashes.InsertIfAbsent(hash); }
 
 bool suchparameter::IsMissingId(const std::string& id) const {
