@@ -59,48 +59,48 @@ VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
 
   d.creationDate = PathAttrib(x, {"ad:creation-date"}, "value");
   d.modificationDate = PathAttrib(x, {"ad:modification-date"}, "value");
-  const int classId = MESALookUpManager::GetClassId(PathAttrib(x, {"ad:vehicle", "ad:class"}, "key"));
-  const std::string categoryKey = PathAttrib(x, {"ad:vehicle", "ad:category"}, "key");
-  const HierarchicalLookupData* category = theMesaLookup.FindCategoryByKey(categoryKey, classId);
-  d.category = category ? category->DisplayName() : categoryKey;
-  const std::string make = PathAttrib(x, {"ad:vehicle", "ad:make"}, "key");
-  const std::string model = PathAttrib(x, {"ad:vehicle", "ad:model-description"}, "value");
-  d.damageUnrepaired = PathAttrib(x, {"ad:vehicle", "ad:damage-and-unrepaired"}, "value") == "true";
-
-  std::string features;
-  if (EnterPath(x, {"ad:vehicle", "ad:features"})) {
-    while (x.FindElem("ad:feature")) {
-      if (const HierarchicalLookupData* f = theMesaLookup.FindFeatureByKey(x.GetAttrib("key"), 0))
-        features += f->DisplayName() + ", ";
+  std::string stickerKey, fuelKey, gearKey, power, climatisationKey;
+  std::string make, model, condition, mileage, features;
+  if (EnterPath(x, {"ad:vehicle"})) {
+    const int classId = MESALookUpManager::GetClassId(PathAttrib(x, {"ad:class"}, "key"));
+    const std::string categoryKey = PathAttrib(x, {"ad:category"}, "key");
+    const HierarchicalLookupData* category = theMesaLookup.FindCategoryByKey(categoryKey, classId);
+    d.category = category ? category->DisplayName() : categoryKey;
+    make = PathAttrib(x, {"ad:make"}, "key");
+    model = PathAttrib(x, {"ad:model-description"}, "value");
+    d.damageUnrepaired = PathAttrib(x, {"ad:damage-and-unrepaired"}, "value") == "true";
+    if (EnterPath(x, {"ad:features"})) {
+      while (x.FindElem("ad:feature")) {
+        if (const HierarchicalLookupData* f = theMesaLookup.FindFeatureByKey(x.GetAttrib("key"), 0))
+          features += f->DisplayName() + ", ";
+      }
+      x.OutOfElem();
     }
-    x.OutOfElem();
+    if (EnterPath(x, {"ad:specifics"})) {
+      d.exteriorColor = mobile_api::ColourText(PathAttrib(x, {"ad:exterior-color"}, "key"));
+      if (PathAttrib(x, {"ad:exterior-color", "ad:metalic"}, "value") == "true") d.exteriorColor += " metallic";
+      mileage = PathAttrib(x, {"ad:mileage"}, "value");
+      d.generalInspection = PathAttrib(x, {"ad:general-inspection"}, "value");
+      d.doors = mobile_api::DoorCountText(PathAttrib(x, {"ad:door-count"}, "key"));
+      d.seats = PathAttrib(x, {"ad:num-seats"}, "Value");
+      d.firstRegistration = PathAttrib(x, {"ad:first-registration"}, "value");
+      d.emissionClass = PathAttrib(x, {"ad:emission-class"}, "key");
+      stickerKey = PathAttrib(x, {"ad:emission-sticker"}, "key");
+      fuelKey = PathAttrib(x, {"ad:fuel"}, "key");
+      gearKey = PathAttrib(x, {"ad:gearbox"}, "key");
+      power = PathAttrib(x, {"ad:power"}, "value");
+      climatisationKey = PathAttrib(x, {"ad:climatisation"}, "key");
+      d.cubicCapacity = PathAttrib(x, {"ad:cubic-capacity"}, "value");
+      condition = mobile_api::ConditionText(PathAttrib(x, {"ad:condition"}, "key"));
+      x.OutOfElem();
+    }
     x.OutOfElem();
   }
-
-  auto specific = [&x](std::initializer_list<std::string_view> rest, std::string_view attribute) {
-    std::string value;
-    if (EnterPath(x, {"ad:vehicle", "ad:specifics"})) {
-      value = PathAttrib(x, rest, attribute);
-      x.OutOfElem();
-      x.OutOfElem();
-    }
-    return value;
-  };
-  d.exteriorColor = mobile_api::ColourText(specific({"ad:exterior-color"}, "key"));
-  if (specific({"ad:exterior-color", "ad:metalic"}, "value") == "true") d.exteriorColor += " metallic";
-  const std::string mileage = specific({"ad:mileage"}, "value");
-  d.generalInspection = specific({"ad:general-inspection"}, "value");
-  d.doors = mobile_api::DoorCountText(specific({"ad:door-count"}, "key"));
-  d.seats = specific({"ad:num-seats"}, "Value");
-  d.firstRegistration = specific({"ad:first-registration"}, "value");
-  d.emissionClass = specific({"ad:emission-class"}, "key");
-  d.emissionSticker = mobile_api::EmissionStickerText(specific({"ad:emission-sticker"}, "key"));
-  d.fuel = theMesaLookup.GetFuel(specific({"ad:fuel"}, "key"));
-  d.gearbox = theMesaLookup.GetGear(specific({"ad:gearbox"}, "key"));
-  d.power = specific({"ad:power"}, "value") + " kW";
-  d.climatisation = mobile_api::ClimatisationText(specific({"ad:climatisation"}, "key"));
-  d.cubicCapacity = specific({"ad:cubic-capacity"}, "value");
-  const std::string condition = mobile_api::ConditionText(specific({"ad:condition"}, "key"));
+  d.emissionSticker = mobile_api::EmissionStickerText(stickerKey);
+  d.fuel = theMesaLookup.GetFuel(fuelKey);
+  d.gearbox = theMesaLookup.GetGear(gearKey);
+  d.power = power + " kW";
+  d.climatisation = mobile_api::ClimatisationText(climatisationKey);
 
   std::string description;
   if (EnterPath(x, {"ad:description"})) {
