@@ -12,6 +12,7 @@
 #include "lookup/XmlResources.h"
 #include "mobile/MobileNameSpace.h"
 #include "mobile/MobilePortalParser.h"
+#include "platform/XmlDocument.h"
 
 #include "ThreadClock.h"
 
@@ -77,5 +78,27 @@ void BM_ParseVsPugixml(benchmark::State& state) {
   std::printf("ad document: reader / pugixml = %.2f (bytes %zu)\n", ratio, doc.size());
 }
 BENCHMARK(BM_ParseVsPugixml)->Unit(benchmark::kMicrosecond);
+
+// The XML layer's own share: loading the same bytes into an XmlDocument.
+void BM_LoadOnlyVsPugixml(benchmark::State& state) {
+  const std::string doc = TypicalAd();
+  std::int64_t ours = 0, bare = 0;
+  for (auto _ : state) {
+    std::int64_t t0 = ThreadNanos();
+    {
+      XmlDocument x;
+      benchmark::DoNotOptimize(x.SetDoc(doc));
+    }
+    ours += ThreadNanos() - t0;
+    t0 = ThreadNanos();
+    {
+      pugi::xml_document d;
+      benchmark::DoNotOptimize(d.load_buffer(doc.data(), doc.size()).status);
+    }
+    bare += ThreadNanos() - t0;
+  }
+  state.counters["ratio"] = bare > 0 ? static_cast<double>(ours) / static_cast<double>(bare) : 0;
+}
+BENCHMARK(BM_LoadOnlyVsPugixml)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
