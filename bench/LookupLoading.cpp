@@ -1,6 +1,6 @@
 // Start-up cost of the built-in lookup data: loading the AutoScout24 reference
 // data, the Classic Driver makes and the four CaraWorld lists, next to a bare
-// pugixml parse of the same bytes.
+// pugixml parse of the same bytes (BM_LoadAllLookups prints the ratio).
 #include <benchmark/benchmark.h>
 
 #include <pugixml.hpp>
@@ -11,6 +11,8 @@
 #include "lookup/CaraworldLookUp.h"
 #include "lookup/ClassicDriverLookupManager.h"
 #include "lookup/XmlResources.h"
+
+#include "BenchRatio.h"
 
 namespace {
 
@@ -31,26 +33,42 @@ const std::vector<std::string>& ResourceTexts() {
   return texts;
 }
 
-void BM_LoadAllLookups(benchmark::State& state) {
-  ResourceTexts();  // resources registered before timing
-  for (auto _ : state) {
-    AutoscoutLookupManager autoscout;
-    ClassicDriverLookupManager classicDriver;
-    CaraworldLookUp caraworld;
-    MakeList wohnwagenMarken, wohnmobilMarken;
-    ModelList wohnwagenModelle, wohnmobilModelle;
-    autoscout.LoadFromResource();
-    classicDriver.LoadFromResource();
-    caraworld.LoadWohnwagenMarken(wohnwagenMarken);
-    caraworld.LoadWohnwagenModelle(wohnwagenModelle);
-    caraworld.LoadWohnmobilMarken(wohnmobilMarken);
-    caraworld.LoadWohnmobilModelle(wohnmobilModelle);
-    benchmark::DoNotOptimize(autoscout.CarMakes().data());
-    benchmark::DoNotOptimize(classicDriver.Makes().data());
-    benchmark::DoNotOptimize(wohnmobilModelle.data());
+void ParseBare(const std::vector<std::string>& texts) {
+  for (const std::string& t : texts) {
+    pugi::xml_document doc;
+    pugi::xml_parse_result r = doc.load_buffer(t.data(), t.size(), pugi::parse_default, pugi::encoding_utf8);
+    benchmark::DoNotOptimize(r.status);
   }
 }
-BENCHMARK(BM_LoadAllLookups)->Unit(benchmark::kMicrosecond);
+
+void LoadAll() {
+  AutoscoutLookupManager autoscout;
+  ClassicDriverLookupManager classicDriver;
+  CaraworldLookUp caraworld;
+  MakeList wohnwagenMarken, wohnmobilMarken;
+  ModelList wohnwagenModelle, wohnmobilModelle;
+  autoscout.LoadFromResource();
+  classicDriver.LoadFromResource();
+  caraworld.LoadWohnwagenMarken(wohnwagenMarken);
+  caraworld.LoadWohnwagenModelle(wohnwagenModelle);
+  caraworld.LoadWohnmobilMarken(wohnmobilMarken);
+  caraworld.LoadWohnmobilModelle(wohnmobilModelle);
+  benchmark::DoNotOptimize(autoscout.CarMakes().data());
+  benchmark::DoNotOptimize(classicDriver.Makes().data());
+  benchmark::DoNotOptimize(wohnmobilModelle.data());
+}
+
+// The six loaders against the bare parse of their texts, in turn ("ratio").
+void BM_LoadAllLookups(benchmark::State& state) {
+  const std::vector<std::string>& texts = ResourceTexts();  // resources registered before timing
+  RatioTimer timer;
+  for (auto _ : state) {
+    timer.Base([&] { ParseBare(texts); });
+    timer.Subject(state, [] { LoadAll(); });
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_LoadAllLookups)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 // Only taking the six texts out of the program's resources.
 void BM_ReadResourcesOnly(benchmark::State& state) {
@@ -69,14 +87,7 @@ void BM_BarePugixmlParse(benchmark::State& state) {
   const std::vector<std::string>& texts = ResourceTexts();
   std::size_t bytes = 0;
   for (const std::string& t : texts) bytes += t.size();
-  for (auto _ : state) {
-    for (const std::string& t : texts) {
-      pugi::xml_document doc;
-      pugi::xml_parse_result r =
-          doc.load_buffer(t.data(), t.size(), pugi::parse_default, pugi::encoding_utf8);
-      benchmark::DoNotOptimize(r.status);
-    }
-  }
+  for (auto _ : state) ParseBare(texts);
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
 }
 BENCHMARK(BM_BarePugixmlParse)->Unit(benchmark::kMicrosecond);

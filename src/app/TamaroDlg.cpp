@@ -15,7 +15,7 @@
 #include <QShortcut>
 #include <QTableView>
 #include <QTimerEvent>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
@@ -28,6 +28,9 @@
 #include "app/AboutDlg.h"
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
+#include "app/BallonDlg.h"
+#include "app/HitListModel.h"
+#include "app/HitReception.h"
 #include "app/MainArtwork.h"
 #include "app/MainTimers.h"
 #include "app/TamaroApp.h"
@@ -39,6 +42,7 @@
 #include "config/SupportUploadWorker.h"
 #include "config/ViewConfig.h"
 #include "core/DataFolders.h"
+#include "core/HitHandOver.h"
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SystemInfo.h"
@@ -142,9 +146,9 @@ class SplitterBar : public QWidget {
 namespace {
 
 // A list that shows a hint while it has no rows, as the old list controls did.
-class HintTree : public QTreeWidget {
+class HintTree : public QTreeView {
  public:
-  HintTree(QWidget* parent, QString hint) : QTreeWidget(parent), hint_(std::move(hint)) {
+  HintTree(QWidget* parent, QString hint) : QTreeView(parent), hint_(std::move(hint)) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setAlternatingRowColors(true);
@@ -156,14 +160,14 @@ class HintTree : public QTreeWidget {
     header()->setStyleSheet(QStringLiteral(
         "QHeaderView::section { background: #ebebeb; border: none; border-right: 1px solid #c8c8c8;"
         " border-bottom: 1px solid #c8c8c8; padding: 3px 5px; }"));
-    setStyleSheet(QStringLiteral("QTreeWidget { border: 1px solid #b4b4b4; background: white;"
+    setStyleSheet(QStringLiteral("QTreeView { border: 1px solid #b4b4b4; background: white;"
                                  " alternate-background-color: #f7f9fc; }"));
   }
 
  protected:
   void paintEvent(QPaintEvent* e) override {
-    QTreeWidget::paintEvent(e);
-    if (topLevelItemCount() > 0 || hint_.isEmpty()) return;
+    QTreeView::paintEvent(e);
+    if ((model() && model()->rowCount() > 0) || hint_.isEmpty()) return;
     QPainter p(viewport());
     p.setPen(QColor(110, 110, 110));
     p.drawText(viewport()->rect().adjusted(10, 8, -10, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
@@ -284,6 +288,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   // Alt+O opens the options wherever the focus is.
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });
+  AttachDeveloperViewKey();
 
   RegisterAutoscoutSearchProcedures();
   RegisterMarketSearchProcedures();
@@ -292,6 +297,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);
   AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
+  SetUpHitReception();
   AttachMainTimers();
 
   UpdateTitle("");
@@ -305,6 +311,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 
 TamaroDlg::~TamaroDlg() {
   // No search thread may hand a hit to a window that is going.
+  ReleaseHitHandOvers();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   // The program-wide records forget this window.
   if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
@@ -343,6 +350,8 @@ void TamaroDlg::BuildControls() {
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
   hitList_->setToolTip(ToQString(kHitListHint).trimmed());
+  hitModel_ = std::make_unique<HitListModel>();
+  hitList_->setModel(hitModel_.get());
   // The default layout until the start-up loads the dealer's.
   m_tableColumns.CreateDefaultColumns();
   InitHitListColumns();
@@ -392,16 +401,12 @@ void TamaroDlg::BuildControls() {
 void TamaroDlg::InitHitListColumns() {
   const TableColumnsManagment& columns = m_tableColumns;
   const int n = columns.GetColumnCount(TableColumnsManagment::kHitList);
-  QStringList captions;
-  for (int i = 0; i < n; ++i) captions << ToQString(columns.GetColumnName(TableColumnsManagment::kHitList, i));
-  hitList_->setColumnCount(n);
-  hitList_->setHeaderLabels(captions);
-  for (int i = 0; i < n; ++i) {
-    hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
-    const int o = columns.GetColumnOrientation(TableColumnsManagment::kHitList, i);
-    hitList_->headerItem()->setTextAlignment(
-        i, (o == 1 ? Qt::AlignRight : o == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter);
-  }
+  std::vector<HitListModel::Column> captions;
+  for (int i = 0; i < n; ++i)
+    captions.push_back({columns.GetColumnName(TableColumnsManagment::kHitList, i),
+                        columns.GetColumnOrientation(TableColumnsManagment::kHitList, i)});
+  hitModel_->SetColumns(std::move(captions));
+  for (int i = 0; i < n; ++i) hitList_->setColumnWidth(i, columns.GetColumnWidth(TableColumnsManagment::kHitList, i));
 }
 
 QWidget* TamaroDlg::Control(int id) const {
@@ -606,7 +611,7 @@ void TamaroDlg::LoadLayoutFiles() {
 
 void TamaroDlg::StoreColumnLayout() {
   if (!layoutFilesLoaded_) return;  // never write defaults over a layout that was not read
-  const int columns = std::min(hitList_->columnCount(), m_tableColumns.GetColumnCount(TableColumnsManagment::kHitList));
+  const int columns = std::min(hitModel_->columnCount(), m_tableColumns.GetColumnCount(TableColumnsManagment::kHitList));
   for (int c = 0; c < columns; ++c)
     m_tableColumns.SetColumnWidth(TableColumnsManagment::kHitList, c, hitList_->columnWidth(c));
   // The sort window keeps its widths in the layout itself (LayoutColumnView).
@@ -780,10 +785,10 @@ void TamaroDlg::ResetView() {
 }
 
 int TamaroDlg::SelectAllHits() {
-  const int rows = hitList_->topLevelItemCount();
+  const int rows = hitModel_->rowCount();
   hitList_->setFocus();
   hitList_->selectAll();
-  if (rows > 0) hitList_->setCurrentItem(hitList_->topLevelItem(rows - 1), 0, QItemSelectionModel::NoUpdate);
+  if (rows > 0) hitList_->selectionModel()->setCurrentIndex(hitModel_->index(rows - 1, 0), QItemSelectionModel::NoUpdate);
   hitList_->setFocus();
   return rows;
 }
@@ -941,6 +946,7 @@ void TamaroDlg::LogOutAndTerminate() {
   if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Stop();
   KillAllTimers();
   // Workers waiting to hand a hit over are let go before the threads are joined.
+  ReleaseHitHandOvers();
   if (releaseHitHandOvers_) releaseHitHandOvers_();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   StoreColumnLayout();
@@ -967,12 +973,3 @@ void TamaroDlg::BringToFront() {
   raise();
   activateWindow();
 }
-
-// ---- Messages of the workers ----
-
-long TamaroDlg::OnHitText(const std::string&) {
-  // Late hits after the end began are dropped; the hit reception fills in the rest.
-  return 0;
-}
-
-long TamaroDlg::OnRecountAgentHits(std::uintptr_t, std::intptr_t) { return 0; }

@@ -36,6 +36,15 @@
 #include "ui/OptionsDialogHost.h"
 
 class AgentDialogFactory;
+class BallonManager;
+class CallingController;
+class CsvAutoExport;
+class HitHandOver;
+class HitListModel;
+class HitReception;
+class QTreeView;
+class SoundBusyFlag;
+class VehicleMailer;
 class AgentFileCommands;
 class AgentenTableController;
 class AgentScheduler;
@@ -54,7 +63,6 @@ class QAbstractButton;
 class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
-class QTreeWidget;
 class LayoutColumnView;
 class SkinButton;
 class SplitterBar;
@@ -154,6 +162,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
   // A later start asked for the window: show it, restore it, raise it.
   void BringToFront();
+
+  // ---- Developer view (TamaroDlgDeveloperView.cpp) ----
+  // Ctrl+Shift+F12 switches the developer view (core/DeveloperView.h) on for
+  // the rest of the run.
+  void AttachDeveloperViewKey();
 
   // ---- Commands and timers ----
   void AttachCommand(int id, std::function<void()> handler);
@@ -284,7 +297,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The neighbouring services the stages, timers and exit drive (none owned).
   void SetServices(const MainWindowServices& services) { services_ = services; }
   const MainWindowServices& Services() const { return services_; }
-  // The exit's step that lets workers waiting to hand a hit to this window go.
+  // Told when the exit has let the workers waiting to hand a hit over go
+  // (after ReleaseHitHandOvers; an observer for checks of the exit order).
   void SetHitHandOverRelease(std::function<void()> release) { releaseHitHandOvers_ = std::move(release); }
   // Asks the maker's server for the current version; true when this program
   // is current or the answer says nothing (no marker, failed request).
@@ -355,6 +369,55 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // ---- Messages of the workers ----
   long OnHitText(const std::string& hitText) override;
   long OnRecountAgentHits(std::uintptr_t wParam, std::intptr_t lParam) override;
+
+  // ---- Hit reception, single-line hit list and balloons (TamaroDlgHits.cpp) ----
+  // WM_USER+8 on the UI thread: files a hit text (HitReception). Returns 0.
+  long InsertToList(const std::string& hitText);
+  // A new vehicle into the visible hit lists at once (the sort list calls it
+  // too). Filed hits reach the lists, the balloons and the sound together a
+  // moment later, once per kHitDisplayDelayMs (FlushHitDisplay).
+  void InsertHitRow(const CarContainerPtr& hit);
+  void FlushHitDisplay();
+  static constexpr int kHitDisplayDelayMs = 100;
+  bool ShouldNotifyHit(const CarContainer& hit) const;
+  bool PlayHitSound(bool agentSound);
+  void ShowHitBalloon(const CarContainerPtr& hit, bool agentBalloon);
+  void SendHitMail(const CarContainerPtr& hit, const suchparameter* agent, const std::string& mailFlag);
+  bool ShouldMailHit(const std::string& mailFlag) const;
+  void ExportHitToCsv(const CarContainer& hit);
+  static std::string ReadTagUntrimmed(const std::string& hitText, const std::string& tag);
+  // The notice sound file, whether one plays or not (the test-sound command).
+  void StartSoundThread();
+  // Lets every worker waiting to hand a hit over go, for good; the shut-down
+  // calls it before it joins the search threads.
+  void ReleaseHitHandOvers();
+  void OnHitsDropped(const CarContainerArray& dropped) override;
+  HitReception& Reception() { return *reception_; }
+  BallonManager& Balloons() { return *balloons_; }
+  HitListModel* HitModel() const { return hitModel_.get(); }
+  QTreeView* HitList() const;
+  // The vehicle actions until their subsystem sets its own (not owned).
+  void SetVehicleMailer(VehicleMailer* mailer);
+  void SetCsvAutoExport(CsvAutoExport* csv);
+  void SetCallingController(CallingController* caller);
+  // Opens a vehicle in the browser (tests record the openings).
+  using VehicleOpener = std::function<void(const CarContainerPtr& hit)>;
+  void SetVehicleOpener(VehicleOpener opener);
+
+ private:
+  class HitHost;
+  void SetUpHitReception();
+  void InsertHitRows(const CarContainerArray& hits);
+  void OpenVehicle(const CarContainerPtr& hit);
+  std::unique_ptr<HitListModel> hitModel_;
+  std::unique_ptr<BallonManager> balloons_;
+  std::shared_ptr<HitHost> hitHost_;  // shared: its type is known in TamaroDlgHits.cpp only
+  std::unique_ptr<HitReception> reception_;
+  std::unique_ptr<HitHandOver> handOver_;
+  std::shared_ptr<SoundBusyFlag> soundBusy_;
+  VehicleOpener openVehicle_;
+
+ public:
 
   // ---- Access for tests and the later stages ----
   QWidget* ClientArea() const { return client_; }
@@ -430,7 +493,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   SkinButton* auctionsButton_ = nullptr;
   SkinButton* filterButton_ = nullptr;
   QTableView* agentList_ = nullptr;
-  QTreeWidget* hitList_ = nullptr;
+  QTreeView* hitList_ = nullptr;
   CZRListCtrl* resultGrid_ = nullptr;
   std::unique_ptr<CZRListModel> resultModel_;
   CColorStatic* startupText_ = nullptr;

@@ -238,9 +238,8 @@ bool TamaroDlg::HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus) {
       RefreshAgentList();
       break;
     case Action::DeleteHits: {
-      // Nothing selected: nothing to delete.
       // Nothing selected: nothing to delete. Several: the question of "Auswahl löschen" first.
-      const int selected = static_cast<int>(hitList_->selectedItems().size());
+      const int selected = static_cast<int>(hitList_->selectionModel()->selectedRows().size());
       if (selected == 0) break;
       if (theConfig.warnings && selected > 1 &&
           !AskQuestion("Fahrzeuge löschen", "Sollen die markierten Fahrzeuge gelöscht werden?", 0))

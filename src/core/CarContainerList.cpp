@@ -1,9 +1,11 @@
 #include "core/CarContainerList.h"
 
 #include "core/Convert.h"
+#include "core/ConvertInternal.h"
 #include "core/DateText.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <unordered_map>
@@ -267,33 +269,38 @@ std::string CarContainerList::GetTagValue(const std::string& text, const std::st
 namespace {
 
 // Text columns order by the trimmed, lower-cased text (byte order); number
-// and date columns by the record's sort keys (HitSortKeys).
-// Trimmed and lower-cased in one copy.
-std::string TextKey(const std::string& value) {
-  std::size_t b = 0, e = value.size();
-  while (b < e && cp1252::IsSpace(value[b])) ++b;
-  while (e > b && cp1252::IsSpace(value[e - 1])) --e;
-  std::string key(value, b, e - b);
-  cp1252::MakeLower(key);
-  return key;
+// and date columns by the record's sort keys (HitSortKeys). A text key is
+// appended to a buffer, so that SortHits can keep all of them in one.
+void AppendTextKey(std::string& out, std::string_view value) {
+  static const auto lower = [] {
+    std::array<char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[static_cast<std::size_t>(c)] = cp1252::ToLower(static_cast<char>(c));
+    return t;
+  }();
+  const std::size_t at = out.size();
+  out.append(convert_detail::Trimmed(value));
+  for (std::size_t i = at; i < out.size(); ++i) out[i] = lower[static_cast<unsigned char>(out[i])];
 }
 
-std::string NameKey(const CarContainer& h) { return TextKey(h.Autoname); }
-std::string BodyKey(const CarContainer& h) { return TextKey(h.Aufbau); }
-std::string FuelKey(const CarContainer& h) { return TextKey(h.Kraftstoff); }
-std::string GearboxKey(const CarContainer& h) { return TextKey(h.Getriebeart); }
-std::string ColourKey(const CarContainer& h) { return TextKey(h.Farbe); }
-std::string PlaceKey(const CarContainer& h) { return TextKey(h.Ort); }
-std::string MarketKey(const CarContainer& h) { return TextKey(h.Boerse); }
-std::string PhoneKey(const CarContainer& h) {
-  std::string t = h.Telefon;
-  RemoveAll(t, "(");
-  RemoveAll(t, ")");
-  RemoveAll(t, " ");
-  ReplaceAll(t, "+", "0");
-  return TextKey(t);
+void NameKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Autoname); }
+void BodyKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Aufbau); }
+void FuelKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Kraftstoff); }
+void GearboxKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Getriebeart); }
+void ColourKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Farbe); }
+void PlaceKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Ort); }
+void MarketKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.Boerse); }
+// The number without "(", ")" and blanks, "+" as "0".
+void PhoneKey(std::string& out, const CarContainer& h) {
+  const std::size_t from = out.size();
+  for (char c : h.Telefon) {
+    if (c == '(' || c == ')' || c == ' ') continue;
+    out.push_back(c == '+' ? '0' : c);
+  }
+  const std::string digits = out.substr(from);
+  out.resize(from);
+  AppendTextKey(out, digits);
 }
-std::string SourceKey(const CarContainer& h) { return TextKey(h.CurrentStatusText()); }
+void SourceKey(std::string& out, const CarContainer& h) { AppendTextKey(out, h.CurrentStatusText()); }
 
 // A record whose keys were read keeps them; one that has none yet (a record
 // compared before it was listed) has them read from its texts for the test.
@@ -320,16 +327,22 @@ long long InspectionKey(const CarContainer& h) {
   return h.sortKeys.valid ? h.sortKeys.inspection : HitSortKeys::MonthYearOf(h.huDate);
 }
 
-using TextKeyOf = std::string (*)(const CarContainer&);
+using TextKeyOf = void (*)(std::string& out, const CarContainer&);
 using NumberKeyOf = long long (*)(const CarContainer&);
 
 template <TextKeyOf K>
+std::string TextKeyString(const CarContainer& h) {
+  std::string key;
+  K(key, h);
+  return key;
+}
+template <TextKeyOf K>
 bool TextAscending(const CarContainer& a, const CarContainer& b) {
-  return K(a) < K(b);
+  return TextKeyString<K>(a) < TextKeyString<K>(b);
 }
 template <TextKeyOf K>
 bool TextDescending(const CarContainer& a, const CarContainer& b) {
-  return K(b) < K(a);
+  return TextKeyString<K>(b) < TextKeyString<K>(a);
 }
 template <NumberKeyOf K>
 bool NumberAscending(const CarContainer& a, const CarContainer& b) {
@@ -344,21 +357,26 @@ struct Column {
   SortListOrder order;
   TextKeyOf text;      // set for text columns
   NumberKeyOf number;  // set for number and date columns
+  // The field a text column reads, where it reads one (SortHits asks for it
+  // ahead of time).
+  const std::string CarContainer::*field;
 };
 
-#define TAMARO_TEXT_COLUMN(caption, key) {{caption, &TextAscending<key>, &TextDescending<key>}, &key, nullptr}
-#define TAMARO_NUMBER_COLUMN(caption, key) {{caption, &NumberAscending<key>, &NumberDescending<key>}, nullptr, &key}
+#define TAMARO_TEXT_COLUMN(caption, key, field) \
+  {{caption, &TextAscending<key>, &TextDescending<key>}, &key, nullptr, field}
+#define TAMARO_NUMBER_COLUMN(caption, key) \
+  {{caption, &NumberAscending<key>, &NumberDescending<key>}, nullptr, &key, nullptr}
 
 const std::vector<Column>& Columns() {
   static const std::vector<Column> columns = {
-      TAMARO_TEXT_COLUMN("Fahrzeugname", NameKey),
+      TAMARO_TEXT_COLUMN("Fahrzeugname", NameKey, &CarContainer::Autoname),
       TAMARO_NUMBER_COLUMN("Preis", PriceKey),
-      TAMARO_TEXT_COLUMN("Aufbau", BodyKey),
-      TAMARO_TEXT_COLUMN("Kraftstoffart", FuelKey),
-      TAMARO_TEXT_COLUMN("Getriebeart", GearboxKey),
-      TAMARO_TEXT_COLUMN("Farbe", ColourKey),
-      TAMARO_TEXT_COLUMN("Ort", PlaceKey),
-      TAMARO_TEXT_COLUMN("Autobörse", MarketKey),
+      TAMARO_TEXT_COLUMN("Aufbau", BodyKey, &CarContainer::Aufbau),
+      TAMARO_TEXT_COLUMN("Kraftstoffart", FuelKey, &CarContainer::Kraftstoff),
+      TAMARO_TEXT_COLUMN("Getriebeart", GearboxKey, &CarContainer::Getriebeart),
+      TAMARO_TEXT_COLUMN("Farbe", ColourKey, &CarContainer::Farbe),
+      TAMARO_TEXT_COLUMN("Ort", PlaceKey, &CarContainer::Ort),
+      TAMARO_TEXT_COLUMN("Autobörse", MarketKey, &CarContainer::Boerse),
       TAMARO_NUMBER_COLUMN("Erstzulassung", RegistrationKey),
       TAMARO_NUMBER_COLUMN("Hauptuntersuchung", InspectionKey),
       TAMARO_NUMBER_COLUMN("Kilometerstand", MileageKey),
@@ -366,8 +384,8 @@ const std::vector<Column>& Columns() {
       TAMARO_NUMBER_COLUMN("Entfernung", DistanceKey),
       TAMARO_NUMBER_COLUMN("Standtage", DaysKey),
       TAMARO_NUMBER_COLUMN("Datum - Uhrzeit", FoundTimeKey),
-      TAMARO_TEXT_COLUMN("Telefon", PhoneKey),
-      TAMARO_TEXT_COLUMN("Quelle", SourceKey),
+      TAMARO_TEXT_COLUMN("Telefon", PhoneKey, &CarContainer::Telefon),
+      TAMARO_TEXT_COLUMN("Quelle", SourceKey, nullptr),
   };
   return columns;
 }
@@ -400,44 +418,130 @@ const SortListOrder* FindSortListOrder(const std::string& caption) {
 
 namespace {
 
-// Sorts by precomputed keys with the original position as the last key, so
-// that equal keys keep their order in both directions, then puts the records
-// in that order.
-int ThreeWay(long long a, long long b) { return a < b ? -1 : (a > b ? 1 : 0); }
-int ThreeWay(const std::string& a, const std::string& b) { return a.compare(b); }
+// SortHits orders 16-byte entries (a key, the record's position) with a
+// stable radix sort; the position never takes part in a comparison, the
+// stable passes keep equal keys in their original order in both directions.
+// Number columns sort their key once; text columns sort the first eight
+// bytes of their keys, then each run of equal bytes by the next eight, and so
+// on (texts compared as bytes, shorter before longer, as std::string does).
+struct KeyedHit {
+  std::uint64_t key;
+  std::uint32_t at;  // position in the list before sorting
+};
 
-template <class Key>
-void SortByKeys(CarContainerArray& hits, std::vector<std::pair<Key, std::uint32_t>>& keyed, bool ascending) {
-  // One comparison of the keys per test (texts are compared once, not twice).
-  if (ascending) {
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-      const int c = ThreeWay(a.first, b.first);
-      return c < 0 || (c == 0 && a.second < b.second);
-    });
-  } else {
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-      const int c = ThreeWay(a.first, b.first);
-      return c > 0 || (c == 0 && a.second < b.second);
-    });
-  }
-  // Each position takes the record its key came from, cycle by cycle, in
-  // place: no second list of 125,000 entries.
-  constexpr std::uint32_t kPlaced = UINT32_MAX;
-  for (std::uint32_t start = 0; start < keyed.size(); ++start) {
-    if (keyed[start].second == kPlaced) continue;
-    CarContainerPtr first = std::move(hits[start]);
-    std::uint32_t at = start;
-    for (;;) {
-      const std::uint32_t from = keyed[at].second;
-      keyed[at].second = kPlaced;
-      if (from == start) {
-        hits[at] = std::move(first);
-        break;
-      }
-      hits[at] = std::move(hits[from]);
-      at = from;
+// Sorts entries by key with byte-wise stable counting passes, skipping the
+// bytes in which all keys agree. `scratch` holds at least as many entries.
+void RadixSort(KeyedHit* first, KeyedHit* last, KeyedHit* scratch) {
+  const std::size_t n = static_cast<std::size_t>(last - first);
+  if (n < 2) return;
+  if (n <= 24) {  // insertion sort, stable
+    for (KeyedHit* i = first + 1; i < last; ++i) {
+      const KeyedHit v = *i;
+      KeyedHit* j = i;
+      for (; j > first && v.key < (j - 1)->key; --j) *j = *(j - 1);
+      *j = v;
     }
+    return;
   }
+  std::uint32_t counts[8][256] = {};
+  for (const KeyedHit* e = first; e < last; ++e)
+    for (int b = 0; b < 8; ++b) ++counts[b][(e->key >> (8 * b)) & 0xFF];
+  KeyedHit* from = first;
+  KeyedHit* to = scratch;
+  for (int b = 0; b < 8; ++b) {
+    std::uint32_t* c = counts[b];
+    if (c[(first->key >> (8 * b)) & 0xFF] == n) continue;  // every key has this byte
+    std::uint32_t sum = 0;
+    for (int d = 0; d < 256; ++d) {
+      const std::uint32_t k = c[d];
+      c[d] = sum;
+      sum += k;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      const KeyedHit e = from[i];
+      to[c[(e.key >> (8 * b)) & 0xFF]++] = e;
+    }
+    std::swap(from, to);
+  }
+  if (from != first) std::copy(from, from + n, first);
+}
+
+// A signed number as an unsigned key in the same order; reversed for a
+// descending sort.
+std::uint64_t NumberSortKey(long long value, bool ascending) {
+  const std::uint64_t k = static_cast<std::uint64_t>(value) ^ (std::uint64_t{1} << 63);
+  return ascending ? k : ~k;
+}
+
+// The text keys of all records, one after the other in one buffer.
+struct TextKeys {
+  std::string bytes;
+  std::vector<std::size_t> start;  // per position; start[n] ends the last
+
+  std::string_view Of(std::uint32_t at) const {
+    return std::string_view(bytes).substr(start[at], start[at + 1] - start[at]);
+  }
+  // Eight bytes of a key from `offset` on, the first as the highest, zeros
+  // past its end; reversed for a descending sort.
+  std::uint64_t Chunk(std::uint32_t at, std::size_t offset, bool ascending) const {
+    const std::string_view key = Of(at);
+    unsigned char eight[8] = {};
+    if (offset < key.size()) std::memcpy(eight, key.data() + offset, std::min<std::size_t>(8, key.size() - offset));
+    std::uint64_t k = 0;
+    for (unsigned char c : eight) k = (k << 8) | c;
+    return ascending ? k : ~k;
+  }
+};
+
+// Sorts entries whose keys agree in their first `offset` bytes (keys that end
+// earlier taken as followed by zero bytes) by their text keys.
+void SortTextRun(KeyedHit* first, KeyedHit* last, KeyedHit* scratch, const TextKeys& keys, std::size_t offset,
+                 bool ascending) {
+  if (last - first <= 24 || offset >= 256) {
+    // Few entries, or long equal beginnings: compare the texts (bounds the
+    // depth of the eight-byte steps). Whole texts, as "ab" and "ab\0" agree
+    // in every eight bytes taken so far.
+    std::stable_sort(first, last, [&](const KeyedHit& a, const KeyedHit& b) {
+      return ascending ? keys.Of(a.at) < keys.Of(b.at) : keys.Of(b.at) < keys.Of(a.at);
+    });
+    return;
+  }
+  // Runs of one and the same text are common (a few makes and models): they
+  // are in order already.
+  const std::string_view one = keys.Of(first->at);
+  if (std::all_of(first + 1, last, [&](const KeyedHit& e) { return keys.Of(e.at) == one; })) return;
+  for (KeyedHit* e = first; e < last; ++e) e->key = keys.Chunk(e->at, offset, ascending);
+  RadixSort(first, last, scratch);
+  for (KeyedHit* run = first; run < last;) {
+    KeyedHit* end = run + 1;
+    bool longer = keys.Of(run->at).size() > offset + 8;
+    while (end < last && end->key == run->key) {
+      longer = longer || keys.Of(end->at).size() > offset + 8;
+      ++end;
+    }
+    if (end - run > 1) {
+      if (longer) {
+        SortTextRun(run, end, scratch, keys, offset + 8, ascending);
+      } else {
+        // The keys end within these eight bytes and agree on them: they
+        // differ at most in trailing zero bytes, the shorter comes first.
+        const auto shorter = [&](const KeyedHit& a, const KeyedHit& b) {
+          const std::size_t la = keys.Of(a.at).size(), lb = keys.Of(b.at).size();
+          return ascending ? la < lb : lb < la;
+        };
+        if (!std::is_sorted(run, end, shorter)) std::stable_sort(run, end, shorter);
+      }
+    }
+    run = end;
+  }
+}
+
+// Puts the records in the order of the sorted entries.
+void PlaceInOrder(CarContainerArray& hits, const std::vector<KeyedHit>& keyed) {
+  CarContainerArray sorted;
+  sorted.reserve(hits.size());
+  for (const KeyedHit& e : keyed) sorted.push_back(std::move(hits[e.at]));
+  hits.swap(sorted);
 }
 
 }  // namespace
@@ -446,22 +550,33 @@ bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascendin
   const Column* column = FindColumn(caption);
   if (!column) return false;
   const std::uint32_t n = static_cast<std::uint32_t>(hits.size());
+  std::vector<KeyedHit> keyed(n);
+  std::vector<KeyedHit> scratch(n);
   if (column->number) {
-    std::vector<std::pair<long long, std::uint32_t>> keyed;
-    keyed.reserve(n);
     for (std::uint32_t i = 0; i < n; ++i) {
       // The records lie apart in memory: ask for a later one's keys early.
       if (i + 16 < n && hits[i + 16]) __builtin_prefetch(&hits[i + 16]->sortKeys);
       CarContainer* h = hits[i].get();
       if (h && !h->sortKeys.valid) h->UpdateSortKeys();
-      keyed.emplace_back(h ? column->number(*h) : 0, i);
+      keyed[i] = {NumberSortKey(h ? column->number(*h) : 0, ascending), i};
     }
-    SortByKeys(hits, keyed, ascending);
+    RadixSort(keyed.data(), keyed.data() + n, scratch.data());
   } else {
-    std::vector<std::pair<std::string, std::uint32_t>> keyed;
-    keyed.reserve(n);
-    for (std::uint32_t i = 0; i < n; ++i) keyed.emplace_back(hits[i] ? column->text(*hits[i]) : std::string(), i);
-    SortByKeys(hits, keyed, ascending);
+    TextKeys keys;
+    keys.start.resize(n + 1);
+    keys.bytes.reserve(std::size_t{n} * 24);
+    const auto field = column->field;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      // The field of a later record early, its text a little later.
+      if (field && i + 16 < n && hits[i + 16]) __builtin_prefetch(&(hits[i + 16].get()->*field));
+      if (field && i + 8 < n && hits[i + 8]) __builtin_prefetch((hits[i + 8].get()->*field).data());
+      keys.start[i] = keys.bytes.size();
+      if (hits[i]) column->text(keys.bytes, *hits[i]);
+      keyed[i].at = i;
+    }
+    keys.start[n] = keys.bytes.size();
+    SortTextRun(keyed.data(), keyed.data() + n, scratch.data(), keys, 0, ascending);
   }
+  PlaceInOrder(hits, keyed);
   return true;
 }

@@ -1,6 +1,6 @@
 #pragma once
-// Small text pieces shared by the conversions and the date helpers only.
-// (The general text toolkit lives in TextTool.h.)
+// Small text pieces shared by the conversions, the date helpers and the hit
+// list's keys. (The general text toolkit lives in TextTool.h.)
 #include <cstddef>
 #include <string_view>
 

@@ -269,5 +269,6 @@ HitTextExtras ReadHitText(const std::string& hitText, CarContainer& hit, bool sh
   extras.sendEmail = value("eMailsenden") == "Ja";
   extras.priceProposal = value("priceProposal");
   extras.dealerID = value("dealerID");
+  extras.vatStated = value("mwst") == "ja";
   return extras;
 }

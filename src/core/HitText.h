@@ -44,6 +44,7 @@ struct HitTextExtras {
   bool sendEmail = false;     // "eMailsenden" is "Ja"
   std::string priceProposal;  // "priceProposal", when a producer wrote it
   std::string dealerID;       // "dealerID", when a producer wrote it
+  bool vatStated = false;     // "mwst" is exactly "ja" (whatever `showMwst` says)
 };
 
 // Fills the record's fields from a hit text the way the hit reception reads

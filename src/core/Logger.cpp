@@ -264,6 +264,13 @@ void Logger::DumpXml(const std::string& text, const std::string& prefix) {
   AppendToFile(LogFile(name), masked);
 }
 
+bool Logger::AppendText(const std::string& text, const std::string& fileName) {
+  const std::string masked = MaskSecrets(text);
+  std::lock_guard<std::recursive_mutex> l(g_logLock);
+  EnsureLogsFolder();
+  return AppendToFile(LogFile(fileName), masked);
+}
+
 void Logger::WriteLastMobileVehicle(const std::string& text) {
   const std::string masked = MaskSecrets(text);
   std::lock_guard<std::recursive_mutex> l(g_serviceLogLock);

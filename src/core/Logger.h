@@ -60,6 +60,9 @@ class Logger {
 
   // Appends the text unchanged to "<prefix><%Y-%m-%d %H-%M-%S>.xml".
   void DumpXml(const std::string& text, const std::string& prefix);
+  // Appends the text unchanged (no time, no line end added) to the file of the
+  // Logs folder, creating it when missing. False when it could not be written.
+  bool AppendText(const std::string& text, const std::string& fileName);
   // Replaces "LastMobileVehicle.txt" with the text.
   void WriteLastMobileVehicle(const std::string& text);
 

@@ -30,6 +30,9 @@ struct MarketHosts {
   std::string truckscoutDomain = "truckscout24.de";
   std::string autoscoutB2b = "b2b.autoscout24.de";
   std::string autoscoutPictures = "pictures.autoscout24.net";
+  // The image server of the maker's AutoScout24 feed: put in front of an
+  // image path that is not a full URL (an http URL ending in "/images/").
+  std::string autoscoutImageBase = "http://pictures.autoscout24.net/images/";
   std::string caraworld = "www.caraworld.de";
   std::string autoanzeigen = "www.autoanzeigen.de";
   std::string trucksNl = "www.trucks.nl";

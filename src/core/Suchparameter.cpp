@@ -24,9 +24,6 @@ constexpr COLORREF kColorBlue = 0xFF9100;
 
 const char kAny[] = "(beliebig)";
 
-// The lookup key of a vehicle id: trimmed, lower-cased.
-std::string IdKey(const std::string& id) { return cp1252::Lower(Trim(id)); }
-
 // An exact value when set, else the dialog's text: "." removed, blanks
 // trimmed, "(beliebig)" as -1, any other text read from its start.
 int RangeValue(int exact, std::string text) {
@@ -263,21 +260,21 @@ int suchparameter::GetHitTotal() const { return newHits + stockHits + loadedHits
 
 // ---- Vehicle ids ------------------------------------------------------------------------
 
-bool suchparameter::IsInStockIds(const std::string& id) const { return stockKeys_.count(IdKey(id)) != 0; }
+bool suchparameter::IsInStockIds(const std::string& key) const { return stockKeys_.Contains(stockIds_, key); }
 
-bool suchparameter::IsInRunIds(const std::string& id) const { return runKeys_.count(IdKey(id)) != 0; }
+bool suchparameter::IsInRunIds(const std::string& key) const { return runKeys_.Contains(runIds_, key); }
 
 bool suchparameter::AddKnownId(const std::string& id, bool alsoThisRun) {
-  const std::string key = IdKey(id);
+  const std::string key = KnownIdIndex::KeyOf(id);
   std::lock_guard<std::mutex> lock(knownIdsLock);
-  const bool known = IsInStockIds(id);
+  const bool known = IsInStockIds(key);
   if (!known) {
     stockIds_.push_back(id);
-    stockKeys_.insert(key);
+    stockKeys_.Add(stockIds_.size() - 1, key);
   }
-  if (alsoThisRun && !IsInRunIds(id)) {
+  if (alsoThisRun && !IsInRunIds(key)) {
     runIds_.push_back(id);
-    runKeys_.insert(key);
+    runKeys_.Add(runIds_.size() - 1, key);
   }
   return known;
 }

@@ -33,6 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/KnownIdIndex.h"
 #include "core/TextHelpers.h"
 
 using COLORREF = std::uint32_t;
@@ -512,20 +513,21 @@ class suchparameter {
   const HierarchicalLookupData* modelEntry = nullptr;
 
  private:
-  bool IsInStockIds(const std::string& id) const;  // caller holds knownIdsLock
-  bool IsInRunIds(const std::string& id) const;    // caller holds knownIdsLock
+  // The caller holds knownIdsLock; `key` is KnownIdIndex::KeyOf(id).
+  bool IsInStockIds(const std::string& key) const;
+  bool IsInRunIds(const std::string& key) const;
 
   mutable std::mutex textLock_;
   std::string progressText_ = "Init";
   std::string totalsText_;
 
-  // Guarded by knownIdsLock. The lists keep the ids as given; the sets hold
-  // them trimmed and lower-cased for the lookups.
+  // Guarded by knownIdsLock. The lists keep the ids as given; the indexes
+  // find them trimmed and lower-cased.
   std::vector<std::string> stockIds_;
   std::vector<std::string> runIds_;
   std::vector<std::string> missingIds_;
-  std::unordered_set<std::string> stockKeys_;
-  std::unordered_set<std::string> runKeys_;
+  KnownIdIndex stockKeys_;
+  KnownIdIndex runKeys_;
   std::unordered_set<std::string> missingSet_;
 };
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/Convert.h"
+#include "feeds/AS24Equipment.h"
 #include "feeds/FeedText.h"
 #include "feeds/ServerEquipment.h"
 #include "feeds/ZRServerFilterBase.h"
@@ -172,6 +173,15 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
   c.busSeatClass = Trimmed(Upper(a.Aufbau));
   c.inspectionMonths = a.MonthsTillInspection;
   c.hoursClass = a.Fahrzeugart;
+  c.mobile = PrepareMobileAgentCriteria(a);
+  c.modelEntry = a.modelEntry;
+  c.fuelChoice = Upper(a.Kraftstoff);
+  c.bodyChoice = UpperNoBlanks(a.Aufbau);
+  c.doorsFrom = Trimmed(Upper(a.Tuerenvon));
+  c.doorsTo = Trimmed(Upper(a.Tuerenbis));
+  c.filterFromAuctions = a.DoFilterFromAuctions == 1;
+  const auto& as24Rows = AS24EquipmentRows();
+  for (std::size_t i = 0; i < as24Rows.size(); ++i) c.as24Equipment[i] = a.*(as24Rows[i].flag) == 1;
   return c;
 }
 

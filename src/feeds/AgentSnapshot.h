@@ -23,9 +23,14 @@
 #include "config/ApplicationConfig.h"
 #include "core/DateText.h"
 #include "core/Suchparameter.h"
+#include "feeds/MobileAgentCriteria.h"
+
+class HierarchicalLookupData;
 
 // Number of rows of the equipment table (ServerEquipment.h).
 inline constexpr std::size_t kEquipmentRowCount = 77;
+// Number of rows of the AutoScout24 equipment code table (AS24Equipment.h).
+inline constexpr std::size_t kAS24EquipmentRowCount = 79;
 
 // One agent bound of a number criterion: set or not, the number, and whether
 // it came from the exact number (reason "... 1") or the choice text ("... 2").
@@ -110,6 +115,15 @@ struct AgentCriteria {
   std::string busSeatClass;               // Aufbau: upper, trimmed
   std::string inspectionMonths;           // MonthsTillInspection as stored
   std::string hoursClass;                 // Fahrzeugart as stored
+
+  MobileAgentCriteria mobile;  // read by the Mobile category filters only
+  // What the AutoScout24 filter and the auction-vehicle filter read besides.
+  const HierarchicalLookupData* modelEntry = nullptr;  // the lookup's model record (lives as long as the lookup)
+  std::string fuelChoice;                 // Kraftstoff: upper
+  std::string bodyChoice;                 // Aufbau: upper, no blanks
+  std::string doorsFrom, doorsTo;         // Tuerenvon / Tuerenbis: upper, trimmed
+  bool filterFromAuctions = false;        // DoFilterFromAuctions
+  std::bitset<kAS24EquipmentRowCount> as24Equipment;  // rows of the AutoScout24 equipment table wished for
 };
 
 // Prepares one agent (UI thread; the record's criteria must not change meanwhile).

@@ -39,13 +39,28 @@ FilterReasonLog::~FilterReasonLog() { Close(); }
 
 std::string FilterReasonLog::FormatBlock(const std::vector<FilteredOutContainer>& records) {
   if (records.empty()) return {};
-  const FilteredOutContainer& head = records.front();
-  std::string block = "AdId: " + head.adId + "\t Fahrzeug: " + record_convert::Trim(head.vehicleText) +
-                      "\t Datum: " + head.timeStamp + "\r\n";
-  block += "Reason\t\t\tAgentenname\r\n";
-  for (const FilteredOutContainer& r : records) block += r.reason + "\t\t\t" + r.agentName + "\r\n";
-  block += "\r\n";
+  std::string block;
+  AppendBlockHead(block, records.front());
+  for (const FilteredOutContainer& r : records) AppendBlockLine(block, r.reason, r.agentName);
+  AppendBlockEnd(block);
   return block;
+}
+
+void FilterReasonLog::AppendBlockHead(std::string& block, const FilteredOutContainer& head) {
+  block += "AdId: ";
+  block += head.adId;
+  block += "\t Fahrzeug: ";
+  block += record_convert::Trim(head.vehicleText);
+  block += "\t Datum: ";
+  block += head.timeStamp;
+  block += "\r\nReason\t\t\tAgentenname\r\n";
+}
+
+void FilterReasonLog::AppendBlockLine(std::string& block, std::string_view reason, std::string_view agentName) {
+  block += reason;
+  block += "\t\t\t";
+  block += agentName;
+  block += "\r\n";
 }
 
 void FilterReasonLog::WriteBlock(const std::string& block) {

@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct FilteredOutContainer;
@@ -33,6 +34,12 @@ class FilterReasonLog {
 
   // The block of one vehicle's records (the first record gives the head line).
   static std::string FormatBlock(const std::vector<FilteredOutContainer>& records);
+  // The same in pieces, for a writer that has no records: the head lines of
+  // the vehicle (from the record's adId, vehicleText and timeStamp), one line
+  // per rejecting agent, and the end of the block.
+  static void AppendBlockHead(std::string& block, const FilteredOutContainer& head);
+  static void AppendBlockLine(std::string& block, std::string_view reason, std::string_view agentName);
+  static void AppendBlockEnd(std::string& block) { block += "\r\n"; }
   // Appends one block to today's file in the current logs folder. Any thread.
   void WriteBlock(const std::string& block);
   // Closes the open file (the next block opens it again).

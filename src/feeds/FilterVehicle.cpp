@@ -23,4 +23,10 @@ FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle
   country = Upper(v.sellerCountry);
   features = Lower(v.features);
   interior = UpperNoBlanks(v.interiorType);
+  modelName = UpperNoBlanks(v.model);
+}
+
+const std::string& FilterVehicle::DescriptionLower() const {
+  if (!descriptionLower_) descriptionLower_ = Lower(details.description);
+  return *descriptionLower_;
 }

@@ -4,6 +4,8 @@
 // criterion writes into it) and the vehicle's texts converted once, before
 // the first agent is examined. One object belongs to one driver call on one
 // thread.
+#include <array>
+#include <optional>
 #include <string>
 
 #include "feeds/VehicleDetails.h"
@@ -30,4 +32,14 @@ struct FilterVehicle {
   std::string country;        // sellerCountry: upper
   std::string features;       // lower
   std::string interior;       // interiorType: no blanks, upper
+  std::string modelName;      // model: upper, no blanks
+
+  // The free text lower-cased, made by the first criterion that asks for it.
+  const std::string& DescriptionLower() const;
+  // Answers of the free-text patterns for this vehicle, kept by the criterion
+  // that asks them: 0 not asked yet, 1 found, -1 not found.
+  mutable std::array<signed char, 8> patternAnswers{};
+
+ private:
+  mutable std::optional<std::string> descriptionLower_;
 };

@@ -1,6 +1,7 @@
 #include "feeds/ZRServerFilterBase.h"
 
 #include <exception>
+#include <string_view>
 
 #include "core/DateText.h"
 #include "core/Logger.h"
@@ -11,11 +12,31 @@ namespace {
 
 constexpr const char* kFilterPlace = "ZRServerFilterBase::Filter";
 
-// One agent's "no" while the driver walks the agents.
+// One agent's "no" while the driver walks the agents: a CheckAgent code, or
+// the reason of CheckVehicle (code 0).
 struct Rejection {
   const AgentCriteria* agent;
+  int code;
   std::string reason;
 };
+
+// The reason text of a defined CheckAgent code; empty for any other code.
+std::string_view KnownCodeReason(int code) {
+  switch (code) {
+    case ZRServerFilterBase::kInactive: return "Inaktiv";
+    case ZRServerFilterBase::kNotStarted: return "Bestand lesen";
+    case ZRServerFilterBase::kWrongMarket: return "Falsche Börse oder Klasse";
+    case ZRServerFilterBase::kNotListed: return "Unsichtbar";
+    default: return {};
+  }
+}
+
+// The reason of a rejection as the block writes it.
+std::string_view ReasonOf(const Rejection& r, std::string& scratch) {
+  if (r.code == 0) return r.reason;
+  if (const std::string_view known = KnownCodeReason(r.code); !known.empty()) return known;
+  return scratch = std::to_string(r.code);
+}
 
 }  // namespace
 
@@ -24,13 +45,8 @@ std::string ZRServerFilterBase::CheckVehicle(const AgentCriteria&, FilterVehicle
 int ZRServerFilterBase::CheckAgent(const AgentCriteria&) const { return 0; }
 
 std::string ZRServerFilterBase::AgentCodeReason(int code) {
-  switch (code) {
-    case kInactive: return "Inaktiv";
-    case kNotStarted: return "Bestand lesen";
-    case kWrongMarket: return "Falsche Börse oder Klasse";
-    case kNotListed: return "Unsichtbar";
-    default: return std::to_string(code);
-  }
+  const std::string_view known = KnownCodeReason(code);
+  return known.empty() ? std::to_string(code) : std::string(known);
 }
 
 std::string ZRServerFilterBase::KnownKey(const std::string& agentId, const VehicleDetails& vehicle) {
@@ -63,34 +79,37 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
     if (agents.agents.empty()) return {};
     FilterVehicle candidate(std::move(vehicle));
     std::vector<Rejection> rejections;
+    rejections.reserve(agents.agents.size());
     const AgentCriteria* taker = nullptr;
     bool alreadyKnown = false;
     for (const AgentCriteria& agent : agents.agents) {
       if (const int code = CheckAgent(agent); code != 0) {
-        rejections.push_back({&agent, AgentCodeReason(code)});
+        rejections.push_back({&agent, code, {}});
         continue;
       }
       if (std::string reason = CheckVehicle(agent, candidate); !reason.empty()) {
-        rejections.push_back({&agent, std::move(reason)});
+        rejections.push_back({&agent, 0, std::move(reason)});
         continue;
       }
       // The first taker decides alone, whether it knows the vehicle or not.
       taker = &agent;
       alreadyKnown = agent.record->AddKnownId(KnownKey(agent.id, candidate.details), false);
-      if (alreadyKnown) rejections.push_back({&agent, "Suchparameter kennt das Fahrzeug schon"});
+      if (alreadyKnown) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
       break;
     }
     if (taker && !alreadyKnown)
       return CreateHitXml(candidate.details, taker->id, taker->netPriceWanted, taker->sendEmail);
     if (!rejections.empty()) {
-      // One time stamp for the whole block.
-      const FilteredOutContainer stamp = AddFilteredOut("", "", candidate.details);
-      std::vector<FilteredOutContainer> records(rejections.size(), stamp);
-      for (std::size_t i = 0; i < rejections.size(); ++i) {
-        records[i].reason = std::move(rejections[i].reason);
-        records[i].agentName = rejections[i].agent->name;
-      }
-      WriteFilterReasons(records);
+      // One time stamp for the whole block, formatted straight from the
+      // rejections (a page of vehicles times the dealer's agents).
+      std::string block;
+      block.reserve(128 + rejections.size() * 64);
+      FilterReasonLog::AppendBlockHead(block, AddFilteredOut("", "", candidate.details));
+      std::string scratch;
+      for (const Rejection& r : rejections)
+        FilterReasonLog::AppendBlockLine(block, ReasonOf(r, scratch), r.agent->name);
+      FilterReasonLog::AppendBlockEnd(block);
+      TheFilterReasonLog().WriteBlock(block);
     }
   } catch (const std::exception& e) {
     TheLogger().LogError(kFilterPlace, "CException", std::string(e.what()).substr(0, 255));

@@ -16,7 +16,7 @@ namespace {
 
 constexpr const char* kOwner = "\nAutoscoutLookupManager";
 
-std::string Clean(const std::string& text) { return DecodeHtmlEntities(text, true); }
+std::string Clean(std::string_view text) { return DecodeHtmlEntities(text, true); }
 
 // ApiKey, ApiValue, HomepageKey, HomepageValue of the current element.
 struct Coded {
@@ -24,8 +24,8 @@ struct Coded {
 };
 
 Coded ReadCoded(const XmlDocument& doc) {
-  return Coded{doc.GetAttrib("ApiKey"), Clean(doc.GetAttrib("ApiValue")), doc.GetAttrib("HomepageKey"),
-               Clean(doc.GetAttrib("HomepageValue"))};
+  return Coded{doc.GetAttrib("ApiKey"), Clean(doc.GetAttribView("ApiValue")), doc.GetAttrib("HomepageKey"),
+               Clean(doc.GetAttribView("HomepageValue"))};
 }
 
 std::unique_ptr<LookupDataItem> ItemOf(const Coded& c) {
@@ -97,7 +97,7 @@ void ReadCars(XmlDocument& doc, LookupTree& tree, AutoscoutLookupManager::Table&
 
 std::unique_ptr<HierarchicalLookupData> PublicNode(const XmlDocument& doc) {
   std::string key = doc.GetAttrib("PublicApiKey");
-  std::string value = Clean(doc.GetAttrib("PublicApiValue"));
+  std::string value = Clean(doc.GetAttribView("PublicApiValue"));
   return std::make_unique<HierarchicalLookupData>(key, value, key, value);
 }
 
@@ -124,8 +124,9 @@ AutoscoutLookupManager::~AutoscoutLookupManager() = default;
 
 void AutoscoutLookupManager::LoadFromResource() {
   if (loaded_) return;
-  std::string bytes;
-  if (!LoadXmlResource(kAutoscoutLookupResource, bytes)) {
+  std::string storage;
+  std::string_view bytes;
+  if (!ReadXmlResource(kAutoscoutLookupResource, storage, bytes)) {
     ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Rescource nicht gefunden.") + kOwner);
     return;
   }

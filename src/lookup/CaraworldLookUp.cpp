@@ -19,7 +19,7 @@ std::string MissingText(const char* resourceName) {
 }
 
 // Parses the text and steps into its root element; a broken text shows one message.
-bool OpenList(const std::string& bytes, const char* resourceName, XmlDocument& doc) {
+bool OpenList(std::string_view bytes, const char* resourceName, XmlDocument& doc) {
   if (!doc.SetDoc(bytes)) {
     ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Recource '") + resourceName +
                       "' fehlerhaft: " + doc.GetError() + kOwner);
@@ -35,8 +35,9 @@ std::string Field(const XmlDocument& doc, const char* name) {
 }
 
 void LoadMakes(int id, const char* resourceName, MakeList& list) {
-  std::string bytes;
-  if (!LoadXmlResource(id, bytes)) {
+  std::string storage;
+  std::string_view bytes;
+  if (!ReadXmlResource(id, storage, bytes)) {
     ShowLookupMessage(MissingText(resourceName));
     return;
   }
@@ -52,8 +53,9 @@ void LoadMakes(int id, const char* resourceName, MakeList& list) {
 }
 
 void LoadModels(int id, const char* resourceName, ModelList& list) {
-  std::string bytes;
-  if (!LoadXmlResource(id, bytes)) {
+  std::string storage;
+  std::string_view bytes;
+  if (!ReadXmlResource(id, storage, bytes)) {
     ShowLookupMessage(MissingText(resourceName));
     return;
   }

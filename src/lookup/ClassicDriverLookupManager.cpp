@@ -16,7 +16,7 @@ constexpr const char* kOwner = "\nClassicDriverLookupManager";
 
 std::unique_ptr<HierarchicalLookupData> NodeOf(const XmlDocument& doc) {
   std::string id = doc.GetAttrib("Id");
-  std::string name = DecodeHtmlEntities(doc.GetAttrib("Name"), true);
+  std::string name = DecodeHtmlEntities(doc.GetAttribView("Name"), true);
   return std::make_unique<HierarchicalLookupData>(id, name, id, name);
 }
 
@@ -27,8 +27,9 @@ ClassicDriverLookupManager::~ClassicDriverLookupManager() = default;
 
 void ClassicDriverLookupManager::LoadFromResource() {
   if (loaded_) return;
-  std::string bytes;
-  if (!LoadXmlResource(kClassicDriverLookupResource, bytes)) {
+  std::string storage;
+  std::string_view bytes;
+  if (!ReadXmlResource(kClassicDriverLookupResource, storage, bytes)) {
     ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Rescource nicht gefunden.") + kOwner);
     return;
   }

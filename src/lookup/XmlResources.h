@@ -4,6 +4,7 @@
 // 556 Classic Driver makes and models, 376 to 379 CaraWorld makes and models.
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Built-in ids.
 inline constexpr int kAutoscoutLookupResource = 550;
@@ -17,6 +18,11 @@ inline constexpr int kCaraworldWohnwagenModelleResource = 379;
 // The whole resource, exactly its bytes. False (and `bytes` empty) when the
 // program holds no resource of that id.
 bool LoadXmlResource(int id, std::string& bytes);
+// The same bytes without a copy where the program holds them uncompressed:
+// `text` then points into the program's own data (valid while it runs);
+// otherwise they are read into `storage` and `text` shows them there. False
+// (and `text` empty) when there is no resource of that id.
+bool ReadXmlResource(int id, std::string& storage, std::string_view& text);
 
 // Replaces where the texts come from (tests: fixtures and missing resources).
 // Returns the source before; an empty source restores the built-in texts.

@@ -5,8 +5,10 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string_view>
 #include <system_error>
 #include <vector>
@@ -110,11 +112,18 @@ bool SetAttribOf(xml_node_struct* p, std::string_view name, std::string_view val
   return a && a.set_value(value.data(), value.size());
 }
 
-std::string AttribOf(xml_node_struct* p, std::string_view name) {
+std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
   if (!p) return {};
-  const std::string key = Str(name);
-  return N(p).attribute(key.c_str()).value();
+  name = name.substr(0, name.find('\0'));  // a C name ends there
+  for (pugi::xml_attribute a = N(p).first_attribute(); a; a = a.next_attribute()) {
+    const char* n = a.name();
+    // Compared without measuring the name first: most differ early.
+    if (std::strncmp(n, name.data(), name.size()) == 0 && n[name.size()] == '\0') return a.value();
+  }
+  return {};
 }
+
+std::string AttribOf(xml_node_struct* p, std::string_view name) { return std::string(AttribViewOf(p, name)); }
 
 // Blank text that holds a line end is layout (a line break or a CR left over
 // from joining the lines), not a value.
@@ -285,6 +294,18 @@ bool IsBlank(std::string_view s) {
   return true;
 }
 
+// Blank text without a line end as an element's only content ("<a>  </a>"):
+// a value the parser must keep. Judged from the text alone, erring towards
+// "yes" (the same characters inside a value or comment count too).
+bool MayHoldBlankValue(std::string_view text) {
+  for (std::size_t close = text.find("</"); close != std::string_view::npos; close = text.find("</", close + 2)) {
+    std::size_t q = close;
+    while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t')) --q;
+    if (q < close && q > 0 && text[q - 1] == '>') return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------
@@ -301,6 +322,7 @@ void XmlDocument::Clear() {
   doc_->reset();
   declaration_.clear();
   error_.clear();
+  sizeHint_ = 0;
   ResetPos();
 }
 
@@ -326,7 +348,17 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   }
   if (IsBlank(rest)) return true;
 
-  pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), kParseOptions, pugi::encoding_utf8);
+  // Blank text is kept where it is an element's only content, so that blank
+  // values stay; ResolveEntities then drops the blank text that is layout.
+  // A text without blank values and without "&" leaves the parser nothing to
+  // keep, resolve or drop: it skips blank text itself, and the tree needs no
+  // second walk.
+  // The text written back is about as long, with line ends added.
+  sizeHint_ = text.size() + text.size() / 4;
+  const bool blankValues = MayHoldBlankValue(text);
+  const bool walk = blankValues || text.find('&') != std::string_view::npos;
+  const unsigned options = blankValues ? kParseOptions : kParseOptions & ~pugi::parse_ws_pcdata_single;
+  pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!r) {
     error_ = std::string("XML-Dokument fehlerhaft: ") + r.description() + " (bei Zeichen " +
              std::to_string(r.offset) + ")";
@@ -339,7 +371,7 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
     ResetPos();
     return false;
   }
-  ResolveEntities(*doc_);
+  if (walk) ResolveEntities(*doc_);
   ResetPos();
   return true;
 }
@@ -355,6 +387,7 @@ bool XmlDocument::SetFileText(std::string_view text) {
 
 std::string XmlDocument::GetDoc() const {
   std::string out;
+  out.reserve(sizeHint_);
   if (!declaration_.empty()) {
     // On a line of its own: a line end inside it would be lost on reading.
     for (char c : declaration_) out += c == '\r' || c == '\n' ? ' ' : c;
@@ -455,6 +488,7 @@ std::string XmlDocument::GetChildTagName() const { return child_ ? N(child_).nam
 std::string XmlDocument::GetData() const { return DataOf(main_); }
 std::string XmlDocument::GetChildData() const { return DataOf(child_); }
 std::string XmlDocument::GetAttrib(std::string_view name) const { return AttribOf(main_, name); }
+std::string_view XmlDocument::GetAttribView(std::string_view name) const { return AttribViewOf(main_, name); }
 std::string XmlDocument::GetChildAttrib(std::string_view name) const { return AttribOf(child_, name); }
 
 bool XmlDocument::HasAttrib(std::string_view name) const {
@@ -546,10 +580,18 @@ bool XmlDocument::RemoveChildElem() {
 namespace {
 
 void AppendEscaped(std::string& out, std::string_view text, bool attrib) {
-  const std::string_view specials = attrib ? std::string_view("&<>\r\n\"'") : std::string_view("&<>\r\n");
+  // Which bytes need a reference: bit 1 in text, bit 2 in attribute values.
+  static const auto kSpecial = [] {
+    std::array<unsigned char, 256> t{};
+    for (unsigned char c : {'&', '<', '>', '\r', '\n'}) t[c] = 3;
+    t[static_cast<unsigned char>('"')] = t[static_cast<unsigned char>('\'')] = 2;
+    return t;
+  }();
+  const unsigned char mask = attrib ? 2 : 1;
   size_t i = 0;
   while (i < text.size()) {
-    const size_t stop = std::min(text.find_first_of(specials, i), text.size());
+    size_t stop = i;
+    while (stop < text.size() && !(kSpecial[static_cast<unsigned char>(text[stop])] & mask)) ++stop;
     out.append(text.substr(i, stop - i));
     if (stop == text.size()) break;
     switch (text[stop]) {

@@ -135,6 +135,8 @@ class XmlDocument {
   std::string GetChildData() const;
   // The value of the attribute; empty when the element or attribute is missing.
   std::string GetAttrib(std::string_view name) const;
+  // The same value without a copy: valid until the document next changes.
+  std::string_view GetAttribView(std::string_view name) const;
   std::string GetChildAttrib(std::string_view name) const;
   bool HasAttrib(std::string_view name) const;
   // The text of the first child of the main element named `name`, searched from
@@ -173,6 +175,7 @@ class XmlDocument {
   pugi::xml_node_struct* parent_ = nullptr;  // the document node at the top
   pugi::xml_node_struct* main_ = nullptr;
   pugi::xml_node_struct* child_ = nullptr;
+  std::size_t sizeHint_ = 0;  // room GetDoc reserves: the size of the text read last
 };
 
 // Element text as written in the program's files: "&", "<", ">" escaped, CR and

@@ -38,3 +38,30 @@ TEST(CompactText, BehavesAsATextField) {
   out << CompactText("ä");
   EXPECT_EQ(out.str(), "ä");
 }
+
+// Texts around the length kept in the object itself, assigned over each other
+// in every order (also from their own characters) and moved.
+TEST(CompactText, ShortAndLongTextsReplaceEachOther) {
+  const std::string texts[] = {"", "a", "Euro 6", "1234567", "12345678", std::string("a\0b", 3),
+                               std::string(7, '\0'), "Klimaautomatik"};
+  for (const std::string& first : texts) {
+    for (const std::string& second : texts) {
+      CompactText t(first);
+      EXPECT_EQ(t.view(), first);
+      EXPECT_EQ(t.size(), first.size());
+      EXPECT_EQ(t.empty(), first.empty());
+      t = second;
+      EXPECT_EQ(t.view(), second);
+      t = t.view().substr(t.size() / 2);
+      EXPECT_EQ(t.view(), second.substr(second.size() / 2));
+      CompactText moved(std::move(t));
+      EXPECT_TRUE(t.empty());
+      EXPECT_EQ(moved.view(), second.substr(second.size() / 2));
+      t = std::move(moved);
+      EXPECT_EQ(t.view(), second.substr(second.size() / 2));
+      CompactText copy;
+      copy = t;
+      EXPECT_EQ(copy, t);
+    }
+  }
+}

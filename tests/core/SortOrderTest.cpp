@@ -340,3 +340,46 @@ TEST(SortOrder, KeptKeysSortAsTheTexts) {
     }
   }
 }
+
+// Many records (past the small-list path of SortHits) whose texts share long
+// beginnings, differ in case, blanks, trailing zero bytes and length: SortHits
+// gives exactly the stable order of the column's own test, both ways.
+TEST(SortOrder, SortHitsEqualsAStableSortByTheColumnsTest) {
+  std::mt19937 gen(2024);
+  const std::string zero(1, '\0');
+  const std::vector<std::string> beginnings = {
+      "",   "volkswagen golf", "VOLKSWAGEN GOLF ", " volkswagen golf 1.4 tsi highline", "ab", "ab" + zero,
+      "Äb", std::string(300, 'x'), std::string(301, 'x') + "y", "+49 (0)89 ", "12.345 €", "05/"};
+  const std::string alphabet = "aAbB \t09+()Ää.-/" + zero;
+  std::uniform_int_distribution<std::size_t> pickBeginning(0, beginnings.size() - 1);
+  std::uniform_int_distribution<std::size_t> pickChar(0, alphabet.size() - 1);
+  std::uniform_int_distribution<int> tailLength(0, 10);
+  std::uniform_int_distribution<std::size_t> pickPool(0, Pool().size() - 1);
+  for (const SortListOrder& order : SortListOrders()) {
+    CarContainerArray listed;
+    for (int i = 0; i < 2000; ++i) {
+      std::string text;
+      if (i % 3 == 0) {
+        text = Pool()[pickPool(gen)];
+      } else {
+        text = beginnings[pickBeginning(gen)];
+        for (int k = tailLength(gen); k > 0; --k) text += alphabet[pickChar(gen)];
+      }
+      auto h = std::make_shared<CarContainer>();
+      Setters().at(order.caption)(*h, text);
+      listed.push_back(h);
+    }
+    for (bool ascending : {true, false}) {
+      const HitLess less = ascending ? order.ascending : order.descending;
+      CarContainerArray expected = listed;
+      std::stable_sort(expected.begin(), expected.end(),
+                       [less](const CarContainerPtr& a, const CarContainerPtr& b) { return less(*a, *b); });
+      CarContainerArray sorted = listed;
+      ASSERT_TRUE(SortHits(sorted, order.caption, ascending));
+      const auto differ = std::mismatch(sorted.begin(), sorted.end(), expected.begin());
+      EXPECT_TRUE(differ.first == sorted.end())
+          << order.caption << (ascending ? " ascending" : " descending") << ", first difference at "
+          << (differ.first - sorted.begin());
+    }
+  }
+}

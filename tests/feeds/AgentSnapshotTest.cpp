@@ -137,14 +137,9 @@ TEST(FeedFilterThreads, FeedThreadsFilterWhileTheUiThreadPublishesAndDropsAgents
   };
   std::thread a(feed, 1), b(feed, 2);
   // The UI thread: add, drop, hide and switch agents, publishing after each change.
-  for (int round = 0; round < 300; ++round) {
-    add(100 + round);
-    if (agents.size() > 8) agents.erase(agents.begin());
-    agents.back()->Agentaktiv = round % 3 ? 1 : 0;
-    if (round % 5 == 0) agents.front()->visible = 0;
-    PublishAgentSnapshot(agents, IgnoreNothing());
+  ChurnAgents(agents, add, 300, IgnoreNothing(), [](int round) {
     if (round % 50 == 0) TheFilterReasonLog().Close();
-  }
+  });
   stop = true;
   a.join();
   b.join();

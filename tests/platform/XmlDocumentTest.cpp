@@ -317,6 +317,30 @@ TEST(XmlDocument, BlankValuesStayButLineEndsAreLayout) {
   EXPECT_EQ(x.GetDoc(), "<r>\r\n<a>  </a>\r\n<b/>\r\n<c/>\r\n<d>&#13;</d>\r\n</r>\r\n");
 }
 
+// Blank text with a line end is layout wherever it stands as an element's
+// only content, also next to markup that only looks like the end of another
+// tag (">" or "</" in values, "<" in comments, names ending in "-").
+TEST(XmlDocument, LayoutIsDroppedNextToEveryKindOfTag) {
+  const char* const texts[] = {
+      "<r><a>\n</a></r>",
+      "<r><a x=\"</b>\">\n</a></r>",
+      "<r><a x='</b>'>\r\n</a></r>",
+      "<r><a x=\"y/\">\n</a></r>",
+      "<r><a x=\"<?\">\n</a></r>",
+      "<r><a-->\n</a--></r>",
+      "<r><!-- <x --><a>\n</a></r>",
+      "<?xml version=\"1.0\"?>\n<r><b/>\n<a>\n</a><!-- c -->\n</r>",
+      "<r>\n<b/>\n<c></c>\n<a>\t\n </a>\n</r>",
+  };
+  for (const char* text : texts) {
+    XmlDocument x;
+    ASSERT_TRUE(x.SetDoc(text)) << text << ": " << x.GetError();
+    const std::string saved = x.GetDoc();
+    EXPECT_EQ(saved.find("&#10;"), std::string::npos) << text << " -> " << saved;
+    EXPECT_NE(saved.find("/>"), std::string::npos) << text << " -> " << saved;
+  }
+}
+
 TEST(XmlDocument, DeclarationOverSeveralLinesSurvivesARoundTrip) {
   for (const char* text : {"<?xml version=\"1.0\"\r\n encoding=\"ISO-8859-1\"?>\r\n<r>1</r>",
                            "<?xml\nversion=\"1.0\"?><r>1</r>"}) {

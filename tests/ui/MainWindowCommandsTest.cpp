@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QThread>
+#include <QTreeView>
 #include <QTreeWidget>
 
 #include <chrono>
@@ -56,7 +57,7 @@ class MainWindowCommands : public SettingsDialogTest {
     SettingsDialogTest::TearDown();
   }
 
-  static QTreeWidget* Tree(TamaroDlg& dlg, int id) { return static_cast<QTreeWidget*>(dlg.Control(id)); }
+  static QTreeView* Tree(TamaroDlg& dlg, int id) { return static_cast<QTreeView*>(dlg.Control(id)); }
   static void Trigger(TamaroDlg& dlg, int id) {
     QAction* action = dlg.CommandAction(id);
     ASSERT_NE(action, nullptr) << id;
@@ -150,10 +151,10 @@ TEST_F(MainWindowCommands, AltOOpensTheOptions) {
 TEST_F(MainWindowCommands, TheColumnTabWorksOnTheWindowsLists) {
   TamaroDlg dlg;
   // The dealer widened "Preis" in the hit list.
-  QTreeWidget* hits = Tree(dlg, IDC_HITLIST);
+  QTreeView* hits = Tree(dlg, IDC_HITLIST);
   int price = -1;
-  for (int c = 0; c < hits->columnCount(); ++c)
-    if (hits->headerItem()->text(c) == QStringLiteral("Preis")) price = c;
+  for (int c = 0; c < hits->model()->columnCount(); ++c)
+    if (hits->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString() == QStringLiteral("Preis")) price = c;
   ASSERT_GE(price, 0);
   hits->setColumnWidth(price, 123);
 

@@ -4,7 +4,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +15,7 @@
 
 #include "agents/AgentFileFormat.h"
 #include "app/AgentenTableController.h"
+#include "app/HitListModel.h"
 #include "app/MainTimers.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -413,8 +414,17 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
   dlg.SetServices(services);
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
-  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
-  for (const char* name : {"Golf", "Polo", "Passat"}) new QTreeWidgetItem(hits, QStringList{QString::fromLatin1(name)});
+  auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
+  for (const char* name : {"Golf", "Polo", "Passat"}) {
+    auto hit = std::make_shared<CarContainer>();
+    hit->Autoname = name;
+    dlg.HitModel()->InsertHit(hit);
+  }
+  ASSERT_EQ(dlg.HitModel()->rowCount(), 3);
+  const auto selectRow = [&](int row) {
+    hits->selectionModel()->select(dlg.HitModel()->index(row, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  };
   theConfig.showVehicleDetailList = false;
   dlg.ShowHitList();
   dlg.activateWindow();
@@ -434,8 +444,8 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
     asked.push_back(caption);
     return answer;
   });
-  hits->topLevelItem(0)->setSelected(true);
-  hits->topLevelItem(2)->setSelected(true);
+  selectRow(0);
+  selectRow(2);
   QTest::keyClick(hits, Qt::Key_Delete);
   EXPECT_EQ(asked, std::vector<std::string>{"Fahrzeuge löschen"});
   EXPECT_EQ(links.deletes, 0);
@@ -444,7 +454,7 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
   EXPECT_EQ(links.deletes, 1);
   // One hit goes without the question.
   hits->clearSelection();
-  hits->topLevelItem(1)->setSelected(true);
+  selectRow(1);
   QTest::keyClick(hits, Qt::Key_Delete);
   EXPECT_EQ(links.deletes, 2);
   EXPECT_EQ(asked.size(), 2u);

@@ -8,7 +8,7 @@
 #include <QPainter>
 #include <QTableView>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTableView>
 #include <gtest/gtest.h>
 
@@ -17,6 +17,7 @@
 #include "app/AboutDlg.h"
 #include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
+#include "app/HitListModel.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "platform/TextCodec.h"
@@ -235,7 +236,7 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   EXPECT_EQ(agents->columnWidth(2), 100);
   EXPECT_EQ(agents->columnWidth(16), 80);
   ExpectColumnsReadable(agents, ResetList::Agents);
-  ExpectColumnsReadable(static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST)), ResetList::Hits);
+  ExpectColumnsReadable(static_cast<QTreeView*>(dlg.Control(IDC_HITLIST)), ResetList::Hits);
   auto* grid = dlg.ResultGrid();
   for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->columnWidth(c), ResetColumnWidth(ResetList::ResultGrid, c)) << c;
   // The next resize lays out with the new table height.
@@ -284,11 +285,11 @@ TEST_F(MainWindow, BringToFrontRestoresTheWindow) {
 
 TEST_F(MainWindow, SelectAllHitsGivesTheRowCount) {
   TamaroDlg dlg;
-  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
+  auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
   EXPECT_EQ(dlg.SelectAllHits(), 0);
-  for (int i = 0; i < 3; ++i) new QTreeWidgetItem(hits, QStringList{QStringLiteral("x")});
+  for (int i = 0; i < 3; ++i) dlg.HitModel()->InsertHit(std::make_shared<CarContainer>());
   EXPECT_EQ(dlg.SelectAllHits(), 3);
-  EXPECT_EQ(hits->selectedItems().size(), 3);
+  EXPECT_EQ(hits->selectionModel()->selectedRows().size(), 3);
 }
 
 TEST_F(MainWindow, OtherWindowsWithTheProductTitleStayOpen) {
@@ -423,34 +424,28 @@ TEST_F(MainWindow, Screenshots) {
   sprinter->Agentaktiv = 0;
   sprinter->Agentenfarbe = 0xC8E6FA;
   dlg.RefreshAgentList();
-  auto* hits = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
-  QStringList header;
-  for (int c = 0; c < hits->columnCount(); ++c) header << hits->headerItem()->text(c);
+  auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
   const char* hitCells[][9] = {
       {"VW Golf VII GTI Performance", "17.900", "03/2016", "169", "84.500", "Limousine", "Schwarz", "21073 Hamburg",
        "12 km"},
       {"BMW 320d Touring Sport Line", "19.450", "07/2017", "140", "96.000", "Kombi", "Blau", "24103 Kiel", "87 km"},
       {"VW Golf 2.0 TSI GTI DSG", "16.800", "11/2015", "162", "102.300", "Limousine", "Weiß", "22041 Hamburg",
        "9 km"}};
-  for (const auto& h : hitCells) {
-    QStringList cells;
-    for (int c = 0; c < hits->columnCount(); ++c) cells << QString();
-    auto put = [&](const char* caption, const char* value) {
-      const int i = header.indexOf(ToQString(caption));
-      if (i >= 0) cells[i] = ToQString(value);
-    };
-    if (!cells.isEmpty()) cells[0] = QStringLiteral("16.12.26 - 04:12:07");
-    put("Fahrzeugname", h[0]);
-    put("Preis", h[1]);
-    put("EZ", h[2]);
-    put("kW", h[3]);
-    put("km", h[4]);
-    put("Aufbau", h[5]);
-    put("Farbe", h[6]);
-    put("Ort", h[7]);
-    put("Entfernung", h[8]);
-    auto* item = new QTreeWidgetItem(hits, cells);
-    for (int c = 0; c < hits->columnCount(); ++c) item->setTextAlignment(c, Qt::Alignment(hits->headerItem()->textAlignment(c)));
+  // The newest row goes to the top: the last hit first.
+  for (int i = 2; i >= 0; --i) {
+    const auto& h = hitCells[i];
+    auto hit = std::make_shared<CarContainer>();
+    hit->Uhrzeit = "16.12.26 - 04:12:07";
+    hit->Autoname = h[0];
+    hit->Preis = h[1];
+    hit->EZ = h[2];
+    hit->KW = h[3];
+    hit->KM = h[4];
+    hit->Aufbau = h[5];
+    hit->Farbe = h[6];
+    hit->Ort = h[7];
+    hit->Entfernung = h[8];
+    dlg.HitModel()->InsertHit(hit);
   }
   dlg.SetStartupText("Suche wird gestartet");
   dlg.m_sparePartCount = 2;

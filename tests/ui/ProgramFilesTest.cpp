@@ -5,6 +5,7 @@
 // prunes the settings backups; a start removes what a killed save left.
 #include <QApplication>
 #include <QTimer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 #include <fcntl.h>
@@ -55,8 +56,9 @@ Strings Terms(const CItemComponent& list) {
 
 Strings HitColumns(TamaroDlg& dlg) {
   Strings captions;
-  auto* tree = static_cast<QTreeWidget*>(dlg.Control(IDC_HITLIST));
-  for (int c = 0; c < tree->columnCount(); ++c) captions.push_back(FromQString(tree->headerItem()->text(c)));
+  auto* tree = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
+  for (int c = 0; c < tree->model()->columnCount(); ++c)
+    captions.push_back(FromQString(tree->model()->headerData(c, Qt::Horizontal).toString()));
   return captions;
 }
 

@@ -1,0 +1,229 @@
+// Four workers deliver a burst of 1,000 new hits to the main window
+// (offscreen, both hit lists, sound and balloons on). Reported per burst: the
+// UI thread's time spent handling events while the burst is delivered
+// ("subject_ms", its thread CPU time), its longest single stall
+// ("stall_ms", CPU time of one pass of the event loop), and beside it the
+// bare cost of reading the same 1,000 hit texts into records ("base_ms"), in
+// the same run. "ratio" = subject / base.
+#include <QApplication>
+#include <QTableView>
+#include <QTimer>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "core/CarContainer.h"
+#include "core/CarContainerList.h"
+#include "core/HitHandOver.h"
+#include "core/HitText.h"
+#include "platform/Clock.h"
+#include "resultlist/CZRListModel.h"
+#include "resultlist/LogoTable.h"
+
+namespace {
+
+constexpr int kWorkers = 4;
+constexpr int kBurst = 1000;
+
+// One new hit as a search thread writes it.
+std::string BurstHit(int serial, const std::string& agentId) {
+  static const char* const kMakes[] = {"BMW", "Audi", "Mercedes-Benz", "VW", "Opel", "Ford"};
+  const std::string n = std::to_string(serial);
+  std::string t;
+  AppendHitElement(t, "treffer", "neu");
+  AppendHitElement(t, "modificationTime", "2024-05-14T10:" + std::to_string(10 + serial % 50));
+  AppendHitElement(t, "creationTime", "2024-05-01T08:00:00");
+  AppendHitElement(t, "autoname", std::string(kMakes[serial % 6]) + " Modell " + n + " 2.0 TDI Sportpaket");
+  AppendHitElement(t, "make", kMakes[serial % 6]);
+  AppendHitElement(t, "model", "Modell " + n);
+  AppendHitElement(t, "autoez", "0" + std::to_string(1 + serial % 9) + "/19");
+  AppendHitElement(t, "autokilometer", std::to_string(10000 + serial) + " km");
+  AppendHitElement(t, "autoleistung", "110 kW");
+  AppendHitElement(t, "autofarbe", "schwarz");
+  AppendHitElement(t, "autoort", "D-80331 München");
+  AppendHitElement(t, "autoboerse", "AutoScout24");
+  AppendHitElement(t, "telefon", "089 1234567&0171 7654321");
+  AppendHitElement(t, "autoid", n);
+  AppendHitElement(t, "autourlid", n);
+  AppendHitElement(t, "entfernung", "12 km");
+  AppendHitElement(t, "getriebeart", "Schaltgetriebe");
+  AppendHitElement(t, "kraftstoff", "Diesel");
+  AppendHitElement(t, "galleryImage", "");
+  AppendHitElement(t, "autobau", "Kombi");
+  AppendHitElement(t, "detailurl", "https://www.autoscout24.de/angebote/" + n);
+  AppendHitElement(t, "agentid", agentId);
+  AppendHitElement(t, "mwst", "nein");
+  AppendHitElement(t, "privat", serial % 7 ? "Nein" : "Ja");
+  AppendHitElement(t, "autopreis", std::to_string(9000 + serial % 20000));
+  AppendHitElement(t, "eMailsenden", "Nein");
+  return t;
+}
+
+// Both hit lists, sound and balloons on; the logos and list texts loaded.
+void SetUpBurstWindowSettings() {
+  theConfig.ballon = true;
+  theConfig.sound = true;
+  theConfig.fillBothVehicleLists2 = true;
+  theConfig.showVehicleDetailList = true;
+  TerminateFlag().store(false);
+  LogoTable::LoadAll();
+  CZRListModel::BuildStaticTexts(QApplication::font());
+}
+
+// The bare cost of the burst: the same texts read into records.
+void ReadBare(const std::vector<std::string>& texts) {
+  for (const std::string& text : texts) {
+    auto record = std::make_shared<CarContainer>();
+    benchmark::DoNotOptimize(ReadHitText(text, *record, false));
+  }
+}
+
+void BM_HitBurstToTheWindow(benchmark::State& state) {
+  SetUpBurstWindowSettings();
+  TamaroDlg dlg;
+  dlg.show();
+  QTimer heartbeat;  // ends the last wait for events once the workers are done
+  heartbeat.start(10);
+  std::vector<std::string> agentIds;
+  for (int w = 0; w < kWorkers; ++w) {
+    auto agent = std::make_shared<suchparameter>();
+    agent->ID = "BURSTAGENT" + std::to_string(w);
+    dlg.m_Agents.push_back(agent);
+    agentIds.push_back(agent->ID);
+  }
+  RatioTimer timer;
+  double longestStall = 0;
+  int serial = 0;
+  for (auto _ : state) {
+    std::vector<std::vector<std::string>> texts(kWorkers);
+    for (int i = 0; i < kBurst; ++i) texts[i % kWorkers].push_back(BurstHit(serial++, agentIds[i % kWorkers]));
+
+    // The bare cost: the same texts read into records.
+    timer.Base([&] {
+      for (const auto& worker : texts) ReadBare(worker);
+    });
+
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+      workers.emplace_back([&, w] {
+        for (const std::string& text : texts[w]) dlg.OnHitText(text);
+        ++finished;
+      });
+    // The UI thread waits for events without spinning; its CPU time is
+    // what handling the burst cost it.
+    double busy = 0;
+    while (finished.load() < kWorkers) {
+      const double cpu = RatioTimer::ThreadSeconds();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      const double spent = RatioTimer::ThreadSeconds() - cpu;
+      busy += spent;
+      longestStall = std::max(longestStall, spent);
+    }
+    for (std::thread& t : workers) t.join();
+    // The display of the burst's last hits belongs to it as well.
+    const double cpu = RatioTimer::ThreadSeconds();
+    dlg.FlushHitDisplay();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    busy += RatioTimer::ThreadSeconds() - cpu;
+    timer.AddSubject(busy);
+    timer.EndIteration(state);
+  }
+  timer.Report(state);
+  state.counters["stall_ms"] = longestStall * 1e3;
+  state.counters["hits"] = static_cast<double>(dlg.m_newHitCount);
+  TerminateFlag().store(false);
+}
+
+// The same burst filed on the UI thread itself, without workers: what the
+// filing and the display cost apart from the hand-over.
+void BM_HitBurstFiledInPlace(benchmark::State& state) {
+  SetUpBurstWindowSettings();
+  TamaroDlg dlg;
+  dlg.show();
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "INPLACE";
+  dlg.m_Agents.push_back(agent);
+  RatioTimer timer;
+  int serial = 0;
+  double filing = 0, display = 0;
+  for (auto _ : state) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, agent->ID));
+    timer.Base([&] { ReadBare(texts); });
+    double t = RatioTimer::ThreadSeconds();
+    for (const std::string& text : texts) dlg.InsertToList(text);
+    const double f = RatioTimer::ThreadSeconds() - t;
+    t = RatioTimer::ThreadSeconds();
+    dlg.FlushHitDisplay();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double d = RatioTimer::ThreadSeconds() - t;
+    filing += f;
+    display += d;
+    timer.AddSubject(f + d);
+    timer.EndIteration(state);
+  }
+  timer.Report(state);
+  state.counters["filing_ms"] = filing / static_cast<double>(state.iterations()) * 1e3;
+  state.counters["display_ms"] = display / static_cast<double>(state.iterations()) * 1e3;
+}
+BENCHMARK(BM_HitBurstFiledInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// The hand-over alone: four workers hand 1,000 empty tasks to the UI
+// thread through the window's kind of posting.
+void BM_HandOverAlone(benchmark::State& state) {
+  QObject context;
+  QTimer heartbeat;  // ends the last wait for events once the workers are done
+  heartbeat.start(10);
+  HitHandOver handOver(
+      [&context](HitHandOver::Task task) {
+        QMetaObject::invokeMethod(&context, std::move(task), Qt::QueuedConnection);
+      },
+      nullptr);
+  RatioTimer timer;
+  for (auto _ : state) {
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+      workers.emplace_back([&] {
+        for (int i = 0; i < kBurst / kWorkers; ++i) handOver.Deliver([] {});
+        ++finished;
+      });
+    double busy = 0;
+    while (finished.load() < kWorkers) {
+      const double cpu = RatioTimer::ThreadSeconds();
+      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+      busy += RatioTimer::ThreadSeconds() - cpu;
+    }
+    for (std::thread& t : workers) t.join();
+    timer.AddSubject(busy);
+    timer.EndIteration(state);
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_HandOverAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+BENCHMARK(BM_HitBurstToTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("TAMARO_DATA_DIR")) setenv("TAMARO_DATA_DIR", "/tmp/tamaro-bench-data", 1);
+  PinLocalTimeZone();
+  QApplication app(argc, argv);
+  InitProductStrings();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,280 @@
+// The main window's hit reception: hits handed over by the workers, filed by
+// HitReception, shown in the two hit lists and announced by sound and balloon.
+#include <QItemSelectionModel>
+#include <QMetaObject>
+#include <QTableView>
+#include <QTimer>
+#include <QTreeView>
+#include <filesystem>
+#include <thread>
+
+#include "app/BallonDlg.h"
+#include "app/HitListModel.h"
+#include "app/HitReception.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "config/ApplicationConfig.h"
+#include "config/ItemComponent.h"
+#include "config/PageOpener.h"
+#include "core/DesktopLog.h"
+#include "core/HitHandOver.h"
+#include "core/NotificationSound.h"
+#include "platform/FsPath.h"
+#include "platform/SoundPlayer.h"
+#include "platform/SysProbe.h"
+#include "resultlist/CZRListModel.h"
+#include "resultlist/LogoTable.h"
+
+namespace {
+
+// The notice tone when no sound file is chosen.
+constexpr int kBeepHz = 5000;
+constexpr int kBeepMs = 100;
+
+// "sound.wav" beside the program.
+std::string HitSoundFile() {
+  const std::filesystem::path program = ToFsPath(ProbeExecutablePath());
+  return NotificationSoundFile(FromFsPath(program.parent_path()));
+}
+
+// A hit as the page opener reads it. The texts are taken on the UI thread;
+// the record stays alive as long as the opening thread runs.
+class OpenableCarContainer final : public OpenableHit {
+ public:
+  explicit OpenableCarContainer(CarContainerPtr hit)
+      : hit_(std::move(hit)),
+        market_(hit_->Boerse),
+        found_(hit_->Uhrzeit),
+        url_(hit_->detailurl.str()),
+        urlId_(hit_->URLID),
+        source_(hit_->Source.str()) {}
+  std::string MarketKey() const override { return market_; }
+  std::string FoundTime() const override { return found_; }
+  std::string DetailUrl() const override { return url_; }
+  std::string UrlId() const override { return urlId_; }
+  std::string Source() const override { return source_; }
+
+ private:
+  CarContainerPtr hit_;
+  std::string market_, found_, url_, urlId_, source_;
+};
+
+}  // namespace
+
+// The window's side of the filing. What the dealer sees and hears of new
+// hits is gathered and shown together a moment later: a burst of hits then
+// costs one repaint of the lists, the balloons that stay on the screen, and
+// one notice sound, not one of each per hit.
+class TamaroDlg::HitHost final : public HitReceptionHost {
+ public:
+  explicit HitHost(TamaroDlg& dlg) : dlg_(dlg) {
+    flush_.setSingleShot(true);
+    flush_.setInterval(kHitDisplayDelayMs);
+    QObject::connect(&flush_, &QTimer::timeout, &dlg_, [this] { Flush(); });
+  }
+  ~HitHost() override {
+    if (theHitContainer.GetOwnerWindow() == static_cast<HitListOwner*>(&dlg_)) theHitContainer.SetOwnerWindow(nullptr);
+  }
+  void InsertHitRow(const CarContainerPtr& hit) override {
+    rows_.push_back(hit);
+    Arm();
+  }
+  void ShowBalloon(const CarContainerPtr& hit) override {
+    balloons_.push_back(hit);
+    Arm();
+  }
+  void Beep() override {
+    beep_ = true;
+    Arm();
+  }
+  void PlayWave() override {
+    wave_ = true;
+    Arm();
+  }
+  void OpenVehicle(const CarContainerPtr& hit) override { dlg_.OpenVehicle(hit); }
+
+  void Flush() {
+    flush_.stop();
+    if (!rows_.empty()) {
+      const CarContainerArray rows = std::move(rows_);
+      rows_.clear();
+      dlg_.InsertHitRows(rows);
+    }
+    if (!balloons_.empty()) {
+      // The corner as the settings say now; balloons already open stay.
+      BallonManager& balloons = *dlg_.balloons_;
+      balloons.UpdateTaskbarRect(theConfig.ballon_links);
+      // Older ones would be pushed off the top at once.
+      const std::size_t fit = static_cast<std::size_t>(BalloonSlotCount(balloons.Anchors()));
+      const std::size_t first = balloons_.size() > fit ? balloons_.size() - fit : 0;
+      for (std::size_t i = first; i < balloons_.size(); ++i) balloons.ShowBalloon(balloons_[i]);
+      balloons_.clear();
+    }
+    if (wave_) StartNotificationSound(dlg_.soundBusy_, HitSoundFile());
+    if (beep_) StartBeep();
+    beep_ = wave_ = false;
+  }
+
+ private:
+  void Arm() {
+    if (!flush_.isActive()) flush_.start();
+  }
+  void StartBeep() {
+    std::shared_ptr<SoundBusyFlag> busy = dlg_.soundBusy_;
+    if (!busy->TryAcquire()) return;
+    try {
+      std::thread([busy] {
+        std::string error;
+        if (!TheSoundPlayer().Beep(kBeepHz, kBeepMs, &error)) DesktopLog("TamaroDlg::PlayHitSound", error);
+        busy->Release();
+      }).detach();
+    } catch (const std::exception& e) {
+      busy->Release();
+      DesktopLog("TamaroDlg::PlayHitSound", e.what());
+    }
+  }
+
+  TamaroDlg& dlg_;
+  QTimer flush_;
+  CarContainerArray rows_;
+  CarContainerArray balloons_;
+  bool beep_ = false;
+  bool wave_ = false;
+};
+
+void TamaroDlg::SetUpHitReception() {
+  soundBusy_ = std::make_shared<SoundBusyFlag>();
+  balloons_ = std::make_unique<BallonManager>(theConfig);
+  balloons_->SetVehicleOpener([this](const CarContainerPtr& hit) { OpenVehicle(hit); });
+  hitHost_ = std::make_shared<HitHost>(*this);
+
+  HitReception::Services s;
+  s.settings = &theConfig;
+  s.container = &theHitContainer;
+  s.agents = &m_Agents;
+  s.agentLookup = &m_AgentenManager;
+  s.spareParts = &SparePartTerms;
+  s.zipCodes = &ZipCodeTerms;
+  s.terminate = &TerminateFlag();
+  s.host = hitHost_.get();
+  s.counters = {&m_hitTotal, &m_newHitCount, &m_duplicateCount, &m_zipCount, &m_sparePartCount};
+  reception_ = std::make_unique<HitReception>(s);
+
+  theHitContainer.SetOwnerWindow(this);
+  theHitContainer.SetLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
+  hitModel_->SetRowLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
+
+  // A queued call in this window's event loop; dropped with the window.
+  handOver_ = std::make_unique<HitHandOver>(
+      [this](HitHandOver::Task task) { QMetaObject::invokeMethod(this, std::move(task), Qt::QueuedConnection); },
+      &TerminateFlag());
+
+  if (!selectedHit_) {
+    selectedHit_ = [this](bool multiLine) -> CarContainerPtr {
+      if (multiLine) return resultModel_->GetSelectedVehicle();
+      const QItemSelectionModel* selection = hitList_->selectionModel();
+      if (!selection) return nullptr;
+      const QModelIndexList rows = selection->selectedRows();
+      return rows.isEmpty() ? nullptr : hitModel_->Hit(rows.front().row());
+    };
+  }
+}
+
+QTreeView* TamaroDlg::HitList() const { return hitList_; }
+
+// ---- Messages of the workers ----
+
+long TamaroDlg::OnHitText(const std::string& hitText) {
+  // Late hits after the end began are dropped.
+  if (TerminateFlag().load()) return 0;
+  // Read here, on the sender's thread; filed on the UI thread while the
+  // sender waits.
+  auto hit = std::make_shared<PreparedHit>(reception_->Prepare(hitText));
+  handOver_->Deliver([this, hit] {
+    const int suppressed = m_duplicateCount + m_zipCount + m_sparePartCount;
+    reception_->File(std::move(*hit));
+    if (m_duplicateCount + m_zipCount + m_sparePartCount != suppressed) UpdateFilterStatusText();
+  });
+  return 0;
+}
+
+long TamaroDlg::OnRecountAgentHits(std::uintptr_t, std::intptr_t) {
+  reception_->RecountAgentHits();
+  return 0;
+}
+
+void TamaroDlg::OnHitsDropped(const CarContainerArray& dropped) { reception_->OnHitsDropped(dropped); }
+
+void TamaroDlg::ReleaseHitHandOvers() {
+  if (handOver_) handOver_->ReleaseAll();
+}
+
+// ---- The reception's steps ----
+
+long TamaroDlg::InsertToList(const std::string& hitText) {
+  const int suppressed = m_duplicateCount + m_zipCount + m_sparePartCount;
+  reception_->InsertToList(hitText);
+  if (m_duplicateCount + m_zipCount + m_sparePartCount != suppressed) UpdateFilterStatusText();
+  return 0;
+}
+
+void TamaroDlg::InsertHitRow(const CarContainerPtr& hit) { InsertHitRows({hit}); }
+
+void TamaroDlg::InsertHitRows(const CarContainerArray& hits) {
+  const bool multi = theConfig.showVehicleDetailList;
+  const bool both = theConfig.fillBothVehicleLists2;
+  CarContainerArray rows;
+  for (const CarContainerPtr& hit : hits) {
+    if (!hit) continue;
+    // The logo for the lists and the balloon; the single-line list alone has none.
+    if ((multi || both || theConfig.ballon) && !hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
+    rows.push_back(hit);
+  }
+  if (multi || both)
+    for (std::size_t i = 0; i < rows.size(); ++i) resultModel_->BuildVehicleRow(rows[i], i + 1 == rows.size(), 0);
+  if (!multi || both) hitModel_->InsertHits(rows);
+}
+
+void TamaroDlg::FlushHitDisplay() { hitHost_->Flush(); }
+
+bool TamaroDlg::ShouldNotifyHit(const CarContainer& hit) const { return reception_->ShouldNotifyHit(hit); }
+
+bool TamaroDlg::PlayHitSound(bool agentSound) { return reception_->PlayHitSound(agentSound); }
+
+void TamaroDlg::ShowHitBalloon(const CarContainerPtr& hit, bool agentBalloon) {
+  reception_->ShowHitBalloon(hit, agentBalloon);
+}
+
+void TamaroDlg::SendHitMail(const CarContainerPtr& hit, const suchparameter* agent, const std::string& mailFlag) {
+  reception_->SendHitMail(hit, agent, mailFlag);
+}
+
+bool TamaroDlg::ShouldMailHit(const std::string& mailFlag) const { return reception_->ShouldMailHit(mailFlag); }
+
+void TamaroDlg::ExportHitToCsv(const CarContainer& hit) { reception_->ExportHitToCsv(hit); }
+
+std::string TamaroDlg::ReadTagUntrimmed(const std::string& hitText, const std::string& tag) {
+  return CarContainerList::GetTagValue(hitText, tag);
+}
+
+void TamaroDlg::StartSoundThread() {
+  try {
+    std::thread(PlaySoundThread, soundBusy_, HitSoundFile()).detach();
+  } catch (const std::exception& e) {
+    DesktopLog("TamaroDlg::StartSoundThread", e.what());
+  }
+}
+
+void TamaroDlg::SetVehicleMailer(VehicleMailer* mailer) { reception_->SetMailer(mailer); }
+
+void TamaroDlg::SetCsvAutoExport(CsvAutoExport* csv) { reception_->SetCsvExport(csv); }
+
+void TamaroDlg::SetCallingController(CallingController* caller) { balloons_->SetCallingController(caller); }
+
+void TamaroDlg::SetVehicleOpener(VehicleOpener opener) { openVehicle_ = std::move(opener); }
+
+void TamaroDlg::OpenVehicle(const CarContainerPtr& hit) {
+  if (!hit) return;
+  if (openVehicle_) openVehicle_(hit);
+  else StartOpenVehicleThread(std::make_shared<OpenableCarContainer>(hit));
+}

@@ -1,0 +1,410 @@
+#include "feeds/CDJsonParser.h"
+
+#include <climits>
+#include <cstdio>
+#include <exception>
+
+#include "core/Codec.h"
+#include "core/DateText.h"
+#include "core/Logger.h"
+#include "core/TextHelpers.h"
+#include "feeds/FeedDumps.h"
+#include "feeds/FeedText.h"
+#include "feeds/MobileMesaTranslator.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+constexpr const char* kParsePlace = "CDJsonParser::Parse";
+constexpr const char* kDumpPrefix = "partner";
+
+struct EquipmentFlag {
+  const char* key;
+  const char* text;
+};
+
+// The ad's equipment flags and the words the agent filters look for, in the
+// order the list is written.
+constexpr EquipmentFlag kEquipmentFlags[] = {
+    {"abs", "ABS"},
+    {"fourWheelDrive", "Allradantrieb"},
+    {"trailerCoupling", "Anhängerkupplung"},
+    {"disabledAccessible", "Behindertengerecht"},
+    {"bluetooth", "Bluetooth"},
+    {"onBoardComputer", "Bordcomputer"},
+    {"cdMultichanger", "Multi-CD-Wechsler"},
+    {"roofRails", "Dachreling"},
+    {"parkingSensors", "Einparkhilfe"},
+    {"electricWindows", "Elektr. Fensterheber"},
+    {"electricExteriorMirrors", "Elektr. Seitenspiegel"},
+    {"esp", "ESP"},
+    {"handsFreePhoneSystem", "Freisprecheinrichtung"},
+    {"warranty", "Garantie"},
+    {"isofix", "Isofix"},
+    {"bendingLights", "Kurvenlicht"},
+    {"multifunctionalWheel", "Multifunktionslenkrad"},
+    {"panoramicGlassRoof", "Panorama-Dach"},
+    {"export", "Für Gewerbe, Ex-/Import"},
+    {"mp3Interface", "MP3-Schnittstelle"},
+    {"bss", "BSS"},
+    {"navigationSystem", "Navigationssystem"},
+    {"cdPlayer", "CD-Spieler"},
+    {"centralLocking", "Zentralverriegelung"},
+    {"lightSensor", "Lichtsensor"},
+    {"frontFogLights", "Nebelscheinwerfer"},
+    {"biodieselSuitable", "Biodiesel geeignet"},
+    {"automaticRainSensor", "Regensensor"},
+    {"skiBag", "Skisack"},
+    {"taxi", "Taxi"},
+    {"particulateFilterDiesel", "Partikelfilter"},
+    {"vegetableoilfuelSuitable", "Pflanzenöl geeignet"},
+    {"retarder", "Retarder/Intarder"},
+    {"tractionControlSystem", "Traktionskontrolle"},
+    {"daytimeRunningLights", "Tagfahrlicht"},
+    {"fullServiceHistory", "Scheckheftgepflegt"},
+    {"immobilizer", "Elektr. Wegfahrsperre"},
+    {"cruiseControl", "Tempomat"},
+    {"auxiliaryHeating", "Standheizung"},
+    {"sportSeats", "Sportsitze"},
+    {"sportPackage", "Sportpaket"},
+    {"performanceHandlingSystem", "Sportfahrwerk"},
+    {"e10Enabled", "E10-geeignet"},
+    {"powerAssistedSteering", "Servolenkung"},
+    {"electricHeatedSeats", "Sitzheizung"},
+    {"alloyWheels", "Leichtmetallfelgen"},
+    {"xenonHeadlights", "Xenonscheinwerfer"},
+    {"slidingdoor", "Schiebetür"},
+    {"sunroof", "Schiebedach"},
+    {"tuner", "Tuner/Radio"},
+    {"startStopSystem", "Start/Stopp-Automatik"},
+    {"nonSmokerVehicle", "Nichtraucher-Fahrzeug"},
+    {"newHuAu", "HU neu"},
+    {"electricAdjustableSeats", "Elektr. Sitzeinstellung"},
+    {"hybridPlugin", "Plug-in-Hybrid"},
+    {"headUpDisplay", "Head-Up Display"},
+    {"rentingPossible", "Vermietung möglich"},
+    {"ebs", "EBS"},
+    {"crane", "Kran"},
+    {"municipal", "Kommunalfahrzeug"},
+    {"airSuspension", "Luftfederung"},
+    {"discBrake", "Scheibenbremse"},
+    {"quickChangeAttachment", "Schnellwechseleinrichtung"},
+    {"compressor", "Kompressor"},
+    {"electricStarter", "Elektrostarter"},
+    {"kickstarter", "Kickstarter"},
+    {"rollOverBar", "Sturzbuegel"},
+    {"windshield", "Scheibe"},
+    {"box", "Koffer"},
+    {"catalyticConverter", "Katalysator"},
+    {"wc", "WC"},
+    {"tv", "TV"},
+    {"disabledConversion", "Behinderten-Umbau"},
+    {"tailLift", "Ladebordwand"},
+    {"secondaryAirConditioning", "Standklimaanlage"},
+    {"superSingleWheels", "Super-Single-Bereifung"},
+    {"frontJack", "Frontheber"},
+    {"frontHydraulics", "Fronthydraulik"},
+    {"cabin", "Kabine"},
+    {"roadLicence", "Straßenzulassung"},
+    {"driversSleepingCompartment", "Fahrerschlafplatz"},
+    {"kitchen", "Küche"},
+    {"coldstore", "Kühlbox"},
+    {"sleepSeats", "Schlafsitze"},
+    {"biodieselConversion", "Biodieselumrüstung"},
+    {"ureaTankAdBlue", "Harnstofftank (AdBlue)"},
+    {"vegetableoilfuelConversion", "Pflanzenölumrüstung"},
+    {"fullFairing", "Vollverkleidung"},
+    {"protectionRoof", "Schutzdach"},
+    {"bed", "Festbett"},
+    {"bunkBed", "Etagenbett"},
+    {"middleSeatingArrangement", "Mittelsitzgruppe"},
+    {"circularSeatingArrangement", "Rundsitzgruppe"},
+    {"sideSeatingArrangement", "Seitensitzgruppe"},
+    {"sepShower", "Separate Dusche"},
+    {"rearGarage", "Heckgarage"},
+    {"awning", "Markise"},
+    {"damageByHail", "Hagelschaden"},
+    {"distanceWarningSystem", "Abstandswarner"},
+    {"alarmSystem", "Alarmanlage"},
+    {"allSeasonTires", "Allwetterreifen"},
+    {"ambientLighting", "Ambiente-Beleuchtung"},
+    {"androidAuto", "Android Auto"},
+    {"carplay", "Apple CarPlay"},
+    {"armRest", "Armlehne"},
+    {"heatedWindshield", "Beheizbare Frontscheibe"},
+    {"heatedSteeringWheel", "Beheizbares Lenkrad"},
+    {"hillStartAssist", "Berganfahrassistent"},
+    {"glareFreeHighBeam", "Blendfreies Fernlicht"},
+    {"electricTailgate", "Elektr. Heckklappe"},
+    {"electricBackseatAdjustment", "elektr. Sitzeinstellung hinten"},
+    {"highBeamAssist", "Fernlichtassistent"},
+    {"cargoBarrier", "Gepäckraumabtrennung"},
+    {"wirelessCharging", "Induktionsladen für Smartphones"},
+    {"dimmingInteriorMirror", "Innenspiegel autom. abblendend"},
+    {"passengerSeatIsofixPoint", "Isofix Beifahrersitz"},
+    {"leatherSteeringWheel", "Lederlenkrad"},
+    {"lumbarSupport", "Lordosenstütze"},
+    {"massageSeats", "Massagesitze"},
+    {"integratedMusicStreaming", "Musikstreaming integriert"},
+    {"fatigueWarningSystem", "Müdigkeitswarner"},
+    {"nightVisionAssist", "Nachtsicht-Assistent"},
+    {"emergencyCallSystem", "Notrufsystem"},
+    {"smokersPackage", "Raucherpaket"},
+    {"tirePressureMonitoring", "Reifendruckkontrolle"},
+    {"paddleShifters", "Schaltwippen"},
+    {"headlightWasherSystem", "Scheinwerferreinigung"},
+    {"electricHeatedRearSeats", "Sitzheizung hinten"},
+    {"summerTires", "Sommerreifen"},
+    {"soundSystem", "Soundsystem"},
+    {"voiceControl", "Sprachsteuerung"},
+    {"steelWheels", "Stahlfelgen"},
+    {"touchscreen", "Touchscreen"},
+    {"usb", "USB"},
+    {"foldFlatPassengerSeat", "Umklappbarer Beifahrersitz"},
+    {"trafficSignRecognition", "Verkehrszeichenerkennung"},
+    {"digitalCockpit", "Volldigitales Kombiinstrument"},
+    {"winterPackage", "Winterpaket"},
+    {"winterTires", "Winterreifen"},
+    {"wifiHotspot", "WLAN / Wifi Hotspot"},
+};
+
+struct ParkingAssistant {
+  std::string_view key;
+  const char* text;
+};
+
+constexpr ParkingAssistant kParkingAssistants[] = {
+    {"REAR_VIEW_CAM", "Einparkhilfe (Kamera), "},
+    {"FRONT_SENSORS", "Einparkhilfe (Vorne), "},
+    {"CAM_360_DEGREES", "Einparkhilfe (360°), "},
+    {"AUTOMATIC_PARKING", "Einparkhilfe (Selbstlenkend), "},
+    {"REAR_SENSORS", "Einparkhilfe (Hinten), "},
+};
+
+// An empty object: what a missing object member reads as.
+const rapidjson::Value& NoObject() {
+  static const rapidjson::Value empty(rapidjson::kObjectType);
+  return empty;
+}
+
+// The member when it is an object; else an empty object.
+const rapidjson::Value& ObjectMember(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return NoObject();
+  const auto it = object.FindMember(name);
+  return it != object.MemberEnd() && it->value.IsObject() ? it->value : NoObject();
+}
+
+// The member when it is an array; else null.
+const rapidjson::Value* ArrayMember(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return nullptr;
+  const auto it = object.FindMember(name);
+  return it != object.MemberEnd() && it->value.IsArray() ? &it->value : nullptr;
+}
+
+// "%d" for 0 and above, empty for a negative or missing number.
+std::string DecimalText(int number, const char* unit = "") {
+  if (number < 0) return {};
+  return std::to_string(number) + unit;
+}
+
+std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
+    text.replace(at, what.size(), with);
+  return text;
+}
+
+std::string PhoneText(const rapidjson::Value& phone) {
+  if (!phone.IsObject()) return {};
+  return CDJsonParser::FormatPhone(CDJsonParser::GetUInt(phone, "internationalPrefix"),
+                                   CDJsonParser::GetString(phone, "nationalPrefix"),
+                                   CDJsonParser::GetString(phone, "number"));
+}
+
+// Steps 2 and 3 of the equipment list: headlights and parking assistants.
+void AppendLightsAndParking(const rapidjson::Value& ad, std::string& features) {
+  const std::string headlights = CDJsonParser::GetString(ad, "headlightType");
+  if (headlights == "LED_HEADLIGHTS") {
+    features += "LED-Scheinwerfer, ";
+  } else if ((headlights == "XENON_HEADLIGHTS" || headlights == "BI_XENON_HEADLIGHTS") &&
+             features.find("Xenonscheinwerfer") == std::string::npos) {
+    features += "Xenonscheinwerfer, ";
+  }
+  if (const rapidjson::Value* assistants = ArrayMember(ad, "parkingAssistants")) {
+    for (const auto& item : assistants->GetArray()) {
+      if (!item.IsString()) continue;
+      const std::string_view key(item.GetString(), item.GetStringLength());
+      for (const auto& row : kParkingAssistants)
+        if (row.key == key) features += row.text;
+    }
+  }
+}
+
+std::string ImageUrls(const rapidjson::Value& ad) {
+  std::string urls;
+  const rapidjson::Value* images = ArrayMember(ad, "images");
+  if (!images) return urls;
+  for (const auto& image : images->GetArray()) {
+    if (!image.IsObject()) continue;
+    const std::string ref = CDJsonParser::GetString(image, "ref");
+    const std::string url = ref.find("$_27") != std::string::npos
+                                ? ReplaceAll(ref, "$_27", "$_7")
+                                : "https://" + CDJsonParser::GetString(image, "baseUrl") + "?rule=mo-80.jpg";
+    if (!urls.empty()) urls += " | ";
+    urls += url;
+  }
+  return urls;
+}
+
+void ReadPrice(const rapidjson::Value& ad, VehicleDetails& v) {
+  if (!ad.IsObject() || !ad.HasMember("price") || !ad["price"].IsObject()) return;
+  const rapidjson::Value& price = ad["price"];
+  const std::string net = CDJsonParser::GetString(price, "consumerPriceNet");
+  v.price = CDJsonParser::CutDecimals(CDJsonParser::GetString(price, "consumerPriceGross"));
+  v.netPrice = CDJsonParser::CutDecimals(net);
+  v.vatable = !CDJsonParser::GetString(price, "vatRate").empty() && !net.empty() ? 1 : 0;
+}
+
+void ReadSeller(const rapidjson::Value& ad, VehicleDetails& v) {
+  const rapidjson::Value& seller = ObjectMember(ad, "seller");
+  v.sellerName = CDJsonParser::GetString(seller, "companyName");
+  if (const rapidjson::Value* phones = ArrayMember(seller, "phones")) {
+    std::string* fields[] = {&v.phone, &v.phone2, &v.phone3};
+    const rapidjson::SizeType count = phones->Size() < 3 ? phones->Size() : 3;
+    for (rapidjson::SizeType i = 0; i < count; ++i) *fields[i] = PhoneText((*phones)[i]);
+  }
+  if (seller.HasMember("cell") && seller["cell"].IsObject()) v.phone2 = PhoneText(seller["cell"]);
+  v.fax = PhoneText(ObjectMember(seller, "fax"));
+  const rapidjson::Value& address = ObjectMember(seller, "address");
+  v.sellerStreet = CDJsonParser::GetString(address, "street");
+  v.sellerZipcode = CDJsonParser::GetString(address, "zipcode");
+  v.sellerCity = DecodeHtmlEntities(CDJsonParser::GetString(address, "city"), true);
+  v.sellerCountry = CDJsonParser::GetString(address, "country");
+  if (CDJsonParser::GetString(seller, "type") == "FOR_SALE_BY_OWNER") {
+    v.privateSeller = 1;
+    v.sellerType = CDJsonParser::GetBool(seller, "commercial") ? "Gewerblicher Anbieter" : "Privater Anbieter";
+  } else {
+    v.privateSeller = 0;
+    v.sellerType = "Händler";
+  }
+}
+
+VehicleDetails ReadAd(const rapidjson::Value& ad, const MESALookUpManager& lookup) {
+  using P = CDJsonParser;
+  const MobileMesaTranslator translate;
+  VehicleDetails v;
+  v.adId = P::GetString(ad, "mobileAdId");
+  v.creationDate = P::GetString(ad, "creationDate");
+  v.modificationDate = P::GetString(ad, "modificationDate");
+  const int classId = MESALookUpManager::GetClassId(P::GetString(ad, "vehicleClass"));
+  v.vehicleClass = classId;
+  v.marketKey = MESALookUpManager::GetMarketName(classId);
+  const std::string categoryKey = P::GetString(ad, "category");
+  const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
+  v.category = category ? category->DisplayName() : categoryKey;
+  std::string make = P::GetString(ad, "make");
+  if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
+  v.make = DecodeHtmlEntities(make, true);
+  v.model = DecodeHtmlEntities(P::GetString(ad, "model"), true);
+  v.modelDescription = DecodeHtmlEntities(P::GetString(ad, "modelDescription"), true);
+  v.condition = translate.TranslateCondition(P::GetString(ad, "condition"));
+  v.firstRegistration = YearMonthToMonthYear(P::GetString(ad, "firstRegistration"));
+  v.mileage = DecimalText(P::GetUInt(ad, "mileage"), " km");
+  v.power = DecimalText(P::GetUInt(ad, "power"), " kW");
+  v.gearbox = lookup.GetGear(P::GetString(ad, "gearbox"));
+  v.fuel = lookup.GetFuel(P::GetString(ad, "fuel"));
+  v.emissionSticker = translate.TranslateEmissionSticker(P::GetString(ad, "emissionSticker"));
+  v.emissionClass = P::GetString(ad, "emissionClass");
+  v.exteriorColor = translate.TranslateColor(P::GetString(ad, "exteriorColor"));
+  if (P::GetBool(ad, "metallic")) v.exteriorColor += " metallic";
+  v.doors = translate.TranslateDoorCount(P::GetString(ad, "doors"));
+  v.seats = DecimalText(P::GetUInt(ad, "seats"));
+  v.interiorType = translate.TranslateInteriorType(P::GetString(ad, "interiorType"));
+  v.damageUnrepaired = P::GetBool(ad, "damageUnrepaired") ? 1 : 0;
+  v.accidentDamaged = P::GetBool(ad, "accidentDamaged") ? 1 : 0;
+  v.roadworthy = P::GetBool(ad, "roadworthy") ? 1 : 0;
+  v.climatisation = translate.TranslateClimatisation(P::GetString(ad, "climatisation"));
+  v.constructionYear = DecimalText(P::GetUInt(ad, "constructionYear"));
+  v.operatingHours = DecimalText(P::GetUInt(ad, "operatingHours"));
+  v.drivingCab = translate.TranslateDrivingCab(P::GetString(ad, "drivingCab"));
+  v.drivingMode = translate.TranslateDrive(P::GetString(ad, "drivingMode"));
+  v.axles = DecimalText(P::GetUInt(ad, "axles"));
+  v.wheelFormula = translate.TranslateWheelFormula(P::GetString(ad, "wheelFormula"));
+  v.licensedWeight = DecimalText(P::GetUInt(ad, "licensedWeight"));
+  v.description = DecodeHtmlEntities(P::GetString(ad, "description"), false);
+  v.detailUrl = P::GetString(ad, "detailPageUrl");
+
+  std::string features = P::FeaturesText(ad);
+  std::string inspection = P::GetString(ad, "generalInspection");
+  if (inspection.empty() && feed_text::Lower(features).find("hu neu") != std::string::npos) inspection = "Neu";
+  v.generalInspection = YearMonthToMonthYear(inspection);
+  AppendLightsAndParking(ad, features);
+  v.features = DropTrailingComma(features);
+
+  v.imageUrls = ImageUrls(ad);
+  ReadPrice(ad, v);
+  ReadSeller(ad, v);
+  return v;
+}
+
+}  // namespace
+
+VehicleDetails CDJsonParser::Parse(std::string_view json, const MESALookUpManager& lookup) const {
+  try {
+    rapidjson::Document doc;
+    // Iterative: deep nesting cannot exhaust the stack.
+    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    const bool hasAd = !doc.HasParseError() && doc.IsObject() && doc.HasMember("ad") && doc["ad"].IsObject();
+    if (!hasAd) DumpMalformedRecord(kDumpPrefix, std::string(json));
+    return ReadAd(hasAd ? doc["ad"] : NoObject(), lookup);
+  } catch (const std::exception& e) {
+    TheLogger().LogError(kParsePlace, "CException", std::string(e.what()).substr(0, 255));
+  } catch (...) {
+    TheLogger().LogError(kParsePlace, "CException", "unbekannter Fehler");
+  }
+  DumpMalformedRecord(kDumpPrefix, std::string(json));
+  return {};
+}
+
+std::string CDJsonParser::GetString(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return {};
+  const auto it = object.FindMember(name);
+  if (it == object.MemberEnd() || !it->value.IsString()) return {};
+  return cp1252::Utf8ToCp1252(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+}
+
+int CDJsonParser::GetUInt(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return -1;
+  const auto it = object.FindMember(name);
+  return it != object.MemberEnd() && it->value.IsInt() ? it->value.GetInt() : -1;
+}
+
+bool CDJsonParser::GetBool(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return false;
+  const auto it = object.FindMember(name);
+  return it != object.MemberEnd() && it->value.IsTrue();
+}
+
+double CDJsonParser::GetDouble(const rapidjson::Value& object, const char* name) {
+  if (!object.IsObject()) return 0.0;
+  const auto it = object.FindMember(name);
+  return it != object.MemberEnd() && it->value.IsNumber() ? it->value.GetDouble() : 0.0;
+}
+
+std::string CDJsonParser::FormatPhone(std::int32_t internationalPrefix, const std::string& nationalPrefix,
+                                      const std::string& number) {
+  std::string text;
+  if (internationalPrefix > 0) text += "+" + std::to_string(internationalPrefix) + " ";
+  if (!nationalPrefix.empty()) text += nationalPrefix + " ";
+  return text + number;
+}
+
+std::string CDJsonParser::FeaturesText(const rapidjson::Value& ad) {
+  std::string text;
+  for (const auto& flag : kEquipmentFlags)
+    if (GetBool(ad, flag.key)) (text += flag.text) += ", ";
+  return text;
+}
+
+std::string CDJsonParser::CutDecimals(std::string_view text) {
+  return std::string(text.substr(0, text.find('.')));
+}

@@ -1,0 +1,205 @@
+#include "feeds/MobileZRServerParser.h"
+
+#include <array>
+#include <exception>
+
+#include "core/Codec.h"
+#include "core/Convert.h"
+#include "core/Logger.h"
+#include "core/TextTool.h"
+#include "feeds/FeedDumps.h"
+#include "feeds/FeedText.h"
+#include "feeds/MobileMesaTranslator.h"
+#include "lookup/MESALookUpManager.h"
+#include "platform/Cp1252.h"
+#include "platform/XmlDocument.h"
+
+using namespace feed_text;
+
+namespace {
+
+constexpr const char* kParsePlace = "MobileZRServerParser::Parse";
+
+// The codes of a record, in reading order.
+enum Code : std::size_t {
+  kDbId, kMd, kCd, kCs, kHc, kAcc, kK, kMk, kMod, kMv, kC, kQ, kFr, kCy, kCl, kM, kG, kFu, kDc, kP, kIt, kZ,
+  kCoc, kCi, kEc, kEms, kEmc, kGi, kLw, kLc, kA, kOh, kDm, kNs, kDrc, kTel, kFax, kCp, kSc, kSd, kSn, kSs,
+  kVr, kV, kD, kF, kGu, kCodeCount
+};
+
+constexpr std::array<std::string_view, kCodeCount> kCodeNames = {
+    "db_id", "md", "cd", "cs", "hc", "acc", "k",  "mk", "mod", "mv",  "c",   "q",  "fr", "cy", "cl", "m",
+    "g",     "fu", "dc", "p",  "it", "z",   "coc", "ci", "ec", "ems", "emc", "gi", "lw", "lc", "a",  "oh",
+    "dm",    "ns", "drc", "tel", "fax", "cp", "sc", "sd", "sn", "ss", "vr", "v",  "d",  "f",  "gu"};
+
+std::size_t CodeOf(std::string_view name) {
+  for (std::size_t i = 0; i < kCodeCount; ++i)
+    if (kCodeNames[i] == name) return i;
+  return kCodeCount;
+}
+
+constexpr struct {
+  std::string_view key;
+  const char* name;
+} kCamperMakes[] = {
+    {"FORD_REIMO", " Ford / Reimo"}, {"FOURWHEELCAMPER", " Four-Wheel Camper"}, {"HOMECAR", " Home-Car"},
+    {"SIXPAC", " Six-Pac"},         {"TAB", " T@b"},                           {"VOEGELE", " Vögele"},
+    {"EURAMOBIL", " Eura Mobil"},   {"POESSL", "Pössl"},                       {"BUERSTNER", "Bürstner"},
+};
+
+// Trimmed, entities decoded, cut to 255 characters.
+std::string Cleaned(const std::string& raw) { return DecodeHtmlEntities(Trimmed(raw), true); }
+
+bool ContainsNoCase(const std::string& text, std::string_view what) {
+  return Lower(text).find(what) != std::string::npos;
+}
+
+// Phone numbers lose their brackets.
+std::string PhonePart(std::string part) { return Trimmed(Without(Without(std::move(part), "("), ")")); }
+
+// A decimal fraction such as "0.19" or "0,19": digits with at most one
+// separator and at least one digit.
+bool IsDecimalText(std::string_view text) {
+  const std::string t = Trimmed(text);
+  bool digit = false, separator = false;
+  for (char c : t) {
+    if (c >= '0' && c <= '9') {
+      digit = true;
+    } else if ((c == '.' || c == ',') && !separator) {
+      separator = true;
+    } else {
+      return false;
+    }
+  }
+  return digit;
+}
+
+}  // namespace
+
+namespace MobileZRServerParser {
+
+std::string NormalizeCamperMake(const std::string& make) {
+  for (const auto& row : kCamperMakes)
+    if (row.key == make) return row.name;
+  return make;
+}
+
+VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup) {
+  XmlDocument doc;
+  if (!doc.SetDoc(recordText) || !doc.FindElem()) {
+    DumpMalformedRecord("mobile", std::string(recordText));
+    return {};
+  }
+  // One pass over the children: the first element of each code counts.
+  std::array<std::string, kCodeCount> raw;
+  std::array<bool, kCodeCount> seen{};
+  while (doc.FindChildElem()) {
+    const std::size_t code = CodeOf(doc.GetChildTagName());
+    if (code == kCodeCount || seen[code]) continue;
+    seen[code] = true;
+    raw[code] = doc.GetChildData();
+  }
+
+  const MobileMesaTranslator translate;
+  VehicleDetails v;
+  v.feedId = raw[kDbId];
+  v.modificationDate = Cleaned(raw[kMd]);
+  v.creationDate = Cleaned(raw[kCd]);
+  const int classId = MESALookUpManager::GetClassId(Cleaned(raw[kCs]));
+  v.vehicleClass = classId;
+  const std::string changed = Lower(Cleaned(raw[kHc]));
+  v.changedListing = (changed == "0" || changed == "false") ? 0 : 1;
+  v.damageUnrepaired = Cleaned(raw[kAcc]) == "true" ? 1 : 0;
+  v.adId = Cleaned(raw[kK]);
+  std::string make = Cleaned(raw[kMk]);
+  if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
+  v.make = NormalizeCamperMake(make);
+  v.model = Cleaned(raw[kMod]);
+  v.modelDescription = Cleaned(raw[kMv]);
+  const std::string categoryKey = Cleaned(raw[kC]);
+  const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
+  v.category = category ? category->DisplayName() : categoryKey;
+  v.detailUrl = Cleaned(raw[kQ]);
+  v.firstRegistration = Cleaned(raw[kFr]);
+  v.constructionYear = Cleaned(raw[kCy]);
+  v.climatisation = translate.TranslateClimatisation(Cleaned(raw[kCl]));
+  const std::string mileage = Cleaned(raw[kM]);
+  v.mileage = mileage.empty() ? std::string() : Without(mileage + " km", ".");
+  v.gearbox = lookup.GetGear(Cleaned(raw[kG]));
+  v.fuel = lookup.GetFuel(Cleaned(raw[kFu]));
+  v.doors = translate.TranslateDoorCount(Cleaned(raw[kDc]));
+  const std::string power = Cleaned(raw[kP]);
+  v.power = power.empty() ? std::string() : power + " kW";
+  v.interiorType = Cleaned(raw[kIt]);
+  v.sellerZipcode = Cleaned(raw[kZ]);
+  v.sellerCountry = Cleaned(raw[kCoc]);
+  v.sellerCity = Cleaned(raw[kCi]);
+  v.exteriorColor = translate.TranslateColor(Cleaned(raw[kEc]));
+  v.emissionSticker = translate.TranslateEmissionSticker(Cleaned(raw[kEms]));
+  v.emissionClass = Cleaned(raw[kEmc]);
+  v.generalInspection = Cleaned(Without(raw[kGi], "HU:"));
+  v.licensedWeight = Cleaned(raw[kLw]);
+  v.loadCapacity = Cleaned(raw[kLc]);
+  v.axles = Cleaned(raw[kA]);
+  v.operatingHours = Cleaned(raw[kOh]);
+  v.drivingMode = translate.TranslateDrive(Cleaned(raw[kDm]));
+  v.seats = Cleaned(raw[kNs]);
+  v.drivingCab = translate.TranslateDrivingCab(Cleaned(raw[kDrc]));
+
+  const std::string phones = Cleaned(raw[kTel]);
+  if (phones.find('&') == std::string::npos) {
+    v.phone = phones;
+  } else {
+    std::vector<std::string> parts;
+    TextTool::Split(phones, "&", parts, true);
+    if (!parts.empty()) v.phone = PhonePart(parts[0]);
+    if (parts.size() > 1) v.phone2 = PhonePart(parts[1]);
+    if (parts.size() > 2) v.phone3 = PhonePart(parts[2]);
+  }
+  v.fax = Cleaned(raw[kFax]);
+
+  std::string price = Trimmed(raw[kCp]);
+  if (const auto dot = price.find('.'); dot != std::string::npos) price.resize(dot);
+  v.price = Without(DecodeHtmlEntities(price, true), ".");
+
+  const bool commercial = Cleaned(raw[kSc]) == "true";
+  if (Cleaned(raw[kSd]) == "FOR_SALE_BY_OWNER") {
+    v.privateSeller = 1;
+    v.sellerType = commercial ? "Gewerblicher Anbieter" : "Privater Anbieter";
+  } else {
+    v.privateSeller = 0;
+    v.sellerType = "Händler";
+  }
+  v.sellerName = Cleaned(raw[kSn]);
+  v.sellerStreet = Cleaned(raw[kSs]);
+  // A rate that is no number gives no net price rather than a quotient of
+  // whatever its reading makes of it.
+  const std::string rate = Cleaned(raw[kVr]);
+  if (!rate.empty() && IsDecimalText(rate)) v.netPrice = Without(WholeQuotientText(v.price, rate), ".");
+  v.vatable = Cleaned(raw[kV]) == "true" ? 1 : 0;
+  v.description = DecodeHtmlEntities(Trimmed(raw[kD]), false);
+
+  const std::string featureKeys = DecodeHtmlEntities(Trimmed(raw[kF]), false);
+  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
+  if (featureKeys.find("HU_AU_NEU") != std::string::npos) v.generalInspection = "Neu";
+  v.imageUrls = Cleaned(raw[kGu]);
+  v.wheelFormula.clear();
+
+  v.marketKey = MESALookUpManager::GetMarketName(classId);
+  if (ContainsNoCase(v.features, "metallic")) v.exteriorColor = Trimmed(v.exteriorColor + " metallic");
+  TheLogger().CountMobileServerRecord(false);
+  return v;
+}
+
+VehicleDetails Parse(std::string_view recordText, const MESALookUpManager& lookup) {
+  try {
+    return ParseTable(recordText, lookup);
+  } catch (const std::exception& e) {
+    TheLogger().LogError(kParsePlace, "CException", std::string(e.what()).substr(0, 255));
+  } catch (...) {
+    TheLogger().LogError(kParsePlace, "CException", "unbekannter Fehler");
+  }
+  return {};
+}
+
+}  // namespace MobileZRServerParser

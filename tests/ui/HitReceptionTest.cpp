@@ -1,0 +1,467 @@
+// The filing of hit texts with fake rows, sound, balloons, mailer and export.
+#include "app/HitReception.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+#include "agents/AgentenManager.h"
+#include "config/ApplicationConfig.h"
+#include "config/ItemComponent.h"
+#include "core/DateText.h"
+#include "core/HitText.h"
+#include "core/RecordConvert.h"
+#include "platform/Clock.h"
+
+namespace {
+
+using record_convert::Trim;
+
+using Tags = std::vector<std::pair<std::string, std::string>>;
+
+std::string HitText(const Tags& tags) {
+  std::string text;
+  for (const auto& [tag, value] : tags) AppendHitElement(text, tag, value);
+  return text;
+}
+
+struct RecordingHost : HitReceptionHost {
+  void InsertHitRow(const CarContainerPtr& hit) override { rows.push_back(hit); }
+  void ShowBalloon(const CarContainerPtr& hit) override { balloons.push_back(hit); }
+  void Beep() override { ++beeps; }
+  void PlayWave() override { ++waves; }
+  void OpenVehicle(const CarContainerPtr& hit) override { opened.push_back(hit); }
+  bool FirstRoundDone(const std::string&) const override { return firstRoundDone; }
+  CarContainerArray rows, balloons, opened;
+  int beeps = 0, waves = 0;
+  bool firstRoundDone = true;
+};
+
+struct RecordingMailer : VehicleMailer {
+  void SendVehicleMail(const CarContainerPtr& hit, const std::string& recipient) override {
+    sent.emplace_back(hit, recipient);
+  }
+  std::vector<std::pair<CarContainerPtr, std::string>> sent;
+};
+
+struct RecordingCsv : CsvAutoExport {
+  void Export(std::unique_ptr<CarContainer> copy) override { copies.push_back(std::move(copy)); }
+  std::vector<std::unique_ptr<CarContainer>> copies;
+};
+
+// The container's owner forwards drops and recounts, as the window does.
+struct Owner : HitListOwner {
+  HitReception* reception = nullptr;
+  int recounts = 0;
+  long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override {
+    ++recounts;
+    reception->RecountAgentHits();
+    return 0;
+  }
+  void OnHitsDropped(const CarContainerArray& dropped) override { reception->OnHitsDropped(dropped); }
+};
+
+struct Counters {
+  int received = 0, newHits = 0, duplicates = 0, zip = 0, spareParts = 0;
+};
+
+class HitReceptionTest : public ::testing::Test {
+ protected:
+  HitReceptionTest() : manager_(agents_), clock_(0), scopedClock_(&clock_) {
+    clock_.SetLocal(2024, 5, 14, 12, 0, 0);
+    for (const char* id : {"AGENTAAAAA", "AGENTBBBBB"}) {
+      agents_.push_back(std::make_shared<suchparameter>());
+      agents_.back()->ID = id;
+      agents_.back()->emailRecipient = std::string("dealer-") + id + "@example.test";
+    }
+    config_.sound = true;
+    config_.ballon = true;
+    spare_.Add("Bremsbeläge");
+    zips_.Add("10");
+    owner_.reception = &reception_;
+    container_.SetOwnerWindow(&owner_);
+    reception_.SetMailer(&mailer_);
+    reception_.SetCsvExport(&csv_);
+  }
+
+  HitReception::Services Services() {
+    HitReception::Services s;
+    s.settings = &config_;
+    s.container = &container_;
+    s.agents = &agents_;
+    s.agentLookup = &manager_;
+    s.spareParts = &spare_;
+    s.zipCodes = &zips_;
+    s.terminate = &terminate_;
+    s.host = &host_;
+    s.counters = {&counters_.received, &counters_.newHits, &counters_.duplicates, &counters_.zip,
+                  &counters_.spareParts};
+    return s;
+  }
+
+  // A new car hit of the first agent, with the given tags added or replaced.
+  static std::string Hit(Tags changes, const std::string& id = "1") {
+    Tags tags = {{"treffer", "neu"},       {"autoname", "BMW 320d Touring"}, {"make", "BMW"},
+                 {"autopreis", "12345"},   {"autoez", "03/19"},              {"autokilometer", "45.000 km"},
+                 {"autoleistung", "140 kW"}, {"autoort", "D-80331 München"},  {"autoboerse", "AutoScout24"},
+                 {"autoid", id},           {"autourlid", id},                {"agentid", "AGENTAAAAA"}};
+    for (auto& [tag, value] : changes) {
+      bool replaced = false;
+      for (auto& t : tags)
+        if (t.first == tag) t.second = value, replaced = true;
+      if (!replaced) tags.emplace_back(tag, value);
+    }
+    return HitText(tags);
+  }
+
+  void File(const std::string& text) { reception_.InsertToList(text); }
+  suchparameter& Agent(int i) { return *agents_[i]; }
+  CarContainerPtr Last() const {
+    const auto& hits = container_.GetArray();
+    return hits.empty() ? nullptr : hits.back();
+  }
+
+  ApplicationConfig config_;
+  CarContainerList container_;
+  AgentArray agents_;
+  AgentenManager manager_;
+  CItemComponent spare_;
+  CItemComponent zips_{CItemComponent::TermKind::ZipCode};
+  std::atomic<bool> terminate_{false};
+  RecordingHost host_;
+  RecordingMailer mailer_;
+  RecordingCsv csv_;
+  Counters counters_;
+  FakeClock clock_;
+  ScopedClock scopedClock_;
+  Owner owner_;
+  HitReception reception_{Services()};
+};
+
+// One hit filed on its own: what it becomes and what it counts.
+struct OneHitCase {
+  const char* name;
+  std::function<void(ApplicationConfig&)> settings;
+  Tags changes;
+  bool kept;
+  int foundType;
+  int suppression;
+  bool shown;
+  Counters window;
+  int agentNew, agentStock, agentSpare, agentZip;
+};
+
+TEST_F(HitReceptionTest, OneHitTable) {
+  const auto none = [](ApplicationConfig&) {};
+  const auto filters = [](ApplicationConfig& c) {
+    c.Ersatzteilfilter = true;
+    c.Postleitzahlfilter = true;
+  };
+  const OneHitCase cases[] = {
+      {"new", none, {}, true, 1, 0, true, {1, 1, 0, 0, 0}, 1, 0, 0, 0},
+      {"no treffer is known", none, {{"treffer", ""}}, true, 2, 0, false, {1, 0, 0, 0, 0}, 0, 1, 0, 0},
+      {"spare part and post code: the first filter wins", filters,
+       {{"autoname", "Bremsbeläge BMW"}, {"autoort", "D-10115 Berlin"}}, true, 2, 1, false, {1, 0, 0, 0, 1}, 0, 1, 1, 0},
+      {"post code alone", filters, {{"autoort", "D-10115 Berlin"}}, true, 2, 2, false, {1, 0, 0, 1, 0}, 0, 1, 0, 1},
+      {"filters off", none, {{"autoname", "Bremsbeläge BMW"}}, true, 1, 0, true, {1, 1, 0, 0, 0}, 1, 0, 0, 0},
+      {"BCA without agent is kept", none, {{"agentid", "NOSUCHAGENT"}, {"autoboerse", "BCA"}}, true, 1, 0, true,
+       {1, 1, 0, 0, 0}, 0, 0, 0, 0},
+      {"easyautosale without agent is kept", none, {{"agentid", ""}, {"autoboerse", "easyautosale"}}, true, 1, 0,
+       true, {1, 1, 0, 0, 0}, 0, 0, 0, 0},
+      {"Mobile without agent is dropped", none, {{"agentid", "NOSUCHAGENT"}, {"autoboerse", "Mobile (PKW)"}}, false,
+       0, 0, false, {0, 0, 0, 0, 0}, 0, 0, 0, 0},
+  };
+  for (const OneHitCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ApplicationConfig config;
+    c.settings(config);
+    config.sound = true;
+    config.ballon = true;
+    CarContainerList container;
+    AgentArray agents;
+    agents.push_back(std::make_shared<suchparameter>());
+    agents.back()->ID = "AGENTAAAAA";
+    AgentenManager manager(agents);
+    RecordingHost host;
+    Counters counters;
+    HitReception::Services s = Services();
+    s.settings = &config;
+    s.container = &container;
+    s.agents = &agents;
+    s.agentLookup = &manager;
+    s.host = &host;
+    s.counters = {&counters.received, &counters.newHits, &counters.duplicates, &counters.zip, &counters.spareParts};
+    HitReception reception(s);
+    reception.InsertToList(Hit(c.changes));
+
+    ASSERT_EQ(container.GetCount(), c.kept ? 1u : 0u);
+    if (c.kept) {
+      const CarContainer& hit = *container.GetArray().front();
+      EXPECT_EQ(hit.FoundType, c.foundType);
+      EXPECT_EQ(hit.SuppressionType, c.suppression);
+    }
+    EXPECT_EQ(host.rows.size(), c.shown ? 1u : 0u);
+    // Only shown hits notify.
+    EXPECT_EQ(host.balloons.size(), c.shown ? 1u : 0u);
+    EXPECT_EQ(host.beeps, c.shown ? 1 : 0);
+    EXPECT_EQ(counters.received, c.window.received);
+    EXPECT_EQ(counters.newHits, c.window.newHits);
+    EXPECT_EQ(counters.duplicates, c.window.duplicates);
+    EXPECT_EQ(counters.zip, c.window.zip);
+    EXPECT_EQ(counters.spareParts, c.window.spareParts);
+    const suchparameter& agent = *agents.front();
+    EXPECT_EQ(agent.newHits, c.agentNew);
+    EXPECT_EQ(agent.stockHits, c.agentStock);
+    EXPECT_EQ(agent.suppressedSpareParts, c.agentSpare);
+    EXPECT_EQ(agent.suppressedZip, c.agentZip);
+  }
+}
+
+TEST_F(HitReceptionTest, NewHitWithAKnownDuplicateKeyIsSuppressed) {
+  config_.supress.IsActive = true;
+  File(Hit({}, "1"));
+  File(Hit({}, "2"));  // same vehicle data, another listing
+  ASSERT_EQ(container_.GetCount(), 2u);
+  const CarContainer& second = *container_.GetArray()[1];
+  EXPECT_EQ(second.SuppressionType, CarContainerSuppressionDuplicate);
+  EXPECT_EQ(second.FoundType, CarContainerFoundStock);
+  EXPECT_EQ(counters_.duplicates, 1);
+  EXPECT_EQ(Agent(0).suppressedDuplicates, 1);
+  EXPECT_EQ(Agent(0).newHits, 1);
+  EXPECT_EQ(Agent(0).stockHits, 1);
+  EXPECT_EQ(host_.rows.size(), 1u);
+  // A known hit of the same agent with that key is a duplicate at agent level
+  // from the second time on.
+  File(Hit({{"treffer", "bestand"}}, "3"));
+  File(Hit({{"treffer", "bestand"}}, "4"));
+  EXPECT_EQ(container_.GetArray()[3]->SuppressionType, CarContainerSuppressionDuplicate);
+}
+
+TEST_F(HitReceptionTest, KeysComputedAheadFollowChangedSwitches) {
+  config_.supress.IsActive = true;
+  config_.supress.IncludePrice = false;
+  File(Hit({{"autopreis", "12345"}}, "1"));
+  // The dealer includes the price now; a hit read ahead still has the old switches.
+  config_.supress.IncludePrice = true;
+  PreparedHit ahead = reception_.Prepare(Hit({{"autopreis", "999"}}, "2"));
+  EXPECT_TRUE(ahead.keyRead);
+  reception_.File(std::move(ahead));
+  EXPECT_EQ(Last()->SuppressionType, CarContainerSuppressionNone);
+  // With unchanged switches the key read ahead is the key.
+  reception_.File(reception_.Prepare(Hit({{"autopreis", "777"}}, "3")));
+  reception_.File(reception_.Prepare(Hit({{"autopreis", "777"}}, "4")));
+  EXPECT_EQ(Last()->SuppressionType, CarContainerSuppressionDuplicate);
+  EXPECT_EQ(counters_.duplicates, 1);
+}
+
+TEST_F(HitReceptionTest, KnownMobileHitIsDatedTwoMinutesBack) {
+  const std::time_t now = NowTime();
+  File(Hit({{"treffer", "bestand"}, {"autoboerse", "Mobile (PKW)"}}));
+  ASSERT_TRUE(Last());
+  EXPECT_EQ(Last()->Uhrzeit, Trim(FormatFoundTime(now - 120)));
+  File(Hit({{"autoboerse", "Mobile (PKW)"}}, "2"));  // a new one keeps the time it came
+  EXPECT_EQ(Last()->Uhrzeit, Trim(FormatFoundTime(now)));
+  File(Hit({{"treffer", "bestand"}, {"autoboerse", "mobile (PKW)"}}, "3"));  // the prefix is exact
+  EXPECT_EQ(Last()->Uhrzeit, Trim(FormatFoundTime(now)));
+}
+
+TEST_F(HitReceptionTest, PricesGetThousandsDots) {
+  const std::pair<const char*, const char*> prices[] = {
+      {"12345", "12.345"}, {"-1234", "-1.234"}, {"1.234", "1.234"}, {"123", "123"},  {"1234", "1.234"},
+      {"123456", "123.456"}, {"1234567", "1.234.567"}, {"12345678", "12345678"}, {"Auf Anfrage", "Auf Anfrage"},
+      {"12345 €", "12345 €"}, {"", ""},
+  };
+  for (const auto& [in, out] : prices) EXPECT_EQ(GroupPriceThousands(in), out) << in;
+  File(Hit({{"autopreis", "12345"}}));
+  EXPECT_EQ(Last()->Preis, "12.345");
+}
+
+TEST_F(HitReceptionTest, FieldsOfTheHitText) {
+  config_.ShowMwst = true;
+  File(Hit({{"telefon", "0301&0302&0303&0304"},
+            {"make", "VOLKSWAGEN"},
+            {"mwst", "ja"},
+            {"creationTime", "2024-05-04T11:00:00"},
+            {"privat", "JA"}}));
+  const CarContainerPtr hit = Last();
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->Telefon, "0301");
+  EXPECT_EQ(hit->phone2.str(), "0302");
+  EXPECT_EQ(hit->phone3.str(), "0303");
+  EXPECT_EQ(hit->Make, "VW");
+  EXPECT_EQ(hit->mwst, 1);
+  EXPECT_EQ(hit->Preis, "12.345");  // the VAT flag leaves the price text alone
+  EXPECT_EQ(hit->standtage, "10");
+  // Private seller's colour, shown as the agent colour too (agent is white).
+  EXPECT_EQ(hit->Status, config_.privateColor);
+  EXPECT_EQ(hit->AgentBackground, config_.privateColor);
+  File(Hit({{"telefon", "0301"}, {"make", "ROLLS-ROYCE"}, {"mwst", "Ja"}}, "2"));
+  EXPECT_EQ(Last()->Telefon, "0301");
+  EXPECT_EQ(Last()->Make, "Rolls Royce");
+  EXPECT_EQ(Last()->mwst, 0);
+  EXPECT_EQ(Last()->standtage, " ");
+  EXPECT_EQ(NormalizeMakeName("Volkswagen"), "Volkswagen");
+}
+
+TEST_F(HitReceptionTest, PartnerSpiderRepeatsAreDroppedBeforeCounting) {
+  config_.useMobileOverPartner = config_.useMobileOverSpider = true;
+  config_.useMobilePartnerAndSpiderCrossReadFiltering = true;
+  config_.supress.IsActive = true;
+  // Modification times of 10 characters or fewer give no key: both kept.
+  File(Hit({{"autoboerse", "Mobile (PKW)"}, {"modificationTime", "2024-05-14"}}, "7"));
+  File(Hit({{"autoboerse", "Mobile (PKW)"}, {"modificationTime", "2024-05-14"}, {"autopreis", "999"}}, "8"));
+  EXPECT_EQ(container_.GetCount(), 2u);
+  // A real key repeated: the second is dropped, counted nowhere, its
+  // duplicate key not remembered.
+  const Tags real = {{"autoboerse", "Mobile (PKW)"}, {"modificationTime", "2024-05-14T10:00"}, {"autopreis", "5000"}};
+  File(Hit(real, "9"));
+  const Counters before = counters_;
+  const int agentNew = Agent(0).newHits;
+  Tags repeat = real;
+  repeat.emplace_back("autopreis", "5001");
+  File(Hit(repeat, "9"));
+  EXPECT_EQ(container_.GetCount(), 3u);
+  EXPECT_EQ(counters_.received, before.received);
+  EXPECT_EQ(counters_.duplicates, before.duplicates);
+  EXPECT_EQ(Agent(0).newHits, agentNew);
+  EXPECT_EQ(reception_.DuplicateKeys().size(), 3u);
+  // Any one of the three settings off: no test.
+  config_.useMobileOverSpider = false;
+  File(Hit(repeat, "9"));
+  EXPECT_EQ(container_.GetCount(), 4u);
+}
+
+TEST_F(HitReceptionTest, MailGoesWhereTheAgentOrTheSettingsSay) {
+  File(Hit({{"eMailsenden", "Nein"}}, "1"));
+  EXPECT_TRUE(mailer_.sent.empty());
+  File(Hit({{"eMailsenden", "Ja"}}, "2"));
+  ASSERT_EQ(mailer_.sent.size(), 1u);
+  EXPECT_EQ(mailer_.sent[0].second, "dealer-AGENTAAAAA@example.test");
+  File(Hit({{"eMailsenden", "ja"}}, "3"));  // exact
+  EXPECT_EQ(mailer_.sent.size(), 1u);
+  // email_senden_alle with email_senden: every new hit with an agent.
+  config_.email_senden = config_.email_senden_alle = true;
+  File(Hit({{"eMailsenden", "Nein"}, {"agentid", "AGENTBBBBB"}}, "4"));
+  ASSERT_EQ(mailer_.sent.size(), 2u);
+  EXPECT_EQ(mailer_.sent[1].second, "dealer-AGENTBBBBB@example.test");
+  // Known hits and hits without agent are not mailed.
+  File(Hit({{"treffer", "bestand"}}, "5"));
+  File(Hit({{"agentid", ""}, {"autoboerse", "BCA"}}, "6"));
+  EXPECT_EQ(mailer_.sent.size(), 2u);
+  // The mail has its record; the container still shares it.
+  EXPECT_EQ(mailer_.sent[1].first, container_.GetArray()[3]);
+}
+
+TEST_F(HitReceptionTest, CsvExportAndOpeningOfNewHits) {
+  config_.WriteCSVFile = true;
+  config_.BrowserAutomatisch = true;
+  File(Hit({}, "1"));
+  File(Hit({{"treffer", "bestand"}}, "2"));
+  ASSERT_EQ(csv_.copies.size(), 1u);
+  EXPECT_EQ(csv_.copies[0]->URLID, "1");
+  EXPECT_FALSE(csv_.copies[0]->guid == container_.GetArray()[0]->guid);  // a copy of its own
+  ASSERT_EQ(host_.opened.size(), 1u);
+  EXPECT_EQ(host_.opened[0], container_.GetArray()[0]);
+}
+
+TEST_F(HitReceptionTest, SoundAndBalloonFollowSettingsAndAgent) {
+  File(Hit({}, "1"));
+  EXPECT_EQ(host_.beeps, 1);
+  config_.soundwav = true;
+  File(Hit({}, "2"));
+  EXPECT_EQ(host_.waves, 1);
+  Agent(0).DoPlaySound = 0;
+  Agent(0).DoShowBallon = 0;
+  File(Hit({}, "3"));
+  EXPECT_EQ(host_.waves, 1);
+  EXPECT_EQ(host_.balloons.size(), 2u);
+  config_.sound = config_.ballon = false;
+  File(Hit({{"agentid", "AGENTBBBBB"}}, "4"));
+  EXPECT_EQ(host_.waves, 1);
+  EXPECT_EQ(host_.balloons.size(), 2u);
+}
+
+TEST_F(HitReceptionTest, FirstRoundAuctionNoticesWaitForTheOption) {
+  const Tags bca = {{"agentid", ""}, {"autoboerse", "BCA"}};
+  host_.firstRoundDone = false;
+  File(Hit(bca, "1"));
+  EXPECT_TRUE(host_.balloons.empty());
+  EXPECT_EQ(host_.rows.size(), 1u);  // shown all the same
+  config_.showAuctionNotificationsFirstRound = true;
+  File(Hit(bca, "2"));
+  EXPECT_EQ(host_.balloons.size(), 1u);
+  config_.showAuctionNotificationsFirstRound = false;
+  host_.firstRoundDone = true;
+  File(Hit(bca, "3"));
+  EXPECT_EQ(host_.balloons.size(), 2u);
+  // Other markets never wait.
+  host_.firstRoundDone = false;
+  File(Hit({}, "4"));
+  EXPECT_EQ(host_.balloons.size(), 3u);
+}
+
+TEST_F(HitReceptionTest, TerminatingIgnoresEveryHit) {
+  terminate_ = true;
+  File(Hit({}));
+  EXPECT_EQ(container_.GetCount(), 0u);
+  EXPECT_EQ(counters_.received, 0);
+}
+
+TEST_F(HitReceptionTest, CountersMatchTheContainerAfterPruning) {
+  container_.SetLimit(10, 3);
+  config_.supress.IsActive = true;
+  for (int i = 0; i < 40; ++i) {
+    const std::string id = std::to_string(i);
+    Tags t = {{"agentid", i % 2 ? "AGENTAAAAA" : "AGENTBBBBB"}, {"autopreis", std::to_string(1000 + i % 17)}};
+    if (i % 5 == 0) t.emplace_back("treffer", "bestand");
+    File(Hit(t, id));
+    ASSERT_LE(container_.GetCount(), 10u);
+  }
+  for (const auto& a : agents_) {
+    int fresh = 0, stock = 0;
+    for (const CarContainerPtr& h : container_.GetArray()) {
+      if (h->AgentID != a->ID) continue;
+      (h->FoundType == CarContainerFoundNew ? fresh : stock)++;
+    }
+    EXPECT_EQ(a->newHits, fresh) << a->ID;
+    EXPECT_EQ(a->stockHits, stock) << a->ID;
+  }
+  EXPECT_EQ(counters_.received, static_cast<int>(container_.GetCount()));
+  // Message 0x89 gives the same figures.
+  const int newA = Agent(0).newHits, stockA = Agent(0).stockHits;
+  counters_.received = -5;
+  reception_.RecountAgentHits();
+  EXPECT_EQ(Agent(0).newHits, newA);
+  EXPECT_EQ(Agent(0).stockHits, stockA);
+  EXPECT_EQ(counters_.received, static_cast<int>(container_.GetCount()));
+}
+
+TEST_F(HitReceptionTest, DroppedHitsAreFreedAndRowsKeepTheirRecords) {
+  std::weak_ptr<CarContainer> dropped;
+  {
+    PreparedHit p = HitReception::ReadHit(Hit({{"agentid", "NOSUCHAGENT"}}));
+    dropped = p.record;
+    reception_.File(std::move(p));
+  }
+  EXPECT_TRUE(dropped.expired());
+  container_.SetLimit(2, 2);
+  File(Hit({}, "1"));
+  std::weak_ptr<CarContainer> first = container_.GetArray().front();
+  File(Hit({}, "2"));
+  File(Hit({}, "3"));  // the container drops the first two
+  EXPECT_FALSE(first.expired());  // the row still shows it
+  host_.rows.clear();
+  host_.balloons.clear();
+  EXPECT_TRUE(first.expired());
+}
+
+TEST_F(HitReceptionTest, BrokenTextsDoNoHarm) {
+  for (const std::string& text : {std::string(), std::string("<treffer>neu"), std::string("<<<>>></agentid>"),
+                                 std::string("<agentid>AGENTAAAAA</agentid><treffer>neu</treffer><autopreis>")})
+    File(text);
+  EXPECT_EQ(container_.GetCount(), 1u);  // only the last names an agent
+}
+
+}  // namespace
