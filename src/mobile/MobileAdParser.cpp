@@ -6,7 +6,7 @@
 #include "core/RecordConvert.h"
 #include "core/Suchparameter.h"
 #include "lookup/MESALookUpManager.h"
-#include "mobile/MobileApiValues.h"
+#include "feeds/MobileMesaTranslator.h"
 #include "mobile/MobileXmlRead.h"
 #include "platform/Cp1252.h"
 #include "platform/XmlDocument.h"
@@ -85,11 +85,11 @@ void MobileAdParser::FillVehicle(Vehicle& vehicle, const std::string& document, 
               PathAttrib(doc, {"seller:seller", "seller:phone"}, "area-code") + " " + number;
   }
   vehicle.modelDescription = DecodeHtmlEntities(title, true);
-  std::string colour = mobile_api::ColourText(colourKey);
+  std::string colour = MobileMesaTranslator().TranslateColor(colourKey);
   if (metallic.find("true") != std::string::npos) colour = record_convert::Trim(colour + " metallic");
   vehicle.colour = DecodeHtmlEntities(colour, true);
   vehicle.emissionClass = emissionClass;
-  vehicle.emissionSticker = mobile_api::EmissionStickerText(stickerKey);
+  vehicle.emissionSticker = MobileMesaTranslator().TranslateEmissionSticker(stickerKey);
   vehicle.features = features;
   vehicle.phone = phone;
 }

@@ -7,7 +7,7 @@
 #include "core/RecordConvert.h"
 #include "lookup/LookupData.h"
 #include "lookup/MESALookUpManager.h"
-#include "mobile/MobileApiValues.h"
+#include "feeds/MobileMesaTranslator.h"
 #include "mobile/MobileXmlRead.h"
 #include "platform/Clock.h"
 #include "platform/XmlDocument.h"
@@ -77,11 +77,11 @@ VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
       x.OutOfElem();
     }
     if (EnterPath(x, {"ad:specifics"})) {
-      d.exteriorColor = mobile_api::ColourText(PathAttrib(x, {"ad:exterior-color"}, "key"));
+      d.exteriorColor = MobileMesaTranslator().TranslateColor(PathAttrib(x, {"ad:exterior-color"}, "key"));
       if (PathAttrib(x, {"ad:exterior-color", "ad:metalic"}, "value") == "true") d.exteriorColor += " metallic";
       mileage = PathAttrib(x, {"ad:mileage"}, "value");
       d.generalInspection = PathAttrib(x, {"ad:general-inspection"}, "value");
-      d.doors = mobile_api::DoorCountText(PathAttrib(x, {"ad:door-count"}, "key"));
+      d.doors = MobileMesaTranslator().TranslateDoorCount(PathAttrib(x, {"ad:door-count"}, "key"));
       d.seats = PathAttrib(x, {"ad:num-seats"}, "Value");
       d.firstRegistration = PathAttrib(x, {"ad:first-registration"}, "value");
       d.emissionClass = PathAttrib(x, {"ad:emission-class"}, "key");
@@ -91,16 +91,16 @@ VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
       power = PathAttrib(x, {"ad:power"}, "value");
       climatisationKey = PathAttrib(x, {"ad:climatisation"}, "key");
       d.cubicCapacity = PathAttrib(x, {"ad:cubic-capacity"}, "value");
-      condition = mobile_api::ConditionText(PathAttrib(x, {"ad:condition"}, "key"));
+      condition = MobileMesaTranslator().TranslateCondition(PathAttrib(x, {"ad:condition"}, "key"));
       x.OutOfElem();
     }
     x.OutOfElem();
   }
-  d.emissionSticker = mobile_api::EmissionStickerText(stickerKey);
+  d.emissionSticker = MobileMesaTranslator().TranslateEmissionSticker(stickerKey);
   d.fuel = theMesaLookup.GetFuel(fuelKey);
   d.gearbox = theMesaLookup.GetGear(gearKey);
   d.power = power + " kW";
-  d.climatisation = mobile_api::ClimatisationText(climatisationKey);
+  d.climatisation = MobileMesaTranslator().TranslateClimatisation(climatisationKey);
 
   std::string description;
   if (EnterPath(x, {"ad:description"})) {

@@ -4,7 +4,7 @@
 #include "core/Suchparameter.h"
 #include "lookup/LookupData.h"
 #include "lookup/MESALookUpManager.h"
-#include "mobile/MobileApiValues.h"
+#include "feeds/MobileMesaTranslator.h"
 #include "mobile/MobileXmlRead.h"
 #include "platform/XmlDocument.h"
 
@@ -75,7 +75,7 @@ std::unique_ptr<Vehicle> MobileSearchResultParser::CreateVehicle(const suchparam
     const bool newInspection = HasNewInspection(doc, p);
 
     if (EnterPath(doc, {p + "specifics"})) {
-      v->colour = mobile_api::ColourText(PathAttrib(doc, {p + "exterior-color"}, "key"));
+      v->colour = MobileMesaTranslator().TranslateColor(PathAttrib(doc, {p + "exterior-color"}, "key"));
       v->metallic = PathAttrib(doc, {p + "exterior-color", p + "metalic"}, "value");
       if (v->metallic == "true") v->colour += " metallic";
       v->mileage = PathAttrib(doc, {p + "mileage"}, "value");
@@ -89,9 +89,9 @@ std::unique_ptr<Vehicle> MobileSearchResultParser::CreateVehicle(const suchparam
       v->fuel = theMesaLookup.GetFuel(PathAttrib(doc, {p + "fuel"}, "key"));
       v->power = PathAttrib(doc, {p + "power"}, "value");
       v->gearbox = theMesaLookup.GetGear(PathAttrib(doc, {p + "gearbox"}, "key"));
-      v->climatisation = mobile_api::ClimatisationText(PathAttrib(doc, {p + "climatisation"}, "key"));
+      v->climatisation = MobileMesaTranslator().TranslateClimatisation(PathAttrib(doc, {p + "climatisation"}, "key"));
       v->cubicCapacity = PathAttrib(doc, {p + "cubic-capacity"}, "value");
-      v->condition = mobile_api::ConditionText(PathAttrib(doc, {p + "condition"}, "key"));
+      v->condition = MobileMesaTranslator().TranslateCondition(PathAttrib(doc, {p + "condition"}, "key"));
       doc.OutOfElem();
     } else if (newInspection) {
       v->inspectionDate = "Neu";
