@@ -87,6 +87,9 @@ class AgentSearchThread {
   bool Wait(std::chrono::milliseconds duration);
   // The program is stopping the searches: end before the next request.
   bool Terminating() const;
+  // The process-wide end flag given at the start (may be null), for the
+  // waits of clients that take a stop flag.
+  const std::atomic<bool>* TerminateFlag() const { return terminate_; }
   // Waits while the agent's command is "suspend" (and the program runs).
   void IdleWhileSuspended();
   // Hands the hit text to the agent's owner window and returns when it has

@@ -23,6 +23,7 @@
 #include "agents/AgentScheduler.h"
 #include "search/AutoscoutSearch.h"
 #include "search/MarketSearch.h"
+#include "mobile/MobileBridgeSearch.h"
 #include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
 #include "app/AgentenTableController.h"
@@ -291,6 +292,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 
   RegisterAutoscoutSearchProcedures();
   RegisterMarketSearchProcedures();
+  RegisterMobileSearchProcedures();
   searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);

@@ -40,6 +40,13 @@ struct MarketHosts {
   // The maker's web site: the namespace of its SOAP bridge (and of the SOAP
   // actions) is "http://" + this host + "/MobileInterfaceBridge".
   std::string makerWeb = "www.kolibra-software.de";
+  // The Mobile API's services host: its XML schema namespaces are "http://" +
+  // this host + "/schema/ad", "/schema/seller", ...
+  std::string mobileApiServices = "services.mobile.de";
+  // The maker's host in the namespace of its own schema ("/schema/Wertomat").
+  std::string makerSchema = "www.kolibra-software.de";
+  // The display name of the Mobile marketplace in re-read ad records.
+  std::string mobileDisplayName = "mobile.de";
   // Older sources whose hits may still be stored.
   std::string webMobil24 = "www.webmobil24.com";
   std::string motoboerse = "www.motoboerse.de";

@@ -279,6 +279,20 @@ bool suchparameter::AddKnownId(const std::string& id, bool alsoThisRun) {
   return known;
 }
 
+void suchparameter::ForgetKnownId(const std::string& id) {
+  const std::string key = KnownIdIndex::KeyOf(id);
+  std::lock_guard<std::mutex> lock(knownIdsLock);
+  // Rare (an ad that could not be loaded): the index is built anew.
+  auto drop = [&key](std::vector<std::string>& ids, KnownIdIndex& keys) {
+    if (!keys.Contains(ids, key)) return;
+    std::erase_if(ids, [&key](const std::string& known) { return KnownIdIndex::KeyOf(known) == key; });
+    keys.clear();
+    for (std::size_t i = 0; i < ids.size(); ++i) keys.Add(i, KnownIdIndex::KeyOf(ids[i]));
+  };
+  drop(stockIds_, stockKeys_);
+  drop(runIds_, runKeys_);
+}
+
 bool suchparameter::IsKnownStockHash(const std::string& hash) { return !seenStockHashes.InsertIfAbsent(hash); }
 
 bool suchparameter::IsMissingId(const std::string& id) const {

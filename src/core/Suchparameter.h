@@ -418,6 +418,9 @@ class suchparameter {
   // (trimmed, case ignored) and, with alsoThisRun, to runIds the same way.
   // True when the id was already in stockIds.
   bool AddKnownId(const std::string& id, bool alsoThisRun);
+  // Under knownIdsLock: removes the id from stockIds and runIds (same
+  // comparison as AddKnownId), so a later round takes the listing again.
+  void ForgetKnownId(const std::string& id);
   // False the first time a hash is offered (and remembers it), true after.
   bool IsKnownStockHash(const std::string& hash);
   // missingIds holds exactly this id.

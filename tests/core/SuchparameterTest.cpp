@@ -352,3 +352,15 @@ TEST(Suchparameter, Commands) {
   a.command = suchparameter::CommandFromText("Break");
   EXPECT_EQ(a.GetCommandText(), "");
 }
+
+TEST(Suchparameter, ForgetKnownIdMakesTheIdNewAgain) {
+  suchparameter a;
+  a.AddKnownId("AB12", true);
+  a.AddKnownId("CD34", true);
+  a.ForgetKnownId(" ab12 ");
+  EXPECT_EQ(a.GetStockIds(), std::vector<std::string>{"CD34"});
+  EXPECT_EQ(a.GetRunIds(), std::vector<std::string>{"CD34"});
+  EXPECT_FALSE(a.AddKnownId("AB12", false));
+  a.ForgetKnownId("unknown");
+  EXPECT_EQ(a.GetStockIds(), (std::vector<std::string>{"CD34", "AB12"}));
+}

@@ -131,3 +131,14 @@ TEST_F(MainWindowScheduler, TimerIsArmedWhetherTheSearchIsOnOrOff) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(MainWindowScheduler, TheProgramSearchesEveryMobileKeyThroughTheBridgeThread) {
+  RegisterSearchProcedure(SearchProcedure::MobileServiceBridge, {});
+  TamaroDlg dlg;
+  EXPECT_TRUE(FindSearchProcedure(SearchProcedure::MobileServiceBridge));
+  EXPECT_EQ(SearchProcedureForKey("Mobile (Wohnmobile)"), SearchProcedure::MobileServiceBridge);
+}
+
+}  // namespace

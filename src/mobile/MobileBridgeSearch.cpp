@@ -1,0 +1,352 @@
+#include "mobile/MobileBridgeSearch.h"
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "agents/AgentSearchThread.h"
+#include "config/ApplicationConfig.h"
+#include "core/DateText.h"
+#include "core/Logger.h"
+#include "core/RecordConvert.h"
+#include "core/Suchparameter.h"
+#include "lookup/MobileValueMaps.h"
+#include "mobile/MobileAdParser.h"
+#include "mobile/MobileDetailsLoader.h"
+#include "mobile/MobileNameSpace.h"
+#include "mobile/MobileSearchResultParser.h"
+#include "mobile/MobileService.h"
+#include "platform/XmlDocument.h"
+#include "search/Vehicle.h"
+
+using std::chrono::milliseconds;
+
+namespace {
+
+constexpr int kRunning = 1;
+constexpr int kDone = 2;
+constexpr int kError = 3;
+constexpr int kSuspended = 4;
+constexpr int kTooManyOff = 5;
+constexpr int kTooManyOn = 6;
+constexpr int kBadRequest = 7;
+
+constexpr milliseconds kPagePause{500};
+constexpr milliseconds kRoundPause{3000};
+constexpr milliseconds kBrokenPagePause{1000};
+constexpr milliseconds kQuotaPause{30000};
+constexpr milliseconds kServerPause{15000};
+constexpr milliseconds kRetryFirst{1000};
+constexpr milliseconds kRetryLongest{60000};
+constexpr int kRetriesWithoutPage = 10;
+constexpr int kQuotaLimit = 4;
+constexpr int kServerLimit = 3;
+constexpr int kBrokenPagesLimit = 5;
+// The smallest page size gives the most pages.
+constexpr int kMostPages = (kMaxBridgeTotal + 19) / 20;
+
+// One listing of a page that may become a hit.
+struct Candidate {
+  std::unique_ptr<Vehicle> vehicle;
+  std::string key;
+  bool needsDocument = false;
+};
+
+class BridgeRound {
+ public:
+  BridgeRound(AgentSearchThread& thread, const std::function<bool(milliseconds)>& wait)
+      : thread_(thread), agent_(thread.Agent()), wait_(wait), loader_(thread.TerminateFlag()) {
+    service_.SetStopFlag(thread.TerminateFlag());
+  }
+
+  void Run();
+  const int& Hits() const { return hits_; }
+
+ private:
+  enum class Next { Go, Leave };
+
+  void ShowProgress();
+  Next CheckAgent();
+  Next HandleStatus(int status);
+  Next ReadPage(const ServiceResponse& response);
+  void TakeEntry(XmlDocument& doc, const std::string& prefix, std::vector<Candidate>& page);
+  void SendPage(std::vector<Candidate>& page);
+  void StopAfterError(int status);
+  void EndRound();
+
+  AgentSearchThread& thread_;
+  suchparameter& agent_;
+  const std::function<bool(milliseconds)>& wait_;
+  MobileService service_;
+  MobileDetailsLoader loader_;
+  const NameSpaceList nameSpaces_ = SearchPageNameSpaces();
+  long minDays_ = -1, maxDays_ = -1;
+  int hits_ = 0;
+  int detailsRead_ = 0;
+  int quotaAnswers_ = 0;
+  int serverAnswers_ = 0;
+  int brokenPages_ = 0;
+  int retriesWithoutPage_ = 0;
+  milliseconds retryPause_ = kRetryFirst;
+  int pagesThisRound_ = 0;
+  int lastPageRead_ = 0;
+  std::string roundText_;
+};
+
+void BridgeRound::ShowProgress() {
+  agent_.SetTotalsText("Totals: " + std::to_string(service_.Total) + "\nDetailsRead: " +
+                       std::to_string(detailsRead_) + "\nSeite " + std::to_string(service_.CurrentPage) + " von " +
+                       std::to_string(service_.MaxPages));
+}
+
+BridgeRound::Next BridgeRound::CheckAgent() {
+  if (thread_.Terminating()) return Next::Leave;
+  const AgentCommand command = agent_.command.load();
+  if (command == AgentCommand::Break || command == AgentCommand::Suspend) {
+    agent_.state.store(kSuspended);
+    agent_.command.store(AgentCommand::None);
+    return Next::Leave;
+  }
+  if (agent_.roundCount.load() >= 1) {
+    agent_.state.store(kDone);
+    agent_.started.store(1);
+    return Next::Leave;
+  }
+  agent_.state.store(kRunning);
+  return Next::Go;
+}
+
+void BridgeRound::StopAfterError(int status) {
+  const std::string name = ServiceRequestStatusToString(status);
+  agent_.state.store(kError);
+  TheLogger().LogError("SuchparameterLogError", agent_.Agentname, name);
+  TheLogger().Log(agent_.Agentname + " Bestandssuche abgeschaltet " + name);
+}
+
+BridgeRound::Next BridgeRound::HandleStatus(int status) {
+  switch (status) {
+    case 0:
+    case 4:
+    case 5:
+      // No answer worth reading: try again after a growing pause, but not forever.
+      if (++retriesWithoutPage_ >= kRetriesWithoutPage) {
+        StopAfterError(status);
+        return Next::Leave;
+      }
+      wait_(retryPause_);
+      retryPause_ = std::min(retryPause_ * 2, kRetryLongest);
+      return Next::Go;
+    case 8:
+      if (++quotaAnswers_ >= kQuotaLimit) {
+        StopAfterError(status);
+        return Next::Leave;
+      }
+      wait_(kQuotaPause);
+      return Next::Go;
+    case 7:
+      if (++serverAnswers_ >= kServerLimit) {
+        StopAfterError(status);
+        return Next::Leave;
+      }
+      wait_(kServerPause);
+      return Next::Go;
+    case 2:
+      agent_.state.store(kBadRequest);
+      TheLogger().LogError("SuchparameterLogBadRequestError", agent_.Agentname, "");
+      TheLogger().Log(agent_.Agentname + " automatisch abgeschaltet. Bad Request");
+      return Next::Leave;
+    case 3:
+    case 6:
+      StopAfterError(status);
+      return Next::Leave;
+    default:
+      return Next::Go;
+  }
+}
+
+void BridgeRound::TakeEntry(XmlDocument& doc, const std::string& prefix, std::vector<Candidate>& page) {
+  Candidate c;
+  c.vehicle = MobileSearchResultParser::CreateVehicle(agent_, doc, roundText_, prefix);
+  Vehicle& v = *c.vehicle;
+  v.CheckNetPrice(agent_);
+  c.key = v.GetDuplicateKey(agent_);
+  if (agent_.AddKnownId(c.key, false)) v.valid = 0;
+  if (v.valid == 1 && !v.creationTime.empty()) {
+    const long days = GetVehicleAgeDays(v.creationTime);
+    if ((maxDays_ != -1 && days > maxDays_) || (minDays_ != -1 && days < minDays_)) v.valid = 0;
+  }
+  if (v.valid != 1 || agent_.ID == "000" || agent_.Agentaktiv.load() != 1) return;
+  v.ComputeDistance(agent_);
+  v.CheckDistance(agent_);
+  v.CheckFirstRegistration(agent_);
+  const bool needsDocument = v.NeedsDetailpage(agent_) == 1;
+  if (v.valid != 1) return;
+  // A car's search entry is complete unless the agent's wishes need the ad.
+  c.needsDocument = v.marketKey != "Mobile (PKW)" || needsDocument;
+  page.push_back(std::move(c));
+}
+
+void BridgeRound::SendPage(std::vector<Candidate>& page) {
+  for (std::size_t i = 0; i < page.size(); ++i) {
+    if (agent_.Agentaktiv.load() != 1 || thread_.Terminating()) break;
+    Vehicle& v = *page[i].vehicle;
+    const std::string index = std::to_string(i);
+    if (page[i].needsDocument) {
+      ++detailsRead_;
+      const std::string document = loader_.GetDetailpage(v.listingId);
+      if (record_convert::Trim(document).empty()) {
+        // Not judged without its document: a later round takes it again.
+        agent_.ForgetKnownId(page[i].key);
+        TheLogger().Log(agent_.Agentname + " Anzeige nicht geladen " + index + " [" + v.listingId + "]");
+        continue;
+      }
+      MobileAdParser::FillVehicle(v, document, agent_);
+      MobileAdParser::CheckFreeText(v, document, agent_);
+      MobileAdParser::CheckCompanyVehicle(v, document, agent_);
+      MobileAdParser::CheckAdAge(v, document, agent_);
+    }
+    if (v.valid == 1) {
+      const std::string hit = v.ToHitXml();
+      if (thread_.SendHit(hit)) ++hits_;
+      TheLogger().Log(agent_.Agentname + " added " + index + " [" + v.listingId + "]");
+    } else {
+      TheLogger().Log(agent_.Agentname + " not addded " + index + " [" + v.listingId + "]");
+    }
+    v.valid = 0;
+  }
+}
+
+void BridgeRound::EndRound() {
+  agent_.roundCount.fetch_add(1);
+  roundText_.clear();
+  service_.CurrentPage = 0;
+  service_.MaxPages = 0;
+  service_.nextPage = 1;
+  pagesThisRound_ = 0;
+  lastPageRead_ = 0;
+  wait_(kRoundPause);
+}
+
+BridgeRound::Next BridgeRound::ReadPage(const ServiceResponse& response) {
+  const std::string text = ApplyNameSpaces(nameSpaces_, response.text);
+  const std::string prefix = GetElementPrefix(text);
+  TheLogger().Log("Buffer Loaded");
+  serverAnswers_ = 0;
+  retriesWithoutPage_ = 0;
+  retryPause_ = kRetryFirst;
+  const int total = service_.Total;
+
+  if (total > kMaxBridgeTotal) {
+    if (theConfig.abortIfTooMuchVehicles) {
+      agent_.Agentaktiv.store(0);
+      agent_.started.store(0);
+      agent_.state.store(kTooManyOff);
+    } else {
+      agent_.Agentaktiv.store(1);
+      agent_.started.store(1);
+      agent_.state.store(kTooManyOn);
+    }
+    agent_.SetTotalsText("Totals: " + std::to_string(total));
+    TheLogger().Log("Too much");
+    return Next::Leave;
+  }
+
+  XmlDocument doc;
+  const bool parsed = doc.SetDoc(text);
+  if (!parsed) TheLogger().Log(agent_.Agentname + " Seite nicht lesbar: " + doc.GetError());
+  doc.ResetPos();
+  bool haveResult = parsed && doc.FindElem(prefix + "result");
+  if (service_.MaxPages < -1) {
+    ++brokenPages_;
+    TheLogger().Log("Sleep");
+    wait_(kBrokenPagePause);
+  } else {
+    brokenPages_ = 0;
+  }
+  if (brokenPages_ >= kBrokenPagesLimit) {
+    agent_.Agentaktiv.store(0);
+    agent_.state.store(kError);
+    TheLogger().Log("Buffer Loaded");
+    return Next::Leave;
+  }
+
+  TheLogger().Log("Look at Ads " + agent_.Agentname + "\n" + agent_.GetTotalsText());
+  std::vector<Candidate> page;
+  if (haveResult && doc.IntoElem()) {
+    doc.ResetMainPos();
+    while (doc.FindElem(prefix + "ad")) TakeEntry(doc, prefix, page);
+  }
+  SendPage(page);
+  page.clear();
+  wait_(kPagePause);
+
+  // Page on. The round ends at the last page, and also when an answer does
+  // not move the page on or the most pages of an allowed search are read.
+  ++pagesThisRound_;
+  const bool stuck = service_.CurrentPage <= lastPageRead_;
+  lastPageRead_ = service_.CurrentPage;
+  if (service_.CurrentPage >= service_.MaxPages || stuck || pagesThisRound_ >= kMostPages) {
+    if (stuck) TheLogger().Log(agent_.Agentname + " Seite " + std::to_string(service_.CurrentPage) + " wiederholt");
+    EndRound();
+  } else {
+    service_.nextPage = service_.CurrentPage + 1;
+  }
+  return Next::Go;
+}
+
+void BridgeRound::Run() {
+  agent_.SetProgressText("Erste Runde - Bitte warten.");
+  minDays_ = agent_.standtageMin;
+  maxDays_ = agent_.standtageMax;
+  agent_.state.store(kRunning);
+  agent_.started.store(1);
+  wait_(milliseconds(static_cast<long long>(std::max(0, static_cast<int>(agent_.startDelay))) * 1000));
+
+  while (!thread_.Terminating()) {
+    ShowProgress();
+    if (CheckAgent() == Next::Leave) break;
+    const ServiceResponse response = service_.TrySendSearchRequest(agent_);
+    const int status = response.status;
+    const bool page = status == 1 || status > 8 || status < 0;
+    if (!page) {
+      if (HandleStatus(status) == Next::Leave) break;
+      continue;
+    }
+    if (ReadPage(response) == Next::Leave) break;
+  }
+}
+
+// The end of every run, also after an exception.
+class RunEnd {
+ public:
+  RunEnd(suchparameter& agent, const int& hits) : agent_(agent), hits_(hits) {}
+  ~RunEnd() {
+    int running = kRunning;
+    agent_.state.compare_exchange_strong(running, kDone);
+    TheLogger().LogExtended("Suchthread beendet für " + agent_.Agentname + "(" + agent_.Boerse +
+                            ") Fahrzeuge: " + std::to_string(hits_));
+  }
+  RunEnd(const RunEnd&) = delete;
+  RunEnd& operator=(const RunEnd&) = delete;
+
+ private:
+  suchparameter& agent_;
+  const int& hits_;
+};
+
+}  // namespace
+
+void RunMobileBridgeSearch(AgentSearchThread& thread, const std::function<bool(milliseconds)>& wait) {
+  BridgeRound round(thread, wait);
+  RunEnd end(thread.Agent(), round.Hits());
+  round.Run();
+}
+
+void SuchMobileServiceBridge(AgentSearchThread& thread) {
+  RunMobileBridgeSearch(thread, [&thread](milliseconds d) { return thread.Wait(d); });
+}
+
+void RegisterMobileSearchProcedures() {
+  RegisterSearchProcedure(SearchProcedure::MobileServiceBridge, SuchMobileServiceBridge);
+}

@@ -1,0 +1,269 @@
+// The Mobile bridge search thread end to end: a FakeBridge answers the
+// searches and ad requests, the thread runs under the search runtime, and
+// the test records its waits and the hits the owner window receives.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <mutex>
+#include <thread>
+
+#include "BridgeFixture.h"
+#include "MobileDocumentFixtures.h"
+#include "agents/AgentSearchThread.h"
+#include "core/HitText.h"
+#include "core/Suchparameter.h"
+#include "mobile/MobileBridgeSearch.h"
+#include "mobile/MobileNameSpace.h"
+#include "mobile/ServiceParameter.h"
+#include "../search/SearchThreadTestSupport.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A search page of the entries, in the prefixes "p" (ads) and "q" (sellers)
+// that the thread's rewrite turns into "ns2" and "ns3".
+std::string Page(const std::string& entries) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
+         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
+}
+
+std::string Listing(const std::string& key, const std::string& model) {
+  return "<p:ad key=\"" + key +
+         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
+         "<p:vehicle><p:make key=\"HYMER\"/><p:model-description value=\"" +
+         model +
+         "\"/></p:vehicle><p:price><p:consumer-price-amount value=\"30000\"/></p:price>"
+         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
+}
+
+// The ad document of a listing in the foreign prefixes "ns9" and "s7".
+std::string AdOf(const std::string& model, const std::string& description = "") {
+  return AdDocument("ns9", "s7",
+                    "<ns9:model-description value=\"" + model +
+                        "\" /><ns9:specifics><ns9:exterior-color key=\"WHITE\"/></ns9:specifics>",
+                    description.empty() ? "" : "<ns9:description>" + description + "</ns9:description>");
+}
+
+class MobileBridgeSearchTest : public BridgeFixture {
+ protected:
+  void SetUp() override {
+    BridgeFixture::SetUp();
+    LoadMobileLookupOnce();
+    TheLogger().SetWriteErrorLog(1);
+    NewAgent("Mobile (Wohnmobile)");
+  }
+  void TearDown() override {
+    threads_.StopAll(10s);
+    theConfig.abortIfTooMuchVehicles = false;
+    BridgeFixture::TearDown();
+  }
+  void NewAgent(const std::string& market) {
+    agent_ = std::make_shared<suchparameter>();
+    agent_->ID = "A7";
+    agent_->Agentname = "Wohnmobil";
+    agent_->Boerse = market;
+    agent_->ownerWindow.store(&receiver_);
+    agent_->serviceParameter.store(std::make_shared<const ServiceParameter>());
+  }
+  // Runs the thread to its end; `onWait` may act on each wait.
+  void RunRound(std::function<void(std::chrono::milliseconds)> onWait = nullptr) {
+    ASSERT_TRUE(threads_.Launch(agent_, SearchProcedure::MobileServiceBridge, [this, onWait](AgentSearchThread& t) {
+      RunMobileBridgeSearch(t, [this, &t, onWait](std::chrono::milliseconds d) {
+        {
+          std::lock_guard<std::mutex> l(mu_);
+          waits_.push_back(d.count());
+        }
+        if (onWait) onWait(d);
+        return t.Wait(d);
+      });
+    }));
+    const auto until = std::chrono::steady_clock::now() + 60s;
+    while (threads_.LivingCount() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+    ASSERT_EQ(threads_.LivingCount(), 0);
+    threads_.Reap();
+  }
+  std::vector<long long> Waits() {
+    std::lock_guard<std::mutex> l(mu_);
+    return waits_;
+  }
+  std::vector<std::string> Hit(const char* tag) {
+    std::vector<std::string> values;
+    for (const std::string& hit : receiver_.Hits()) values.push_back(ReadHitValue(hit, tag));
+    return values;
+  }
+  std::vector<std::string> Operations() {
+    std::vector<std::string> ops;
+    for (const FakeBridge::Call& c : bridge_.Calls()) ops.push_back(c.operation == "GetAd" ? c.operation + " " + c.adId : c.operation);
+    return ops;
+  }
+
+  std::mutex mu_;
+  std::vector<long long> waits_;
+  RecordingReceiver receiver_;
+  std::shared_ptr<suchparameter> agent_;
+  AgentSearchThreads threads_{nullptr};
+};
+
+TEST_F(MobileBridgeSearchTest, TwoPageRoundSendsEveryNewListingCompletedFromItsAd) {
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("11", "B 544") + Listing("12", "B 678")), 1, 2, 3));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("13", "Exsis")), 2, 2, 3));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B 544 Classic")));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B 678 DL")));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("Exsis i")));
+  const int before = RunningSearchThreadCount().load();
+  RunRound();
+
+  EXPECT_EQ(Operations(), (std::vector<std::string>{"GetSearch", "GetAd 11", "GetAd 12", "GetSearch", "GetAd 13"}));
+  const std::vector<FakeBridge::Call> calls = bridge_.Calls();
+  EXPECT_NE(calls[0].envelope.find("<Page_number>1</Page_number>"), std::string::npos);
+  EXPECT_NE(calls[3].envelope.find("<Page_number>2</Page_number>"), std::string::npos);
+  EXPECT_EQ(Hit("autoid"), (std::vector<std::string>{"11", "12", "13"}));
+  EXPECT_EQ(Hit("autoname"), (std::vector<std::string>{"HYMER B 544 Classic", "HYMER B 678 DL", "HYMER Exsis i"}));
+  EXPECT_EQ(Hit("autofarbe"), (std::vector<std::string>{"Weiß", "Weiß", "Weiß"}));
+  EXPECT_EQ(Hit("telefon"), (std::vector<std::string>{"+49 30 1234", "+49 30 1234", "+49 30 1234"}));
+  EXPECT_EQ(Waits(), (std::vector<long long>{2000, 500, 500, 3000}));
+  EXPECT_EQ(agent_->state.load(), 2);
+  EXPECT_EQ(agent_->roundCount.load(), 1);
+  EXPECT_EQ(agent_->started.load(), 1);
+  EXPECT_EQ(RunningSearchThreadCount().load(), before);
+
+  // A second round finds the same listings known: nothing is sent again.
+  agent_->roundCount.store(0);
+  agent_->state.store(0);
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("11", "B 544")), 1, 1, 1));
+  RunRound();
+  EXPECT_EQ(receiver_.Hits().size(), 3u);
+}
+
+TEST_F(MobileBridgeSearchTest, TooManyResultsStopBeforeAnyEntry) {
+  struct Case {
+    bool abort;
+    int state;
+    unsigned char active;
+  } cases[] = {{false, 6, 1}, {true, 5, 0}};
+  for (const Case& c : cases) {
+    NewAgent("Mobile (Wohnmobile)");
+    theConfig.abortIfTooMuchVehicles = c.abort;
+    bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("21", "X")), 1, 16, 301));
+    const std::size_t callsBefore = bridge_.Calls().size();
+    RunRound();
+    EXPECT_EQ(bridge_.Calls().size(), callsBefore + 1) << "no GetAd";
+    EXPECT_EQ(agent_->state.load(), c.state);
+    EXPECT_EQ(agent_->Agentaktiv.load(), c.active);
+    EXPECT_EQ(agent_->GetTotalsText(), "Totals: 301");
+  }
+  EXPECT_TRUE(receiver_.Hits().empty());
+}
+
+TEST_F(MobileBridgeSearchTest, QuotaAnswersCountOverTheRunServerErrorsOnlyInARow) {
+  const auto quota = [] { return FakeBridgeAnswer::Fault("The QUOTA EXCEEDED for today"); };
+  const auto broken = [] { return FakeBridgeAnswer::Http(503); };
+  bridge_.QueueSearch(quota());
+  bridge_.QueueSearch(quota());
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 1, 2, 0));
+  bridge_.QueueSearch(quota());
+  bridge_.QueueSearch(quota());
+  RunRound();
+  EXPECT_EQ(bridge_.Calls().size(), 5u);
+  EXPECT_EQ(agent_->state.load(), 3);
+  EXPECT_NE(LogFile(kErrorLogFile).find("SuchparameterLogError"), std::string::npos);
+  EXPECT_EQ(Waits(), (std::vector<long long>{2000, 30000, 30000, 500, 30000}));
+
+  NewAgent("Mobile (Wohnmobile)");
+  waits_.clear();
+  bridge_.QueueSearch(broken());
+  bridge_.QueueSearch(broken());
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 1, 2, 0));
+  bridge_.QueueSearch(broken());
+  bridge_.QueueSearch(broken());
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 2, 2, 0));
+  RunRound();
+  EXPECT_EQ(agent_->state.load(), 2);
+  EXPECT_EQ(agent_->roundCount.load(), 1);
+  EXPECT_EQ(Waits(), (std::vector<long long>{2000, 15000, 15000, 500, 15000, 15000, 500, 3000}));
+}
+
+TEST_F(MobileBridgeSearchTest, BadRequestSwitchesTheAgentOffWithBothLogLines) {
+  bridge_.QueueSearch(FakeBridgeAnswer::Fault("Bad Request"));
+  RunRound();
+  EXPECT_EQ(agent_->state.load(), 7);
+  EXPECT_NE(LogFile(kErrorLogFile).find("SuchparameterLogBadRequestError"), std::string::npos);
+  EXPECT_NE(AllLogs().find("Wohnmobil automatisch abgeschaltet. Bad Request"), std::string::npos);
+}
+
+TEST_F(MobileBridgeSearchTest, UnreadableAnswersBackOffAndStopAfterTen) {
+  for (int i = 0; i < 12; ++i) bridge_.QueueSearch(FakeBridgeAnswer::Fault("7"));
+  RunRound();
+  EXPECT_EQ(bridge_.Calls().size(), 10u);
+  EXPECT_EQ(agent_->state.load(), 3);
+  EXPECT_EQ(Waits(), (std::vector<long long>{2000, 1000, 2000, 4000, 8000, 16000, 32000, 60000, 60000, 60000}));
+}
+
+TEST_F(MobileBridgeSearchTest, AnAgentWithACompletedRoundSendsNothing) {
+  agent_->roundCount.store(1);
+  RunRound();
+  EXPECT_TRUE(bridge_.Calls().empty());
+  EXPECT_EQ(agent_->state.load(), 2);
+}
+
+TEST_F(MobileBridgeSearchTest, ACarAgentsFreeTextLoadsTheAdAndFilters) {
+  NewAgent("Mobile (PKW)");
+  agent_->Freitext = "Standheizung";
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("31", "A") + Listing("32", "B")), 1, 1, 2));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("A", "ohne Extras")));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B", "mit Standheizung")));
+  RunRound();
+  EXPECT_EQ(Hit("autoid"), std::vector<std::string>{"32"});
+
+  // Without a wish a car's search entry is enough.
+  NewAgent("Mobile (PKW)");
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("33", "C")), 1, 1, 1));
+  const std::size_t calls = bridge_.Calls().size();
+  RunRound();
+  EXPECT_EQ(bridge_.Calls().size(), calls + 1) << "no GetAd";
+  EXPECT_EQ(Hit("autoid"), (std::vector<std::string>{"32", "33"}));
+}
+
+TEST_F(MobileBridgeSearchTest, AnAdThatNeverLoadsComesInALaterRound) {
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("41", "X")), 1, 1, 1));
+  for (int i = 0; i < 3; ++i) bridge_.QueueAd(FakeBridgeAnswer::Empty());
+  sleeper_.Clear();
+  RunRound();
+  EXPECT_TRUE(receiver_.Hits().empty());
+  EXPECT_EQ(Operations(), (std::vector<std::string>{"GetSearch", "GetAd 41", "GetAd 41", "GetAd 41"}));
+
+  agent_->roundCount.store(0);
+  agent_->state.store(0);
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("41", "X")), 1, 1, 1));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("X")));
+  RunRound();
+  EXPECT_EQ(Hit("autoid"), std::vector<std::string>{"41"});
+}
+
+TEST_F(MobileBridgeSearchTest, BreakEndsTheThreadAtItsNextCheck) {
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("51", "X")), 1, 3, 50));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("X")));
+  RunRound([this](std::chrono::milliseconds d) {
+    if (d == 500ms) agent_->command.store(AgentCommand::Break);
+  });
+  EXPECT_EQ(agent_->state.load(), 4);
+  EXPECT_EQ(agent_->command.load(), AgentCommand::None);
+  EXPECT_EQ(bridge_.Calls().size(), 2u);
+}
+
+TEST_F(MobileBridgeSearchTest, RegisteredForEveryMobileKey) {
+  RegisterMobileSearchProcedures();
+  for (const char* key : {"Mobile (PKW)", "Mobile (Motorrad)", "Mobile (Wohnmobile)"})
+    EXPECT_EQ(SearchProcedureForKey(key), SearchProcedure::MobileServiceBridge) << key;
+  ASSERT_TRUE(FindSearchProcedure(SearchProcedure::MobileServiceBridge));
+  agent_->roundCount.store(1);
+  ASSERT_TRUE(threads_.Launch(agent_, SearchProcedure::MobileServiceBridge,
+                              FindSearchProcedure(SearchProcedure::MobileServiceBridge)));
+  const auto until = std::chrono::steady_clock::now() + 30s;
+  while (threads_.LivingCount() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
+  EXPECT_EQ(agent_->state.load(), 2);
+  RegisterSearchProcedure(SearchProcedure::MobileServiceBridge, nullptr);
+}
+
+}  // namespace
