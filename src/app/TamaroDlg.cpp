@@ -23,6 +23,8 @@
 #include "agents/AgentScheduler.h"
 #include "search/AutoscoutSearch.h"
 #include "search/MarketSearch.h"
+#include "lookup/MobileMesaHelper.h"
+#include "mobile/MobileAdParser.h"
 #include "mobile/MobileBridgeSearch.h"
 #include "agents/AgentSearchThread.h"
 #include "app/AboutDlg.h"
@@ -293,6 +295,11 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   RegisterAutoscoutSearchProcedures();
   RegisterMarketSearchProcedures();
   RegisterMobileSearchProcedures();
+  // The bridge search's ad-age check reads the Mobile time windows (local
+  // time without the zone offset, as the ad documents write it).
+  MobileAdParser::SetCreationTimeMinFunction([](const std::string& choice) {
+    return MobileMesaHelper::GetCreationTimeMin(choice).substr(0, 19);
+  });
   searchThreads_ = std::make_unique<AgentSearchThreads>(&TerminateFlag());
   scheduler_ = std::make_unique<AgentScheduler>(m_Agents, *searchThreads_);
   scheduler_->SetOwner(this);
