@@ -39,12 +39,6 @@ void LogErrorCode(const std::string& prefix, const std::string& url, const std::
 
 }  // namespace
 
-std::chrono::milliseconds FeedBackoff::Next() {
-  const std::chrono::milliseconds now = next_;
-  next_ = std::min(next_ * 2, kLongest);
-  return now;
-}
-
 std::int64_t LeadingNumber64(std::string_view text) {
   std::size_t i = 0;
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;

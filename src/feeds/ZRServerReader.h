@@ -19,20 +19,17 @@
 #include <string>
 #include <string_view>
 
+#include "core/DoublingBackoff.h"
 #include "core/WebSupport.h"
 #include "feeds/VehicleDetails.h"
 
 // The pause after a failed request of a feed: 2 s, doubling up to 60 s;
 // Reset after the first good answer.
-class FeedBackoff {
+class FeedBackoff : public DoublingBackoff {
  public:
   static constexpr std::chrono::milliseconds kFirst{2000};
   static constexpr std::chrono::milliseconds kLongest{60000};
-  std::chrono::milliseconds Next();
-  void Reset() { next_ = kFirst; }
-
- private:
-  std::chrono::milliseconds next_ = kFirst;
+  FeedBackoff() : DoublingBackoff(kFirst, kLongest) {}
 };
 
 struct ZRServerReader {

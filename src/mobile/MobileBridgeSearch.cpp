@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "agents/AgentSearchThread.h"
+#include "core/DoublingBackoff.h"
 #include "config/ApplicationConfig.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
@@ -88,7 +89,7 @@ class BridgeRound {
   int serverAnswers_ = 0;
   int brokenPages_ = 0;
   int retriesWithoutPage_ = 0;
-  milliseconds retryPause_ = kRetryFirst;
+  DoublingBackoff retryPause_{kRetryFirst, kRetryLongest};
   int pagesThisRound_ = 0;
   int lastPageRead_ = 0;
   std::string roundText_;
@@ -134,8 +135,7 @@ BridgeRound::Next BridgeRound::HandleStatus(int status) {
         StopAfterError(status);
         return Next::Leave;
       }
-      wait_(retryPause_);
-      retryPause_ = std::min(retryPause_ * 2, kRetryLongest);
+      wait_(retryPause_.Next());
       return Next::Go;
     case 8:
       if (++quotaAnswers_ >= kQuotaLimit) {
@@ -234,7 +234,7 @@ BridgeRound::Next BridgeRound::ReadPage(const ServiceResponse& response) {
   TheLogger().Log("Buffer Loaded");
   serverAnswers_ = 0;
   retriesWithoutPage_ = 0;
-  retryPause_ = kRetryFirst;
+  retryPause_.Reset();
   const int total = service_.Total;
 
   if (total > kMaxBridgeTotal) {

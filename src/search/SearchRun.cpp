@@ -69,12 +69,6 @@ bool FetchSearchPage(const std::string& url, std::string& page, const PageReques
   return FetchSearchPage(grab, url, page, request);
 }
 
-milliseconds FetchBackoff::Next() {
-  const milliseconds now = next_;
-  next_ = std::min(next_ * 2, kLongest);
-  return now;
-}
-
 bool RememberListing(suchparameter& agent, const std::string& listingKey) {
   return !listingKey.empty() && !agent.AddKnownId(agent.ID + listingKey, true);
 }

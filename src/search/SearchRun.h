@@ -11,6 +11,7 @@
 #include <chrono>
 #include <string>
 
+#include "core/DoublingBackoff.h"
 #include "search/HitTags.h"
 
 class AgentSearchThread;
@@ -53,16 +54,11 @@ bool FetchSearchPage(const std::string& url, std::string& page, const PageReques
 
 // The pause before the next try after a failed request: 5 s, doubling up to
 // 5 min; Reset after a success.
-class FetchBackoff {
+class FetchBackoff : public DoublingBackoff {
  public:
   static constexpr std::chrono::milliseconds kFirst{5000};
   static constexpr std::chrono::milliseconds kLongest{300000};
-  // The pause to wait now; the next one doubles.
-  std::chrono::milliseconds Next();
-  void Reset() { next_ = kFirst; }
-
- private:
-  std::chrono::milliseconds next_ = kFirst;
+  FetchBackoff() : DoublingBackoff(kFirst, kLongest) {}
 };
 
 // Records agent id + `listingKey` in the agent's known ids (this run's too);
