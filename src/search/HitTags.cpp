@@ -48,32 +48,6 @@ const HitTagList& ClassicDriverHitTags() {
   return tags;
 }
 
-const HitTagList& FeedFilterHitTags() {
-  static const HitTagList tags = {
-      "treffer",      "modificationTime", "creationTime", "autoname",    "make",          "model",
-      "modelDes",     "autoez",           "autokilometer", "autoleistung", "autofarbe",   "autoort",
-      "autoboerse",   "telefon",          "fax",          "autoid",      "autourlid",     "agentid",
-      "entfernung",   "getriebeart",      "kraftstoff",   "baujahr",     "galleryImage",  "emissionc",
-      "emissions",    "doors",            "seats",        "clima",       "dealername",    "dealerstreet",
-      "interior",     "features",         "freetext",     "autobau",     "licensedWeight", "huDate",
-      "auDate",       "detailurl",        "damaged",      "roadworthy",  "damagedByAccident", "mwst",
-      "autopreis",    "eMailsenden",      "privat",       "justAd",
-  };
-  return tags;
-}
-
-const HitTagList& AutoscoutFeedHitTags() {
-  static const HitTagList tags = {
-      "treffer",    "modificationTime", "creationTime", "autoname",   "make",        "model",
-      "autoez",     "autokilometer",    "autoleistung", "autofarbe",  "autoort",     "autoboerse",
-      "telefon",    "autoid",           "autourlid",    "agentid",    "entfernung",  "getriebeart",
-      "kraftstoff", "galleryImage",     "emissionc",    "emissions",  "detailurl",   "mwst",
-      "huDate",     "auDate",           "autobau",      "autopreis",  "eMailsenden", "privat",
-      "justAd",
-  };
-  return tags;
-}
-
 HitTextBuilder& HitTextBuilder::Set(const std::string& tag, std::string value) {
   values_[tag] = std::move(value);
   return *this;

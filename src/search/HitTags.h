@@ -24,10 +24,6 @@ const HitTagList& TruckscoutListHitTags();
 const HitTagList& CaraworldHitTags();
 // The Classic Driver thread.
 const HitTagList& ClassicDriverHitTags();
-// The hit writer of the feed filters.
-const HitTagList& FeedFilterHitTags();
-// The feed filter of the maker's AutoScout24 vehicles.
-const HitTagList& AutoscoutFeedHitTags();
 
 class HitTextBuilder {
  public:

@@ -173,8 +173,7 @@ TEST(HitTextBuilderTest, WritesEveryElementOfItsListInOrderEscaped) {
 
 TEST(HitTextBuilderTest, EveryWriterBeginsWithTrefferAndNamesEachTagOnce) {
   for (const HitTagList* list : {&VehicleHitTags(), &TruckscoutHitTags(), &TruckscoutListHitTags(),
-                                 &CaraworldHitTags(), &ClassicDriverHitTags(), &FeedFilterHitTags(),
-                                 &AutoscoutFeedHitTags()}) {
+                                 &CaraworldHitTags(), &ClassicDriverHitTags()}) {
     ASSERT_FALSE(list->empty());
     EXPECT_STREQ(list->front(), "treffer");
     std::set<std::string> seen;
