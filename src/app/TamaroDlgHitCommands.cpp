@@ -37,8 +37,11 @@ constexpr const char* kSuppressedList = "sortlistsuppressed";
 
 void TamaroDlg::AttachHitCommands() {
   openQueue_ = std::make_unique<PacedOpenQueue>([this](const CarContainerPtr& hit) { OpenVehicle(hit); });
+  // One opening per tick; a tick with nothing waiting ends the pacing, so the
+  // next opening after a quiet period starts at once.
   AttachTimer(kOpenQueueTimer, [this] {
-    if (!openQueue_->OpenNext()) KillTimer(kOpenQueueTimer);
+    if (openQueue_->Waiting() == 0) KillTimer(kOpenQueueTimer);
+    else openQueue_->OpenNext();
   });
 
   AttachCommand(ID_SHOW_SUPPRESSED, [this] { OnShowSuppressedAds(); });
@@ -106,7 +109,8 @@ void TamaroDlg::OpenVehicleInBrowser(const CarContainerPtr& vehicle) {
   openQueue_->Push(vehicle);
   // The first at once; the others one per tick of the queue's timer.
   if (HasTimer(kOpenQueueTimer)) return;
-  if (openQueue_->OpenNext()) SetTimer(kOpenQueueTimer, PacedOpenQueue::kPeriodMs);
+  openQueue_->OpenNext();
+  SetTimer(kOpenQueueTimer, PacedOpenQueue::kPeriodMs);
 }
 
 void TamaroDlg::OpenSelectedHit() {
