@@ -173,7 +173,9 @@ void HitListModel::SortByColumn(int column, bool ascending) {
   held.reserve(static_cast<std::size_t>(before.size()));
   for (const QModelIndex& i : before) held.push_back(i.isValid() ? rows_[i.row()].get() : nullptr);
 
-  CarContainerArray hits(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
+  // Kept between sorts (see SortHits): fresh pages for each would cost more than the sort.
+  CarContainerArray& hits = sortBuffer_;
+  hits.assign(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
   const char* sortCaption = SortCaptionOf(columns_[column].caption);
   if (!sortCaption || !SortHits(hits, sortCaption, ascending)) {
     // Cells read once; the rows' positions break no ties (stable).
@@ -187,7 +189,8 @@ void HitListModel::SortByColumn(int column, bool ascending) {
     for (const auto& k : keyed) sorted.push_back(std::move(hits[k.second]));
     hits.swap(sorted);
   }
-  rows_.assign(std::make_move_iterator(hits.begin()), std::make_move_iterator(hits.end()));
+  std::move(hits.begin(), hits.end(), rows_.begin());
+  hits.clear();
 
   if (!before.isEmpty()) {
     std::unordered_map<const CarContainer*, int> rowOf;

@@ -76,6 +76,7 @@ class HitListModel : public QAbstractTableModel {
   std::vector<FieldText> fields_;
   std::deque<CarContainerPtr> rows_;
   std::unordered_map<const CarContainer*, std::uint32_t> textColours_;
+  CarContainerArray sortBuffer_;  // the rows while they are sorted
   int limit_ = 0;
   int trimCount_ = 0;
 };

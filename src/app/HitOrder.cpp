@@ -126,10 +126,11 @@ bool SortAgentArray(AgentArray& agents, int column, bool falling, bool useDouble
       RemoveAll(text, " km");
       RemoveAll(text, " kW");
       for (std::size_t at = text.find("beliebig"); at != std::string::npos; at = text.find("beliebig", at))
-        text.replace(at, 8, "0");
+        text.erase(at, 8), text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), '0');
       k.number = TextToLong(text);
     } else {
-      k.text = (a->isHomeAgent ? "_" : "") + cp1252::Upper(text);
+      if (a->isHomeAgent) k.text.push_back('_');
+      k.text += cp1252::Upper(text);
     }
     k.agent = a;
     keyed.push_back(std::move(k));
