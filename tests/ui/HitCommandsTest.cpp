@@ -5,6 +5,7 @@
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -583,6 +584,46 @@ TEST_F(HitCommands, ArchiveCommandsAreDisabledWithoutTheirStore) {
   EXPECT_FALSE(dlg_->OnCommand(ID_ARCHIVE_SAVE));
   EXPECT_FALSE(dlg_->OnCommand(ID_ARCHIVE_LOAD));
   EXPECT_FALSE(dlg_->OnCommand(ID_ARCHIVE_SHOW));
+}
+
+}  // namespace
+
+namespace {
+
+// The dealer's own clicks reach the commands: double clicks on both lists
+// and a click on a header of the hit list.
+TEST_F(HitCommands, RealDoubleClicksAndHeaderClicksReachTheCommands) {
+  theConfig.fillBothVehicleLists2 = true;
+  FillHitList(3);
+  FillGrid({"grid 0"});
+  dlg_->resize(1280, 760);
+  dlg_->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg_.get()));
+
+  QTreeView* hits = dlg_->HitList();
+  const QRect row1 = hits->visualRect(dlg_->HitModel()->index(1, 0));
+  QTest::mouseClick(hits->viewport(), Qt::LeftButton, {}, row1.center());
+  QTest::mouseDClick(hits->viewport(), Qt::LeftButton, {}, row1.center());
+  DrainOpenings();
+  EXPECT_EQ(log_, std::vector<std::string>{"open 1"});
+
+  const int name = ColumnOf("Fahrzeugname");
+  ASSERT_GE(name, 0);
+  QHeaderView* header = hits->header();
+  QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                    QPoint(header->sectionViewportPosition(name) + header->sectionSize(name) / 2, header->height() / 2));
+  EXPECT_EQ(HitNames(), (std::vector<std::string>{"2", "1", "0"}));  // the first click sorts falling
+
+  theConfig.showVehicleDetailList = true;
+  dlg_->ShowHitList();
+  CZRListCtrl* grid = dlg_->ResultGrid();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return grid->isVisible(); }, 2000));
+  const QRect gridRow = grid->visualRect(dlg_->ResultModel()->index(0, 0));
+  log_.clear();
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, gridRow.center());
+  QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, gridRow.center());
+  DrainOpenings();
+  EXPECT_EQ(log_, std::vector<std::string>{"open grid 0"});
 }
 
 }  // namespace
