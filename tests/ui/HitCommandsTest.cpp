@@ -225,10 +225,14 @@ TEST_F(HitCommands, MoreThanTenRowsAskFirstWhenWarningsAreOn) {
     dlg_->HitList()->selectAll();
     dlg_->OnCommand(ID_HITLIST_OPENVEHICLE);
     EXPECT_EQ(static_cast<int>(questions_.size()), c.questions) << c.rows;
-    if (c.questions) EXPECT_EQ(questions_[0].substr(0, questions_[0].find('|')), "Fahrzeuge öffnen");
+    if (c.questions) {
+      EXPECT_EQ(questions_[0].substr(0, questions_[0].find('|')), "Fahrzeuge öffnen");
+    }
     // Paced: one at once, the others by the queue's timer.
     EXPECT_EQ(Opened(), c.opened > 0 ? 1 : 0) << c.rows;
-    if (c.opened > 0) EXPECT_EQ(dlg_->TimerPeriod(TamaroDlg::kOpenQueueTimer), PacedOpenQueue::kPeriodMs);
+    if (c.opened > 0) {
+      EXPECT_EQ(dlg_->TimerPeriod(TamaroDlg::kOpenQueueTimer), PacedOpenQueue::kPeriodMs);
+    }
     EXPECT_EQ(dlg_->OpenQueue().Waiting(), static_cast<std::size_t>(std::max(0, c.opened - 1)));
     DrainOpenings();
     EXPECT_EQ(Opened(), c.opened) << c.rows;

@@ -69,8 +69,12 @@ TEST(HitCellOrder, IsAStrictWeakOrderingOverMixedKinds) {
     for (const auto& b : cells) {
       EXPECT_EQ(CompareHitCells(a, b), -CompareHitCells(b, a)) << a << " / " << b;
       for (const auto& c : cells) {
-        if (less(a, b) && less(b, c)) EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c;
-        if (same(a, b) && same(b, c)) EXPECT_TRUE(same(a, c)) << a << " ~ " << b << " ~ " << c;
+        if (less(a, b) && less(b, c)) {
+          EXPECT_TRUE(less(a, c)) << a << " < " << b << " < " << c;
+        }
+        if (same(a, b) && same(b, c)) {
+          EXPECT_TRUE(same(a, c)) << a << " ~ " << b << " ~ " << c;
+        }
       }
     }
   }
