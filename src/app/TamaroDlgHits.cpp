@@ -107,7 +107,7 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
       // Older ones would be pushed off the top at once.
       const std::size_t fit = static_cast<std::size_t>(BalloonSlotCount(balloons.Anchors()));
       const std::size_t first = balloons_.size() > fit ? balloons_.size() - fit : 0;
-      for (std::size_t i = first; i < balloons_.size(); ++i) balloons.ShowBalloon(balloons_[i]);
+      balloons.ShowBalloons(CarContainerArray(balloons_.begin() + static_cast<std::ptrdiff_t>(first), balloons_.end()));
       balloons_.clear();
     }
     if (wave_) StartNotificationSound(dlg_.soundBusy_, HitSoundFile());
@@ -230,8 +230,7 @@ void TamaroDlg::InsertHitRows(const CarContainerArray& hits) {
     if ((multi || both || theConfig.ballon) && !hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
     rows.push_back(hit);
   }
-  if (multi || both)
-    for (std::size_t i = 0; i < rows.size(); ++i) resultModel_->BuildVehicleRow(rows[i], i + 1 == rows.size(), 0);
+  if (multi || both) resultModel_->InsertVehicleRows(rows);
   if (!multi || both) hitModel_->InsertHits(rows);
 }
 
