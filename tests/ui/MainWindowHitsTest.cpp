@@ -190,6 +190,7 @@ TEST_F(MainWindowHits, NewHitShowsABalloonWhenSwitchedOn) {
 }
 
 TEST_F(MainWindowHits, AStreamOfHitsIsShownWhileItLasts) {
+  theConfig.fillBothVehicleLists2 = true;
   TamaroDlg dlg;
   AddAgent(dlg, "STREAM");
   // A hit every few milliseconds, far longer than the longest display delay:
