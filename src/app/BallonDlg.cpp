@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPolygon>
 #include <QScreen>
+#include <algorithm>
 
 #include "app/HitReception.h"
 #include "config/ApplicationConfig.h"
@@ -179,17 +180,65 @@ BallonDlg* BallonManager::IdleWindow() {
   return windows_.back().get();
 }
 
-void BallonManager::ShowBalloon(const CarContainerPtr& hit) {
-  if (!hit) return;
-  if (!hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
-  std::vector<BalloonPlace> places;
-  for (const BallonDlg* b : open_balloons_) places.push_back(b->Place());
-  const int closing = PushBalloonStack(places);
-  for (int i = 0; i < closing; ++i) RemoveBalloon();
-  for (std::size_t i = 0; i < open_balloons_.size(); ++i) open_balloons_[i]->UpdatePosition(places[i]);
-  BallonDlg* balloon = IdleWindow();
-  open_balloons_.push_back(balloon);
-  balloon->Present(hit, {BalloonSlotRect(anchors_, 0), anchors_.upperLimit});
+void BallonManager::ShowBalloon(const CarContainerPtr& hit) { ShowBalloons({hit}); }
+
+void BallonManager::ShowBalloons(const CarContainerArray& hits) {
+  // The stack as it ends up: the open balloons pushed up by each new one,
+  // the oldest closing at the upper limit; new ones have no window yet.
+  struct Entry {
+    BallonDlg* window;
+    CarContainerPtr hit;
+    BalloonPlace place;
+  };
+  std::vector<Entry> stack;
+  for (BallonDlg* b : open_balloons_) stack.push_back({b, b->Hit(), b->Place()});
+  for (const CarContainerPtr& hit : hits) {
+    if (!hit) continue;
+    if (!hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
+    std::vector<BalloonPlace> places;
+    for (const Entry& e : stack) places.push_back(e.place);
+    const int closing = PushBalloonStack(places);
+    stack.erase(stack.begin(), stack.begin() + closing);
+    for (std::size_t i = 0; i < stack.size(); ++i) stack[i].place = places[i];
+    stack.push_back({nullptr, hit, {BalloonSlotRect(anchors_, 0), anchors_.upperLimit}});
+  }
+  const auto inStack = [&stack](const BallonDlg* w) {
+    return std::any_of(stack.begin(), stack.end(), [w](const Entry& e) { return e.window == w; });
+  };
+  // Windows of balloons that closed take the new ones first, so they move
+  // instead of hiding and showing again.
+  std::vector<BallonDlg*> spare;
+  for (BallonDlg* b : open_balloons_)
+    if (!inStack(b)) spare.push_back(b);
+  open_balloons_.clear();
+  for (Entry& e : stack) open_balloons_.push_back(e.window);
+  std::size_t nextSpare = 0;
+  for (std::size_t i = 0; i < stack.size(); ++i) {
+    Entry& e = stack[i];
+    if (e.window) {
+      if (e.window->Place().rect.top != e.place.rect.top || e.window->Place().rect.left != e.place.rect.left)
+        e.window->UpdatePosition(e.place);
+      continue;
+    }
+    BallonDlg* window = nullptr;
+    if (nextSpare < spare.size()) {
+      window = spare[nextSpare++];
+    } else {
+      for (const auto& w : windows_)
+        if (!inStack(w.get()) && std::find(spare.begin(), spare.end(), w.get()) == spare.end()) {
+          window = w.get();
+          break;
+        }
+      if (!window) {
+        windows_.push_back(std::make_unique<BallonDlg>(*this, settings_));
+        window = windows_.back().get();
+      }
+    }
+    e.window = window;
+    open_balloons_[i] = window;
+    window->Present(e.hit, e.place);
+  }
+  for (; nextSpare < spare.size(); ++nextSpare) spare[nextSpare]->Retire();
 }
 
 void BallonManager::RemoveBalloon() {

@@ -92,6 +92,9 @@ class BallonManager {
 
   // One balloon for the vehicle, at the bottom; the open ones move up.
   void ShowBalloon(const CarContainerPtr& hit);
+  // The vehicles one after the other, as ShowBalloon for each; every window
+  // moves, shows or hides at most once.
+  void ShowBalloons(const CarContainerArray& hits);
   // Closes the oldest open balloon (a balloon's close delay ran out).
   void RemoveBalloon();
 

@@ -381,7 +381,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   long InsertToList(const std::string& hitText);
   // A new vehicle into the visible hit lists at once (the sort list calls it
   // too). Filed hits reach the lists, the balloons and the sound together a
-  // moment later, once per kHitDisplayDelayMs (FlushHitDisplay).
+  // moment later, kHitDisplayDelayMs after the first of them, or once a
+  // burst pauses (FlushHitDisplay).
   void InsertHitRow(const CarContainerPtr& hit);
   void FlushHitDisplay();
   static constexpr int kHitDisplayDelayMs = 100;

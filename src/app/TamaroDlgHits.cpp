@@ -1,5 +1,6 @@
 // The main window's hit reception: hits handed over by the workers, filed by
 // HitReception, shown in the two hit lists and announced by sound and balloon.
+#include <QElapsedTimer>
 #include <QItemSelectionModel>
 #include <QMetaObject>
 #include <QTableView>
@@ -30,6 +31,12 @@ namespace {
 // The notice tone when no sound file is chosen.
 constexpr int kBeepHz = 5000;
 constexpr int kBeepMs = 100;
+
+// While hits keep coming (one within this time), the display waits on for
+// them, in steps of this time ...
+constexpr int kHitDisplayQuietMs = 20;
+// ... but not beyond this time after the first of them.
+constexpr int kHitDisplayMaxDelayMs = 300;
 
 // "sound.wav" beside the program.
 std::string HitSoundFile() {
@@ -64,13 +71,13 @@ class OpenableCarContainer final : public OpenableHit {
 // The window's side of the filing. What the dealer sees and hears of new
 // hits is gathered and shown together a moment later: a burst of hits then
 // costs one repaint of the lists, the balloons that stay on the screen, and
-// one notice sound, not one of each per hit.
+// one notice sound, not one of each per hit. A burst that is still coming in
+// when the moment is over is waited for a little longer.
 class TamaroDlg::HitHost final : public HitReceptionHost {
  public:
   explicit HitHost(TamaroDlg& dlg) : dlg_(dlg) {
     flush_.setSingleShot(true);
-    flush_.setInterval(kHitDisplayDelayMs);
-    QObject::connect(&flush_, &QTimer::timeout, &dlg_, [this] { Flush(); });
+    QObject::connect(&flush_, &QTimer::timeout, &dlg_, [this] { OnFlushTimer(); });
   }
   ~HitHost() override {
     if (theHitContainer.GetOwnerWindow() == static_cast<HitListOwner*>(&dlg_)) theHitContainer.SetOwnerWindow(nullptr);
@@ -107,7 +114,7 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
       // Older ones would be pushed off the top at once.
       const std::size_t fit = static_cast<std::size_t>(BalloonSlotCount(balloons.Anchors()));
       const std::size_t first = balloons_.size() > fit ? balloons_.size() - fit : 0;
-      for (std::size_t i = first; i < balloons_.size(); ++i) balloons.ShowBalloon(balloons_[i]);
+      balloons.ShowBalloons(CarContainerArray(balloons_.begin() + static_cast<std::ptrdiff_t>(first), balloons_.end()));
       balloons_.clear();
     }
     if (wave_) StartNotificationSound(dlg_.soundBusy_, HitSoundFile());
@@ -117,7 +124,18 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
 
  private:
   void Arm() {
-    if (!flush_.isActive()) flush_.start();
+    lastHit_.start();
+    if (flush_.isActive()) return;
+    firstHit_.start();
+    flush_.start(kHitDisplayDelayMs);
+  }
+  void OnFlushTimer() {
+    const qint64 quiet = lastHit_.elapsed();
+    if (quiet < kHitDisplayQuietMs && firstHit_.elapsed() < kHitDisplayMaxDelayMs) {
+      flush_.start(static_cast<int>(kHitDisplayQuietMs - quiet));
+      return;
+    }
+    Flush();
   }
   void StartBeep() {
     std::shared_ptr<SoundBusyFlag> busy = dlg_.soundBusy_;
@@ -136,6 +154,8 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
 
   TamaroDlg& dlg_;
   QTimer flush_;
+  QElapsedTimer firstHit_;  // the first hit not shown yet
+  QElapsedTimer lastHit_;
   CarContainerArray rows_;
   CarContainerArray balloons_;
   bool beep_ = false;
@@ -230,8 +250,7 @@ void TamaroDlg::InsertHitRows(const CarContainerArray& hits) {
     if ((multi || both || theConfig.ballon) && !hit->logo) hit->logo = LogoTable::ForVehicle(*hit);
     rows.push_back(hit);
   }
-  if (multi || both)
-    for (std::size_t i = 0; i < rows.size(); ++i) resultModel_->BuildVehicleRow(rows[i], i + 1 == rows.size(), 0);
+  if (multi || both) resultModel_->InsertVehicleRows(rows);
   if (!multi || both) hitModel_->InsertHits(rows);
 }
 

@@ -5,43 +5,89 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <utility>
+#include <vector>
 
 namespace {
 
+using Steady = std::chrono::steady_clock;
+
 // A terminate flag set without ReleaseAll is seen within this slice.
 constexpr std::chrono::milliseconds kTerminateSlice{50};
-// The most parcels one drain runs before the UI thread sees to its other events.
-constexpr std::size_t kDrainBound = 16;
+// The most parcels one drain runs before the UI thread sees to its other
+// events.
+constexpr std::size_t kDrainBound = 64;
+// A worker that delivered within this time counts as one still sending.
+constexpr std::chrono::milliseconds kSenderActive{10};
+// The longest a parcel waits for those of the other senders before the
+// drain is posted without them.
+constexpr std::chrono::milliseconds kGatherAtMost{1};
+// How often a worker looks for its parcel to be done before it sleeps. The
+// UI thread files a hit in microseconds; a worker that is still looking when
+// that happens needs no wake-up call from it.
+constexpr int kLookChecks = 200;
 
 // One hit on its way: the task and how far it got.
 struct Parcel {
   explicit Parcel(HitHandOver::Task t) : task(std::move(t)) {}
   HitHandOver::Task task;
-  std::condition_variable done_cv;  // its worker waits on it
+  std::condition_variable done_cv;  // its worker sleeps on it
   bool running = false;
-  bool done = false;
-  bool abandoned = false;  // the worker left without it; never run it
+  std::atomic<bool> done{false};  // set under the lock; read by a looking worker without it
+  bool sleeping = false;          // its worker waits on done_cv
+  bool abandoned = false;         // the worker left without it; never run it
 };
 
 }  // namespace
 
-// The parcels waiting for the UI thread, in the order they came. One posted
-// drain runs those that wait, and those that come meanwhile up to a bound;
-// the rest get the next drain, so other events of the UI thread are not held
-// up.
+// The parcels waiting for the UI thread, in the order they came.
+//
+// Waking the UI thread costs far more than filing a hit, so the parcels of a
+// burst travel together: while several workers are sending, the drain is
+// posted once a parcel of each of them waits (each worker has at most one),
+// or when the first of them has waited kGatherAtMost. A lone sender's parcel
+// goes at once. The workers do this waiting; the UI thread never waits for
+// them. One drain runs the parcels that wait, and those that come meanwhile,
+// up to a bound; the rest get the next drain, so other events of the UI
+// thread are not held up.
 struct HitHandOver::Shared {
+  explicit Shared(PostToUiThread p) : post(std::move(p)) {}
+
+  const PostToUiThread post;
   std::mutex mu;
   std::deque<std::shared_ptr<Parcel>> queue;
   bool drainPosted = false;
-  bool released = false;
+  Steady::time_point gatherUntil;  // when the parcels waiting go without the others
+  std::vector<std::pair<std::thread::id, Steady::time_point>> senders;  // last delivery of each
+  std::atomic<bool> released{false};                                     // written under the lock
   int waiting = 0;
 
+  // Notes the sender; the number of senders active now.
+  std::size_t NoteSender(Steady::time_point now) {
+    const std::thread::id me = std::this_thread::get_id();
+    std::erase_if(senders, [&](const auto& s) { return s.first != me && now - s.second > kSenderActive; });
+    const auto it = std::find_if(senders.begin(), senders.end(), [&](const auto& s) { return s.first == me; });
+    if (it != senders.end()) it->second = now;
+    else senders.emplace_back(me, now);
+    return senders.size();
+  }
+
+  // Marks the drain posted; the caller posts it after unlocking. Workers
+  // asleep while their parcels gathered look out for them from now on.
+  void MarkPosted() {
+    drainPosted = true;
+    for (const std::shared_ptr<Parcel>& p : queue)
+      if (p->sleeping) p->done_cv.notify_one();
+  }
+
+  static void Post(const std::shared_ptr<Shared>& self) {
+    self->post([self] { Drain(self); });
+  }
+
   // Runs on the UI thread.
-  static void Drain(const std::shared_ptr<Shared>& self, const PostToUiThread& post) {
+  static void Drain(const std::shared_ptr<Shared>& self) {
     std::unique_lock<std::mutex> lock(self->mu);
-    // Parcels that come while the drain runs are taken too, up to a bound,
-    // so a busy burst costs fewer wake-ups of the UI thread.
-    std::size_t due = std::max(self->queue.size(), kDrainBound);
+    std::size_t due = kDrainBound;
     while (due-- > 0 && !self->queue.empty()) {
       std::shared_ptr<Parcel> parcel = std::move(self->queue.front());
       self->queue.pop_front();
@@ -51,22 +97,25 @@ struct HitHandOver::Shared {
       parcel->task();
       lock.lock();
       parcel->done = true;
-      // Woken after the unlock, the worker finds the lock free.
-      lock.unlock();
-      parcel->done_cv.notify_one();
-      lock.lock();
+      // Only a sleeping worker needs the call; woken after the unlock, it
+      // finds the lock free.
+      if (parcel->sleeping) {
+        lock.unlock();
+        parcel->done_cv.notify_one();
+        lock.lock();
+      }
     }
     if (self->queue.empty() || self->released) {
       self->drainPosted = false;
       return;
     }
     lock.unlock();
-    post([self, post] { Drain(self, post); });
+    Post(self);
   }
 };
 
 HitHandOver::HitHandOver(PostToUiThread post, const std::atomic<bool>* terminate, std::thread::id uiThread)
-    : shared_(std::make_shared<Shared>()), post_(std::move(post)), terminate_(terminate), uiThread_(uiThread) {}
+    : shared_(post ? std::make_shared<Shared>(std::move(post)) : nullptr), terminate_(terminate), uiThread_(uiThread) {}
 
 HitHandOver::~HitHandOver() { ReleaseAll(); }
 
@@ -75,7 +124,7 @@ bool HitHandOver::Deliver(Task task) {
   // hand-over object is gone.
   const std::atomic<bool>* terminate = terminate_;
   const auto terminating = [terminate] { return terminate && terminate->load(); };
-  if (!task || terminating() || !post_) return false;
+  if (!task || terminating() || !shared_) return false;
   if (std::this_thread::get_id() == uiThread_) {
     if (Released()) return false;
     task();
@@ -83,21 +132,32 @@ bool HitHandOver::Deliver(Task task) {
   }
   auto parcel = std::make_shared<Parcel>(std::move(task));
   const std::shared_ptr<Shared> shared = shared_;
-  bool postDrain = false;
-  {
-    std::lock_guard<std::mutex> lock(shared->mu);
-    if (shared->released) return false;
-    shared->queue.push_back(parcel);
-    ++shared->waiting;
-    postDrain = !shared->drainPosted;
-    shared->drainPosted = true;
-  }
-  if (postDrain) {
-    PostToUiThread post = post_;
-    post_([shared, post] { Shared::Drain(shared, post); });
-  }
+
   std::unique_lock<std::mutex> lock(shared->mu);
+  if (shared->released) return false;
+  const Steady::time_point now = Steady::now();
+  const std::size_t senders = shared->NoteSender(now);
+  shared->queue.push_back(parcel);
+  ++shared->waiting;
+  if (shared->queue.size() == 1 && !shared->drainPosted) shared->gatherUntil = now + kGatherAtMost;
+  bool post = !shared->drainPosted && shared->queue.size() >= senders;
   for (;;) {
+    if (post) {
+      post = false;
+      shared->MarkPosted();
+      lock.unlock();
+      Shared::Post(shared);
+      lock.lock();
+    }
+    if (shared->drainPosted && !parcel->done) {
+      // Look a while before sleeping: the UI thread is usually quick.
+      lock.unlock();
+      for (int i = 0; i < kLookChecks && !parcel->done.load(std::memory_order_acquire); ++i) {
+        if (shared->released.load(std::memory_order_relaxed) || terminating()) break;
+        std::this_thread::yield();
+      }
+      lock.lock();
+    }
     if (parcel->done) break;
     // Let go only before the task began: a running task finishes on the UI
     // thread, which does not wait for this worker.
@@ -105,24 +165,38 @@ bool HitHandOver::Deliver(Task task) {
       parcel->abandoned = true;
       break;
     }
-    parcel->done_cv.wait_for(lock, kTerminateSlice);
+    auto slice = std::chrono::duration_cast<Steady::duration>(kTerminateSlice);
+    if (!shared->drainPosted) {
+      const Steady::time_point t = Steady::now();
+      if (t >= shared->gatherUntil) {
+        post = true;
+        continue;
+      }
+      slice = std::min(slice, shared->gatherUntil - t);
+    }
+    parcel->sleeping = true;
+    parcel->done_cv.wait_for(lock, slice);
+    parcel->sleeping = false;
   }
   --shared->waiting;
   return parcel->done;
 }
 
 void HitHandOver::ReleaseAll() {
+  if (!shared_) return;
   std::lock_guard<std::mutex> lock(shared_->mu);
   shared_->released = true;
   for (const std::shared_ptr<Parcel>& p : shared_->queue) p->done_cv.notify_one();
 }
 
 bool HitHandOver::Released() const {
+  if (!shared_) return true;
   std::lock_guard<std::mutex> lock(shared_->mu);
   return shared_->released;
 }
 
 int HitHandOver::Waiting() const {
+  if (!shared_) return 0;
   std::lock_guard<std::mutex> lock(shared_->mu);
   return shared_->waiting;
 }

@@ -7,7 +7,9 @@
 // until its task has run. So hits are filed one after the other, in the order
 // the workers hand them over, a fast worker cannot run ahead of the UI thread
 // (at most one waiting hit per worker), and the UI thread is woken once per
-// drain rather than once per hit.
+// drain rather than once per hit. While several workers send, their hits
+// gather for a moment (until one of each waits, at most a millisecond) so
+// that one drain files them together; the waiting for that is the workers'.
 //
 // Shut-down: once the terminate flag is set, or after ReleaseAll, Deliver
 // returns at once; workers waiting in it are let go (a task that has not
@@ -48,8 +50,7 @@ class HitHandOver {
 
  private:
   struct Shared;
-  std::shared_ptr<Shared> shared_;
-  PostToUiThread post_;
+  std::shared_ptr<Shared> shared_;  // null without a posting function
   const std::atomic<bool>* terminate_;
   std::thread::id uiThread_;
 };

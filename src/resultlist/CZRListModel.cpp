@@ -239,14 +239,14 @@ std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
   return info;
 }
 
-void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, int index) {
-  if (!vehicle) return;
+void CZRListModel::TrimForNewRow() {
   if (rowLimit_ > 0 && GetCount() >= rowLimit_ && trimCount_ > 0)
     DeleteRows(std::max(0, GetCount() - trimCount_), GetCount());
+}
+
+CZRListModel::Row CZRListModel::MakeRow(const CarContainerPtr& vehicle) {
   if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
   if (!vehicle->logo) vehicle->logo = LogoTable::ForVehicle(*vehicle);
-
-  index = std::clamp(index, 0, GetCount());
   Row row;
   row.vehicle = vehicle;
   row.background = vehicle->seen ? kOpenedColour : kWhite;
@@ -255,6 +255,14 @@ void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, 
   const std::string url = ThumbnailUrl(vehicle->Bild);
   if (!url.empty() && theConfig.reloadVehicleImages2)
     row.picture = std::make_shared<WebPictureState>(url, vehicle->guid, QPointer<QObject>(list_.data()));
+  return row;
+}
+
+void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, int index) {
+  if (!vehicle) return;
+  TrimForNewRow();
+  Row row = MakeRow(vehicle);
+  index = std::clamp(index, 0, GetCount());
 
   std::lock_guard lock(RowsLock());
   beginInsertRows({}, index, index);
@@ -271,6 +279,33 @@ void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, 
     Reindex();
   }
   endInsertRows();
+}
+
+void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
+  std::size_t next = 0;
+  const auto skipEmpty = [&] {
+    while (next < vehicles.size() && !vehicles[next]) ++next;
+  };
+  for (skipEmpty(); next < vehicles.size(); skipEmpty()) {
+    TrimForNewRow();
+    // As many as fit before the next trim, at least one (one row at a time
+    // trims once per row while the list is over its limit).
+    std::size_t room = vehicles.size();
+    if (rowLimit_ > 0 && trimCount_ > 0) room = static_cast<std::size_t>(std::max(1, rowLimit_ - GetCount()));
+    std::vector<Row> run;
+    for (; next < vehicles.size() && run.size() < room; skipEmpty())
+      if (vehicles[next]) run.push_back(MakeRow(vehicles[next++]));
+    if (run.empty()) break;
+
+    std::lock_guard lock(RowsLock());
+    beginInsertRows({}, 0, static_cast<int>(run.size()) - 1);
+    for (Row& row : run) {
+      const Guid key = row.vehicle->guid;
+      rows_.push_front(std::move(row));
+      index_[key] = --base_;
+    }
+    endInsertRows();
+  }
 }
 
 void CZRListModel::Reindex() {

@@ -68,6 +68,10 @@ class CZRListModel : public QAbstractTableModel {
   static void BuildStaticTexts(const QFont& base);
 
   void BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, int index);
+  // New vehicles at the top in the order they came (the last ends on top),
+  // as BuildVehicleRow(v, false, 0) for each, trimming included; the view
+  // hears of each run of them at once.
+  void InsertVehicleRows(const CarContainerArray& vehicles);
   void UpdatePricingCell(const CarContainer* vehicle);
   void SetVehicleColor(const CarContainer* vehicle, COLORREF colour);
 
@@ -123,6 +127,10 @@ class CZRListModel : public QAbstractTableModel {
     }
   };
   std::shared_ptr<CZRRowInfo> Build(const Row& row);
+  // The row of a new vehicle (logo and thumbnail state set).
+  Row MakeRow(const CarContainerPtr& vehicle);
+  // Trims when the list is at its limit.
+  void TrimForNewRow();
   void Forget(std::uint64_t serial);
   void Reindex();
   void RedrawRow(int row);

@@ -124,6 +124,23 @@ TEST(HitHandOverThreads, FourWorkersFileEveryHitInTheirOrder) {
   EXPECT_EQ(handOver.Waiting(), 0);
 }
 
+TEST(HitHandOverThreads, SendersThatStoppedDoNotHoldUpTheOneLeft) {
+  FakeUiThread ui;
+  HitHandOver handOver(ui.Poster(), nullptr, ui.Id());
+  int filed = 0;  // UI thread only
+  // Three senders hand over a hit each at the same time, then stop.
+  std::vector<std::thread> stopped;
+  for (int w = 0; w < 3; ++w) stopped.emplace_back([&] { EXPECT_TRUE(handOver.Deliver([&] { ++filed; })); });
+  for (std::thread& t : stopped) t.join();
+  // Another goes on alone: its hits wait for theirs a moment at most.
+  std::thread alone([&] {
+    for (int i = 0; i < 20; ++i) EXPECT_TRUE(handOver.Deliver([&] { ++filed; }));
+  });
+  alone.join();
+  ui.RunAndWait([&] { EXPECT_EQ(filed, 23); });
+  EXPECT_EQ(handOver.Waiting(), 0);
+}
+
 TEST(HitHandOverThreads, ReleaseLetsWaitingWorkersGoAndDropsTheirHits) {
   FakeUiThread ui;
   std::atomic<bool> terminate{false};

@@ -142,6 +142,51 @@ TEST(CZRListModel, TrimmingDropsTheOldestRows) {
   EXPECT_EQ(s.model.RowOf(cars[1]->guid), -1);
 }
 
+// A batch lands as one row at a time would, trimming included, and the view
+// hears of it in runs instead of once per row.
+TEST(CZRListModel, BatchInsertionMatchesOneRowAtATime) {
+  const struct {
+    int limit, trim, before, batch;
+    int runs;  // insert signals of the batch
+  } kCases[] = {
+      {0, 0, 0, 40, 1},   // no limit: one run
+      {-1, 0, 3, 7, 1},   // no limit, rows before
+      {10, 4, 3, 5, 1},   // fits below the limit
+      {10, 4, 3, 20, 5},  // 7 rows, trim, 4, trim, 4, trim, 4, trim, 1
+      {5, 5, 0, 12, 3},   // trimming everything at the limit
+      {6, 10, 2, 9, 2},   // trim count above the row count
+      {4, 1, 9, 3, 3},    // over the limit already: one trim per row
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << "limit " << c.limit << " trim " << c.trim << " before " << c.before
+                                    << " batch " << c.batch);
+    ShownList single, batched;
+    std::vector<CarContainerPtr> old, fresh;
+    for (int i = 0; i < c.before; ++i) old.push_back(MakeCar("Kia"));
+    for (int i = 0; i < c.batch; ++i) fresh.push_back(MakeCar(i % 2 ? "Audi" : "Opel"));
+    for (ShownList* s : {&single, &batched})
+      for (const auto& v : old) s->model.BuildVehicleRow(v, false, 0);
+    for (ShownList* s : {&single, &batched}) s->model.SetRowLimit(c.limit, c.trim);
+
+    for (const auto& v : fresh) single.model.BuildVehicleRow(v, false, 0);
+    int runs = 0;
+    QObject::connect(&batched.model, &QAbstractItemModel::rowsInserted, [&runs] { ++runs; });
+    CarContainerArray withGap = fresh;
+    withGap.insert(withGap.begin() + c.batch / 2, nullptr);  // skipped
+    batched.model.InsertVehicleRows(withGap);
+
+    EXPECT_EQ(runs, c.runs);
+    ASSERT_EQ(batched.model.GetCount(), single.model.GetCount());
+    for (int r = 0; r < single.model.GetCount(); ++r) {
+      ASSERT_EQ(batched.model.GetVehicle(r), single.model.GetVehicle(r)) << "row " << r;
+      EXPECT_EQ(batched.model.RowOf(batched.model.GetVehicle(r)->guid), r);
+      EXPECT_EQ(batched.Row(r)->vehicle, single.model.GetVehicle(r));
+    }
+    for (const auto& v : fresh) EXPECT_EQ(batched.model.RowOf(v->guid), single.model.RowOf(v->guid));
+    for (const auto& v : old) EXPECT_EQ(batched.model.RowOf(v->guid), single.model.RowOf(v->guid));
+  }
+}
+
 TEST(CZRListModel, SelectionAndDeletingSelectedRows) {
   ShownList s;
   std::vector<CarContainerPtr> cars;

@@ -2,9 +2,12 @@
 // click does, and how one looks.
 #include "app/BallonDlg.h"
 
+#include <QEvent>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include "app/HitReception.h"
 #include "config/ApplicationConfig.h"
@@ -129,6 +132,54 @@ TEST_F(BallonManagerTest, StackReusesWindowsAndClosesTheOldest) {
   EXPECT_EQ(manager_.OpenBalloons()[0]->geometry().left(), 490);
   manager_.ShowBalloon(Vehicle("G"));
   EXPECT_EQ(manager_.OpenBalloons()[1]->geometry().left(), 10);
+}
+
+// Counts what happens to the windows it watches.
+struct WindowEvents : QObject {
+  bool eventFilter(QObject* o, QEvent* e) override {
+    if (e->type() == QEvent::Move || e->type() == QEvent::Show || e->type() == QEvent::Hide) ++count[{o, e->type()}];
+    return false;
+  }
+  std::map<std::pair<QObject*, QEvent::Type>, int> count;
+};
+
+// A batch ends as one balloon at a time would, a crossed-out one included,
+// and moves, shows or hides each window at most once.
+TEST(BallonManagerBatch, ABatchEndsAsOneAtATime) {
+  const struct {
+    int before;       // open before the batch
+    bool crossedOut;  // the youngest of them hidden by its cross
+    int batch;
+  } kCases[] = {{0, false, 1}, {0, false, 2}, {0, false, 5}, {1, false, 1}, {1, true, 2},
+                {2, false, 1}, {2, true, 1},  {2, false, 2}, {2, true, 3},  {2, false, 7}};
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(testing::Message() << c.before << (c.crossedOut ? " (crossed out)" : "") << " + " << c.batch);
+    ApplicationConfig config;
+    BallonManager single(config), batched(config);
+    CarContainerArray before, batch;
+    for (int i = 0; i < c.before; ++i) before.push_back(Vehicle("old" + std::to_string(i)));
+    for (int i = 0; i < c.batch; ++i) batch.push_back(Vehicle("new" + std::to_string(i)));
+    for (BallonManager* m : {&single, &batched}) {
+      m->UpdateTaskbarRect(false, {0, 0, 800, 400});  // two slots
+      for (const auto& hit : before) m->ShowBalloon(hit);
+      if (c.crossedOut) m->OpenBalloons().back()->OnLButtonDown(280, 12);
+    }
+    for (const auto& hit : batch) single.ShowBalloon(hit);
+    WindowEvents events;
+    for (BallonDlg* b : batched.OpenBalloons()) b->installEventFilter(&events);
+    batched.ShowBalloons(batch);
+
+    ASSERT_EQ(batched.OpenBalloons().size(), single.OpenBalloons().size());
+    for (std::size_t i = 0; i < single.OpenBalloons().size(); ++i) {
+      const BallonDlg* a = single.OpenBalloons()[i];
+      const BallonDlg* b = batched.OpenBalloons()[i];
+      EXPECT_EQ(b->Hit(), a->Hit()) << i;
+      EXPECT_EQ(b->geometry(), a->geometry()) << i;
+      EXPECT_EQ(b->isVisible(), a->isVisible()) << i;
+    }
+    EXPECT_LE(batched.WindowCount(), 2u);
+    for (const auto& [what, n] : events.count) EXPECT_LE(n, 1) << "event " << what.second;
+  }
 }
 
 TEST_F(BallonManagerTest, CrossHidesAndKeepsTheSlotElsewhereCallsAndOpens) {

@@ -2,6 +2,7 @@
 // them into the container and both hit lists, and the end lets waiting
 // workers go.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -186,6 +187,25 @@ TEST_F(MainWindowHits, NewHitShowsABalloonWhenSwitchedOn) {
   ASSERT_EQ(dlg.Balloons().OpenBalloons().size(), fit);
   EXPECT_EQ(dlg.Balloons().OpenBalloons().back()->Hit()->URLID, "burst39");
   EXPECT_LE(dlg.Balloons().WindowCount(), fit);
+}
+
+TEST_F(MainWindowHits, AStreamOfHitsIsShownWhileItLasts) {
+  theConfig.fillBothVehicleLists2 = true;
+  TamaroDlg dlg;
+  AddAgent(dlg, "STREAM");
+  // A hit every few milliseconds, far longer than the longest display delay:
+  // the display waits for the stream to pause, but not for ever.
+  QElapsedTimer clock;
+  clock.start();
+  int sent = 0;
+  while (dlg.HitModel()->rowCount() == 0 && clock.elapsed() < 3000) {
+    dlg.InsertToList(NewHit("STREAM", std::to_string(sent++)));
+    QTest::qWait(2);
+  }
+  const qint64 shownAfter = clock.elapsed();
+  EXPECT_LT(shownAfter, 3000) << "nothing shown while the hits kept coming";
+  EXPECT_GE(shownAfter, TamaroDlg::kHitDisplayDelayMs * 9 / 10);
+  EXPECT_GT(dlg.HitModel()->rowCount(), 1);
 }
 
 TEST_F(MainWindowHits, DroppedHitsComeOffTheAgentsCounters) {
