@@ -38,6 +38,7 @@
 class AgentDialogFactory;
 class ParkdeckCarContainer;
 class VehicleActions;
+struct VehicleActionNeighbours;
 class BallonManager;
 class CallingController;
 class CsvAutoExport;
@@ -297,8 +298,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // ---- Vehicle actions: route, pricing, Parkdeck, information boxes, contract, offer, exports (TamaroDlgVehicleActions.cpp) ----
   // Attaches 40153 ... 40150 and installs the row links (constructor, once).
   void AttachVehicleActionCommands();
-  // The widget-free actions; tests and later windows set their neighbours.
+  // The widget-free actions (other windows call them with their own vehicles).
   VehicleActions& Actions();
+  // The Parkdeck, pricing dialog, contract, offer and exports in use; a
+  // command whose neighbour is missing stays disabled. The Parkdeck owner
+  // defaults to this window.
+  void SetVehicleActionNeighbours(const VehicleActionNeighbours& neighbours);
   void ShowRoute(const std::string& destination);
   void PriceVehicle(CarContainer* vehicle);
   // The vehicle is not used.

@@ -75,26 +75,33 @@ void TamaroDlg::AttachVehicleActionCommands() {
   vehicleActionWindow_ = std::make_shared<VehicleActionWindow>(*this);
   vehicleActions_ = std::make_shared<VehicleActions>(*vehicleActionWindow_, theConfig);
   vehicleActions_->SetDetailUrlFunction([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); });
-  VehicleActionNeighbours neighbours;
-  neighbours.parkdeckOwner = this;
-  vehicleActions_->SetNeighbours(neighbours);
   if (!services_.rowLinks) services_.rowLinks = vehicleActionWindow_.get();
-
   AttachCommand(ID_HITLIST_ROUTE, [this] { OnHitListRoute(); });
   AttachCommand(ID_ZRLIST_ROUTE, [this] { OnZRListRoute(); });
-  AttachCommand(ID_HITLIST_PRICING, [this] { OnHitListPricing(); });
-  AttachCommand(ID_ZRLIST_PRICING, [this] { OnZRListPricing(); });
-  AttachCommand(ID_HITLIST_CREATEOFFER, [this] { OnHitListCreateOffer(); });
-  AttachCommand(ID_ZRLIST_CREATEOFFER, [this] { OnZRListCreateOffer(); });
-  AttachCommand(ID_HITLIST_PARK, [this] { OnHitListPark(); });
-  AttachCommand(ID_ZRLIST_PARK, [this] { OnZRListPark(); });
-  AttachCommand(ID_HITLIST_CREATECONTRACT, [this] { OnHitListCreateContract(); });
-  AttachCommand(ID_ZRLIST_CREATECONTRACT, [this] { OnZRListCreateContract(); });
-  AttachCommand(ID_SHOW_PARKDECK, [this] { OnShowParkdeck(); });
-  AttachCommand(ID_UPDATE_PARKDECK, [this] { OnUpdateParkdeck(); });
-  AttachCommand(ID_EMPTY_PARKDECK, [this] { OnEmptyParkdeck(); });
-  AttachCommand(ID_EXPORT_CSV, [this] { OnExportCsv(); });
-  AttachCommand(ID_EXPORT_HTML, [this] { OnExportHtml(); });
+  SetVehicleActionNeighbours({});
+}
+
+void TamaroDlg::SetVehicleActionNeighbours(const VehicleActionNeighbours& neighbours) {
+  VehicleActionNeighbours n = neighbours;
+  if (!n.parkdeckOwner) n.parkdeckOwner = this;
+  vehicleActions_->SetNeighbours(n);
+  // The handler when the neighbour is there, else none (disabled).
+  const auto attach = [this](int id, const void* neighbour, void (TamaroDlg::*handler)()) {
+    AttachCommand(id, neighbour ? std::function<void()>([this, handler] { (this->*handler)(); }) : nullptr);
+  };
+  attach(ID_HITLIST_PRICING, n.pricing, &TamaroDlg::OnHitListPricing);
+  attach(ID_ZRLIST_PRICING, n.pricing, &TamaroDlg::OnZRListPricing);
+  attach(ID_HITLIST_CREATEOFFER, n.offer, &TamaroDlg::OnHitListCreateOffer);
+  attach(ID_ZRLIST_CREATEOFFER, n.offer, &TamaroDlg::OnZRListCreateOffer);
+  attach(ID_HITLIST_PARK, n.parkdeck, &TamaroDlg::OnHitListPark);
+  attach(ID_ZRLIST_PARK, n.parkdeck, &TamaroDlg::OnZRListPark);
+  attach(ID_HITLIST_CREATECONTRACT, n.contract, &TamaroDlg::OnHitListCreateContract);
+  attach(ID_ZRLIST_CREATECONTRACT, n.contract, &TamaroDlg::OnZRListCreateContract);
+  attach(ID_SHOW_PARKDECK, n.parkdeckWindow, &TamaroDlg::OnShowParkdeck);
+  attach(ID_UPDATE_PARKDECK, n.parkdeckWindow, &TamaroDlg::OnUpdateParkdeck);
+  attach(ID_EMPTY_PARKDECK, n.parkdeckWindow, &TamaroDlg::OnEmptyParkdeck);
+  attach(ID_EXPORT_CSV, n.exporter, &TamaroDlg::OnExportCsv);
+  attach(ID_EXPORT_HTML, n.exporter, &TamaroDlg::OnExportHtml);
 }
 
 VehicleActions& TamaroDlg::Actions() { return *vehicleActions_; }

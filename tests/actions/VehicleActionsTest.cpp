@@ -272,9 +272,13 @@ TEST(ParkdeckCarContainer, UpdatesKeepThePreviousValueAsOld) {
   EXPECT_EQ(r.PreisAlt, "10.000 €");
 }
 
-TEST_F(VehicleActionsTest, WithoutAParkdeckNothingIsParked) {
+TEST_F(VehicleActionsTest, WithoutNeighboursNothingHappens) {
   actions.SetNeighbours({});
-  EXPECT_EQ(actions.ParkVehicles({Vehicle("1")}), 0);
+  const CarContainerPtr v = Vehicle("1");
+  EXPECT_EQ(actions.ParkVehicles({v}), 0);
+  actions.PriceVehicle(v.get());
+  EXPECT_TRUE(pricingLog.empty());
+  EXPECT_TRUE(pricing.shown.empty());
   EXPECT_TRUE(host.messages.empty());
 }
 

@@ -2,6 +2,7 @@
 // their vehicles from the two hit lists (the single-line park from the last
 // selected row up), the links of a multi-line row reach route and pricing,
 // Ctrl+I shows the information box, and pricing writes the pricing log file.
+#include <QAction>
 #include <QApplication>
 #include <QItemSelectionModel>
 #include <QTest>
@@ -142,7 +143,7 @@ TEST_F(MainWindowVehicleActions, PricingLinkWritesThePricingLogAndParks) {
   VehicleActionNeighbours n = dlg.Actions().Neighbours();
   n.parkdeck = &parkdeck;
   n.pricing = &pricing;
-  dlg.Actions().SetNeighbours(n);
+  dlg.SetVehicleActionNeighbours(n);
   const CarContainerPtr hit = Hit("4711");
   Fill(dlg, {Hit("1"), hit});
 
@@ -191,7 +192,7 @@ TEST_F(MainWindowVehicleActions, ParkingTheSelectedRowsStopsAtTheLimit) {
   parkdeck.activeBefore = 198;
   VehicleActionNeighbours n = dlg.Actions().Neighbours();
   n.parkdeck = &parkdeck;
-  dlg.Actions().SetNeighbours(n);
+  dlg.SetVehicleActionNeighbours(n);
   Fill(dlg, {Hit("0"), Hit("1"), Hit("2"), Hit("3")});
 
   SelectHitRows(dlg, {0, 2, 3});
@@ -239,8 +240,47 @@ TEST_F(MainWindowVehicleActions, CtrlIShowsTheSelectedHitsInformation) {
   EXPECT_EQ(messages[1].caption, "Kolibra Tamaro");
 }
 
+struct FakeContract : PurchaseContract {
+  void Create(const CarContainer& vehicle) override { made.push_back(vehicle.URLID); }
+  std::vector<std::string> made;
+};
+
+TEST_F(MainWindowVehicleActions, CommandsWaitForTheirNeighbours) {
+  TamaroDlg dlg;
+  FakeParkdeck parkdeck;
+  FakeContract contract;
+  const int route[] = {ID_HITLIST_ROUTE, ID_ZRLIST_ROUTE};
+  const int parking[] = {ID_HITLIST_PARK, ID_ZRLIST_PARK};
+  const int others[] = {ID_HITLIST_PRICING, ID_ZRLIST_PRICING, ID_HITLIST_CREATEOFFER, ID_ZRLIST_CREATEOFFER,
+                        ID_SHOW_PARKDECK,   ID_UPDATE_PARKDECK, ID_EMPTY_PARKDECK,     ID_EXPORT_CSV,
+                        ID_EXPORT_HTML};
+  const int contracts[] = {ID_HITLIST_CREATECONTRACT, ID_ZRLIST_CREATECONTRACT};
+  auto enabled = [&](int id) {
+    QAction* action = dlg.CommandAction(id);
+    return action && action->isEnabled();
+  };
+  for (int id : route) EXPECT_TRUE(enabled(id)) << id;
+  for (int id : parking) EXPECT_FALSE(enabled(id)) << id;
+  for (int id : contracts) EXPECT_FALSE(enabled(id)) << id;
+  for (int id : others) EXPECT_FALSE(enabled(id)) << id;
+
+  VehicleActionNeighbours n;
+  n.parkdeck = &parkdeck;
+  n.contract = &contract;
+  dlg.SetVehicleActionNeighbours(n);
+  for (int id : parking) EXPECT_TRUE(enabled(id)) << id;
+  for (int id : contracts) EXPECT_TRUE(enabled(id)) << id;
+  for (int id : others) EXPECT_FALSE(enabled(id)) << id;
+  // The Parkdeck's records name this window as their owner.
+  EXPECT_EQ(dlg.Actions().Neighbours().parkdeckOwner, &dlg);
+}
+
 TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
   TamaroDlg dlg;
+  FakeContract contract;
+  VehicleActionNeighbours n;
+  n.contract = &contract;
+  dlg.SetVehicleActionNeighbours(n);
   const CarContainerPtr hit = Hit("5");
   Fill(dlg, {Hit("4"), hit});
   dlg.OnCommand(ID_HITLIST_CREATECONTRACT);  // single-line list, nothing selected: nothing
@@ -249,6 +289,10 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Angebot erstellen");
   EXPECT_EQ(messages[0].text, "Die Fahrzeugdaten konnten nicht ermittelt werden.");
+  EXPECT_TRUE(contract.made.empty());
+  SelectGridRows(dlg, {1});
+  dlg.OnCommand(ID_ZRLIST_CREATECONTRACT);
+  EXPECT_EQ(contract.made, std::vector<std::string>{"5"});
 
   std::vector<std::pair<int, COLORREF>> coloured;
   dlg.SetHitRowColourer([&](int row, COLORREF colour) { coloured.emplace_back(row, colour); });
