@@ -30,6 +30,12 @@ std::vector<int> SelectedRowsOf(const QTreeView* list) {
   return rows;
 }
 
+// The vehicle of the single-line (false) or multi-line (true) list that a
+// command for one vehicle acts on; null when none is selected.
+CarContainerPtr SelectedVehicle(const TamaroDlg::SelectedHitSource& source, bool multiLine) {
+  return source ? source(multiLine) : nullptr;
+}
+
 }  // namespace
 
 // The window side of the actions, and the links of the multi-line rows.
@@ -123,41 +129,24 @@ void TamaroDlg::SetParkdeckVehicleColor(const std::string& key, COLORREF colour)
 void TamaroDlg::ShowHitInfo(CarContainer* vehicle) { vehicleActions_->ShowHitInfo(vehicle); }
 void TamaroDlg::CreateContract(const CarContainer* vehicle) { vehicleActions_->CreateContract(vehicle); }
 
-void TamaroDlg::ShowHitListHitInfo() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(false) : nullptr) ShowHitInfo(v.get());
-}
-
-void TamaroDlg::ShowZRListHitInfo() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(true) : nullptr) ShowHitInfo(v.get());
-}
+void TamaroDlg::ShowHitListHitInfo() { ShowHitInfo(SelectedVehicle(selectedHit_, false).get()); }
+void TamaroDlg::ShowZRListHitInfo() { ShowHitInfo(SelectedVehicle(selectedHit_, true).get()); }
 
 void TamaroDlg::ShowAgentInfo() { vehicleActions_->ShowAgentInfo(GetSelectedAgent().get()); }
 
 // ---- Commands of menus 221 (single-line) and 504 (multi-line) ----
 
 void TamaroDlg::OnHitListRoute() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(false) : nullptr) ShowRoute(v->Ort);
+  if (const CarContainerPtr v = SelectedVehicle(selectedHit_, false)) ShowRoute(v->Ort);
 }
-
 void TamaroDlg::OnZRListRoute() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(true) : nullptr) ShowRoute(v->Ort);
+  if (const CarContainerPtr v = SelectedVehicle(selectedHit_, true)) ShowRoute(v->Ort);
 }
+void TamaroDlg::OnHitListPricing() { PriceVehicle(SelectedVehicle(selectedHit_, false).get()); }
+void TamaroDlg::OnZRListPricing() { PriceVehicle(SelectedVehicle(selectedHit_, true).get()); }
 
-void TamaroDlg::OnHitListPricing() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(false) : nullptr) PriceVehicle(v.get());
-}
-
-void TamaroDlg::OnZRListPricing() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(true) : nullptr) PriceVehicle(v.get());
-}
-
-void TamaroDlg::OnHitListCreateOffer() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(false) : nullptr) vehicleActions_->CreateOffer(v.get());
-}
-
-void TamaroDlg::OnZRListCreateOffer() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(true) : nullptr) vehicleActions_->CreateOffer(v.get());
-}
+void TamaroDlg::OnHitListCreateOffer() { vehicleActions_->CreateOffer(SelectedVehicle(selectedHit_, false).get()); }
+void TamaroDlg::OnZRListCreateOffer() { vehicleActions_->CreateOffer(SelectedVehicle(selectedHit_, true).get()); }
 
 void TamaroDlg::OnHitListPark() {
   std::vector<int> rows = SelectedRowsOf(hitList_);
@@ -174,13 +163,12 @@ void TamaroDlg::OnZRListPark() {
 }
 
 void TamaroDlg::OnHitListCreateContract() {
-  if (const CarContainerPtr v = selectedHit_ ? selectedHit_(false) : nullptr) CreateContract(v.get());
+  if (const CarContainerPtr v = SelectedVehicle(selectedHit_, false)) CreateContract(v.get());
 }
 
 void TamaroDlg::OnZRListCreateContract() {
   // Also without a vehicle: the dealer hears why nothing happens.
-  const CarContainerPtr v = selectedHit_ ? selectedHit_(true) : nullptr;
-  CreateContract(v.get());
+  CreateContract(SelectedVehicle(selectedHit_, true).get());
 }
 
 // ---- Main menu: Parkdeck and exports ----

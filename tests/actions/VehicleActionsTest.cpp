@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,78 +13,9 @@
 #include "config/RecordSettings.h"
 #include "core/Suchparameter.h"
 #include "platform/Clock.h"
+#include "VehicleActionFakes.h"
 
 namespace {
-
-struct Message {
-  std::string text, caption;
-  int extraHeight = 0;
-};
-
-struct RecordingHost : VehicleActionHost {
-  void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
-    messages.push_back({text, caption, extraHeight});
-  }
-  void OpenUrl(const std::string& url) override { urls.push_back(url); }
-  void MarkOpened(const CarContainer& vehicle) override { opened.push_back(&vehicle); }
-  void UpdatePricingCell(const CarContainer& vehicle) override { pricingCells.push_back(&vehicle); }
-  std::vector<Message> messages;
-  std::vector<std::string> urls;
-  std::vector<const CarContainer*> opened;
-  std::vector<const CarContainer*> pricingCells;
-};
-
-// A Parkdeck that already holds `activeBefore` other entries.
-struct FakeParkdeck : ParkdeckStore {
-  int GetActiveCount() const override {
-    int active = activeBefore;
-    for (const auto& e : entries) active += e->active;
-    return active;
-  }
-  bool Contains(const std::string& key) const override {
-    for (const auto& e : entries)
-      if (e->active && e->Key() == key) return true;
-    return false;
-  }
-  void Add(ParkdeckCarContainerPtr record) override { entries.push_back(std::move(record)); }
-  void Remove(const std::string& key) override {
-    calls.push_back("Remove " + key);
-    for (auto& e : entries)
-      if (e->Key() == key) e->active = 0;
-  }
-  bool Save() override {
-    calls.push_back("Save");
-    return true;
-  }
-  void SetRowColor(const std::string& key, COLORREF colour) override {
-    calls.push_back("SetRowColor " + key + " " + std::to_string(colour));
-  }
-  int activeBefore = 0;
-  std::vector<ParkdeckCarContainerPtr> entries;
-  std::vector<std::string> calls;
-};
-
-struct FakeParkdeckWindow : ParkdeckWindow {
-  void FillList() override { calls.push_back("FillList"); }
-  void Show() override { calls.push_back("Show"); }
-  void UpdateAll() override { calls.push_back("UpdateAll"); }
-  void EmptyParkdeck() override { calls.push_back("EmptyParkdeck"); }
-  std::vector<std::string> calls;
-};
-
-struct FakePricingDialog : PricingDialog {
-  PricingOutcome Run(const CarContainer& vehicle) override {
-    shown.push_back(&vehicle);
-    return outcome;
-  }
-  PricingOutcome outcome;
-  std::vector<const CarContainer*> shown;
-};
-
-struct FakeContract : PurchaseContract {
-  void Create(const CarContainer& vehicle) override { made.push_back(&vehicle); }
-  std::vector<const CarContainer*> made;
-};
 
 CarContainerPtr Vehicle(const std::string& id) {
   auto v = std::make_shared<CarContainer>();
@@ -111,7 +41,7 @@ class VehicleActionsTest : public ::testing::Test {
     actions.SetPricingLog([this](const std::string& line) { pricingLog.push_back(line); });
   }
   ApplicationConfig settings;
-  RecordingHost host;
+  RecordingActionHost host;
   FakeParkdeck parkdeck;
   FakeParkdeckWindow parkdeckWindow;
   FakePricingDialog pricing;
@@ -202,7 +132,7 @@ TEST_F(VehicleActionsTest, AVehicleParkedAlreadyIsReportedAndKeptOnce) {
   EXPECT_EQ(actions.ParkVehicles({astra, Vehicle("8"), astra}), 1);
   ASSERT_EQ(parkdeck.entries.size(), 2u);
   ASSERT_EQ(host.messages.size(), 2u);
-  for (const Message& m : host.messages) {
+  for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.caption, "Fahrzeug parken");
     EXPECT_EQ(m.text, "Das Fahrzeug\n\nOpel Astra 7\n\nist schon im Parkplatz.");
     EXPECT_EQ(m.extraHeight, 40);

@@ -26,33 +26,9 @@
 #include "resultlist/CZRListModel.h"
 #include "resultlist/DesignElements.h"
 #include "SettingsDialogFixture.h"
+#include "actions/VehicleActionFakes.h"
 
 namespace {
-
-struct Message {
-  std::string text, caption;
-  int extraHeight = 0;
-};
-
-struct FakeParkdeck : ParkdeckStore {
-  int GetActiveCount() const override { return activeBefore + static_cast<int>(entries.size()); }
-  bool Contains(const std::string& key) const override {
-    for (const auto& e : entries)
-      if (e->Key() == key) return true;
-    return false;
-  }
-  void Add(ParkdeckCarContainerPtr record) override { entries.push_back(std::move(record)); }
-  void Remove(const std::string&) override {}
-  bool Save() override { return true; }
-  void SetRowColor(const std::string&, COLORREF) override {}
-  int activeBefore = 0;
-  std::vector<ParkdeckCarContainerPtr> entries;
-};
-
-struct FakePricingDialog : PricingDialog {
-  PricingOutcome Run(const CarContainer&) override { return outcome; }
-  PricingOutcome outcome;
-};
 
 CarContainerPtr Hit(const std::string& id) {
   auto v = std::make_shared<CarContainer>();
@@ -103,7 +79,7 @@ class MainWindowVehicleActions : public SettingsDialogTest {
     for (int r : rows)
       selection->select(dlg.ResultModel()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-  std::vector<Message> messages;
+  std::vector<ShownMessage> messages;
 };
 
 TEST_F(MainWindowVehicleActions, RouteFromTheMenuAndFromARowLink) {
@@ -240,11 +216,6 @@ TEST_F(MainWindowVehicleActions, CtrlIShowsTheSelectedHitsInformation) {
   EXPECT_EQ(messages[1].caption, "Kolibra Tamaro");
 }
 
-struct FakeContract : PurchaseContract {
-  void Create(const CarContainer& vehicle) override { made.push_back(vehicle.URLID); }
-  std::vector<std::string> made;
-};
-
 TEST_F(MainWindowVehicleActions, CommandsWaitForTheirNeighbours) {
   TamaroDlg dlg;
   FakeParkdeck parkdeck;
@@ -292,7 +263,7 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
   EXPECT_TRUE(contract.made.empty());
   SelectGridRows(dlg, {1});
   dlg.OnCommand(ID_ZRLIST_CREATECONTRACT);
-  EXPECT_EQ(contract.made, std::vector<std::string>{"5"});
+  EXPECT_EQ(contract.made, std::vector<const CarContainer*>{hit.get()});
 
   std::vector<std::pair<int, COLORREF>> coloured;
   dlg.SetHitRowColourer([&](int row, COLORREF colour) { coloured.emplace_back(row, colour); });

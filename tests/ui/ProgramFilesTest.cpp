@@ -45,6 +45,7 @@
 #include "ui/dlg_additionalFilters.h"
 #include "ui/dlg_options.h"
 #include "UiTestHelpers.h"
+#include "actions/VehicleActionFakes.h"
 
 namespace fs = std::filesystem;
 
@@ -213,27 +214,10 @@ TEST_F(ProgramFiles, TheDealersListsAndLayoutsSurviveTheDialogsAndTheEnd) {
   EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
-namespace {
-
-struct RecordingParkdeck : ParkdeckStore {
-  int GetActiveCount() const override { return static_cast<int>(entries.size()); }
-  bool Contains(const std::string&) const override { return false; }
-  void Add(ParkdeckCarContainerPtr record) override { entries.push_back(std::move(record)); }
-  void Remove(const std::string&) override {}
-  bool Save() override { return true; }
-  void SetRowColor(const std::string&, COLORREF) override {}
-  std::vector<ParkdeckCarContainerPtr> entries;
-};
-
-struct TakingPricingDialog : PricingDialog {
-  PricingOutcome Run(const CarContainer&) override { return {false, "8.750", "W-12"}; }
-};
-
-}  // namespace
-
 TEST_F(ProgramFiles, PricingFromTheHitListWritesThePricingLog) {
-  RecordingParkdeck parkdeck;
-  TakingPricingDialog pricing;
+  FakeParkdeck parkdeck;
+  FakePricingDialog pricing;
+  pricing.outcome = {false, "8.750", "W-12"};
   RunProgram([&](TamaroDlg& dlg) {
     theConfig.movePricedVehiclesToParkdeck = true;
     theConfig.showVehicleDetailList = false;
