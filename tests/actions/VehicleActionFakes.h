@@ -1,6 +1,7 @@
 #pragma once
 // Recording stand-ins for the neighbours of the vehicle actions: the window
 // side, the Parkdeck list and window, the pricing dialog and the contract.
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,3 +77,17 @@ struct FakeContract : PurchaseContract {
   void Create(const CarContainer& vehicle) override { made.push_back(&vehicle); }
   std::vector<const CarContainer*> made;
 };
+
+// An Opel Astra on AutoScout24 with URL id `id` and listing id "L" + id.
+inline CarContainerPtr TestVehicle(const std::string& id) {
+  auto v = std::make_shared<CarContainer>();
+  v->Autoname = "Opel Astra " + id;
+  v->Make = "Opel";
+  v->Model = "Astra";
+  v->URLID = id;
+  v->ID = "L" + id;
+  v->Boerse = "AutoScout24";
+  v->Ort = "Bad Homburg vor der Höhe";
+  v->detailurl = "https://www.autoscout24.de/angebote/" + id;
+  return v;
+}

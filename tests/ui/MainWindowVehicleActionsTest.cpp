@@ -30,19 +30,6 @@
 
 namespace {
 
-CarContainerPtr Hit(const std::string& id) {
-  auto v = std::make_shared<CarContainer>();
-  v->Autoname = "Opel Astra " + id;
-  v->Make = "Opel";
-  v->Model = "Astra";
-  v->URLID = id;
-  v->ID = id;
-  v->Boerse = "AutoScout24";
-  v->Ort = "Bad Homburg vor der Höhe";
-  v->detailurl = "https://www.autoscout24.de/angebote/" + id;
-  return v;
-}
-
 class MainWindowVehicleActions : public SettingsDialogTest {
  protected:
   void SetUp() override {
@@ -89,7 +76,7 @@ TEST_F(MainWindowVehicleActions, RouteFromTheMenuAndFromARowLink) {
   TamaroDlg dlg;
   std::vector<std::string> urls;
   dlg.SetUrlOpener([&](std::string url) { urls.push_back(std::move(url)); });
-  Fill(dlg, {Hit("1"), Hit("2")});
+  Fill(dlg, {TestVehicle("1"), TestVehicle("2")});
   const std::string expected =
       "http://maps.google.de/maps?f=d&hl=de&geocode=&saddr=Hauptweg+5+61348+Bad+Homburg"
       "&daddr=Bad+Homburg+vor+der+H%C3%B6he";
@@ -120,8 +107,8 @@ TEST_F(MainWindowVehicleActions, PricingLinkWritesThePricingLogAndParks) {
   n.parkdeck = &parkdeck;
   n.pricing = &pricing;
   dlg.SetVehicleActionNeighbours(n);
-  const CarContainerPtr hit = Hit("4711");
-  Fill(dlg, {Hit("1"), hit});
+  const CarContainerPtr hit = TestVehicle("4711");
+  Fill(dlg, {TestVehicle("1"), hit});
 
   auto pricingCells = [&] {
     auto* cell = dynamic_cast<CZRGrid*>(dlg.ResultModel()->RowElements(1)->GetElement(4)->FindElement("id_pricing"));
@@ -135,7 +122,7 @@ TEST_F(MainWindowVehicleActions, PricingLinkWritesThePricingLogAndParks) {
   // The built row took the proposal in.
   EXPECT_EQ(pricingCells(), 4u);
   ASSERT_EQ(parkdeck.entries.size(), 1u);
-  EXPECT_EQ(parkdeck.entries[0]->AUTOID, "4711");
+  EXPECT_EQ(parkdeck.entries[0]->AUTOID, "L4711");
   EXPECT_EQ(parkdeck.entries[0]->ownerWindow, &dlg);
   // The Parkdeck's key is the URL builder's detail URL.
   EXPECT_EQ(parkdeck.entries[0]->Key(), "https://www.autoscout24.de/angebote/4711");
@@ -169,14 +156,14 @@ TEST_F(MainWindowVehicleActions, ParkingTheSelectedRowsStopsAtTheLimit) {
   VehicleActionNeighbours n = dlg.Actions().Neighbours();
   n.parkdeck = &parkdeck;
   dlg.SetVehicleActionNeighbours(n);
-  Fill(dlg, {Hit("0"), Hit("1"), Hit("2"), Hit("3")});
+  Fill(dlg, {TestVehicle("0"), TestVehicle("1"), TestVehicle("2"), TestVehicle("3")});
 
   SelectHitRows(dlg, {0, 2, 3});
   dlg.OnCommand(ID_HITLIST_PARK);
   // From the last selected row up, two until the Parkdeck is full.
   ASSERT_EQ(parkdeck.entries.size(), 2u);
-  EXPECT_EQ(parkdeck.entries[0]->AUTOID, "3");
-  EXPECT_EQ(parkdeck.entries[1]->AUTOID, "2");
+  EXPECT_EQ(parkdeck.entries[0]->AUTOID, "L3");
+  EXPECT_EQ(parkdeck.entries[1]->AUTOID, "L2");
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].caption, "Fahrzeug parken");
 
@@ -188,8 +175,8 @@ TEST_F(MainWindowVehicleActions, ParkingTheSelectedRowsStopsAtTheLimit) {
   parkdeck.activeBefore = 0;
   dlg.OnCommand(ID_ZRLIST_PARK);
   ASSERT_EQ(parkdeck.entries.size(), 4u);
-  EXPECT_EQ(parkdeck.entries[2]->AUTOID, "0");
-  EXPECT_EQ(parkdeck.entries[3]->AUTOID, "1");
+  EXPECT_EQ(parkdeck.entries[2]->AUTOID, "L0");
+  EXPECT_EQ(parkdeck.entries[3]->AUTOID, "L1");
 }
 
 TEST_F(MainWindowVehicleActions, CtrlIShowsTheSelectedHitsInformation) {
@@ -197,10 +184,10 @@ TEST_F(MainWindowVehicleActions, CtrlIShowsTheSelectedHitsInformation) {
   ScopedClock scoped(&clock);
   clock.SetLocal(2026, 12, 16, 12, 0, 0);
   TamaroDlg dlg;
-  const CarContainerPtr hit = Hit("9");
+  const CarContainerPtr hit = TestVehicle("9");
   hit->ErstelltAm = "2026-12-16T11:47:00";
   hit->ModificationTime = "2026-12-16T11:50:00";
-  Fill(dlg, {Hit("8"), hit});
+  Fill(dlg, {TestVehicle("8"), hit});
   SelectHitRows(dlg, {1});
   EXPECT_TRUE(dlg.HandleMainKey(Qt::Key_I, false, true, dlg.HitList()));
   ASSERT_EQ(messages.size(), 1u);
@@ -252,8 +239,8 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
   VehicleActionNeighbours n;
   n.contract = &contract;
   dlg.SetVehicleActionNeighbours(n);
-  const CarContainerPtr hit = Hit("5");
-  Fill(dlg, {Hit("4"), hit});
+  const CarContainerPtr hit = TestVehicle("5");
+  Fill(dlg, {TestVehicle("4"), hit});
   dlg.OnCommand(ID_HITLIST_CREATECONTRACT);  // single-line list, nothing selected: nothing
   EXPECT_TRUE(messages.empty());
   dlg.OnCommand(ID_ZRLIST_CREATECONTRACT);
