@@ -10,6 +10,7 @@
 
 #include "actions/VehicleActions.h"
 #include "app/HitListModel.h"
+#include "app/HitReception.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
@@ -67,11 +68,14 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
     dlg_.PriceVehicle(dlg_.resultModel_->GetVehicle(dlg_.resultModel_->RowOf(vehicle.guid)).get());
   }
   void OpenPricingPage(const CarContainer& vehicle) override { dlg_.OpenPricingPage(&vehicle); }
-  // Opening, calling, the auctions window and deleting belong to the hit
-  // commands of the lists.
-  void OpenVehicleAndCallSeller(const CarContainer&) override {}
-  void ShowAuctionsDialog(const CarContainer&) override {}
-  void DeleteHits() override {}
+  void OpenVehicleAndCallSeller(const CarContainer& vehicle) override {
+    const CarContainerPtr record = dlg_.resultModel_->GetVehicle(dlg_.resultModel_->RowOf(vehicle.guid));
+    if (!record) return;
+    dlg_.OpenVehicleInBrowser(record);
+    if (dlg_.caller_) dlg_.caller_->CallSeller(*record);
+  }
+  void ShowAuctionsDialog(const CarContainer& vehicle) override { dlg_.ShowAuctionsDialog(&vehicle); }
+  void DeleteHits() override { dlg_.DeleteHits(); }
 
  private:
   TamaroDlg& dlg_;
@@ -82,6 +86,9 @@ void TamaroDlg::AttachVehicleActionCommands() {
   vehicleActions_ = std::make_shared<VehicleActions>(*vehicleActionWindow_, theConfig);
   vehicleActions_->SetDetailUrlFunction([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); });
   if (!services_.rowLinks) services_.rowLinks = vehicleActionWindow_.get();
+  SetHitRowColourer([this](int row, COLORREF colour) { SetHitRowColor(row, colour); });
+  SetExportRowsSource([this] { return ArchiveRows(); });
+  SetVehicleOpenedMark([this](const CarContainer& vehicle, COLORREF colour) { MarkVehicleOpened(vehicle, colour); });
   AttachCommand(ID_HITLIST_ROUTE, [this] { OnHitListRoute(); });
   AttachCommand(ID_ZRLIST_ROUTE, [this] { OnZRListRoute(); });
   SetVehicleActionNeighbours({});
