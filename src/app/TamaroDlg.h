@@ -334,21 +334,14 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void OnShowParkdeck();
   void OnUpdateParkdeck();
   void OnEmptyParkdeck();
+  // The exports hand over the hit archive's rows.
   void OnExportCsv();
   void OnExportHtml();
-  // Colours one row of the single-line list (the hit commands' row colour).
-  using HitRowColourer = std::function<void(int row, COLORREF colour)>;
-  void SetHitRowColourer(HitRowColourer colourer) { hitRowColourer_ = std::move(colourer); }
-  // The vehicles the two exports hand over (the hit archive's rows).
-  using ExportRowsSource = std::function<CarContainerArray()>;
-  void SetExportRowsSource(ExportRowsSource source) { exportRows_ = std::move(source); }
 
  private:
   class VehicleActionWindow;
   std::shared_ptr<VehicleActionWindow> vehicleActionWindow_;  // shared: its type is known in its own file only
   std::shared_ptr<VehicleActions> vehicleActions_;
-  HitRowColourer hitRowColourer_;
-  ExportRowsSource exportRows_;
 
  public:
 

@@ -55,9 +55,8 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
   void MarkOpened(const CarContainer& vehicle) override {
     dlg_.resultModel_->SetVehicleColor(&vehicle, VehicleActions::kOpenedRowColour);
     // Every row of the single-line list that shows this record.
-    if (!dlg_.hitRowColourer_ || !dlg_.hitModel_) return;
     for (int row = 0; row < dlg_.hitModel_->rowCount(); ++row)
-      if (dlg_.hitModel_->Hit(row).get() == &vehicle) dlg_.hitRowColourer_(row, VehicleActions::kOpenedTextColour);
+      if (dlg_.hitModel_->Hit(row).get() == &vehicle) dlg_.SetHitRowColor(row, VehicleActions::kOpenedTextColour);
   }
   void UpdatePricingCell(const CarContainer& vehicle) override { dlg_.resultModel_->UpdatePricingCell(&vehicle); }
 
@@ -86,8 +85,6 @@ void TamaroDlg::AttachVehicleActionCommands() {
   vehicleActions_ = std::make_shared<VehicleActions>(*vehicleActionWindow_, theConfig);
   vehicleActions_->SetDetailUrlFunction([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); });
   if (!services_.rowLinks) services_.rowLinks = vehicleActionWindow_.get();
-  SetHitRowColourer([this](int row, COLORREF colour) { SetHitRowColor(row, colour); });
-  SetExportRowsSource([this] { return ArchiveRows(); });
   SetVehicleOpenedMark([this](const CarContainer& vehicle, COLORREF colour) { MarkVehicleOpened(vehicle, colour); });
   AttachCommand(ID_HITLIST_ROUTE, [this] { OnHitListRoute(); });
   AttachCommand(ID_ZRLIST_ROUTE, [this] { OnZRListRoute(); });
@@ -183,5 +180,5 @@ void TamaroDlg::OnZRListCreateContract() {
 void TamaroDlg::OnShowParkdeck() { vehicleActions_->ShowParkdeck(); }
 void TamaroDlg::OnUpdateParkdeck() { vehicleActions_->UpdateParkdeck(); }
 void TamaroDlg::OnEmptyParkdeck() { vehicleActions_->EmptyParkdeck(); }
-void TamaroDlg::OnExportCsv() { vehicleActions_->ExportCsv(exportRows_ ? exportRows_() : CarContainerArray{}); }
-void TamaroDlg::OnExportHtml() { vehicleActions_->ExportHtml(exportRows_ ? exportRows_() : CarContainerArray{}); }
+void TamaroDlg::OnExportCsv() { vehicleActions_->ExportCsv(ArchiveRows()); }
+void TamaroDlg::OnExportHtml() { vehicleActions_->ExportHtml(ArchiveRows()); }

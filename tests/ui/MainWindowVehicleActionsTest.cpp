@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "actions/VehicleActions.h"
+#include "app/HitCommands.h"
 #include "app/HitListModel.h"
+#include "app/HitReception.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/DataFolders.h"
@@ -252,15 +254,57 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
   dlg.OnCommand(ID_ZRLIST_CREATECONTRACT);
   EXPECT_EQ(contract.made, std::vector<const CarContainer*>{hit.get()});
 
-  std::vector<std::pair<int, COLORREF>> coloured;
-  dlg.SetHitRowColourer([&](int row, COLORREF colour) { coloured.emplace_back(row, colour); });
   dlg.MarkVehicleOpened(*hit, 0xFF0000);
-  EXPECT_EQ(coloured, (std::vector<std::pair<int, COLORREF>>{{1, 0xFF0000}}));
+  // Blue text in the single-line list, the opened colour in the multi-line list.
+  auto text = [&](int row) { return dlg.HitModel()->data(dlg.HitModel()->index(row, 0), Qt::ForegroundRole); };
+  EXPECT_EQ(text(1).value<QColor>(), QColor(0, 0, 255));
+  EXPECT_EQ(text(0).value<QColor>(), QColor(Qt::black));
   auto background = [&](int row) {
     return dynamic_cast<CZRBackground*>(dlg.ResultModel()->RowElements(row)->GetElement(1))->Color();
   };
   EXPECT_EQ(background(1), 0xFFC9A8u);
   EXPECT_EQ(background(0), CZRListModel::kWhite);
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingCaller : public CallingController {
+ public:
+  explicit RecordingCaller(std::vector<std::string>& log) : log_(log) {}
+  void CallSeller(const CarContainer& hit) override { log_.push_back("call " + hit.Autoname); }
+
+ private:
+  std::vector<std::string>& log_;
+};
+
+class RecordingAuctions : public AuctionsWindow {
+ public:
+  void ShowNormal() override { calls.push_back("show"); }
+  void ShowVehicleAuction(const CarContainer& v) override { calls.push_back("auction " + v.Autoname); }
+  std::vector<std::string> calls;
+};
+
+TEST_F(MainWindowVehicleActions, RowLinksOpenAndCallAndShowTheAuction) {
+  TamaroDlg dlg;
+  std::vector<std::string> log;
+  RecordingCaller caller(log);
+  RecordingAuctions auctions;
+  dlg.SetCallingController(&caller);
+  dlg.SetVehicleOpener([&](const CarContainerPtr& hit) { log.push_back("open " + hit->Autoname); });
+  HitCommandServices services;
+  services.auctions = &auctions;
+  dlg.SetHitCommandServices(services);
+  Fill(dlg, {TestVehicle("1"), TestVehicle("2")});
+
+  dlg.OnZRListAction(ZRActionCall, 1);
+  EXPECT_EQ(log, (std::vector<std::string>{"open Opel Astra 2", "call Opel Astra 2"}));
+  dlg.OnZRListAction(ZRActionAuction, 0);
+  EXPECT_EQ(auctions.calls, (std::vector<std::string>{"show", "auction Opel Astra 1"}));
+  // A row that is not there: nothing.
+  dlg.OnZRListAction(ZRActionCall, 5);
+  EXPECT_EQ(log.size(), 2u);
 }
 
 }  // namespace
