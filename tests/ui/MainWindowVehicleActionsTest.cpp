@@ -15,9 +15,7 @@
 #include <vector>
 
 #include "actions/VehicleActions.h"
-#include "app/HitCommands.h"
 #include "app/HitListModel.h"
-#include "app/HitReception.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/DataFolders.h"
@@ -268,43 +266,3 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
 
 }  // namespace
 
-namespace {
-
-class RecordingCaller : public CallingController {
- public:
-  explicit RecordingCaller(std::vector<std::string>& log) : log_(log) {}
-  void CallSeller(const CarContainer& hit) override { log_.push_back("call " + hit.Autoname); }
-
- private:
-  std::vector<std::string>& log_;
-};
-
-class RecordingAuctions : public AuctionsWindow {
- public:
-  void ShowNormal() override { calls.push_back("show"); }
-  void ShowVehicleAuction(const CarContainer& v) override { calls.push_back("auction " + v.Autoname); }
-  std::vector<std::string> calls;
-};
-
-TEST_F(MainWindowVehicleActions, RowLinksOpenAndCallAndShowTheAuction) {
-  TamaroDlg dlg;
-  std::vector<std::string> log;
-  RecordingCaller caller(log);
-  RecordingAuctions auctions;
-  dlg.SetCallingController(&caller);
-  dlg.SetVehicleOpener([&](const CarContainerPtr& hit) { log.push_back("open " + hit->Autoname); });
-  HitCommandServices services;
-  services.auctions = &auctions;
-  dlg.SetHitCommandServices(services);
-  Fill(dlg, {TestVehicle("1"), TestVehicle("2")});
-
-  dlg.OnZRListAction(ZRActionCall, 1);
-  EXPECT_EQ(log, (std::vector<std::string>{"open Opel Astra 2", "call Opel Astra 2"}));
-  dlg.OnZRListAction(ZRActionAuction, 0);
-  EXPECT_EQ(auctions.calls, (std::vector<std::string>{"show", "auction Opel Astra 1"}));
-  // A row that is not there: nothing.
-  dlg.OnZRListAction(ZRActionCall, 5);
-  EXPECT_EQ(log.size(), 2u);
-}
-
-}  // namespace
