@@ -441,6 +441,20 @@ TEST_F(HitCommands, AuctionsCommandsNeedTheAuctionsWindow) {
   EXPECT_EQ(auctions.calls, (std::vector<std::string>{"show", "show", "show", "auction Auktion"}));
 }
 
+TEST_F(HitCommands, MultiLineLinksOpenAndCallAndShowTheAuction) {
+  RecordingAuctions auctions;
+  HitCommandServices s;
+  s.auctions = &auctions;
+  dlg_->SetHitCommandServices(s);
+  FillGrid({"Golf", "Polo"});  // "Polo" on top
+  dlg_->OnZRListAction(ZRActionCall, 1);
+  EXPECT_EQ(log_, (std::vector<std::string>{"open Golf", "call Golf"}));
+  dlg_->OnZRListAction(ZRActionAuction, 0);
+  EXPECT_EQ(auctions.calls, (std::vector<std::string>{"show", "auction Polo"}));
+  dlg_->OnZRListAction(ZRActionCall, 5);  // no such row
+  EXPECT_EQ(log_.size(), 2u);
+}
+
 // ---- Sorting ----
 
 TEST_F(HitCommands, HeaderClicksShareOneDirectionSwitch) {
