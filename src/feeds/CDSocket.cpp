@@ -133,7 +133,7 @@ bool CDSocket::ReceiveAuthentification() {
   std::string answer;
   char block[kBlockSize];
   while (answer.size() < limits_.maxAnswer && !AnswerComplete(answer)) {
-    const auto left = std::max(std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now()),
+    const auto left = std::max(std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now()),
                                std::chrono::milliseconds(0));
     std::size_t got = 0;
     const TcpClient::Received r =
@@ -217,11 +217,10 @@ void CDSocket::RequestLoop(const CDSocketFeed& feed) {
     End(CDSocketJsonLengthOverflow);
   };
   if (!first.empty() && !TakeBlock(first, feed)) return overflow();
-  char block[kBlockSize];
   for (;;) {
     if (!running.load()) return End(CDSocketStatusRunLoopEnded);
-    std::size_t got = 0;
-    switch (socket_.Receive(block, sizeof block, got, limits_.receiveTimeout, &running)) {
+    bool withinBounds = true;
+    switch (ReceiveBlock(feed, withinBounds)) {
       case TcpClient::Received::Stopped:
         return End(CDSocketStatusRunLoopEnded);
       case TcpClient::Received::TimedOut:
@@ -236,12 +235,20 @@ void CDSocket::RequestLoop(const CDSocketFeed& feed) {
       case TcpClient::Received::Data:
         break;
     }
-    if (!TakeBlock(std::string_view(block, got), feed)) return overflow();
+    if (!withinBounds) return overflow();
     if (static_cast<std::int64_t>(NowTime()) - LastVehicleTime().load() >= limits_.maxSecondsWithoutAd) {
       TheLogger().LogSocket("Time interval. Socket wird neu gestartet");
       return End(CDSocketStatusVehiclesMissing);
     }
   }
+}
+
+TcpClient::Received CDSocket::ReceiveBlock(const CDSocketFeed& feed, bool& withinBounds) {
+  char block[kBlockSize];
+  std::size_t got = 0;
+  const TcpClient::Received r = socket_.Receive(block, sizeof block, got, limits_.receiveTimeout, &running);
+  withinBounds = r != TcpClient::Received::Data || TakeBlock(std::string_view(block, got), feed);
+  return r;
 }
 
 void CDSocket::ResetStream() {

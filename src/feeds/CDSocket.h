@@ -105,6 +105,12 @@ class CDSocket {
   bool TakeBlock(std::string_view block, const CDSocketFeed& feed);
   // Forgets a partial line and ad (a new run starts with an empty stream).
   void ResetStream();
+  // One receive of the request loop: waits for a block (receive time-out,
+  // run flag) and takes its lines. `withinBounds` is false when a line or
+  // an ad passed its bound.
+  TcpClient::Received ReceiveBlock(const CDSocketFeed& feed, bool& withinBounds);
+  // Takes an open connection (one end of a socket pair; benchmarks and tests).
+  void AdoptConnection(int fd) { socket_.Adopt(fd); }
 
   void SetLimits(const Limits& limits) { limits_ = limits; }
   const Limits& GetLimits() const { return limits_; }

@@ -72,7 +72,7 @@ int TcpClient::Wait(short events, std::chrono::milliseconds timeout, const std::
   const Steady::time_point until = Steady::now() + timeout;
   for (;;) {
     if (run && !run->load()) return -2;
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
     if (left.count() <= 0) return 0;
     pollfd entry{fd_, events, 0};
     const int ready = ::poll(&entry, 1, static_cast<int>(std::min(left, kSlice).count()));
@@ -144,7 +144,7 @@ bool TcpClient::SendAll(std::string_view data, std::chrono::milliseconds timeout
     }
     if (sent < 0 && errno == EINTR) continue;
     if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
       const int ready = Wait(POLLOUT, std::max(left, std::chrono::milliseconds(0)), run);
       if (ready == 1) continue;
       if (ready == 0) lastError_ = ETIMEDOUT;
@@ -177,7 +177,7 @@ TcpClient::Received TcpClient::Receive(char* buffer, std::size_t capacity, std::
       lastError_ = errno;
       return Received::Error;
     }
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - Steady::now());
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - Steady::now());
     const int ready = Wait(POLLIN, std::max(left, std::chrono::milliseconds(0)), run);
     if (ready == 0) {
       lastError_ = ETIMEDOUT;
