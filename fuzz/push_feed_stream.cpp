@@ -31,19 +31,17 @@ class CountingReceiver : public HitTextReceiver {
   int hits = 0;
 };
 
+// Fresh agents for every stream: the ids they have seen decide what a hit is.
 std::shared_ptr<const AgentSnapshot> PushAgents() {
-  static const std::shared_ptr<const AgentSnapshot> snapshot = [] {
-    AgentArray agents;
-    for (const char* market : {"Mobile (PKW)", "Mobile (Wohn)", "Mobile (Alle LKW)"}) {
-      auto agent = std::make_shared<suchparameter>();
-      agent->ID = market;
-      agent->Boerse = market;
-      agent->started = 1;
-      agents.push_back(agent);
-    }
-    return BuildAgentSnapshot(agents, IgnoreConfig{});
-  }();
-  return snapshot;
+  AgentArray agents;
+  for (const char* market : {"Mobile (PKW)", "Mobile (Wohn)", "Mobile (Alle LKW)"}) {
+    auto agent = std::make_shared<suchparameter>();
+    agent->ID = market;
+    agent->Boerse = market;
+    agent->started = 1;
+    agents.push_back(agent);
+  }
+  return BuildAgentSnapshot(agents, IgnoreConfig{});
 }
 
 struct Outcome {
@@ -58,7 +56,8 @@ Outcome Stream(std::string_view bytes, std::size_t block) {
   CountingReceiver receiver;
   CDSocketFeed feed;
   feed.mainWindow = &receiver;
-  feed.agents = PushAgents;
+  const std::shared_ptr<const AgentSnapshot> agents = PushAgents();
+  feed.agents = [agents] { return agents; };
   CDSocket& socket = feed.Socket();
   CDSocket::Limits limits;
   limits.maxLine = 2048;

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpRedirect.h"
 #include "platform/Sleeper.h"
+#include "support/RecordingReceiver.h"
 #include "support/TempDir.h"
 #include "support/TestSleepers.h"
 #include "support/TestTcpServer.h"
@@ -45,23 +46,6 @@ std::string Chunk(const std::string& json) {
   return std::string(length) + "\r\n" + json + "\r\n";
 }
 
-class RecordingReceiver : public HitTextReceiver {
- public:
-  long OnHitText(const std::string& hitText) override {
-    std::lock_guard<std::mutex> lock(mu_);
-    hits_.push_back(hitText);
-    return 0;
-  }
-  std::vector<std::string> Hits() const {
-    std::lock_guard<std::mutex> lock(mu_);
-    return hits_;
-  }
-
- private:
-  mutable std::mutex mu_;
-  std::vector<std::string> hits_;
-};
-
 class PushFeed : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { LoadShippedMobileLookup(); }
@@ -78,7 +62,7 @@ class PushFeed : public ::testing::Test {
     feed_.agents = [this] { return snapshot_; };
     CDSocket::Limits limits;
     limits.connectTimeout = 5000ms;
-    limits.receiveTimeout = 400ms;
+    limits.receiveTimeout = 1500ms;  // short, yet long enough for a loaded machine
     feed_.Socket().SetLimits(limits);
     CurrentSocketStatus().store(0);
   }

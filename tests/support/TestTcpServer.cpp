@@ -113,7 +113,7 @@ bool TestTcpServer::Drain(int fd, int index, std::chrono::steady_clock::time_poi
   return true;
 }
 
-void TestTcpServer::Serve(int fd, int index, Script script) {
+void TestTcpServer::Serve(int fd, int index, const Script& script) {
   using Steady = std::chrono::steady_clock;
   bool open = true;
   for (const Step& step : script) {

@@ -71,7 +71,7 @@ class TestTcpServer {
     bool ended = false;
   };
   void AcceptLoop();
-  void Serve(int fd, int index, Script script);
+  void Serve(int fd, int index, const Script& script);
   // Reads what is there within the slice; false when the peer has gone.
   bool Drain(int fd, int index, std::chrono::steady_clock::time_point until);
 
