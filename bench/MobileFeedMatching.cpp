@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "DiscardingLogs.h"
 #include "core/Suchparameter.h"
 #include "feeds/AgentSnapshot.h"
 #include "feeds/MobileVehicleDispatch.h"
@@ -188,19 +189,6 @@ std::shared_ptr<const AgentSnapshot> Agents(const std::vector<Make>& makes) {
     agents.push_back(a);
   }
   return BuildAgentSnapshot(agents, IgnoreConfig{});
-}
-
-// A data folder whose "Logs" is a file: filter-reason blocks are formatted and
-// then dropped, nothing reaches the disk.
-void DiscardingLogs() {
-  static const bool done = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tamaro-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    setenv("TAMARO_DATA_DIR", pattern.c_str(), 1);
-    std::ofstream(pattern + "/Logs") << "kein Ordner";
-    return true;
-  }();
-  (void)done;
 }
 
 void Setup() {

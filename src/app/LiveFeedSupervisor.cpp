@@ -1,43 +1,26 @@
 #include "app/LiveFeedSupervisor.h"
 
-#include <array>
+#include "feeds/CDSocketStatus.h"
 
 namespace {
-
-constexpr std::array<const char*, 14> kStatusNames = {
-    "CDSocketStatusUnkown",
-    "CDSocketStatusWinsockError",
-    "CDSocketStatusWinsockOk",
-    "CDSocketStatusConnectError",
-    "CDSocketStatusConnectOk",
-    "CDSocketStatusSendAuthentificationFail",
-    "CDSocketStatusRecieveAuthentificationFail",
-    "CDSocketStatusRunLoopRunning",
-    "CDSocketStatusRunLoopEnded",
-    "CDSocketStatusError",
-    "CDSocketStatusOK",
-    "CDSocketJsonLengthOverflow",
-    "CDSocketTimeout",
-    "CDSocketStatusVehiclesMissing",
-};
 
 enum class Reaction { Nothing, Reset, AuthRestart, ErrorRestart, PlainRestart };
 
 Reaction ReactionTo(int status) {
   switch (status) {
-    case 0:
-    case 7:
+    case CDSocketStatusUnkown:
+    case CDSocketStatusRunLoopRunning:
       return Reaction::Reset;
-    case 6:
+    case CDSocketStatusRecieveAuthentificationFail:
       return Reaction::AuthRestart;
-    case 1:
-    case 3:
-    case 5:
+    case CDSocketStatusWinsockError:
+    case CDSocketStatusConnectError:
+    case CDSocketStatusSendAuthentificationFail:
       return Reaction::ErrorRestart;
-    case 9:
-    case 11:
-    case 12:
-    case 13:
+    case CDSocketStatusError:
+    case CDSocketJsonLengthOverflow:
+    case CDSocketTimeout:
+    case CDSocketStatusVehiclesMissing:
       return Reaction::PlainRestart;
     default:
       return Reaction::Nothing;
@@ -45,11 +28,6 @@ Reaction ReactionTo(int status) {
 }
 
 }  // namespace
-
-std::string LiveFeedStatusText(int status) {
-  if (status < 0 || status >= static_cast<int>(kStatusNames.size())) return "CDSocketStatusUndefined";
-  return kStatusNames[static_cast<std::size_t>(status)];
-}
 
 LiveFeedSupervisor::Step LiveFeedSupervisor::Tick(bool hasActiveMobileAgent, int status, bool workerRunning) {
   Step step;
@@ -62,7 +40,8 @@ LiveFeedSupervisor::Step LiveFeedSupervisor::Tick(bool hasActiveMobileAgent, int
     step.runLogLine = "Information: Start RI_DA Socket.\n";
     workerRunning = true;  // the worker just started: no second one in this tick
   }
-  const std::string name = LiveFeedStatusText(status);
+  ToggleBlink();
+  const std::string name = CDSocketStatusText(status);
   const Reaction reaction = ReactionTo(status);
   if (reaction == Reaction::Reset) {
     authFailures_ = 0;

@@ -12,12 +12,12 @@
 //   9, 11-13    other failures: plain restart (counters unchanged)
 //   2, 4, 8, 10 and any other code: nothing; 8 (loop ended after Stop) starts nothing.
 // A restart never starts a second worker while the first still runs: the step
-// is left for a later tick. Owned by the main window; UI thread only.
+// is left for a later tick. Every supervised tick flips the lamp's blink
+// phase; the lamp is red while a failure counter is above 0, else green and
+// grey in turn. Owned by the main window; UI thread only.
 #include <string>
 
-// The name of a status code ("CDSocketStatusRunLoopRunning", ...);
-// "CDSocketStatusUndefined" for a code outside the table.
-std::string LiveFeedStatusText(int status);
+#include "config/ApplicationConfig.h"  // COLORREF
 
 class LiveFeedSupervisor {
  public:
@@ -26,6 +26,10 @@ class LiveFeedSupervisor {
   static constexpr int kRepeatedFailureIntervalMs = 30000;
   // More failures of one kind in a row than this give the longer interval.
   static constexpr int kFailuresBeforeLongInterval = 5;
+  // Lamp colours (0x00BBGGRR).
+  static constexpr COLORREF kLampFailing = 0x0000FF;
+  static constexpr COLORREF kLampOn = 0x64D94C;
+  static constexpr COLORREF kLampOff = 0xEBEBEB;
 
   enum class Start { None, First, Again };
 
@@ -48,9 +52,15 @@ class LiveFeedSupervisor {
   int Errors() const { return errors_; }
   // Lamp state of the feed: red while a failure counter is above 0.
   bool Failing() const { return authFailures_ > 0 || errors_ > 0; }
+  void ToggleBlink() { blink_ = !blink_; }
+  bool Blink() const { return blink_; }
+  // The lamp's colour now: red while failing, else green in the blink phase
+  // and the dialog grey outside it.
+  COLORREF GetStatusColor() const { return Failing() ? kLampFailing : blink_ ? kLampOn : kLampOff; }
 
  private:
   bool started_ = false;
+  bool blink_ = false;
   int authFailures_ = 0;
   int errors_ = 0;
 };

@@ -43,11 +43,12 @@ class LiveFeedService {
   // while IsRunning().
   virtual void Start() = 0;
   virtual bool IsRunning() const = 0;
-  // The status code the worker wrote last (LiveFeedSupervisor.h).
+  // The status code the worker wrote last (feeds/CDSocketStatus.h).
   virtual int Status() const = 0;
-  virtual void ToggleBlink() = 0;
-  // Asks the worker to end at its next check.
+  // Asks the worker to end; every wait of the worker ends at once.
   virtual void Stop() = 0;
+  // Waits for the worker (after Stop, at the exit).
+  virtual void Join() = 0;
 };
 
 // The BCA auctions.

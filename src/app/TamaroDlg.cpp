@@ -323,6 +323,8 @@ TamaroDlg::~TamaroDlg() {
   ReleaseHitHandOvers();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   ownMobileReader_.reset();  // joins a feed run under way
+  if (services_.liveFeed == ownLiveFeed_.get()) services_.liveFeed = nullptr;
+  ownLiveFeed_.reset();  // stops and joins the push feed's run
   ownAutoscoutReader_.reset();
   // The program-wide records forget this window.
   if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
@@ -959,6 +961,8 @@ void TamaroDlg::LogOutAndTerminate() {
   // Workers waiting to hand a hit over are let go before the threads are joined.
   ReleaseHitHandOvers();
   if (releaseHitHandOvers_) releaseHitHandOvers_();
+  // Stopped above: its waits end at once and a hit it hands over is let go.
+  if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Join();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
   StoreColumnLayout();
   RunEndSequence();

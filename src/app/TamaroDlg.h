@@ -368,6 +368,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Asks for the routing, then makes the feed readers unless some are installed.
   void InitServerFeeds();
   std::unique_ptr<ServerFeedReader> ownMobileReader_, ownAutoscoutReader_;
+  std::unique_ptr<LiveFeedService> ownLiveFeed_;  // the push feed, unless a caller installed one
   // ----
   void LoadLookups();
   void LoadMobileLookup();

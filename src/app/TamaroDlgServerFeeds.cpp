@@ -1,5 +1,7 @@
-// The server routing and the feed readers of the maker's servers at start-up.
+// The server routing, the feed readers of the maker's servers and the live
+// push feed at start-up.
 #include "app/FeedReaderServices.h"
+#include "app/PushFeedService.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
@@ -19,5 +21,10 @@ void TamaroDlg::InitServerFeeds() {
     ownAutoscoutReader_ = std::make_unique<ServerFeedReaderService>(ServerFeedReaderService::Feed::AutoScout24,
                                                                     AS24ZRServerReader, this, TerminateFlag());
     services_.autoscoutReader = ownAutoscoutReader_.get();
+  }
+  // Timer 192 starts it once an active Mobile agent exists.
+  if (!services_.liveFeed) {
+    ownLiveFeed_ = std::make_unique<PushFeedService>(this);
+    services_.liveFeed = ownLiveFeed_.get();
   }
 }

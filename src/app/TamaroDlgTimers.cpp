@@ -31,7 +31,6 @@ namespace {
 // Lamp colours of the feed readers: green while the blink flag is set.
 constexpr COLORREF kLampOn = 0x64D94C;
 constexpr COLORREF kLampOff = 0xEBEBEB;
-constexpr COLORREF kLampFailing = 0x0000FF;
 
 void PaintLamp(QWidget* lamp, COLORREF colour) {
   if (auto* s = dynamic_cast<CColorStatic*>(lamp)) s->SetBkColor(colour);
@@ -128,8 +127,7 @@ void TamaroDlg::CheckLiveFeedSocket() {
   if (!step.runLogLine.empty()) TheLogger().Log(step.runLogLine);
   if (!step.socketLogLine.empty()) TheLogger().LogSocket(step.socketLogLine);
   if (step.start != LiveFeedSupervisor::Start::None) feed.Start();
-  feed.ToggleBlink();
-  PaintLamp(lampPushFeed_, liveFeed_.Failing() ? kLampFailing : kLampOn);
+  PaintLamp(lampPushFeed_, liveFeed_.GetStatusColor());
   SetTimer(main_timers::kLiveFeed, step.intervalMs);
 }
 

@@ -16,6 +16,8 @@ ApplicationConfig::ApplicationConfig() {
   currentYear = NowLocal().tm_year + 1900;
   // The auction source's last pull starts out at noon on New Year's Day 2016.
   bcaLastPullRequest = static_cast<std::int64_t>(MakeLocalTime(2016, 1, 1, 12, 0, 0));
+  // The maker's push feed server is built in (never saved).
+  liveFeedHost = "push.kolibra-software.de";
   // The server accounts start out as the built-in ones.
   const WebAccount maker = DefaultWebAccount(WebAccountKind::MakerServer);
   const WebAccount auction = DefaultWebAccount(WebAccountKind::AuctionServer);

@@ -17,25 +17,11 @@
 #include "core/Logger.h"
 #include "platform/FsPath.h"
 #include "platform/Sleeper.h"
+#include "support/RecordingReceiver.h"
 #include "support/TempDir.h"
 #include "support/TestSleepers.h"
 
 namespace {
-
-class RecordingReceiver : public HitTextReceiver {
- public:
-  long OnHitText(const std::string& hitText) override {
-    std::lock_guard<std::mutex> l(mu);
-    hits.push_back(hitText);
-    return 1;
-  }
-  std::vector<std::string> Hits() {
-    std::lock_guard<std::mutex> l(mu);
-    return hits;
-  }
-  std::mutex mu;
-  std::vector<std::string> hits;
-};
 
 // A sleeper that runs a step at its n-th call (the UI writing a command while
 // the search thread waits) and then returns at once like InstantSleeper.

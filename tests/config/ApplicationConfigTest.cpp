@@ -132,7 +132,7 @@ const std::vector<TextCase> kTexts = {
     T(tableheight, ""),
     T(ClientID, ""),
     T(doppelklick, ""),
-    T(liveFeedHost, ""),
+    T(liveFeedHost, "push.kolibra-software.de"),
     T(serviceCredential, ""),
     T(amtskennziffer, ""),
     T(phoneNumberPostfix, ""),

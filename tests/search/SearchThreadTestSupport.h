@@ -14,23 +14,7 @@
 #include "core/HitText.h"
 #include "platform/Clock.h"
 #include "platform/Sleeper.h"
-
-class RecordingReceiver : public HitTextReceiver {
- public:
-  long OnHitText(const std::string& hitText) override {
-    std::lock_guard<std::mutex> l(mu_);
-    hits_.push_back(hitText);
-    return 1;
-  }
-  std::vector<std::string> Hits() {
-    std::lock_guard<std::mutex> l(mu_);
-    return hits_;
-  }
-
- private:
-  std::mutex mu_;
-  std::vector<std::string> hits_;
-};
+#include "support/RecordingReceiver.h"
 
 // Returns at once and lets the fake clock run on by the time asked for, so a
 // server handler can see the pauses between requests.

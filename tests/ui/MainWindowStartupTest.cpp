@@ -59,12 +59,13 @@ struct FakeFeed : LiveFeedService {
   }
   bool IsRunning() const override { return running; }
   int Status() const override { return status; }
-  void ToggleBlink() override {}
   void Stop() override { ++stops; }
+  void Join() override { ++joins; }
   bool running = false;
   int status = 0;
   int starts = 0;
   int stops = 0;
+  int joins = 0;
 };
 
 struct FakeAuctions : AuctionService {
@@ -403,6 +404,7 @@ TEST_F(MainWindowStartup, PushFeedSupervisionThroughTheTimer) {
   // Stopped by the exit (status 8): nothing starts.
   dlg.LogOutAndTerminate();
   EXPECT_EQ(feed.stops, 1);
+  EXPECT_EQ(feed.joins, 1);
   feed.running = false;
   feed.status = 8;
   dlg.CheckLiveFeedSocket();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@
 #include "platform/FsPath.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "support/TestTcpServer.h"
 #include "UiTestHelpers.h"
 
 namespace fs = std::filesystem;
@@ -52,12 +55,12 @@ class ProgramRun : public ::testing::Test {
 
   fs::path Root() const { return t_.path() / "data"; }
 
-  void WriteSettings(const std::string& makerPassword) {
+  void WriteSettings(const std::string& makerPassword, const std::string& moreSettings = "") {
     WriteFileBytes(Root() / "Config" / "TamaroConfig.xml",
                    "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"
                    "<TamaroConfig Version=\"1.0\">\r\n<Parameterlist>\r\n"
                    "<makerServerPassword>" + makerPassword + "</makerServerPassword>\r\n"
-                   "<filterBcaVehicles>Nein</filterBcaVehicles>\r\n"
+                   "<filterBcaVehicles>Nein</filterBcaVehicles>\r\n" + moreSettings +
                    "</Parameterlist>\r\n</TamaroConfig>\r\n");
   }
 
@@ -65,7 +68,7 @@ class ProgramRun : public ::testing::Test {
     QProcessEnvironment env = ProgramEnvironment(QString::fromStdString(t_.str()));
     env.insert(QStringLiteral("TAMARO_REDIRECT"),
                QString::fromStdString(std::string(kMakerHost) + "=" + maker_.Origin() + ";https://" +
-                                      GetMarketHosts().autoscout + "=" + market_.Origin()));
+                                      GetMarketHosts().autoscout + "=" + market_.Origin() + moreRedirects_));
     QStringList args;
     for (const std::string& a : arguments) args << QString::fromStdString(a);
     process_.setProcessEnvironment(env);
@@ -95,6 +98,7 @@ class ProgramRun : public ::testing::Test {
   }
 
   TempDir t_;
+  std::string moreRedirects_;  // ";prefix=target" entries for the redirect table
   TestHttpServer maker_;
   TestHttpServer market_;
   QProcess process_;
@@ -175,6 +179,46 @@ TEST_F(ProgramRun, WithoutTheMakerPasswordNothingIsSentAndTheLogSaysWhy) {
   ASSERT_TRUE(Terminate(30000));
   // No agent file was there, and no agent was made: none is written.
   EXPECT_FALSE(fs::exists(Root() / "Suchparameter" / "suchparameter.suchparameter"));
+}
+
+TEST_F(ProgramRun, AnAdOfTheLivePushFeedBecomesAHit) {
+  maker_.On("/kbphp/version.php", TestHttpResponse::Text("<b>TAMARO: 5.77.5<br></b>", "text/html"));
+  WriteSettings("Kennwort-7", "<DoWriteExtendedRunLog>Ja</DoWriteExtendedRunLog>\r\n");
+  WriteFileBytes(Root() / "Suchparameter" / "suchparameter.suchparameter",
+                 WriteAgentFileText({Agent("Mobile (Wohn)", "WOHNAGENT", 1)}, 0, ""));
+  // An ad of this hour (the filters judge its age by the clock).
+  char modified[32];
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  std::strftime(modified, sizeof modified, "%Y-%m-%dT%H:%M:%S", &local);
+  const std::string json = std::string(R"({"ad":{"vehicleClass":"Motorhome","mobileAdId":"4711","make":"HYMER",)") +
+                           R"("model":"B 544","firstRegistration":"202005","modificationDate":")" + modified +
+                           R"(","seller":{"address":{"country":"DE"}}}})";
+  char length[16];
+  std::snprintf(length, sizeof length, "%zx", json.size());
+  TestTcpServer feed;
+  feed.Queue({TestTcpServer::AwaitRequest(),
+              TestTcpServer::Send("HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nok\r\n" +
+                                  std::string(length) + "\r\n" + json + "\r\n0\r\n")});
+  moreRedirects_ = ";tcp://push.kolibra-software.de:80=" + feed.Endpoint();
+
+  Start({});
+  ASSERT_TRUE(WaitForLog("Programmstart abgeschlossen", 120000)) << RunLogs(Root());
+  // Timer 192 starts the feed (an active Mobile agent exists); the ad becomes a hit.
+  ASSERT_TRUE(feed.WaitForConnections(1, std::chrono::seconds(60))) << RunLogs(Root());
+  ASSERT_TRUE(WaitForLog("Treffer: ", 60000)) << RunLogs(Root());
+  EXPECT_EQ(feed.Received(0).rfind("GET / HTTP/1.1\r\nHost: push.kolibra-software.de\r\n", 0), 0u)
+      << feed.Received(0);
+  const std::string log = RunLogs(Root());
+  EXPECT_NE(log.find("Information: Start RI_DA Socket."), std::string::npos) << log;
+  EXPECT_NE(log.find("(Mobile (Wohn))"), std::string::npos) << log;
+
+  // The end stops the quiet connection and joins the feed thread at once.
+  ASSERT_TRUE(Terminate(30000)) << process_.readAllStandardError().toStdString();
+  EXPECT_LT(elapsedMs_, 15000);
+  EXPECT_TRUE(feed.WaitForEnded(0, std::chrono::seconds(5)));
+  EXPECT_EQ(feed.ConnectionCount(), 1);
 }
 
 }  // namespace
