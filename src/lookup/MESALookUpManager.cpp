@@ -1,6 +1,8 @@
 #include "lookup/MESALookUpManager.h"
 
+#include <algorithm>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Codec.h"
@@ -144,6 +146,41 @@ const LookupTree* MESALookUpManager::MakesOfClass(int classId) const {
   return &const_cast<MESALookUpManager*>(this)->MakesRef(classId);
 }
 
+// The records of a list by key, upper-cased and trimmed as NameKey matches
+// them; each key's records in load order, so the first of the class wins as
+// in a walk over the list.
+class MESALookUpManager::KeyIndex {
+ public:
+  explicit KeyIndex(const LookupTree& list) {
+    for (const auto& node : list) byKey_[cp1252::Upper(TrimSpace(node->key))].push_back(node.get());
+  }
+
+  const HierarchicalLookupData* Find(std::string_view key, int classId) const {
+    key = TrimSpace(key);
+    // Keys are short: folded on the stack, a long one in a string.
+    char small[64];
+    std::string large;
+    char* folded = small;
+    if (key.size() > sizeof small) {
+      large.resize(key.size());
+      folded = large.data();
+    }
+    for (std::size_t i = 0; i < key.size(); ++i) folded[i] = cp1252::ToUpper(key[i]);
+    const auto it = byKey_.find(std::string_view(folded, key.size()));
+    if (it == byKey_.end()) return nullptr;
+    for (const HierarchicalLookupData* node : it->second)
+      if (classId == 0 || node->classId == classId) return node;
+    return nullptr;
+  }
+
+ private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  std::unordered_map<std::string, std::vector<const HierarchicalLookupData*>, Hash, std::equal_to<>> byKey_;
+};
+
 MESALookUpManager::MESALookUpManager() = default;
 MESALookUpManager::~MESALookUpManager() = default;
 
@@ -167,6 +204,8 @@ bool MESALookUpManager::LoadFromXml(const std::string& text) {
   LoadMakesAndModels(doc);
   LoadFeatures(doc);
   LoadCategories(doc);
+  featureKeys_ = std::make_unique<const KeyIndex>(features_);
+  categoryKeys_ = std::make_unique<const KeyIndex>(categories_);
   loaded_ = true;
   if (!HasMakes()) {
     ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Keine Marken gefunden.") + kOwner);
@@ -257,11 +296,14 @@ void MESALookUpManager::LoadClassItems(XmlDocument& doc, const char* set, const 
 // ---- classes ----------------------------------------------------------------
 
 int MESALookUpManager::GetClassId(const std::string& classKey) {
-  const std::string wanted = cp1252::Lower(classKey);
   std::size_t count = 0;
   const ClassInfo* table = Classes(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (cp1252::Lower(table[i].key) == wanted) return table[i].id;
+    const std::string_view key = table[i].key;
+    if (key.size() == classKey.size() &&
+        std::equal(key.begin(), key.end(), classKey.begin(),
+                   [](char a, char b) { return cp1252::ToLower(a) == cp1252::ToLower(b); }))
+      return table[i].id;
   }
   return kMobileNoClass;
 }
@@ -355,12 +397,11 @@ const HierarchicalLookupData* MESALookUpManager::FindModel(const HierarchicalLoo
 
 namespace {
 
-// The first record whose key (or value) matches and whose class fits (0: any).
-const HierarchicalLookupData* FindInClass(const LookupTree& list, const std::string& text, int classId,
-                                          bool byKey) {
+// The first record whose value matches and whose class fits (0: any).
+const HierarchicalLookupData* FindByValueInClass(const LookupTree& list, const std::string& text, int classId) {
   const NameKey wanted(text);
   for (const auto& node : list) {
-    if (!wanted.Matches(byKey ? node->key : node->value)) continue;
+    if (!wanted.Matches(node->value)) continue;
     if (classId == 0 || node->classId == classId) return node.get();
   }
   return nullptr;
@@ -369,19 +410,19 @@ const HierarchicalLookupData* FindInClass(const LookupTree& list, const std::str
 }  // namespace
 
 const HierarchicalLookupData* MESALookUpManager::FindCategoryByName(const std::string& value) const {
-  return FindInClass(categories_, value, 0, false);
+  return FindByValueInClass(categories_, value, 0);
 }
 
-const HierarchicalLookupData* MESALookUpManager::FindCategoryByKey(const std::string& key, int classId) const {
-  return FindInClass(categories_, key, classId, true);
+const HierarchicalLookupData* MESALookUpManager::FindCategoryByKey(std::string_view key, int classId) const {
+  return categoryKeys_ ? categoryKeys_->Find(key, classId) : nullptr;
 }
 
-const HierarchicalLookupData* MESALookUpManager::FindFeatureByKey(const std::string& key, int classId) const {
-  return FindInClass(features_, key, classId, true);
+const HierarchicalLookupData* MESALookUpManager::FindFeatureByKey(std::string_view key, int classId) const {
+  return featureKeys_ ? featureKeys_->Find(key, classId) : nullptr;
 }
 
 const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::string& value, int classId) const {
-  return FindInClass(features_, value, classId, false);
+  return FindByValueInClass(features_, value, classId);
 }
 
 std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {
