@@ -1,6 +1,8 @@
 #include "lookup/MESALookUpManager.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -148,11 +150,27 @@ const LookupTree* MESALookUpManager::MakesOfClass(int classId) const {
 
 // The records of a list by key, upper-cased and trimmed as NameKey matches
 // them; each key's records in load order, so the first of the class wins as
-// in a walk over the list.
+// in a walk over the list. An open-addressing table: the readers look up a
+// key for every feature of every ad.
 class MESALookUpManager::KeyIndex {
  public:
   explicit KeyIndex(const LookupTree& list) {
-    for (const auto& node : list) byKey_[cp1252::Upper(TrimSpace(node->key))].push_back(node.get());
+    std::unordered_map<std::string, std::size_t> entryOf;
+    for (const auto& node : list) {
+      std::string key = cp1252::Upper(TrimSpace(node->key));
+      const auto [it, added] = entryOf.try_emplace(key, entries_.size());
+      if (added) entries_.push_back(Entry{HashOf(key), std::move(key), {}});
+      entries_[it->second].nodes.push_back(node.get());
+    }
+    std::size_t size = 16;
+    while (size < entries_.size() * 2) size *= 2;
+    slots_.assign(size, kEmpty);
+    mask_ = size - 1;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      std::size_t slot = entries_[e].hash & mask_;
+      while (slots_[slot] != kEmpty) slot = (slot + 1) & mask_;
+      slots_[slot] = static_cast<std::uint32_t>(e);
+    }
   }
 
   const HierarchicalLookupData* Find(std::string_view key, int classId) const {
@@ -165,20 +183,46 @@ class MESALookUpManager::KeyIndex {
       large.resize(key.size());
       folded = large.data();
     }
-    for (std::size_t i = 0; i < key.size(); ++i) folded[i] = cp1252::ToUpper(key[i]);
-    const auto it = byKey_.find(std::string_view(folded, key.size()));
-    if (it == byKey_.end()) return nullptr;
-    for (const HierarchicalLookupData* node : it->second)
-      if (classId == 0 || node->classId == classId) return node;
+    const std::array<char, 256>& upper = UpperTable();
+    for (std::size_t i = 0; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
+    const std::string_view wanted(folded, key.size());
+    const std::size_t hash = HashOf(wanted);
+    for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
+      const Entry& e = entries_[slots_[slot]];
+      if (e.hash != hash || e.key != wanted) continue;
+      for (const HierarchicalLookupData* node : e.nodes)
+        if (classId == 0 || node->classId == classId) return node;
+      return nullptr;
+    }
     return nullptr;
   }
 
  private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  struct Entry {
+    std::size_t hash;
+    std::string key;
+    std::vector<const HierarchicalLookupData*> nodes;
   };
-  std::unordered_map<std::string, std::vector<const HierarchicalLookupData*>, Hash, std::equal_to<>> byKey_;
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+  // FNV-1a, folded so that the low bits (the slot) see every byte.
+  static std::size_t HashOf(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  static const std::array<char, 256>& UpperTable() {
+    static const std::array<char, 256> table = [] {
+      std::array<char, 256> t{};
+      for (int c = 0; c < 256; ++c) t[c] = cp1252::ToUpper(static_cast<char>(c));
+      return t;
+    }();
+    return table;
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;
 };
 
 MESALookUpManager::MESALookUpManager() = default;
