@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <array>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -139,28 +140,39 @@ bool KeptByCleaner(unsigned char c) {
 
 namespace {
 
-// A text the cleaner would give back unchanged: printable ASCII and the kept
-// letters (umlauts, ß, €) without entity, escape or quote characters, no
-// blank at either end, no two blanks in a row, at most 255 characters when cut. Most
-// names of the reference data are such texts; they skip the cleaner's many
-// passes.
-bool IsCleanAlready(std::string_view text, bool cutTo255) {
-  if ((cutTo255 && text.size() > 255) || text.empty() || text.front() == ' ' || text.back() == ' ') return false;
-  char before = 0;
-  for (char c : text) {
-    const auto u = static_cast<unsigned char>(c);
-    switch (u) {
-      case '&': case '<': case '>': case '\\': case '%': case '\'':
-        return false;
-      case 0xE4: case 0xF6: case 0xFC: case 0xC4: case 0xD6: case 0xDC: case 0xDF: case 0x80:
-        break;
-      default:
-        if (u < 32 || u > 126) return false;
-    }
-    if (c == ' ' && before == ' ') return false;
-    before = c;
-  }
+// A text of which the cleaner changes only the blanks: printable ASCII and
+// the kept letters (umlauts, ß, €) without entity, escape or quote
+// characters. No step of its lists matches such a text and its character
+// filter keeps every byte; most names of the reference data and most
+// descriptions are such texts and skip the cleaner's many passes.
+bool HasOnlyPlainCharacters(std::string_view text) {
+  static constexpr auto kPlain = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 32; c <= 126; ++c) plain[c] = true;
+    for (unsigned char c : {'&', '<', '>', '\\', '%', '\''}) plain[c] = false;
+    for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) plain[c] = true;
+    return plain;
+  }();
+  for (char c : text)
+    if (!kPlain[static_cast<unsigned char>(c)]) return false;
   return true;
+}
+
+// What the cleaner makes of such a text: runs of blanks become one blank,
+// blanks at either end go, then the cut.
+std::string CleanBlanks(std::string_view text, bool cutTo255) {
+  std::string out;
+  out.reserve(text.size());
+  std::size_t word = text.find_first_not_of(' ');
+  while (word != std::string_view::npos) {
+    const std::size_t blank = text.find(' ', word);
+    out.append(text.substr(word, blank - word));
+    if (blank == std::string_view::npos) break;
+    word = text.find_first_not_of(' ', blank);
+    if (word != std::string_view::npos) out += ' ';
+  }
+  if (cutTo255 && out.size() > 255) out.resize(255);
+  return out;
 }
 
 // A text DecodeHtmlEntitiesShort gives back unchanged: every step starts from
@@ -174,7 +186,7 @@ bool IsShortCleanAlready(std::string_view text) {
 }  // namespace
 
 std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
-  if (IsCleanAlready(input, cutTo255)) return std::string(input);
+  if (HasOnlyPlainCharacters(input)) return CleanBlanks(input, cutTo255);
   std::string text(input);
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte

@@ -16,6 +16,11 @@ MarketHosts GetMarketHosts() {
   return Hosts();
 }
 
+std::string GetMarketHost(std::string MarketHosts::*host) {
+  std::lock_guard<std::mutex> l(g_hostsLock);
+  return Hosts().*host;
+}
+
 void SetMarketHosts(MarketHosts hosts) {
   std::lock_guard<std::mutex> l(g_hostsLock);
   Hosts() = std::move(hosts);

@@ -61,5 +61,8 @@ struct MarketHosts {
 
 // A copy of the hosts in use.
 MarketHosts GetMarketHosts();
+// One of the hosts in use (GetMarketHost(&MarketHosts::mobileSite)), for
+// callers that read one often.
+std::string GetMarketHost(std::string MarketHosts::*host);
 // Replaces them (start-up of scripted runs).
 void SetMarketHosts(MarketHosts hosts);

@@ -1,6 +1,10 @@
 #include "lookup/MESALookUpManager.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 
 #include "core/Codec.h"
@@ -144,6 +148,83 @@ const LookupTree* MESALookUpManager::MakesOfClass(int classId) const {
   return &const_cast<MESALookUpManager*>(this)->MakesRef(classId);
 }
 
+// The records of a list by key, upper-cased and trimmed as NameKey matches
+// them; each key's records in load order, so the first of the class wins as
+// in a walk over the list. An open-addressing table: the readers look up a
+// key for every feature of every ad.
+class MESALookUpManager::KeyIndex {
+ public:
+  explicit KeyIndex(const LookupTree& list) {
+    std::unordered_map<std::string, std::size_t> entryOf;
+    for (const auto& node : list) {
+      std::string key = cp1252::Upper(TrimSpace(node->key));
+      const auto [it, added] = entryOf.try_emplace(key, entries_.size());
+      if (added) entries_.push_back(Entry{HashOf(key), std::move(key), {}});
+      entries_[it->second].nodes.push_back(node.get());
+    }
+    std::size_t size = 16;
+    while (size < entries_.size() * 2) size *= 2;
+    slots_.assign(size, kEmpty);
+    mask_ = size - 1;
+    for (std::size_t e = 0; e < entries_.size(); ++e) {
+      std::size_t slot = entries_[e].hash & mask_;
+      while (slots_[slot] != kEmpty) slot = (slot + 1) & mask_;
+      slots_[slot] = static_cast<std::uint32_t>(e);
+    }
+  }
+
+  const HierarchicalLookupData* Find(std::string_view key, int classId) const {
+    key = TrimSpace(key);
+    // Keys are short: folded on the stack, a long one in a string.
+    char small[64];
+    std::string large;
+    char* folded = small;
+    if (key.size() > sizeof small) {
+      large.resize(key.size());
+      folded = large.data();
+    }
+    const std::array<char, 256>& upper = UpperTable();
+    for (std::size_t i = 0; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
+    const std::string_view wanted(folded, key.size());
+    const std::size_t hash = HashOf(wanted);
+    for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
+      const Entry& e = entries_[slots_[slot]];
+      if (e.hash != hash || e.key != wanted) continue;
+      for (const HierarchicalLookupData* node : e.nodes)
+        if (classId == 0 || node->classId == classId) return node;
+      return nullptr;
+    }
+    return nullptr;
+  }
+
+ private:
+  struct Entry {
+    std::size_t hash;
+    std::string key;
+    std::vector<const HierarchicalLookupData*> nodes;
+  };
+  static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+
+  // FNV-1a, folded so that the low bits (the slot) see every byte.
+  static std::size_t HashOf(std::string_view s) {
+    std::uint64_t h = 14695981039346656037ull;
+    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  static const std::array<char, 256>& UpperTable() {
+    static const std::array<char, 256> table = [] {
+      std::array<char, 256> t{};
+      for (int c = 0; c < 256; ++c) t[c] = cp1252::ToUpper(static_cast<char>(c));
+      return t;
+    }();
+    return table;
+  }
+
+  std::vector<Entry> entries_;
+  std::vector<std::uint32_t> slots_;
+  std::size_t mask_ = 0;
+};
+
 MESALookUpManager::MESALookUpManager() = default;
 MESALookUpManager::~MESALookUpManager() = default;
 
@@ -167,6 +248,8 @@ bool MESALookUpManager::LoadFromXml(const std::string& text) {
   LoadMakesAndModels(doc);
   LoadFeatures(doc);
   LoadCategories(doc);
+  featureKeys_ = std::make_unique<const KeyIndex>(features_);
+  categoryKeys_ = std::make_unique<const KeyIndex>(categories_);
   loaded_ = true;
   if (!HasMakes()) {
     ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Keine Marken gefunden.") + kOwner);
@@ -257,11 +340,14 @@ void MESALookUpManager::LoadClassItems(XmlDocument& doc, const char* set, const 
 // ---- classes ----------------------------------------------------------------
 
 int MESALookUpManager::GetClassId(const std::string& classKey) {
-  const std::string wanted = cp1252::Lower(classKey);
   std::size_t count = 0;
   const ClassInfo* table = Classes(count);
   for (std::size_t i = 0; i < count; ++i) {
-    if (cp1252::Lower(table[i].key) == wanted) return table[i].id;
+    const std::string_view key = table[i].key;
+    if (key.size() == classKey.size() &&
+        std::equal(key.begin(), key.end(), classKey.begin(),
+                   [](char a, char b) { return cp1252::ToLower(a) == cp1252::ToLower(b); }))
+      return table[i].id;
   }
   return kMobileNoClass;
 }
@@ -355,12 +441,11 @@ const HierarchicalLookupData* MESALookUpManager::FindModel(const HierarchicalLoo
 
 namespace {
 
-// The first record whose key (or value) matches and whose class fits (0: any).
-const HierarchicalLookupData* FindInClass(const LookupTree& list, const std::string& text, int classId,
-                                          bool byKey) {
+// The first record whose value matches and whose class fits (0: any).
+const HierarchicalLookupData* FindByValueInClass(const LookupTree& list, const std::string& text, int classId) {
   const NameKey wanted(text);
   for (const auto& node : list) {
-    if (!wanted.Matches(byKey ? node->key : node->value)) continue;
+    if (!wanted.Matches(node->value)) continue;
     if (classId == 0 || node->classId == classId) return node.get();
   }
   return nullptr;
@@ -369,19 +454,19 @@ const HierarchicalLookupData* FindInClass(const LookupTree& list, const std::str
 }  // namespace
 
 const HierarchicalLookupData* MESALookUpManager::FindCategoryByName(const std::string& value) const {
-  return FindInClass(categories_, value, 0, false);
+  return FindByValueInClass(categories_, value, 0);
 }
 
-const HierarchicalLookupData* MESALookUpManager::FindCategoryByKey(const std::string& key, int classId) const {
-  return FindInClass(categories_, key, classId, true);
+const HierarchicalLookupData* MESALookUpManager::FindCategoryByKey(std::string_view key, int classId) const {
+  return categoryKeys_ ? categoryKeys_->Find(key, classId) : nullptr;
 }
 
-const HierarchicalLookupData* MESALookUpManager::FindFeatureByKey(const std::string& key, int classId) const {
-  return FindInClass(features_, key, classId, true);
+const HierarchicalLookupData* MESALookUpManager::FindFeatureByKey(std::string_view key, int classId) const {
+  return featureKeys_ ? featureKeys_->Find(key, classId) : nullptr;
 }
 
 const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::string& value, int classId) const {
-  return FindInClass(features_, value, classId, false);
+  return FindByValueInClass(features_, value, classId);
 }
 
 std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lookup/LookupData.h"
@@ -135,8 +136,8 @@ class MESALookUpManager {
 
   // Categories and features; a class id of 0 takes every class.
   const HierarchicalLookupData* FindCategoryByName(const std::string& value) const;
-  const HierarchicalLookupData* FindCategoryByKey(const std::string& key, int classId) const;
-  const HierarchicalLookupData* FindFeatureByKey(const std::string& key, int classId) const;
+  const HierarchicalLookupData* FindCategoryByKey(std::string_view key, int classId) const;
+  const HierarchicalLookupData* FindFeatureByKey(std::string_view key, int classId) const;
   const HierarchicalLookupData* FindFeatureByName(const std::string& value, int classId) const;
   // Comma-separated feature keys -> their texts, joined by ", " (unknown keys
   // and features without text drop out); and the way back.
@@ -218,6 +219,11 @@ class MESALookUpManager {
   LookupTree agriculturalMakes_;
   LookupTree features_;
   LookupTree categories_;
+  // The features and categories by key for the key look-ups; built once
+  // after loading, then only read.
+  class KeyIndex;
+  std::unique_ptr<const KeyIndex> featureKeys_;
+  std::unique_ptr<const KeyIndex> categoryKeys_;
   Table gears_;
   Table fuels_;
   MakeEntryList makeEntries_;         // no data fills them

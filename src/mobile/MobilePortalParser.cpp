@@ -10,6 +10,7 @@
 #include "feeds/MobileMesaTranslator.h"
 #include "mobile/MobileXmlRead.h"
 #include "platform/Clock.h"
+#include "platform/Cp1252.h"
 #include "platform/XmlDocument.h"
 
 namespace {
@@ -41,96 +42,156 @@ std::string LocalClockText() {
   return buffer;
 }
 
+// Nothing but white space (or nothing at all).
+bool IsBlank(std::string_view text) {
+  for (char c : text)
+    if (!cp1252::IsSpace(c)) return false;
+  return true;
+}
+
+// The parts of the document the reader takes, each the first element of its
+// name below its parent.
+struct AdParts {
+  XmlElement creationDate, modificationDate, vehicle, description, images, price, seller;
+};
+constexpr ChildField<AdParts> kAdParts[] = {
+    {"ad:creation-date", &AdParts::creationDate}, {"ad:modification-date", &AdParts::modificationDate},
+    {"ad:vehicle", &AdParts::vehicle},            {"ad:description", &AdParts::description},
+    {"ad:images", &AdParts::images},              {"ad:price", &AdParts::price},
+    {"seller:seller", &AdParts::seller},
+};
+
+struct VehicleParts {
+  XmlElement vehicleClass, category, make, modelDescription, damage, features, specifics;
+};
+constexpr ChildField<VehicleParts> kVehicleParts[] = {
+    {"ad:class", &VehicleParts::vehicleClass},
+    {"ad:category", &VehicleParts::category},
+    {"ad:make", &VehicleParts::make},
+    {"ad:model-description", &VehicleParts::modelDescription},
+    {"ad:damage-and-unrepaired", &VehicleParts::damage},
+    {"ad:features", &VehicleParts::features},
+    {"ad:specifics", &VehicleParts::specifics},
+};
+
+struct SpecificParts {
+  XmlElement exteriorColor, mileage, generalInspection, doorCount, seats, firstRegistration, emissionClass,
+      emissionSticker, fuel, gearbox, power, climatisation, cubicCapacity, condition;
+};
+constexpr ChildField<SpecificParts> kSpecificParts[] = {
+    {"ad:exterior-color", &SpecificParts::exteriorColor},
+    {"ad:mileage", &SpecificParts::mileage},
+    {"ad:general-inspection", &SpecificParts::generalInspection},
+    {"ad:door-count", &SpecificParts::doorCount},
+    {"ad:num-seats", &SpecificParts::seats},
+    {"ad:first-registration", &SpecificParts::firstRegistration},
+    {"ad:emission-class", &SpecificParts::emissionClass},
+    {"ad:emission-sticker", &SpecificParts::emissionSticker},
+    {"ad:fuel", &SpecificParts::fuel},
+    {"ad:gearbox", &SpecificParts::gearbox},
+    {"ad:power", &SpecificParts::power},
+    {"ad:climatisation", &SpecificParts::climatisation},
+    {"ad:cubic-capacity", &SpecificParts::cubicCapacity},
+    {"ad:condition", &SpecificParts::condition},
+};
+
+struct SellerParts {
+  XmlElement type, companyName, address, phone;
+};
+constexpr ChildField<SellerParts> kSellerParts[] = {
+    {"seller:type", &SellerParts::type},
+    {"seller:company-name", &SellerParts::companyName},
+    {"seller:address", &SellerParts::address},
+    {"seller:phone", &SellerParts::phone},
+};
+
+struct AddressParts {
+  XmlElement zipcode, city, countryCode;
+};
+constexpr ChildField<AddressParts> kAddressParts[] = {
+    {"seller:zipcode", &AddressParts::zipcode},
+    {"seller:city", &AddressParts::city},
+    {"seller:country-code", &AddressParts::countryCode},
+};
+
 }  // namespace
 
 VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
   VehicleDetails d;
   XmlDocument doc;
-  if (record_convert::Trim(document).empty() || !doc.SetDoc(document)) return d;
+  if (IsBlank(document) || !doc.SetDoc(document)) return d;
   doc.ResetPos();
-  const bool hasRoot = doc.FindElem("ad:ad");
-  if (hasRoot) {
-    d.adId = doc.GetAttrib("key");
-    doc.IntoElem();
-  }
-  // Outside a root "ad:ad" nothing is found: reads go to an empty document.
-  XmlDocument empty;
-  XmlDocument& x = hasRoot ? doc : empty;
+  // Outside a root "ad:ad" nothing is found: every handle below is null.
+  const XmlElement root = doc.FindElem("ad:ad") ? doc.MainElement() : XmlElement();
+  d.adId = root.Attrib("key");
+  const AdParts ad = FirstChildren(root, kAdParts);
 
-  d.creationDate = PathAttrib(x, {"ad:creation-date"}, "value");
-  d.modificationDate = PathAttrib(x, {"ad:modification-date"}, "value");
+  d.creationDate = ad.creationDate.Attrib("value");
+  d.modificationDate = ad.modificationDate.Attrib("value");
   std::string stickerKey, fuelKey, gearKey, power, climatisationKey;
   std::string make, model, condition, mileage, features;
-  if (EnterPath(x, {"ad:vehicle"})) {
-    const int classId = MESALookUpManager::GetClassId(PathAttrib(x, {"ad:class"}, "key"));
-    const std::string categoryKey = PathAttrib(x, {"ad:category"}, "key");
+  if (ad.vehicle) {
+    const VehicleParts v = FirstChildren(ad.vehicle, kVehicleParts);
+    const int classId = MESALookUpManager::GetClassId(std::string(v.vehicleClass.Attrib("key")));
+    const std::string_view categoryKey = v.category.Attrib("key");
     const HierarchicalLookupData* category = theMesaLookup.FindCategoryByKey(categoryKey, classId);
-    d.category = category ? category->DisplayName() : categoryKey;
-    make = PathAttrib(x, {"ad:make"}, "key");
-    model = PathAttrib(x, {"ad:model-description"}, "value");
-    d.damageUnrepaired = PathAttrib(x, {"ad:damage-and-unrepaired"}, "value") == "true";
-    if (EnterPath(x, {"ad:features"})) {
-      while (x.FindElem("ad:feature")) {
-        if (const HierarchicalLookupData* f = theMesaLookup.FindFeatureByKey(x.GetAttrib("key"), 0))
-          features += f->DisplayName() + ", ";
-      }
-      x.OutOfElem();
+    d.category = category ? category->DisplayName() : std::string(categoryKey);
+    make = v.make.Attrib("key");
+    model = v.modelDescription.Attrib("value");
+    d.damageUnrepaired = v.damage.Attrib("value") == "true";
+    for (XmlElement f = v.features.FirstChild("ad:feature"); f; f = f.NextSibling("ad:feature")) {
+      if (const HierarchicalLookupData* feature = theMesaLookup.FindFeatureByKey(f.Attrib("key"), 0))
+        features.append(feature->DisplayName()).append(", ");
     }
-    if (EnterPath(x, {"ad:specifics"})) {
-      d.exteriorColor = MobileMesaTranslator().TranslateColor(PathAttrib(x, {"ad:exterior-color"}, "key"));
-      if (PathAttrib(x, {"ad:exterior-color", "ad:metalic"}, "value") == "true") d.exteriorColor += " metallic";
-      mileage = PathAttrib(x, {"ad:mileage"}, "value");
-      d.generalInspection = PathAttrib(x, {"ad:general-inspection"}, "value");
-      d.doors = MobileMesaTranslator().TranslateDoorCount(PathAttrib(x, {"ad:door-count"}, "key"));
-      d.seats = PathAttrib(x, {"ad:num-seats"}, "Value");
-      d.firstRegistration = PathAttrib(x, {"ad:first-registration"}, "value");
-      d.emissionClass = PathAttrib(x, {"ad:emission-class"}, "key");
-      stickerKey = PathAttrib(x, {"ad:emission-sticker"}, "key");
-      fuelKey = PathAttrib(x, {"ad:fuel"}, "key");
-      gearKey = PathAttrib(x, {"ad:gearbox"}, "key");
-      power = PathAttrib(x, {"ad:power"}, "value");
-      climatisationKey = PathAttrib(x, {"ad:climatisation"}, "key");
-      d.cubicCapacity = PathAttrib(x, {"ad:cubic-capacity"}, "value");
-      condition = MobileMesaTranslator().TranslateCondition(PathAttrib(x, {"ad:condition"}, "key"));
-      x.OutOfElem();
+    if (v.specifics) {
+      const SpecificParts sp = FirstChildren(v.specifics, kSpecificParts);
+      const MobileMesaTranslator translate;
+      d.exteriorColor = translate.TranslateColor(sp.exteriorColor.Attrib("key"));
+      if (sp.exteriorColor.FirstChild("ad:metalic").Attrib("value") == "true") d.exteriorColor += " metallic";
+      mileage = sp.mileage.Attrib("value");
+      d.generalInspection = sp.generalInspection.Attrib("value");
+      d.doors = translate.TranslateDoorCount(sp.doorCount.Attrib("key"));
+      d.seats = sp.seats.Attrib("Value");
+      d.firstRegistration = sp.firstRegistration.Attrib("value");
+      d.emissionClass = sp.emissionClass.Attrib("key");
+      stickerKey = sp.emissionSticker.Attrib("key");
+      fuelKey = sp.fuel.Attrib("key");
+      gearKey = sp.gearbox.Attrib("key");
+      power = sp.power.Attrib("value");
+      climatisationKey = sp.climatisation.Attrib("key");
+      d.cubicCapacity = sp.cubicCapacity.Attrib("value");
+      condition = translate.TranslateCondition(sp.condition.Attrib("key"));
     }
-    x.OutOfElem();
   }
-  d.emissionSticker = MobileMesaTranslator().TranslateEmissionSticker(stickerKey);
+  const MobileMesaTranslator translate;
+  d.emissionSticker = translate.TranslateEmissionSticker(stickerKey);
   d.fuel = theMesaLookup.GetFuel(fuelKey);
   d.gearbox = theMesaLookup.GetGear(gearKey);
   d.power = power + " kW";
-  d.climatisation = MobileMesaTranslator().TranslateClimatisation(climatisationKey);
+  d.climatisation = translate.TranslateClimatisation(climatisationKey);
 
-  std::string description;
-  if (EnterPath(x, {"ad:description"})) {
-    x.OutOfElem();
-    description = x.GetData();
-  }
+  const std::string description = ad.description.Data();
 
   std::string images;
-  if (EnterPath(x, {"ad:images"})) {
-    while (x.FindElem("ad:image")) {
-      x.IntoElem();
-      while (x.FindElem("ad:representation"))
-        if (x.GetAttrib("size") == "L") images += x.GetAttrib("url") + "|";
-      x.OutOfElem();
-    }
-    x.OutOfElem();
+  for (XmlElement image = ad.images.FirstChild("ad:image"); image; image = image.NextSibling("ad:image")) {
+    for (XmlElement r = image.FirstChild("ad:representation"); r; r = r.NextSibling("ad:representation"))
+      if (r.Attrib("size") == "L") images.append(r.Attrib("url")).append("|");
   }
 
-  std::string price = PathAttrib(x, {"ad:price", "ad:consumer-price-amount"}, "value");
-  d.vatable = PathAttrib(x, {"ad:price", "ad:vatable"}, "value") == "true";
+  std::string price(ad.price.FirstChild("ad:consumer-price-amount").Attrib("value"));
+  d.vatable = ad.price.FirstChild("ad:vatable").Attrib("value") == "true";
 
-  const std::string sellerKind = PathAttrib(x, {"seller:seller", "seller:type"}, "value");
-  d.sellerName = DecodeHtmlEntitiesShort(PathAttrib(x, {"seller:seller", "seller:company-name"}, "value"));
-  const std::string zip = PathAttrib(x, {"seller:seller", "seller:address", "seller:zipcode"}, "value");
-  const std::string town = PathAttrib(x, {"seller:seller", "seller:address", "seller:city"}, "value");
-  std::string country = PathAttrib(x, {"seller:seller", "seller:address", "seller:country-code"}, "value");
+  const SellerParts seller = FirstChildren(ad.seller, kSellerParts);
+  const std::string_view sellerKind = seller.type.Attrib("value");
+  d.sellerName = DecodeHtmlEntitiesShort(seller.companyName.Attrib("value"));
+  const AddressParts address = FirstChildren(seller.address, kAddressParts);
+  const std::string_view zip = address.zipcode.Attrib("value");
+  const std::string_view town = address.city.Attrib("value");
+  std::string country(address.countryCode.Attrib("value"));
   ReplaceAll(country, "DE", "D");
-  const std::string callingCode = PathAttrib(x, {"seller:seller", "seller:phone"}, "country-calling-code");
-  const std::string areaCode = PathAttrib(x, {"seller:seller", "seller:phone"}, "area-code");
-  const std::string number = PathAttrib(x, {"seller:seller", "seller:phone"}, "number");
+  const std::string_view callingCode = seller.phone.Attrib("country-calling-code");
+  const std::string_view areaCode = seller.phone.Attrib("area-code");
+  const std::string_view number = seller.phone.Attrib("number");
 
   // Finishing, in this order.
   if (const std::size_t dot = price.find('.'); dot != std::string::npos) price.erase(dot);
@@ -143,29 +204,32 @@ VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
   d.mileage += " km";
 
   const bool privateSeller = sellerKind == "FOR_SALE_BY_OWNER";
-  std::string list = TrimList(features);
-  if (!d.emissionClass.empty()) list = d.emissionClass + ", " + list;
-  if (d.vatable) list = "MwSt. ausweisbar, " + list;
-  if (d.damageUnrepaired) list = "Beschädigtes Fahrzeug,UNFALL," + list;
-  if (!d.fuel.empty()) list = d.fuel + ", " + list;
-  if (!condition.empty()) list = condition + ", " + list;
+  // The seller's kind, climatisation, condition, fuel, damage, VAT and
+  // emission class lead the features.
+  std::string list = privateSeller ? "Privatinserat, " : "Händler, ";
   if (!d.climatisation.empty() && d.climatisation != "Keine Klimaanlage oder -automatik")
-    list = d.climatisation + ", " + list;
-  list = (privateSeller ? "Privatinserat, " : "Händler, ") + list;
+    list.append(d.climatisation).append(", ");
+  if (!condition.empty()) list.append(condition).append(", ");
+  if (!d.fuel.empty()) list.append(d.fuel).append(", ");
+  if (d.damageUnrepaired) list += "Beschädigtes Fahrzeug,UNFALL,";
+  if (d.vatable) list += "MwSt. ausweisbar, ";
+  if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", ");
+  list += TrimList(features);
   d.features = DecodeHtmlEntities(TrimList(list), false);
   d.sellerType = privateSeller ? "Privater Anbieter" : "Händler";
 
   if (!images.empty() && images.back() == '|') images.pop_back();
   d.imageUrls = images;
-  std::string city = zip + " " + town;
-  if (!country.empty()) city += " (" + country + ")";
+  std::string city(zip);
+  city.append(" ").append(town);
+  if (!country.empty()) city.append(" (").append(country).append(")");
   d.sellerCity = DecodeHtmlEntitiesShort(city);
-  d.sellerCountryZip = country + "-" + zip;
-  d.phone = "+" + callingCode + " " + areaCode + " " + number;
+  d.sellerCountryZip.append(country).append("-").append(zip);
+  d.phone.append("+").append(callingCode).append(" ").append(areaCode).append(" ").append(number);
   d.modelDescription = DecodeHtmlEntitiesShort(record_convert::Trim(make + " " + model));
   d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(description)), false);
   d.readTime = LocalClockText();
-  d.marketKey = GetMarketHosts().mobileDisplayName;
+  d.marketKey = GetMarketHost(&MarketHosts::mobileDisplayName);
   d.readState = d.modelDescription.empty() ? 2 : 1;
   return d;
 }

@@ -349,21 +349,32 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   if (IsBlank(rest)) return true;
 
   // Blank text is kept where it is an element's only content, so that blank
-  // values stay; ResolveEntities then drops the blank text that is layout.
-  // A text without blank values and without "&" leaves the parser nothing to
-  // keep, resolve or drop: it skips blank text itself, and the tree needs no
-  // second walk.
+  // values stay; ResolveEntities then drops the blank text that is layout
+  // (it holds a line end). A text without line ends has no layout: the parser
+  // keeps its blank values and nothing needs dropping. A text with line ends
+  // but without blank values leaves the parser nothing to keep: it skips
+  // blank text itself.
+  // References: where the only ones are named entities ("&amp;", "&lt;", ...)
+  // the parser resolves them itself, exactly as our pass would; numeric
+  // references need our pass, which gives Windows-1252 bytes where the parser
+  // would write UTF-8. Without layout to drop and references for our pass the
+  // tree needs no second walk.
   // The text written back is about as long, with line ends added.
   sizeHint_ = text.size() + text.size() / 4;
-  const bool blankValues = MayHoldBlankValue(text);
-  const bool walk = blankValues || text.find('&') != std::string_view::npos;
-  const unsigned options = blankValues ? kParseOptions : kParseOptions & ~pugi::parse_ws_pcdata_single;
+  const bool lineEnds = std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
+  const bool dropLayout = lineEnds && MayHoldBlankValue(text);
+  const bool keepBlank = !lineEnds || dropLayout;
+  const bool references = text.find('&') != std::string_view::npos;
+  const bool parserResolves = references && !dropLayout && text.find("&#") == std::string_view::npos;
+  const bool walk = dropLayout || (references && !parserResolves);
+  unsigned options = keepBlank ? kParseOptions : kParseOptions & ~pugi::parse_ws_pcdata_single;
+  if (parserResolves) options |= pugi::parse_escapes;
   pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
   if (!r) {
     error_ = std::string("XML-Dokument fehlerhaft: ") + r.description() + " (bei Zeichen " +
              std::to_string(r.offset) + ")";
     if (keepPartial) {
-      ResolveEntities(*doc_);
+      if (!parserResolves) ResolveEntities(*doc_);
     } else {
       doc_->reset();
       declaration_.clear();
@@ -501,6 +512,38 @@ std::string XmlDocument::GetChildDataByName(std::string_view name) const {
   if (!main_ || name.empty()) return {};
   return DataOf(NextElement(main_, nullptr, name));
 }
+
+// ---- one-walk reading ---------------------------------------------------------
+
+std::string_view XmlElement::Name() const { return node_ ? N(node_).name() : std::string_view(); }
+
+XmlElement XmlElement::FirstChild(std::string_view name) const {
+  return XmlElement(NextElement(node_, nullptr, name));
+}
+
+XmlElement XmlElement::NextSibling(std::string_view name) const {
+  if (!node_) return {};
+  for (xml_node n = N(node_).next_sibling(); n; n = n.next_sibling())
+    if (NameIs(n, name)) return XmlElement(n.internal_object());
+  return {};
+}
+
+std::string_view XmlElement::Attrib(std::string_view name) const { return AttribViewOf(node_, name); }
+
+// The library's own searches match names only; with our parse options only
+// elements (and no processing instructions) have names.
+XmlElement XmlElement::FirstChild(const char* name) const {
+  if (!*name) return FirstChild(std::string_view());
+  return XmlElement(N(node_).child(name).internal_object());
+}
+
+XmlElement XmlElement::NextSibling(const char* name) const {
+  if (!*name) return NextSibling(std::string_view());
+  return XmlElement(N(node_).next_sibling(name).internal_object());
+}
+
+std::string_view XmlElement::Attrib(const char* name) const { return N(node_).attribute(name).value(); }
+std::string XmlElement::Data() const { return DataOf(node_); }
 
 // ---- writing ----------------------------------------------------------------
 

@@ -36,6 +36,39 @@ struct xml_node_struct;
 inline constexpr std::string_view kHouseXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>";
 
+// A read-only handle on one element, for readers that take a whole document
+// in one walk without moving the cursor (XmlDocument::MainElement). Copied
+// freely; valid while the element stays in the document and the document is
+// not changed. Names compare literally, prefix included. A null handle reads
+// as an element without children, attributes or text.
+class XmlElement {
+ public:
+  XmlElement() = default;
+  explicit operator bool() const { return node_ != nullptr; }
+
+  std::string_view Name() const;
+  // The first child element named `name` (any element when empty); null when none.
+  XmlElement FirstChild(std::string_view name = {}) const;
+  // The next element among this one's siblings named `name` (any when empty);
+  // null when none.
+  XmlElement NextSibling(std::string_view name = {}) const;
+  // The value of the attribute (entities resolved), without a copy; empty when
+  // it is missing.
+  std::string_view Attrib(std::string_view name) const;
+  // The same for a name that is a C string (a literal): searched inside the
+  // XML library, the quicker way for readers that look up many names.
+  XmlElement FirstChild(const char* name) const;
+  XmlElement NextSibling(const char* name) const;
+  std::string_view Attrib(const char* name) const;
+  // The element's text, as XmlDocument::GetData.
+  std::string Data() const;
+
+ private:
+  friend class XmlDocument;
+  explicit XmlElement(pugi::xml_node_struct* node) : node_(node) {}
+  pugi::xml_node_struct* node_ = nullptr;
+};
+
 class XmlDocument {
  public:
   // A saved cursor (SavePos / RestorePos). Valid while the elements it points
@@ -142,6 +175,9 @@ class XmlDocument {
   // The text of the first child of the main element named `name`, searched from
   // the first child; empty when there is none. Moves no position.
   std::string GetChildDataByName(std::string_view name) const;
+  // The main element as a handle for a one-walk reader; null without a main
+  // position.
+  XmlElement MainElement() const { return XmlElement(main_); }
 
   // ---- writing -------------------------------------------------------------
 

@@ -114,6 +114,10 @@ TEST(DecodeHtmlEntities, CleanTextsAndNearMisses) {
       {"\xe9t\xe9", true, "ete"},
       {long300, true, std::string(255, 'x')},
       {long300, false, long300},
+      // Only blanks to mend: runs collapse, the ends go, then the cut (which
+      // may leave a blank at the end).
+      {"  Golf   GTI  ", true, "Golf GTI"},
+      {" " + std::string(254, 'x') + "   yy", true, std::string(254, 'x') + " "},
   };
   for (const auto& c : cases) EXPECT_EQ(DecodeHtmlEntities(c.in, c.cut), c.out) << c.in;
   for (const std::string& clean : {std::string("Golf GTI (5G1)"), std::string("a=b; c")})

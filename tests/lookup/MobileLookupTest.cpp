@@ -447,6 +447,8 @@ TEST_F(MobileFixture, CategoryAndFeatureFinders) {
 
   EXPECT_EQ(manager.FindFeatureByKey("ABS", 0)->value, "ABS");
   EXPECT_EQ(manager.FindFeatureByKey("abs", 6)->value, "ABS-Bremse");
+  EXPECT_EQ(manager.FindFeatureByKey(" Abs\t", 6)->value, "ABS-Bremse");  // trimmed, any case
+  EXPECT_EQ(manager.FindCategoryByKey(" tipper ", 4)->value, "Kipper");
   EXPECT_EQ(manager.FindFeatureByKey("ABS", 9), nullptr);
   EXPECT_EQ(manager.FindFeatureByKey("SAIL", 0)->classId, 0);
   EXPECT_EQ(manager.FindFeatureByKey("EMPTY", 0), nullptr);

@@ -1,6 +1,8 @@
-// The Mobile bridge search thread end to end: a FakeBridge answers the
-// searches and ad requests, the thread runs under the search runtime, and
-// the test records its waits and the hits the owner window receives.
+// The Mobile bridge search thread end to end: the maker's server (a
+// TestHttpServer) answers the server routing as at start-up, which routes
+// the bridge operations to a FakeBridge that answers the searches and ad
+// requests; the thread runs under the search runtime, and the test records
+// its waits and the hits the owner window receives.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,9 +14,13 @@
 #include "agents/AgentSearchThread.h"
 #include "core/HitText.h"
 #include "core/Suchparameter.h"
+#include "core/WebSupport.h"
+#include "feeds/ZRLoadBalancer.h"
 #include "mobile/MobileBridgeSearch.h"
 #include "mobile/MobileNameSpace.h"
 #include "mobile/ServiceParameter.h"
+#include "platform/HttpRedirect.h"
+#include "support/TestHttpServer.h"
 #include "../search/SearchThreadTestSupport.h"
 
 namespace {
@@ -45,10 +51,34 @@ std::string AdOf(const std::string& model, const std::string& description = "") 
                     description.empty() ? "" : "<ns9:description>" + description + "</ns9:description>");
 }
 
+constexpr const char* kMakerBase = "http://maker.example/kbphp/";
+
+// The maker server's routing: both bridge services on the FakeBridge's
+// hosts, with destinations of their own.
+std::string RoutingAnswer() {
+  return std::string("<?xml version=\"1.0\"?><Markets>"
+                     "<Market Typ=\"MobileBridgeSearch\"><Host>") +
+         FakeBridge::kSearchHost +
+         "</Host><MethodDestinations><MethodDestination method=\"GetSearch\" destination=\"RoutedSearch\"/>"
+         "</MethodDestinations></Market>"
+         "<Market Typ=\"MobileBridgeAd\"><Host>" +
+         FakeBridge::kAdHost +
+         "</Host><MethodDestinations><MethodDestination method=\"GetAd\" destination=\"RoutedAd\"/>"
+         "</MethodDestinations></Market></Markets>";
+}
+
 class MobileBridgeSearchTest : public BridgeFixture {
  protected:
   void SetUp() override {
     BridgeFixture::SetUp();
+    // Nothing routed yet: the hosts come from the maker server's answer, as
+    // the main window's start-up asks for it.
+    theConfig.WriteShared([](ApplicationConfig& c) { c.markets = MarketServerConfig(); });
+    SetHttpRedirects(bridge_.RedirectTable() + ";http://maker.example=" + maker_.Origin());
+    SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "RoutingPw1"});
+    maker_.On("/kbphp/server_routing2.php", TestHttpResponse::Text(RoutingAnswer(), "text/xml"));
+    ASSERT_TRUE(ZRLoadBalancer().GetServerRouting(kMakerBase, kTestClientId, "Kolibra Tamaro Client"));
+    ASSERT_EQ(theConfig.GetMarkets().mobileBridgeSearchHost, FakeBridge::kSearchHost);
     LoadMobileLookupOnce();
     TheLogger().SetWriteErrorLog(1);
     NewAgent("Mobile (Wohnmobile)");
@@ -56,6 +86,7 @@ class MobileBridgeSearchTest : public BridgeFixture {
   void TearDown() override {
     threads_.StopAll(10s);
     theConfig.abortIfTooMuchVehicles = false;
+    SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
     BridgeFixture::TearDown();
   }
   void NewAgent(const std::string& market) {
@@ -98,6 +129,7 @@ class MobileBridgeSearchTest : public BridgeFixture {
     return ops;
   }
 
+  TestHttpServer maker_;
   std::mutex mu_;
   std::vector<long long> waits_;
   RecordingReceiver receiver_;
@@ -118,6 +150,11 @@ TEST_F(MobileBridgeSearchTest, TwoPageRoundSendsEveryNewListingCompletedFromItsA
   const std::vector<FakeBridge::Call> calls = bridge_.Calls();
   EXPECT_NE(calls[0].envelope.find("<Page_number>1</Page_number>"), std::string::npos);
   EXPECT_NE(calls[3].envelope.find("<Page_number>2</Page_number>"), std::string::npos);
+  // The routed destinations travel with the requests.
+  EXPECT_NE(calls[0].envelope.find("<SearchDestination>RoutedSearch</SearchDestination>"), std::string::npos);
+  EXPECT_NE(calls[1].envelope.find("<AdDestination>RoutedAd</AdDestination>"), std::string::npos);
+  EXPECT_EQ(calls[0].path, "/SearchService.asmx");
+  EXPECT_EQ(calls[1].path, "/AdService.asmx");
   EXPECT_EQ(Hit("autoid"), (std::vector<std::string>{"11", "12", "13"}));
   EXPECT_EQ(Hit("autoname"), (std::vector<std::string>{"HYMER B 544 Classic", "HYMER B 678 DL", "HYMER Exsis i"}));
   EXPECT_EQ(Hit("autofarbe"), (std::vector<std::string>{"Weiß", "Weiß", "Weiß"}));

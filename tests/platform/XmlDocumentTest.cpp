@@ -183,6 +183,9 @@ TEST(XmlDocument, EntitiesAreResolvedIntoWindows1252) {
       {"a & b", "a & b"},
       {"&#;&#x;", "&#;&#x;"},
       {"&amp;amp;", "&amp;"},
+      {"&amp;#252;", "&#252;"},   // resolved once, never twice
+      {"&lt &gt", "&lt &gt"},     // no ';': no reference
+      {"&amp; &#252;", "& ü"},    // named and numeric references in one text
       {"\xFC\x80\xE4", "ü€ä"},    // raw bytes pass through
   };
   for (const Case& c : cases) {
@@ -317,6 +320,26 @@ TEST(XmlDocument, BlankValuesStayButLineEndsAreLayout) {
   EXPECT_EQ(x.GetDoc(), "<r>\r\n<a>  </a>\r\n<b/>\r\n<c/>\r\n<d>&#13;</d>\r\n</r>\r\n");
 }
 
+// Blank values with and without line ends elsewhere in the text, next to
+// named and numeric references: every way of reading gives the same values.
+TEST(XmlDocument, BlankValuesStayWhateverElseTheTextHolds) {
+  const struct {
+    const char* xml;
+    const char* written;
+  } cases[] = {
+      {"<r><a>  </a><b x=\"&lt;\">&amp;</b><c> <i/> </c></r>",
+       "<r>\r\n<a>  </a>\r\n<b x=\"&lt;\">&amp;</b>\r\n<c>\r\n<i/>\r\n</c>\r\n</r>\r\n"},
+      {"<r><a>\t</a><b>&#252;</b></r>", "<r>\r\n<a>\t</a>\r\n<b>\xFC</b>\r\n</r>\r\n"},
+      {"<r>\n<a> </a>\n<b>&amp;</b>\n</r>", "<r>\r\n<a> </a>\r\n<b>&amp;</b>\r\n</r>\r\n"},
+      {"<r>\n<a>x</a>\n<b>&amp;</b>\n</r>", "<r>\r\n<a>x</a>\r\n<b>&amp;</b>\r\n</r>\r\n"},
+  };
+  for (const auto& c : cases) {
+    XmlDocument x;
+    ASSERT_TRUE(x.SetDoc(c.xml)) << c.xml;
+    EXPECT_EQ(x.GetDoc(), c.written) << c.xml;
+  }
+}
+
 // Blank text with a line end is layout wherever it stands as an element's
 // only content, also next to markup that only looks like the end of another
 // tag (">" or "</" in values, "<" in comments, names ending in "-").
@@ -406,6 +429,60 @@ TEST(XmlDocument, KeepPartialKeepsWhatWasRead) {
   ASSERT_TRUE(x.FindChildElem("Fahrzeug"));
   ASSERT_TRUE(x.IntoElem());
   EXPECT_EQ(x.GetChildDataByName("Hash"), "1");
+}
+
+TEST(XmlDocument, KeepPartialResolvesEachReferenceOnce) {
+  for (const char* broken : {"<Root><A v=\"&amp;amp;\">&amp;lt;</A><B>", "<Root><A v=\"&amp;amp;\">&amp;lt;</A>&#252;<B>"}) {
+    XmlDocument x;
+    EXPECT_FALSE(x.SetDoc(broken, true)) << broken;
+    ASSERT_TRUE(x.FindElem("Root")) << broken;
+    ASSERT_TRUE(x.FindChildElem("A")) << broken;
+    EXPECT_EQ(x.GetChildData(), "&lt;") << broken;
+    EXPECT_EQ(x.GetChildAttrib("v"), "&amp;") << broken;
+  }
+}
+
+// ---- one-walk reading ---------------------------------------------------------
+
+TEST(XmlDocument, ElementHandlesReadWithoutMovingTheCursor) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<ad:ad key=\"7\"><ad:price>x</ad:price><!-- c --><ad:image n=\"1\"/>text"
+                       "<ad:image n=\"2\"><ad:r size=\"L\">a&amp;b</ad:r></ad:image><price/></ad:ad>"));
+  ASSERT_TRUE(x.FindElem("ad:ad"));
+  const XmlElement root = x.MainElement();
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root.Name(), "ad:ad");
+  EXPECT_EQ(root.Attrib("key"), "7");
+  EXPECT_EQ(root.Attrib(std::string_view("key")), "7");
+  EXPECT_EQ(root.Attrib("Key"), "");
+
+  // Literal names, prefix included; both forms of a name find the same.
+  EXPECT_EQ(root.FirstChild("price").Name(), "price");
+  EXPECT_EQ(root.FirstChild(std::string_view("ad:price")).Data(), "x");
+  EXPECT_EQ(root.FirstChild().Name(), "ad:price");  // any element; the comment and the text are skipped
+  EXPECT_EQ(root.FirstChild("").Name(), "ad:price");
+  std::vector<std::string> images;
+  for (XmlElement i = root.FirstChild("ad:image"); i; i = i.NextSibling("ad:image")) images.emplace_back(i.Attrib("n"));
+  EXPECT_EQ(images, (std::vector<std::string>{"1", "2"}));
+  const XmlElement second = root.FirstChild("ad:image").NextSibling(std::string_view("ad:image"));
+  EXPECT_EQ(second.FirstChild("ad:r").Data(), "a&b");
+  EXPECT_EQ(second.NextSibling().Name(), "price");
+  EXPECT_FALSE(second.NextSibling("ad:image"));
+
+  // A null handle reads as an empty element.
+  const XmlElement none = root.FirstChild("fehlt");
+  EXPECT_FALSE(none);
+  EXPECT_FALSE(none.FirstChild("ad:r"));
+  EXPECT_FALSE(none.FirstChild());
+  EXPECT_FALSE(none.NextSibling("x"));
+  EXPECT_EQ(none.Attrib("key"), "");
+  EXPECT_EQ(none.Name(), "");
+  EXPECT_EQ(none.Data(), "");
+  EXPECT_FALSE(XmlDocument().MainElement());
+
+  // The cursor stayed where it was.
+  EXPECT_EQ(x.GetTagName(), "ad:ad");
+  EXPECT_FALSE(x.HasChildPos());
 }
 
 TEST(XmlDocument, EmptyTextIsAnEmptyDocument) {
