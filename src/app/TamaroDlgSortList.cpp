@@ -1,0 +1,95 @@
+// The main window's side of the sort list window "Bestandsverwaltung": it
+// makes the window, opens it by the dealer's commands, lets its vehicles be
+// dropped on the two hit lists and answers its commands with the main
+// window's hit operations (SortListBridge).
+#include <QTreeView>
+
+#include "agents/AgentListServices.h"
+#include "app/AgentenTableController.h"
+#include "app/SortListHost.h"
+#include "app/TamaroApp.h"
+#include "app/TamaroDlg.h"
+#include "app/dlg_sortlist.h"
+#include "core/Logger.h"
+#include "core/Product.h"
+#include "core/SmallServices.h"
+#include "core/UserMessage.h"
+#include "resultlist/CZRListCtrl.h"
+#include "search/URLCreator.h"
+
+class TamaroDlg::SortListBridge final : public SortListHost {
+ public:
+  explicit SortListBridge(TamaroDlg& dlg) : dlg_(dlg) {}
+
+  const AgentArray& Agents() const override { return dlg_.m_Agents; }
+  int HitTotal() const override { return dlg_.m_hitTotal; }
+  int SuppressedTotal() const override { return dlg_.m_duplicateCount + dlg_.m_zipCount + dlg_.m_sparePartCount; }
+
+  std::string DetailUrl(const CarContainer& vehicle) override { return URLCreator().GetDetailUrl(&vehicle); }
+  void OpenVehicle(const CarContainerPtr& vehicle) override { dlg_.OpenVehicle(vehicle); }
+  void MarkVehicleOpened(const CarContainerPtr&) override {}
+  void CallSeller(const CarContainer&) override {}
+  void InsertHitRow(const CarContainerPtr& vehicle) override { dlg_.InsertHitRow(vehicle); }
+  void SendVehicleMail(const CarContainerPtr&, const std::string&) override {}
+  void ShowRoute(const CarContainer&) override {}
+  int ParkdeckActiveCount() const override { return 0; }
+  void ParkVehicle(const CarContainerPtr&) override {}
+  void RefreshParkdeck() override {}
+  void CreateOffer(const CarContainerPtr&) override {}
+  void CreateContract(const CarContainerPtr&) override {}
+  void PriceVehicle(const CarContainerPtr&) override {}
+  void OpenPricingPage(const CarContainerPtr&) override {}
+  void ShowHitInfo(const CarContainerPtr&) override {}
+  void ExportVehicles(const CarContainerArray&, bool) override {}
+
+  bool AskQuestion(const std::string& caption, const std::string& text, int extraHeight) override {
+    return dlg_.AskQuestion(caption, text, extraHeight);
+  }
+  void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
+    ShowUserMessage(text, caption, extraHeight);
+  }
+
+ private:
+  TamaroDlg& dlg_;
+};
+
+void TamaroDlg::CreateSortList() {
+  if (sortListDlg_) return;
+  sortListBridge_ = std::make_shared<SortListBridge>(*this);
+  sortListDlg_ = new dlg_sortlist(*sortListBridge_, m_tableColumns, this);
+  SetSortList(sortListDlg_);
+  // Vehicles dragged from the sort list are copied into either hit list.
+  sortListDlg_->AcceptDropsOn(hitList_->viewport(), "Treffer");
+  sortListDlg_->AcceptDropsOn(resultGrid_->viewport(), "Treffer");
+  AttachCommand(ID_SHOW_STOCK, [this] { OnShowStock(); });
+  AttachCommand(ID_AGENT_SHOWSTOCK, [this] { OnShowStock(); });
+  AttachCommand(ID_SHOW_SUPPRESSED, [this] { OnShowSuppressedAds(); });
+}
+
+void TamaroDlg::OnShowStock() {
+  if (!sortListDlg_) return;
+  std::string key;
+  if (const auto agent = GetSelectedAgent()) key = agent->ID;
+  else if (const auto first = agentTable_->AgentAt(0)) key = first->ID;
+  sortListDlg_->EnsureSetUp();
+  sortListDlg_->SelectList(key);
+  sortListDlg_->FillList();
+  sortListDlg_->ShowNormal();
+}
+
+void TamaroDlg::OnShowSuppressedAds() {
+  if (!sortListDlg_) return;
+  if (m_duplicateCount == 0 && m_zipCount == 0 && m_sparePartCount == 0) {
+    ShowUserMessage("Es wurden keine unterdrückten Inserate unterdrückt.", GetProductName(), 0);
+    return;
+  }
+  sortListDlg_->EnsureSetUp();
+  sortListDlg_->FillSelectionCombo();
+  sortListDlg_->SelectList(kSortListSuppressed);
+  sortListDlg_->FillList();
+  sortListDlg_->ShowNormal();
+}
+
+void TamaroDlg::CloseSortList() {
+  if (sortListDlg_ && sortListDlg_->isVisible()) sortListDlg_->OnClose();
+}
