@@ -47,6 +47,11 @@ struct MarketHosts {
   std::string makerSchema = "www.kolibra-software.de";
   // The display name of the Mobile marketplace in re-read ad records.
   std::string mobileDisplayName = "mobile.de";
+  // The web map page whose route planning the hit commands open
+  // ("/maps?f=d&saddr=...&daddr=..."), and the pricing service's web page
+  // (a whole address) that a multi-line row's market analysis link opens.
+  std::string routeMaps = "maps.google.de";
+  std::string pricingPage = "https://www.kolibra-software.de/tamaro/einpreisung/";
   // Older sources whose hits may still be stored.
   std::string webMobil24 = "www.webmobil24.com";
   std::string motoboerse = "www.motoboerse.de";

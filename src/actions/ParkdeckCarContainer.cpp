@@ -1,0 +1,17 @@
+#include "actions/ParkdeckCarContainer.h"
+
+#include <utility>
+
+namespace {
+
+void Shift(std::string& current, std::string& old, std::string value) {
+  old = std::move(current);
+  current = std::move(value);
+}
+
+}  // namespace
+
+void ParkdeckCarContainer::SetPreisAktuell(std::string value) { Shift(PreisAktuell, PreisAlt, std::move(value)); }
+void ParkdeckCarContainer::SetEZAktuell(std::string value) { Shift(EZAktuell, EZAlt, std::move(value)); }
+void ParkdeckCarContainer::SetKMAktuell(std::string value) { Shift(KMAktuell, KMAlt, std::move(value)); }
+void ParkdeckCarContainer::SetKWAktuell(std::string value) { Shift(KWAktuell, KWAlt, std::move(value)); }
