@@ -4,53 +4,89 @@
 // window's hit operations (SortListBridge).
 #include <QTreeView>
 
+#include "actions/VehicleActions.h"
 #include "agents/AgentListServices.h"
+#include "app/BallonDlg.h"
+#include "app/HitReception.h"
 #include "app/AgentenTableController.h"
 #include "app/SortListHost.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "app/dlg_sortlist.h"
+#include "config/ApplicationConfig.h"
+#include "config/PageOpener.h"
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SmallServices.h"
 #include "core/UserMessage.h"
 #include "resultlist/CZRListCtrl.h"
+#include "resultlist/CZRListModel.h"
 #include "search/URLCreator.h"
 
-class TamaroDlg::SortListBridge final : public SortListHost {
+// The sort list's commands on the main window's hit operations. Until the
+// main window keeps its own VehicleActions, the bridge runs one over the
+// neighbours that are built (none is set yet: each step without one is
+// skipped by VehicleActions).
+class TamaroDlg::SortListBridge final : public SortListHost, public VehicleActionHost {
  public:
-  explicit SortListBridge(TamaroDlg& dlg) : dlg_(dlg) {}
+  explicit SortListBridge(TamaroDlg& dlg) : dlg_(dlg), actions_(*this, theConfig) {
+    actions_.SetDetailUrlFunction([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); });
+  }
+  VehicleActions& Actions() { return actions_; }
 
+  // ---- SortListHost ----
   const AgentArray& Agents() const override { return dlg_.m_Agents; }
   int HitTotal() const override { return dlg_.m_hitTotal; }
   int SuppressedTotal() const override { return dlg_.m_duplicateCount + dlg_.m_zipCount + dlg_.m_sparePartCount; }
 
   std::string DetailUrl(const CarContainer& vehicle) override { return URLCreator().GetDetailUrl(&vehicle); }
   void OpenVehicle(const CarContainerPtr& vehicle) override { dlg_.OpenVehicle(vehicle); }
-  void MarkVehicleOpened(const CarContainerPtr&) override {}
-  void CallSeller(const CarContainer&) override {}
+  void MarkVehicleOpened(const CarContainerPtr& vehicle) override { actions_.MarkVehicleOpened(*vehicle); }
+  void CallSeller(const CarContainer& vehicle) override {
+    if (CallingController* caller = dlg_.balloons_->Caller()) caller->CallSeller(vehicle);
+  }
   void InsertHitRow(const CarContainerPtr& vehicle) override { dlg_.InsertHitRow(vehicle); }
-  void SendVehicleMail(const CarContainerPtr&, const std::string&) override {}
-  void ShowRoute(const CarContainer&) override {}
-  int ParkdeckActiveCount() const override { return 0; }
-  void ParkVehicle(const CarContainerPtr&) override {}
-  void RefreshParkdeck() override {}
-  void CreateOffer(const CarContainerPtr&) override {}
-  void CreateContract(const CarContainerPtr&) override {}
-  void PriceVehicle(const CarContainerPtr&) override {}
-  void OpenPricingPage(const CarContainerPtr&) override {}
-  void ShowHitInfo(const CarContainerPtr&) override {}
-  void ExportVehicles(const CarContainerArray&, bool) override {}
-
+  void SendVehicleMail(const CarContainerPtr& vehicle, const std::string& recipient) override {
+    if (VehicleMailer* mailer = dlg_.reception_->Mailer()) mailer->SendVehicleMail(vehicle, recipient);
+  }
+  void ShowRoute(const CarContainer& vehicle) override { actions_.ShowRoute(vehicle.Ort); }
+  int ParkdeckActiveCount() const override {
+    const ParkdeckStore* store = actions_.Neighbours().parkdeck;
+    return store ? store->GetActiveCount() : 0;
+  }
+  void ParkVehicle(const CarContainerPtr& vehicle) override { actions_.ParkVehicle(vehicle.get()); }
+  void RefreshParkdeck() override {
+    if (ParkdeckWindow* window = actions_.Neighbours().parkdeckWindow) window->FillList();
+  }
+  void CreateOffer(const CarContainerPtr& vehicle) override { actions_.CreateOffer(vehicle.get()); }
+  void CreateContract(const CarContainerPtr& vehicle) override { actions_.CreateContract(vehicle.get()); }
+  void PriceVehicle(const CarContainerPtr& vehicle) override { actions_.PriceVehicle(vehicle.get()); }
+  void OpenPricingPage(const CarContainerPtr&) override { actions_.OpenPricingPage(); }
+  void ShowHitInfo(const CarContainerPtr& vehicle) override { actions_.ShowHitInfo(vehicle.get()); }
+  void ExportVehicles(const CarContainerArray& vehicles, bool html) override {
+    if (html) actions_.ExportHtml(vehicles);
+    else actions_.ExportCsv(vehicles);
+  }
   bool AskQuestion(const std::string& caption, const std::string& text, int extraHeight) override {
     return dlg_.AskQuestion(caption, text, extraHeight);
   }
   void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
-    ShowUserMessage(text, caption, extraHeight);
+    ShowUserMessage(text, caption.empty() ? GetProductName() : caption, extraHeight);
   }
+
+  // ---- VehicleActionHost ----
+  void OpenUrl(const std::string& url) override {
+    if (dlg_.openUrl_) dlg_.openUrl_(url);
+    else StartOpenUrlThread(url);
+  }
+  void MarkOpened(const CarContainer& vehicle) override {
+    dlg_.resultModel_->SetVehicleColor(&vehicle, VehicleActions::kOpenedRowColour);
+  }
+  void UpdatePricingCell(const CarContainer& vehicle) override { dlg_.resultModel_->UpdatePricingCell(&vehicle); }
 
  private:
   TamaroDlg& dlg_;
+  VehicleActions actions_;
 };
 
 void TamaroDlg::CreateSortList() {

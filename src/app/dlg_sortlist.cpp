@@ -112,7 +112,11 @@ dlg_sortlist::dlg_sortlist(SortListHost& host, TableColumnsManagment& columns, Q
 }
 
 dlg_sortlist::~dlg_sortlist() {
-  // The views go before the models they show.
+  // The views go before the models they show, and tell this filter nothing
+  // while they go.
+  for (QWidget* w : {static_cast<QWidget*>(singleList_), static_cast<QWidget*>(multiList_), singleViewport_,
+                     multiViewport_})
+    w->removeEventFilter(this);
   delete singleList_;
   delete multiList_;
 }
@@ -253,6 +257,8 @@ void dlg_sortlist::BuildControls() {
     list->installEventFilter(this);
     list->viewport()->installEventFilter(this);
   }
+  singleViewport_ = singleList_->viewport();
+  multiViewport_ = multiList_->viewport();
   BuildMenus();
 }
 

@@ -54,7 +54,6 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   // The MIME type of a drag of sort-list vehicles.
   static constexpr const char* kDragMimeType = "application/x-kolibra-tamaro-sortlist";
   static constexpr int kSearchPollMs = 1500;  // timer 164
-  static constexpr int kParkdeckLimit = 200;
 
   dlg_sortlist(SortListHost& host, TableColumnsManagment& columns, QWidget* parent = nullptr);
   ~dlg_sortlist() override;
@@ -212,6 +211,8 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   QPushButton* directionButton_ = nullptr;
   QTreeView* singleList_ = nullptr;
   CZRListCtrl* multiList_ = nullptr;
+  QWidget* singleViewport_ = nullptr;  // the lists' viewports, for the event filter
+  QWidget* multiViewport_ = nullptr;
   std::unique_ptr<SortListModel> singleModel_;
   std::unique_ptr<CZRListModel> multiModel_;
   QTimer* searchTimer_ = nullptr;

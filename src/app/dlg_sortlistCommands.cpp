@@ -14,6 +14,7 @@
 
 #include <exception>
 
+#include "actions/VehicleActions.h"
 #include "agents/AgentCommands.h"
 #include "app/SortListHost.h"
 #include "app/SortListModel.h"
@@ -26,7 +27,7 @@
 
 namespace {
 
-constexpr COLORREF kOpenedText = 0xFF0000;
+constexpr COLORREF kOpenedText = VehicleActions::kOpenedTextColour;
 
 // Takes drops of sort-list vehicles on one widget of another window and hands
 // them to the sort list under the widget's target name.
@@ -159,7 +160,7 @@ void dlg_sortlist::OnListDblClk() {
 void dlg_sortlist::OnZRListDblClk() {
   const CarContainerPtr v = multiModel_->GetSelectedVehicle();
   if (!v) return;
-  multiModel_->SetVehicleColor(v.get(), CZRListModel::kOpenedColour);
+  multiModel_->SetVehicleColor(v.get(), VehicleActions::kOpenedRowColour);
   v->detailurl = host_.DetailUrl(*v);
   host_.OpenVehicle(v);
   if (theConfig.directdial) host_.CallSeller(*v);
@@ -170,7 +171,7 @@ void dlg_sortlist::OnMarkSeen() {
   for (const CarContainerPtr& v : GetMarkedVehicles()) {
     v->seen = 1;
     SetRowColor(v.get(), kOpenedText);
-    multiModel_->SetVehicleColor(v.get(), CZRListModel::kOpenedColour);
+    multiModel_->SetVehicleColor(v.get(), VehicleActions::kOpenedRowColour);
     theHitContainer.MarkSeen(v.get(), kOpenedText);
     host_.MarkVehicleOpened(v);
   }
@@ -223,7 +224,7 @@ void dlg_sortlist::OnPark() {
   bool full = false;
   for (const CarContainerPtr& v : GetMarkedVehicles()) {
     // The limit holds before every vehicle, not only before the first.
-    if (host_.ParkdeckActiveCount() >= kParkdeckLimit) {
+    if (host_.ParkdeckActiveCount() >= VehicleActions::kParkdeckLimit) {
       full = true;
       break;
     }
@@ -231,18 +232,17 @@ void dlg_sortlist::OnPark() {
   }
   host_.RefreshParkdeck();
   if (full)
-    host_.ShowMessage("Es befindet sich schon die maximale\nAnzahl von Fahrzeugen im Parkplatz.", "Fahrzeug parken",
-                      20);
+    host_.ShowMessage(VehicleActions::kParkdeckFullText, VehicleActions::kParkCaption, 20);
 }
 
 void dlg_sortlist::OnCreateOffer() {
   if (const CarContainerPtr v = GetSelectedVehicle()) host_.CreateOffer(v);
-  else host_.ShowMessage("Die Fahrzeugdaten konnten nicht ermittelt werden.", "Angebot erstellen", 30);
+  else host_.ShowMessage(VehicleActions::kNoVehicleText, VehicleActions::kNoVehicleCaption, 30);
 }
 
 void dlg_sortlist::OnCreateContract() {
   if (const CarContainerPtr v = GetSelectedVehicle()) host_.CreateContract(v);
-  else host_.ShowMessage("Die Fahrzeugdaten konnten nicht ermittelt werden.", "Kaufvertrag erstellen", 30);
+  else host_.ShowMessage(VehicleActions::kNoVehicleText, "Kaufvertrag erstellen", 30);
 }
 
 void dlg_sortlist::OnPricing() {
@@ -372,14 +372,14 @@ bool dlg_sortlist::HandleKey(QKeyEvent* key) {
 
 bool dlg_sortlist::eventFilter(QObject* watched, QEvent* event) {
   const bool onList = watched == singleList_ || watched == multiList_;
-  const bool onViewport = watched == singleList_->viewport() || watched == multiList_->viewport();
+  const bool onViewport = watched == singleViewport_ || watched == multiViewport_;
   if (onList && event->type() == QEvent::KeyPress) return HandleKey(static_cast<QKeyEvent*>(event));
   if (onViewport) {
     switch (event->type()) {
       case QEvent::MouseButtonPress: {
         // A drag starts only from a row that is selected already.
         auto* m = static_cast<QMouseEvent*>(event);
-        QAbstractItemView* view = watched == singleList_->viewport() ? static_cast<QAbstractItemView*>(singleList_)
+        QAbstractItemView* view = watched == singleViewport_ ? static_cast<QAbstractItemView*>(singleList_)
                                                                      : static_cast<QAbstractItemView*>(multiList_);
         dragStart_ = m->position().toPoint();
         const QModelIndex at = view->indexAt(dragStart_);
@@ -401,7 +401,7 @@ bool dlg_sortlist::eventFilter(QObject* watched, QEvent* event) {
       case QEvent::MouseButtonRelease: {
         // A click without a drag on a selected row selects that row alone.
         if (pressed_) {
-          QAbstractItemView* view = watched == singleList_->viewport()
+          QAbstractItemView* view = watched == singleViewport_
                                         ? static_cast<QAbstractItemView*>(singleList_)
                                         : static_cast<QAbstractItemView*>(multiList_);
           const QModelIndex at = view->indexAt(dragStart_);
