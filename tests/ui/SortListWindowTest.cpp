@@ -25,6 +25,7 @@
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
+#include "resultlist/LogoTable.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -80,6 +81,8 @@ class FakeSortListHost : public SortListHost {
 CarContainerPtr Vehicle(const std::string& name, const std::string& price, const std::string& market = "AutoScout24") {
   auto v = std::make_shared<CarContainer>();
   v->Autoname = name;
+  v->Make = "VW";
+  v->Model = name;
   v->Preis = price;
   v->Boerse = market;
   v->AgentID = "AGENTONEAA";
@@ -224,6 +227,9 @@ TEST_F(SortListWindow, SizeColumnWidthsAndDisplayModeSurviveARestart) {
 }
 
 TEST_F(SortListWindow, ScreenshotsOfBothDisplayModes) {
+  // The program-wide labels and logos the main window's start-up makes.
+  CZRListModel::BuildStaticTexts(QApplication::font());
+  LogoTable::LoadAll();
   auto w = Open();
   w->resize(1000, 520);
   EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Polo", "Golf", "Touran", "Passat"}));  // "Preis" rising
