@@ -74,8 +74,10 @@ bool SortListBuilder::IsHiddenSuppressed(const CarContainer& v) const {
 
 CarContainerArray SortListBuilder::BuildList(const std::vector<std::string>& keys, const CarContainerArray& hits) const {
   CarContainerArray out;
+  out.reserve(hits.size());
   const std::string first = keys.empty() ? std::string() : keys.front();
-  const auto passes = [this](const CarContainer& v) { return !filter_ || MatchesFilter(*filter_, v); };
+  const bool all = !filter_ || filter_->IsEmpty();
+  const auto passes = [this, all](const CarContainer& v) { return all || MatchesFilter(*filter_, v); };
   const auto take = [&](auto&& selects) {
     for (const CarContainerPtr& v : hits)
       if (v && selects(*v) && passes(*v)) out.push_back(v);

@@ -35,6 +35,8 @@ struct SortListFilter {
 
   // True when the texts differ (exactly) or any bound differs.
   bool Differs(const SortListFilter& other) const;
+  // No text and no bound: every vehicle passes.
+  bool IsEmpty() const { return !Differs(SortListFilter{}); }
 };
 
 // Which suppressed vehicles the lists show although they are suppressed, and

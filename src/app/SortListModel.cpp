@@ -20,42 +20,44 @@ void SortListModel::SetColumns(std::vector<Column> columns) {
   endResetModel();
 }
 
-void SortListModel::SetVehicles(const CarContainerArray& vehicles, const std::vector<COLORREF>& textColours) {
+void SortListModel::SetVehicles(CarContainerArray vehicles, TextColourOf textColour) {
   beginResetModel();
-  rows_.clear();
-  rows_.reserve(vehicles.size());
-  for (std::size_t i = 0; i < vehicles.size(); ++i)
-    rows_.push_back({vehicles[i], i < textColours.size() ? textColours[i] : 0});
+  rows_ = std::move(vehicles);
+  std::erase(rows_, nullptr);
+  textColour_ = std::move(textColour);
+  recoloured_.clear();
   endResetModel();
 }
 
-void SortListModel::Clear() {
-  beginResetModel();
-  rows_.clear();
-  endResetModel();
-}
+void SortListModel::Clear() { SetVehicles({}, nullptr); }
 
-CarContainerPtr SortListModel::Vehicle(int row) const {
-  return row >= 0 && row < RowCount() ? rows_[row].vehicle : nullptr;
-}
+CarContainerPtr SortListModel::Vehicle(int row) const { return row >= 0 && row < RowCount() ? rows_[row] : nullptr; }
 
-COLORREF SortListModel::TextColour(int row) const { return row >= 0 && row < RowCount() ? rows_[row].textColour : 0; }
+COLORREF SortListModel::TextColour(int row) const {
+  if (row < 0 || row >= RowCount()) return 0;
+  const CarContainer* v = rows_[row].get();
+  const auto it = recoloured_.find(v);
+  if (it != recoloured_.end()) return it->second;
+  return textColour_ ? textColour_(*v) : 0;
+}
 
 void SortListModel::SetVehicleColour(const CarContainer* vehicle, COLORREF colour) {
-  for (int r = 0; r < RowCount(); ++r) {
-    if (rows_[r].vehicle.get() != vehicle) continue;
-    rows_[r].textColour = colour;
-    emit dataChanged(index(r, 0), index(r, std::max(0, columnCount() - 1)), {Qt::ForegroundRole});
-  }
+  std::vector<int> rows;
+  for (int r = 0; r < RowCount(); ++r)
+    if (rows_[r].get() == vehicle) rows.push_back(r);
+  if (rows.empty()) return;
+  recoloured_[vehicle] = colour;
+  for (int r : rows) emit dataChanged(index(r, 0), index(r, std::max(0, columnCount() - 1)), {Qt::ForegroundRole});
 }
 
 void SortListModel::RemoveVehicle(const CarContainer* vehicle) {
   for (int r = RowCount() - 1; r >= 0; --r) {
-    if (rows_[r].vehicle.get() != vehicle) continue;
+    if (rows_[r].get() != vehicle) continue;
     beginRemoveRows({}, r, r);
     rows_.erase(rows_.begin() + r);
     endRemoveRows();
   }
+  recoloured_.erase(vehicle);
 }
 
 int SortListModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : RowCount(); }
@@ -66,11 +68,11 @@ int SortListModel::columnCount(const QModelIndex& parent) const {
 
 QVariant SortListModel::data(const QModelIndex& index, int role) const {
   if (!index.isValid() || index.row() >= RowCount() || index.column() >= columnCount()) return {};
-  const Row& row = rows_[index.row()];
+  const CarContainer& vehicle = *rows_[index.row()];
   switch (role) {
-    case Qt::DisplayRole: return ToQString(SortListCellText(*row.vehicle, columns_[index.column()].caption));
-    case Qt::BackgroundRole: return ToQColor(row.vehicle->StatusBackground);
-    case Qt::ForegroundRole: return ToQColor(row.textColour);
+    case Qt::DisplayRole: return ToQString(SortListCellText(vehicle, columns_[index.column()].caption));
+    case Qt::BackgroundRole: return ToQColor(vehicle.StatusBackground);
+    case Qt::ForegroundRole: return ToQColor(TextColour(index.row()));
     case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(columns_[index.column()].orientation));
     default: return {};
   }

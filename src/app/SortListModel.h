@@ -6,6 +6,8 @@
 // (SetVehicles, one model reset) and changes them only through its commands
 // (recolouring, removing). UI thread only.
 #include <QAbstractTableModel>
+#include <functional>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -23,8 +25,10 @@ class SortListModel : public QAbstractTableModel {
 
   void SetColumns(std::vector<Column> columns);
   const std::vector<Column>& Columns() const { return columns_; }
-  // All rows at once, each with its text colour.
-  void SetVehicles(const CarContainerArray& vehicles, const std::vector<COLORREF>& textColours);
+  // All rows at once (one model reset); each row's text colour is the
+  // function's for its vehicle until SetVehicleColour gives it another.
+  using TextColourOf = std::function<COLORREF(const CarContainer&)>;
+  void SetVehicles(CarContainerArray vehicles, TextColourOf textColour);
   void Clear();
   // Null outside the rows.
   CarContainerPtr Vehicle(int row) const;
@@ -41,10 +45,8 @@ class SortListModel : public QAbstractTableModel {
   QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
  private:
-  struct Row {
-    CarContainerPtr vehicle;
-    COLORREF textColour = 0;
-  };
   std::vector<Column> columns_;
-  std::vector<Row> rows_;
+  CarContainerArray rows_;
+  TextColourOf textColour_;
+  std::unordered_map<const CarContainer*, COLORREF> recoloured_;
 };

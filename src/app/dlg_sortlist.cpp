@@ -424,20 +424,21 @@ void dlg_sortlist::OnSelectionComboChange(int row) {
 void dlg_sortlist::FillList() {
   builder_.SetFilter(filter_.get());
   builder_.SetSettings(SortListSettings::FromConfig());
-  const SortListShown shown = builder_.ShowList(keys_, theHitContainer.GetArray());
+  ShowVehicles(builder_.ShowList(keys_, theHitContainer.GetArray()));
+}
+
+void dlg_sortlist::ShowVehicles(SortListShown shown) {
   singleList_->setUpdatesEnabled(false);
   multiList_->setUpdatesEnabled(false);
-  singleModel_->Clear();
-  multiModel_->Clear();
+  // Only the visible list holds rows.
   if (displayMode_ == 0) {
-    std::vector<COLORREF> colours;
-    colours.reserve(shown.vehicles.size());
-    for (const CarContainerPtr& v : shown.vehicles) colours.push_back(SortListRowTextColour(*v, builder_.Settings()));
-    singleModel_->SetVehicles(shown.vehicles, colours);
+    if (multiModel_->GetCount() > 0) multiModel_->Clear();
+    singleModel_->SetVehicles(std::move(shown.vehicles), [settings = builder_.Settings()](const CarContainer& v) {
+      return SortListRowTextColour(v, settings);
+    });
   } else {
-    // Rows go in at the top, so the last vehicle goes first.
-    for (auto it = shown.vehicles.rbegin(); it != shown.vehicles.rend(); ++it)
-      multiModel_->BuildVehicleRow(*it, false, 0);
+    if (singleModel_->RowCount() > 0) singleModel_->Clear();
+    multiModel_->SetVehicles(shown.vehicles);
   }
   singleList_->setUpdatesEnabled(true);
   multiList_->setUpdatesEnabled(true);

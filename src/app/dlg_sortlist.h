@@ -74,6 +74,9 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   void FillSelectionCombo() override;
   // Rebuilds the visible list and the counter from the hit container.
   void FillList() override;
+  // The builder's rows into the visible list and its counter (FillList's
+  // second half).
+  void ShowVehicles(SortListShown shown);
   void FocusList();
   void ApplyListStyle(bool largeFont);
   // The single-line columns from the column layout's sort list group.

@@ -68,6 +68,9 @@ class CZRListModel : public QAbstractTableModel {
   static void BuildStaticTexts(const QFont& base);
 
   void BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, int index);
+  // Every row at once, in the given order (one model reset; no trimming):
+  // the sort list's refill.
+  void SetVehicles(const CarContainerArray& vehicles);
   void UpdatePricingCell(const CarContainer* vehicle);
   void SetVehicleColor(const CarContainer* vehicle, COLORREF colour);
 
@@ -122,9 +125,12 @@ class CZRListModel : public QAbstractTableModel {
       return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ULL));
     }
   };
+  Row MakeRow(const CarContainerPtr& vehicle);
   std::shared_ptr<CZRRowInfo> Build(const Row& row);
   void Forget(std::uint64_t serial);
   void Reindex();
+  // Reindex when SetVehicles left the index to be built.
+  void FreshIndex() const;
   void RedrawRow(int row);
   CarContainerPtr FindRow(const CarContainer* vehicle, int& row) const;
 
@@ -134,6 +140,7 @@ class CZRListModel : public QAbstractTableModel {
   std::deque<Row> rows_;
   std::int64_t base_ = 0;  // position of row 0 in the index below
   std::unordered_map<Guid, std::int64_t, GuidHash> index_;
+  bool indexStale_ = false;
   std::uint64_t nextSerial_ = 1;
   std::list<std::pair<std::uint64_t, std::shared_ptr<CZRRowInfo>>> cache_;  // most recent first
   std::unordered_map<std::uint64_t, decltype(cache_)::iterator> cacheIndex_;

@@ -20,6 +20,7 @@
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
+#include "HitContainerFixture.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -51,7 +52,7 @@ class MainWindowSortList : public SettingsDialogTest {
     theConfig.showVehicleDetailList = true;
     theConfig.fillBothVehicleLists2 = false;
     theConfig.ballon = false;
-    ClearHits();
+    ClearHitContainer();
     theHitContainer.SetLimit(-1, -1);
     for (auto v : {Vehicle("Golf", "FIRSTAGENT"), Vehicle("Polo", "FIRSTAGENT"), Vehicle("Astra", "OTHERAGENT"),
                    Vehicle("Corsa", "OTHERAGENT", CarContainerSuppressionDuplicate)})
@@ -60,14 +61,9 @@ class MainWindowSortList : public SettingsDialogTest {
   }
   void TearDown() override {
     SetUserMessageHandler({});
-    ClearHits();
+    ClearHitContainer();
     theViewLayout = ViewLayoutValues{};
     SettingsDialogTest::TearDown();
-  }
-  static void ClearHits() {
-    std::vector<const CarContainer*> all;
-    for (const auto& v : theHitContainer.GetArray()) all.push_back(v.get());
-    theHitContainer.RemoveSelection(all);
   }
   static std::vector<std::string> Rows(const dlg_sortlist& w) {
     std::vector<std::string> names;

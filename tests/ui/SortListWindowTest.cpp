@@ -26,6 +26,7 @@
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "resultlist/LogoTable.h"
+#include "HitContainerFixture.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -96,12 +97,6 @@ CarContainerPtr Vehicle(const std::string& name, const std::string& price, const
   return v;
 }
 
-void ClearHits() {
-  std::vector<const CarContainer*> all;
-  for (const auto& v : theHitContainer.GetArray()) all.push_back(v.get());
-  theHitContainer.RemoveSelection(all);
-}
-
 class SortListWindow : public SettingsDialogTest {
  protected:
   void SetUp() override {
@@ -110,14 +105,14 @@ class SortListWindow : public SettingsDialogTest {
     theConfig.warnings = false;
     theConfig.showAdvancedFilterForStockView = false;
     columns_.CreateDefaultColumns();
-    ClearHits();
+    ClearHitContainer();
     theHitContainer.SetLimit(-1, -1);
     for (auto v : {Vehicle("Golf", "9.000 €"), Vehicle("Polo", "5.000 €"), Vehicle("Passat", "15.000 €", "Mobile (PKW)"),
                    Vehicle("Touran", "12.000 €")})
       theHitContainer.AddLimited(v);
   }
   void TearDown() override {
-    ClearHits();
+    ClearHitContainer();
     theViewLayout = ViewLayoutValues{};
     SettingsDialogTest::TearDown();
   }
