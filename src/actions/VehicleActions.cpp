@@ -85,11 +85,10 @@ bool VehicleActions::ShowRoute(const std::string& destination) {
 // ---- Pricing ----
 
 void VehicleActions::PriceVehicle(CarContainer* vehicle) {
-  if (!vehicle) return;
+  if (!vehicle || !neighbours_.pricing) return;
   const std::string description = vehicle->Make + " " + vehicle->Model + " AdId: " + vehicle->URLID;
   LogPricing("Einpreisung gestartet: " + description);
-  PricingOutcome outcome;
-  if (neighbours_.pricing) outcome = neighbours_.pricing->Run(*vehicle);
+  const PricingOutcome outcome = neighbours_.pricing->Run(*vehicle);
   if (outcome.cancelled || outcome.proposal.empty()) {
     LogPricing("Einpreisung abgebrochen: " + description);
     return;

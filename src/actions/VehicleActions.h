@@ -78,7 +78,7 @@ class VehicleActions {
   // vehicle (PricingPrice, PricingID), its multi-line cell redrawn and, when
   // the dealer wants it, the vehicle parked (within the Parkdeck limit, as
   // ParkVehicles). Each step in the pricing log.
-  // Null: nothing.
+  // Null, or no pricing dialog: nothing.
   void PriceVehicle(CarContainer* vehicle);
   // The pricing service's web page (MarketHosts::pricingPage) in the browser.
   void OpenPricingPage();

@@ -288,6 +288,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   AttachCommand(ID_SEND_ERRORLOGS, [this] { OnSendErrorLogs(); });
   AttachCommand(ID_OPEN_DATADIR, [this] { OnOpenDataDirectory(); });
   AttachAgentCommands();
+  AttachVehicleActionCommands();
   // Alt+O opens the options wherever the focus is.
   auto* optionsKey = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_O), this);
   connect(optionsKey, &QShortcut::activated, this, [this] { OnOptions(); });

@@ -36,6 +36,9 @@
 #include "ui/OptionsDialogHost.h"
 
 class AgentDialogFactory;
+class ParkdeckCarContainer;
+class VehicleActions;
+struct VehicleActionNeighbours;
 class BallonManager;
 class CallingController;
 class CsvAutoExport;
@@ -293,6 +296,62 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void CreateTruckscoutSattelzugmaschineUrl(suchparameter& agent);
   void CreateTruckscoutTransporterUrl(suchparameter& agent);
   std::string AppendTruckscoutCommonCriteria(const suchparameter& agent) const;
+
+  // ---- Vehicle actions: route, pricing, Parkdeck, information boxes, contract, offer, exports (TamaroDlgVehicleActions.cpp) ----
+  // Attaches 40153 ... 40150 and installs the row links (constructor, once).
+  void AttachVehicleActionCommands();
+  // The widget-free actions (other windows call them with their own vehicles).
+  VehicleActions& Actions();
+  // The Parkdeck, pricing dialog, contract, offer and exports in use; a
+  // command whose neighbour is missing stays disabled. The Parkdeck owner
+  // defaults to this window.
+  void SetVehicleActionNeighbours(const VehicleActionNeighbours& neighbours);
+  void ShowRoute(const std::string& destination);
+  void PriceVehicle(CarContainer* vehicle);
+  // The vehicle is not used.
+  void OpenPricingPage(const CarContainer* vehicle);
+  void ParkVehicle(const CarContainer* vehicle);
+  bool AddToParkdeck(std::unique_ptr<ParkdeckCarContainer> record);
+  // Both hit lists; the colour is not used (callers pass 0xFF0000).
+  void MarkVehicleOpened(const CarContainer& vehicle, COLORREF colour);
+  void RemoveFromParkdeck(const std::string& key);
+  void SetParkdeckVehicleColor(const std::string& key, COLORREF colour);
+  void ShowHitInfo(CarContainer* vehicle);
+  void ShowHitListHitInfo();
+  void ShowZRListHitInfo();
+  void ShowAgentInfo();
+  void CreateContract(const CarContainer* vehicle);
+  void OnHitListRoute();
+  void OnZRListRoute();
+  void OnHitListPricing();
+  void OnZRListPricing();
+  void OnHitListCreateOffer();
+  void OnZRListCreateOffer();
+  // Selected rows from the last to the first / the multi-line rows in order.
+  void OnHitListPark();
+  void OnZRListPark();
+  void OnHitListCreateContract();
+  void OnZRListCreateContract();
+  void OnShowParkdeck();
+  void OnUpdateParkdeck();
+  void OnEmptyParkdeck();
+  void OnExportCsv();
+  void OnExportHtml();
+  // Colours one row of the single-line list (the hit commands' row colour).
+  using HitRowColourer = std::function<void(int row, COLORREF colour)>;
+  void SetHitRowColourer(HitRowColourer colourer) { hitRowColourer_ = std::move(colourer); }
+  // The vehicles the two exports hand over (the hit archive's rows).
+  using ExportRowsSource = std::function<CarContainerArray()>;
+  void SetExportRowsSource(ExportRowsSource source) { exportRows_ = std::move(source); }
+
+ private:
+  class VehicleActionWindow;
+  std::shared_ptr<VehicleActionWindow> vehicleActionWindow_;  // shared: its type is known in its own file only
+  std::shared_ptr<VehicleActions> vehicleActions_;
+  HitRowColourer hitRowColourer_;
+  ExportRowsSource exportRows_;
+
+ public:
 
   // ---- Start-up stages, timers, keys, status line and shut-down
   // (TamaroDlgStartup.cpp, TamaroDlgTimers.cpp, TamaroDlgStatus.cpp) ----

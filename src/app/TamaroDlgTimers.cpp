@@ -257,8 +257,12 @@ bool TamaroDlg::HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus) {
       break;
     }
     case Action::ShowHitInfo:
+      if (press.focus == Focus::ResultGrid) ShowZRListHitInfo();
+      else ShowHitListHitInfo();
+      break;
     case Action::ShowAgentInfo:
-      break;  // the information boxes come with the hit commands
+      ShowAgentInfo();
+      break;
     case Action::ContextMenu:
       OnContextMenu(QCursor::pos());
       break;

@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,90 +13,9 @@
 #include "config/RecordSettings.h"
 #include "core/Suchparameter.h"
 #include "platform/Clock.h"
+#include "VehicleActionFakes.h"
 
 namespace {
-
-struct Message {
-  std::string text, caption;
-  int extraHeight = 0;
-};
-
-struct RecordingHost : VehicleActionHost {
-  void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
-    messages.push_back({text, caption, extraHeight});
-  }
-  void OpenUrl(const std::string& url) override { urls.push_back(url); }
-  void MarkOpened(const CarContainer& vehicle) override { opened.push_back(&vehicle); }
-  void UpdatePricingCell(const CarContainer& vehicle) override { pricingCells.push_back(&vehicle); }
-  std::vector<Message> messages;
-  std::vector<std::string> urls;
-  std::vector<const CarContainer*> opened;
-  std::vector<const CarContainer*> pricingCells;
-};
-
-// A Parkdeck that already holds `activeBefore` other entries.
-struct FakeParkdeck : ParkdeckStore {
-  int GetActiveCount() const override {
-    int active = activeBefore;
-    for (const auto& e : entries) active += e->active;
-    return active;
-  }
-  bool Contains(const std::string& key) const override {
-    for (const auto& e : entries)
-      if (e->active && e->Key() == key) return true;
-    return false;
-  }
-  void Add(ParkdeckCarContainerPtr record) override { entries.push_back(std::move(record)); }
-  void Remove(const std::string& key) override {
-    calls.push_back("Remove " + key);
-    for (auto& e : entries)
-      if (e->Key() == key) e->active = 0;
-  }
-  bool Save() override {
-    calls.push_back("Save");
-    return true;
-  }
-  void SetRowColor(const std::string& key, COLORREF colour) override {
-    calls.push_back("SetRowColor " + key + " " + std::to_string(colour));
-  }
-  int activeBefore = 0;
-  std::vector<ParkdeckCarContainerPtr> entries;
-  std::vector<std::string> calls;
-};
-
-struct FakeParkdeckWindow : ParkdeckWindow {
-  void FillList() override { calls.push_back("FillList"); }
-  void Show() override { calls.push_back("Show"); }
-  void UpdateAll() override { calls.push_back("UpdateAll"); }
-  void EmptyParkdeck() override { calls.push_back("EmptyParkdeck"); }
-  std::vector<std::string> calls;
-};
-
-struct FakePricingDialog : PricingDialog {
-  PricingOutcome Run(const CarContainer& vehicle) override {
-    shown.push_back(&vehicle);
-    return outcome;
-  }
-  PricingOutcome outcome;
-  std::vector<const CarContainer*> shown;
-};
-
-struct FakeContract : PurchaseContract {
-  void Create(const CarContainer& vehicle) override { made.push_back(&vehicle); }
-  std::vector<const CarContainer*> made;
-};
-
-CarContainerPtr Vehicle(const std::string& id) {
-  auto v = std::make_shared<CarContainer>();
-  v->Autoname = "Opel Astra " + id;
-  v->Make = "Opel";
-  v->Model = "Astra";
-  v->URLID = id;
-  v->ID = "L" + id;
-  v->Boerse = "AutoScout24";
-  v->detailurl = "https://www.autoscout24.de/angebote/" + id;
-  return v;
-}
 
 class VehicleActionsTest : public ::testing::Test {
  protected:
@@ -110,8 +28,16 @@ class VehicleActionsTest : public ::testing::Test {
     actions.SetNeighbours(n);
     actions.SetPricingLog([this](const std::string& line) { pricingLog.push_back(line); });
   }
+  // An empty Parkdeck window and no messages; the Parkdeck holds only
+  // `activeBefore` other entries.
+  void StartAgain(int activeBefore) {
+    parkdeck.entries.clear();
+    parkdeck.activeBefore = activeBefore;
+    parkdeckWindow.calls.clear();
+    host.messages.clear();
+  }
   ApplicationConfig settings;
-  RecordingHost host;
+  RecordingActionHost host;
   FakeParkdeck parkdeck;
   FakeParkdeckWindow parkdeckWindow;
   FakePricingDialog pricing;
@@ -170,39 +96,32 @@ TEST_F(VehicleActionsTest, ParkingStopsAtTheLimitWithOneMessage) {
       {250, 2, 0, true},    // a Parkdeck past the limit (an older file) takes nothing either
   };
   for (const Case& c : cases) {
-    FakeParkdeck deck;
-    deck.activeBefore = c.activeBefore;
-    FakeParkdeckWindow window;
-    VehicleActionNeighbours n;
-    n.parkdeck = &deck;
-    n.parkdeckWindow = &window;
-    actions.SetNeighbours(n);
-    host.messages.clear();
+    StartAgain(c.activeBefore);
     CarContainerArray selected;
-    for (int i = 0; i < c.selected; ++i) selected.push_back(Vehicle(std::to_string(i)));
+    for (int i = 0; i < c.selected; ++i) selected.push_back(TestVehicle(std::to_string(i)));
 
     EXPECT_EQ(actions.ParkVehicles(selected), c.parked) << c.activeBefore << "/" << c.selected;
-    ASSERT_EQ(deck.entries.size(), static_cast<std::size_t>(c.parked));
+    ASSERT_EQ(parkdeck.entries.size(), static_cast<std::size_t>(c.parked));
     // In the order given.
-    for (int i = 0; i < c.parked; ++i) EXPECT_EQ(deck.entries[i]->AUTOID, "L" + std::to_string(i));
+    for (int i = 0; i < c.parked; ++i) EXPECT_EQ(parkdeck.entries[i]->AUTOID, "L" + std::to_string(i));
     ASSERT_EQ(host.messages.size(), c.message ? 1u : 0u) << c.activeBefore;
     if (c.message) {
       EXPECT_EQ(host.messages[0].caption, "Fahrzeug parken");
       EXPECT_EQ(host.messages[0].text, "Es befindet sich schon die maximale\nAnzahl von Fahrzeugen im Parkplatz.");
       EXPECT_EQ(host.messages[0].extraHeight, 20);
     }
-    EXPECT_EQ(window.calls, c.parked ? std::vector<std::string>{"FillList"} : std::vector<std::string>{});
+    EXPECT_EQ(parkdeckWindow.calls, c.parked ? std::vector<std::string>{"FillList"} : std::vector<std::string>{});
   }
 }
 
 TEST_F(VehicleActionsTest, AVehicleParkedAlreadyIsReportedAndKeptOnce) {
-  const CarContainerPtr astra = Vehicle("7");
+  const CarContainerPtr astra = TestVehicle("7");
   EXPECT_EQ(actions.ParkVehicles({astra}), 1);
   // Parked again, and twice in one selection.
-  EXPECT_EQ(actions.ParkVehicles({astra, Vehicle("8"), astra}), 1);
+  EXPECT_EQ(actions.ParkVehicles({astra, TestVehicle("8"), astra}), 1);
   ASSERT_EQ(parkdeck.entries.size(), 2u);
   ASSERT_EQ(host.messages.size(), 2u);
-  for (const Message& m : host.messages) {
+  for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.caption, "Fahrzeug parken");
     EXPECT_EQ(m.text, "Das Fahrzeug\n\nOpel Astra 7\n\nist schon im Parkplatz.");
     EXPECT_EQ(m.extraHeight, 40);
@@ -220,7 +139,7 @@ TEST_F(VehicleActionsTest, ParkdeckRecordCarriesTheVehicleAsParked) {
   n.parkdeckOwner = &owner;
   actions.SetNeighbours(n);
   actions.SetDetailUrlFunction([](const CarContainer& v) { return "https://detail.example/" + v.URLID; });
-  const CarContainerPtr v = Vehicle("42");
+  const CarContainerPtr v = TestVehicle("42");
   v->Uhrzeit = "16.12.26 - 12:00:00";
   v->Preis = "12.500 €";
   v->EZ = "03/19";
@@ -272,9 +191,13 @@ TEST(ParkdeckCarContainer, UpdatesKeepThePreviousValueAsOld) {
   EXPECT_EQ(r.PreisAlt, "10.000 €");
 }
 
-TEST_F(VehicleActionsTest, WithoutAParkdeckNothingIsParked) {
+TEST_F(VehicleActionsTest, WithoutNeighboursNothingHappens) {
   actions.SetNeighbours({});
-  EXPECT_EQ(actions.ParkVehicles({Vehicle("1")}), 0);
+  const CarContainerPtr v = TestVehicle("1");
+  EXPECT_EQ(actions.ParkVehicles({v}), 0);
+  actions.PriceVehicle(v.get());
+  EXPECT_TRUE(pricingLog.empty());
+  EXPECT_TRUE(pricing.shown.empty());
   EXPECT_TRUE(host.messages.empty());
 }
 
@@ -296,7 +219,7 @@ TEST_F(VehicleActionsTest, HitInformationCountsMinutesOnTheClock) {
       {"2026-12-16T11:47:00", "2026-12-16T12:15:30", "28", "-15"},
   };
   for (const Case& c : cases) {
-    const CarContainerPtr v = Vehicle("9");
+    const CarContainerPtr v = TestVehicle("9");
     v->AgentID = "AGENT1";
     v->ErstelltAm = c.creation;
     v->ModificationTime = c.modification;
@@ -317,7 +240,7 @@ TEST_F(VehicleActionsTest, HitInformationWithoutATimeIsNotAvailable) {
   const std::pair<std::string, std::string> times[] = {
       {"", "2026-12-16T11:50:00"}, {"2026-12-16T11:47:00", ""}, {"", ""}};
   for (const auto& [creation, modification] : times) {
-    const CarContainerPtr v = Vehicle("9");
+    const CarContainerPtr v = TestVehicle("9");
     v->ErstelltAm = creation;
     v->ModificationTime = modification;
     host.messages.clear();
@@ -357,17 +280,12 @@ TEST_F(VehicleActionsTest, PricingLogsEachOutcomeAndParksWhenAsked) {
       {false, "", true, false},       // "Übernehmen" without a proposal
   };
   for (const Case& c : cases) {
-    FakeParkdeck deck;
-    FakeParkdeckWindow window;
-    VehicleActionNeighbours n = actions.Neighbours();
-    n.parkdeck = &deck;
-    n.parkdeckWindow = &window;
-    actions.SetNeighbours(n);
+    StartAgain(0);
     settings.movePricedVehiclesToParkdeck = c.autoPark;
     pricing.outcome = {c.cancelled, c.proposal, "P-77"};
     pricingLog.clear();
     host.pricingCells.clear();
-    const CarContainerPtr v = Vehicle("4711");
+    const CarContainerPtr v = TestVehicle("4711");
 
     actions.PriceVehicle(v.get());
     ASSERT_FALSE(pricing.shown.empty());
@@ -387,9 +305,9 @@ TEST_F(VehicleActionsTest, PricingLogsEachOutcomeAndParksWhenAsked) {
       EXPECT_TRUE(host.pricingCells.empty());
     }
     const bool parked = c.taken && c.autoPark;
-    ASSERT_EQ(deck.entries.size(), parked ? 1u : 0u);
+    ASSERT_EQ(parkdeck.entries.size(), parked ? 1u : 0u);
     if (parked) {
-      EXPECT_EQ(deck.entries[0]->vehicle.PricingPrice, "11.900");
+      EXPECT_EQ(parkdeck.entries[0]->vehicle.PricingPrice, "11.900");
     }
   }
 }
@@ -397,7 +315,7 @@ TEST_F(VehicleActionsTest, PricingLogsEachOutcomeAndParksWhenAsked) {
 TEST_F(VehicleActionsTest, PricingParksNotPastTheLimit) {
   parkdeck.activeBefore = 200;
   pricing.outcome = {false, "9.000", "P-1"};
-  const CarContainerPtr v = Vehicle("1");
+  const CarContainerPtr v = TestVehicle("1");
   actions.PriceVehicle(v.get());
   EXPECT_EQ(v->PricingPrice, "9.000");
   EXPECT_TRUE(parkdeck.entries.empty());
@@ -420,7 +338,7 @@ TEST_F(VehicleActionsTest, ContractWithoutVehicleShowsTheOfferMessage) {
   EXPECT_EQ(host.messages[0].text, "Die Fahrzeugdaten konnten nicht ermittelt werden.");
   EXPECT_EQ(host.messages[0].extraHeight, 30);
 
-  const CarContainerPtr v = Vehicle("3");
+  const CarContainerPtr v = TestVehicle("3");
   actions.CreateContract(v.get());
   EXPECT_EQ(contract.made, std::vector<const CarContainer*>{v.get()});
   EXPECT_EQ(host.messages.size(), 1u);

@@ -4,6 +4,7 @@
 // dialogs and are saved at the end; a damaged list is kept aside; the end
 // prunes the settings backups; a start removes what a killed save left.
 #include <QApplication>
+#include <QItemSelectionModel>
 #include <QTimer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -19,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include "actions/VehicleActions.h"
+#include "app/HitListModel.h"
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -32,6 +35,7 @@
 #include "config/ViewConfig.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
+#include "core/Logger.h"
 #include "core/UserMessage.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
@@ -43,6 +47,7 @@
 #include "ui/dlg_additionalFilters.h"
 #include "ui/dlg_options.h"
 #include "UiTestHelpers.h"
+#include "actions/VehicleActionFakes.h"
 
 namespace fs = std::filesystem;
 
@@ -209,6 +214,40 @@ TEST_F(ProgramFiles, TheDealersListsAndLayoutsSurviveTheDialogsAndTheEnd) {
     EXPECT_EQ(theViewLayout.AuctionDialog.WindowWidth, 1234);
   });
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+TEST_F(ProgramFiles, PricingFromTheHitListWritesThePricingLog) {
+  FakeParkdeck parkdeck;
+  FakePricingDialog pricing;
+  pricing.outcome = {false, "8.750", "W-12"};
+  RunProgram([&](TamaroDlg& dlg) {
+    theConfig.movePricedVehiclesToParkdeck = true;
+    theConfig.showVehicleDetailList = false;
+    VehicleActionNeighbours n;
+    n.parkdeck = &parkdeck;
+    n.pricing = &pricing;
+    dlg.SetVehicleActionNeighbours(n);
+    auto hit = std::make_shared<CarContainer>();
+    hit->Make = "Skoda";
+    hit->Model = "Octavia";
+    hit->URLID = "339912";
+    dlg.InsertHitRow(hit);
+    ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
+    auto* list = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
+    list->selectionModel()->select(list->model()->index(0, 0),
+                                   QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ASSERT_TRUE(dlg.OnCommand(ID_HITLIST_PRICING));
+    EXPECT_EQ(hit->PricingPrice, "8.750");
+  });
+  ASSERT_EQ(parkdeck.entries.size(), 1u);
+  EXPECT_EQ(parkdeck.entries[0]->vehicle.PricingID, "W-12");
+  const std::string log = ReadFileBytes(t_.path() / "data" / "Logs" / TheLogger().PricingLogName());
+  const std::size_t started = log.find(" : Einpreisung gestartet: Skoda Octavia AdId: 339912\r\n");
+  ASSERT_NE(started, std::string::npos) << log;
+  EXPECT_NE(log.find(" : Einpreisung erfolgreich: Skoda Octavia AdId: 339912 Preisvorschlag: 8.750 ID: W-12\r\n",
+                     started),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(ProgramFiles, ADamagedListIsKeptAsideAndNotOverwritten) {
