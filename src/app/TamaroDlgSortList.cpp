@@ -13,35 +13,28 @@
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "app/dlg_sortlist.h"
-#include "config/ApplicationConfig.h"
-#include "config/PageOpener.h"
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SmallServices.h"
 #include "core/UserMessage.h"
 #include "resultlist/CZRListCtrl.h"
-#include "resultlist/CZRListModel.h"
 #include "search/URLCreator.h"
 
-// The sort list's commands on the main window's hit operations. Until the
-// main window keeps its own VehicleActions, the bridge runs one over the
-// neighbours that are built (none is set yet: each step without one is
-// skipped by VehicleActions).
-class TamaroDlg::SortListBridge final : public SortListHost, public VehicleActionHost {
+// The sort list's commands on the main window's hit operations and its
+// vehicle actions.
+class TamaroDlg::SortListBridge final : public SortListHost {
  public:
-  explicit SortListBridge(TamaroDlg& dlg) : dlg_(dlg), actions_(*this, theConfig) {
-    actions_.SetDetailUrlFunction([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); });
-  }
-  VehicleActions& Actions() { return actions_; }
+  explicit SortListBridge(TamaroDlg& dlg) : dlg_(dlg) {}
 
-  // ---- SortListHost ----
   const AgentArray& Agents() const override { return dlg_.m_Agents; }
   int HitTotal() const override { return dlg_.m_hitTotal; }
   int SuppressedTotal() const override { return dlg_.m_duplicateCount + dlg_.m_zipCount + dlg_.m_sparePartCount; }
 
   std::string DetailUrl(const CarContainer& vehicle) override { return URLCreator().GetDetailUrl(&vehicle); }
   void OpenVehicle(const CarContainerPtr& vehicle) override { dlg_.OpenVehicle(vehicle); }
-  void MarkVehicleOpened(const CarContainerPtr& vehicle) override { actions_.MarkVehicleOpened(*vehicle); }
+  void MarkVehicleOpened(const CarContainerPtr& vehicle) override {
+    dlg_.MarkVehicleOpened(*vehicle, VehicleActions::kOpenedTextColour);
+  }
   void CallSeller(const CarContainer& vehicle) override {
     if (CallingController* caller = dlg_.balloons_->Caller()) caller->CallSeller(vehicle);
   }
@@ -49,23 +42,23 @@ class TamaroDlg::SortListBridge final : public SortListHost, public VehicleActio
   void SendVehicleMail(const CarContainerPtr& vehicle, const std::string& recipient) override {
     if (VehicleMailer* mailer = dlg_.reception_->Mailer()) mailer->SendVehicleMail(vehicle, recipient);
   }
-  void ShowRoute(const CarContainer& vehicle) override { actions_.ShowRoute(vehicle.Ort); }
+  void ShowRoute(const CarContainer& vehicle) override { dlg_.ShowRoute(vehicle.Ort); }
   int ParkdeckActiveCount() const override {
-    const ParkdeckStore* store = actions_.Neighbours().parkdeck;
+    const ParkdeckStore* store = dlg_.Actions().Neighbours().parkdeck;
     return store ? store->GetActiveCount() : 0;
   }
-  void ParkVehicle(const CarContainerPtr& vehicle) override { actions_.ParkVehicle(vehicle.get()); }
+  void ParkVehicle(const CarContainerPtr& vehicle) override { dlg_.ParkVehicle(vehicle.get()); }
   void RefreshParkdeck() override {
-    if (ParkdeckWindow* window = actions_.Neighbours().parkdeckWindow) window->FillList();
+    if (ParkdeckWindow* window = dlg_.Actions().Neighbours().parkdeckWindow) window->FillList();
   }
-  void CreateOffer(const CarContainerPtr& vehicle) override { actions_.CreateOffer(vehicle.get()); }
-  void CreateContract(const CarContainerPtr& vehicle) override { actions_.CreateContract(vehicle.get()); }
-  void PriceVehicle(const CarContainerPtr& vehicle) override { actions_.PriceVehicle(vehicle.get()); }
-  void OpenPricingPage(const CarContainerPtr&) override { actions_.OpenPricingPage(); }
-  void ShowHitInfo(const CarContainerPtr& vehicle) override { actions_.ShowHitInfo(vehicle.get()); }
+  void CreateOffer(const CarContainerPtr& vehicle) override { dlg_.Actions().CreateOffer(vehicle.get()); }
+  void CreateContract(const CarContainerPtr& vehicle) override { dlg_.CreateContract(vehicle.get()); }
+  void PriceVehicle(const CarContainerPtr& vehicle) override { dlg_.PriceVehicle(vehicle.get()); }
+  void OpenPricingPage(const CarContainerPtr& vehicle) override { dlg_.OpenPricingPage(vehicle.get()); }
+  void ShowHitInfo(const CarContainerPtr& vehicle) override { dlg_.ShowHitInfo(vehicle.get()); }
   void ExportVehicles(const CarContainerArray& vehicles, bool html) override {
-    if (html) actions_.ExportHtml(vehicles);
-    else actions_.ExportCsv(vehicles);
+    if (html) dlg_.Actions().ExportHtml(vehicles);
+    else dlg_.Actions().ExportCsv(vehicles);
   }
   bool AskQuestion(const std::string& caption, const std::string& text, int extraHeight) override {
     return dlg_.AskQuestion(caption, text, extraHeight);
@@ -74,19 +67,8 @@ class TamaroDlg::SortListBridge final : public SortListHost, public VehicleActio
     ShowUserMessage(text, caption.empty() ? GetProductName() : caption, extraHeight);
   }
 
-  // ---- VehicleActionHost ----
-  void OpenUrl(const std::string& url) override {
-    if (dlg_.openUrl_) dlg_.openUrl_(url);
-    else StartOpenUrlThread(url);
-  }
-  void MarkOpened(const CarContainer& vehicle) override {
-    dlg_.resultModel_->SetVehicleColor(&vehicle, VehicleActions::kOpenedRowColour);
-  }
-  void UpdatePricingCell(const CarContainer& vehicle) override { dlg_.resultModel_->UpdatePricingCell(&vehicle); }
-
  private:
   TamaroDlg& dlg_;
-  VehicleActions actions_;
 };
 
 void TamaroDlg::CreateSortList() {

@@ -152,3 +152,28 @@ TEST_F(MainWindowSortList, DraggedVehiclesLandInTheHitListsOnlyWhereDropsAreTake
   EXPECT_EQ(dlg.HitModel()->rowCount(), 2);
   list->OnClose();
 }
+
+TEST_F(MainWindowSortList, RowLinksAndMarksReachTheMainWindowsVehicleActions) {
+  theConfig.SetText(&ApplicationConfig::EigeneAdresseStrasse, "Hauptweg 5");
+  theConfig.SetText(&ApplicationConfig::EigeneAdressePLZ, "61348");
+  theConfig.SetText(&ApplicationConfig::EigeneAdresseStadt, "Bad Homburg");
+  TamaroDlg dlg;
+  std::vector<std::string> urls;
+  dlg.SetUrlOpener([&](std::string url) { urls.push_back(std::move(url)); });
+  dlg.m_Agents = {Agent("OTHERAGENT")};
+  dlg.RefreshAgentList();
+  ASSERT_TRUE(dlg.OnCommand(ID_SHOW_STOCK));
+  dlg_sortlist* list = dlg.SortList();
+  if (list->DisplayMode() == 0) list->OnToggleDisplayMode();
+  ASSERT_EQ(list->GetVehicleAtRow(0)->Autoname, "Astra");
+  theHitContainer.GetArray()[2]->Ort = "Bad Homburg";
+  list->OnZRListAction(ZRActionRoute, 0);
+  EXPECT_EQ(urls, (std::vector<std::string>{"http://maps.google.de/maps?f=d&hl=de&geocode=&saddr=Hauptweg+5+61348+"
+                                            "Bad+Homburg&daddr=Bad+Homburg"}));
+  // Marked as seen in the sort list: the container's record carries the mark.
+  list->MultiModel()->SelectAll();
+  list->OnMarkSeen();
+  EXPECT_EQ(theHitContainer.GetArray()[2]->seen, 1);
+  EXPECT_EQ(theHitContainer.GetArray()[2]->Status, 0xFF0000u);
+  list->OnClose();
+}
