@@ -3,8 +3,9 @@
 // its screen) against the bare sort of the same hits by the same key
 // (SortHits, the sort of BM_SortColumn in HitListBench.cpp), timed in turn in
 // the same run ("ratio", see BenchRatio.h). "builder_ms" is the builder's
-// part (selection, sort, suppression, counter) and "refill_ratio" the whole
-// refill over the bare sort. One case per display mode.
+// part (selection, sort, suppression, counter), "show_ms" and "events_ms"
+// split the window's part, and "refill_ratio" is the whole refill over the
+// bare sort. One case per display mode.
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
@@ -77,7 +78,7 @@ void BM_SortListRefill(benchmark::State& state) {
   window.show();
   QApplication::processEvents();
   RatioTimer timer;
-  double builder = 0;
+  double builder = 0, show = 0, events = 0;
   bool ascending = true;
   for (auto _ : state) {
     // Each round sorts the other way, so neither side meets a sorted list.
@@ -91,17 +92,25 @@ void BM_SortListRefill(benchmark::State& state) {
     const double start = RatioTimer::ThreadSeconds();
     shown = window.Builder().ShowList(window.ListKeys(), theHitContainer.GetArray());
     builder += RatioTimer::ThreadSeconds() - start;
-    // ... and the window's: model reset and view update, with the paint.
-    timer.Subject(state, [&] {
-      window.ShowVehicles(std::move(shown));
-      QApplication::processEvents();
-    });
+    // ... and the window's: the model reset ("show_ms"), then the view's
+    // layout and paint ("events_ms").
+    const double t0 = RatioTimer::ThreadSeconds();
+    window.ShowVehicles(std::move(shown));
+    const double t1 = RatioTimer::ThreadSeconds();
+    QApplication::processEvents();
+    const double t2 = RatioTimer::ThreadSeconds();
+    show += t1 - t0;
+    events += t2 - t1;
+    timer.AddSubject(t2 - t0);
+    timer.EndIteration(state);
     if (window.GetRowCount() != kHits) state.SkipWithError("wrong row count");
   }
   timer.Report(state);
   // The whole refill against the bare sort.
   const double n = static_cast<double>(state.iterations());
   state.counters["builder_ms"] = builder / n * 1e3;
+  state.counters["show_ms"] = show / n * 1e3;
+  state.counters["events_ms"] = events / n * 1e3;
   state.counters["refill_ratio"] = (builder + timer.SubjectSeconds()) / n * 1e3 / state.counters["base_ms"];
 }
 BENCHMARK(BM_SortListRefill)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond);

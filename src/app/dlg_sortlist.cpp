@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTimer>
+#include <QTableView>
 #include <QTreeView>
 
 #include "app/SortListHost.h"
@@ -40,15 +41,17 @@ constexpr const char* kEmptyListHint =
     "\nWenn Sie auf die Tabellen Überschriften klicken\nwerden die Fahrzeuge nach den verschiedenen Kriterien "
     "sortiert.";
 
-// The single-line list: a tree view that shows a hint while it has no rows.
-class HintTree : public QTreeView {
+// The single-line list: a table without row headers that shows a hint while
+// it has no rows. A table keeps nothing per row, so a refill of 125,000 rows
+// costs the view no layout pass.
+class HintTable : public QTableView {
  public:
-  using QTreeView::QTreeView;
+  using QTableView::QTableView;
   QString hint;
 
  protected:
   void paintEvent(QPaintEvent* event) override {
-    QTreeView::paintEvent(event);
+    QTableView::paintEvent(event);
     if (model() && model()->rowCount() > 0) return;
     QPainter p(viewport());
     p.setPen(Qt::darkGray);
@@ -194,23 +197,26 @@ void dlg_sortlist::BuildControls() {
     add(kSortRangeCombos[i] + kSortRangeLabelOffset, MakeLabel(c, SortListRangeLabels()[i], labelFont));
   }
 
-  auto* single = new HintTree(c);
+  auto* single = new HintTable(c);
   single->hint = ToQString(kEmptyListHint);
   singleList_ = single;
   singleModel_ = std::make_unique<SortListModel>();
   singleList_->setModel(singleModel_.get());
-  singleList_->setRootIsDecorated(false);
-  singleList_->setUniformRowHeights(true);
+  singleList_->verticalHeader()->hide();
+  singleList_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+  singleList_->verticalHeader()->setDefaultSectionSize(QFontMetrics(singleList_->font()).height() + 4);
+  singleList_->setShowGrid(false);
+  singleList_->setWordWrap(false);
+  singleList_->horizontalHeader()->setHighlightSections(false);
   singleList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   singleList_->setSelectionBehavior(QAbstractItemView::SelectRows);
-  singleList_->setAllColumnsShowFocus(true);
   singleList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  singleList_->header()->setSectionsClickable(true);
-  singleList_->header()->setSectionsMovable(false);
+  singleList_->horizontalHeader()->setSectionsClickable(true);
+  singleList_->horizontalHeader()->setSectionsMovable(false);
   {
-    QPalette hp = singleList_->header()->palette();
+    QPalette hp = singleList_->horizontalHeader()->palette();
     hp.setColor(QPalette::Button, ToQColor(kHeaderGrey));
-    singleList_->header()->setPalette(hp);
+    singleList_->horizontalHeader()->setPalette(hp);
   }
   singleList_->setContextMenuPolicy(Qt::CustomContextMenu);
   add(kSortSingleList, singleList_);
@@ -241,8 +247,8 @@ void dlg_sortlist::BuildControls() {
     connect(combo, &QComboBox::currentIndexChanged, this, [this] {
       if (!filling_) OnRangeFilterChange();
     });
-  connect(singleList_->header(), &QHeaderView::sectionClicked, this, [this](int col) { OnHeaderItemClick(col); });
-  connect(singleList_->header(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
+  connect(singleList_->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int col) { OnHeaderItemClick(col); });
+  connect(singleList_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int col, int, int width) {
     if (col < columns_.GetColumnCount(TableColumnsManagment::kSortList))
       columns_.SetColumnWidth(TableColumnsManagment::kSortList, col, width);
   });
@@ -320,7 +326,7 @@ void dlg_sortlist::OnInitDialog() {
   OnResetView();
   UpdateDisplayModeButton();
   counter_->setText(QString());
-  singleList_->setFont(style_->GetArialFont());
+  SetSingleListFont(style_->GetArialFont());
   multiList_->setFont(style_->GetArialFont());
   FillRangeCombos();
   builder_.SetAscending(true);
@@ -454,7 +460,12 @@ std::string dlg_sortlist::CounterText() const { return FromQString(counter_->tex
 void dlg_sortlist::FocusList() { singleList_->setFocus(); }
 
 void dlg_sortlist::ApplyListStyle(bool largeFont) {
-  singleList_->setFont(largeFont ? style_->GetLargeArialFont() : style_->GetArialFont());
+  SetSingleListFont(largeFont ? style_->GetLargeArialFont() : style_->GetArialFont());
+}
+
+void dlg_sortlist::SetSingleListFont(const QFont& font) {
+  singleList_->setFont(font);
+  singleList_->verticalHeader()->setDefaultSectionSize(QFontMetrics(font).height() + 4);
   singleList_->viewport()->update();
 }
 

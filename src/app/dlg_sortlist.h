@@ -35,6 +35,7 @@ class CZRListCtrl;
 class CZRListModel;
 class DialogStyle;
 class QComboBox;
+class QFont;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -42,7 +43,7 @@ class QMenuBar;
 class QPushButton;
 class QStandardItemModel;
 class QTimer;
-class QTreeView;
+class QTableView;
 class SortListHost;
 class SortListModel;
 class TableColumnsManagment;
@@ -150,7 +151,7 @@ class dlg_sortlist : public QDialog, public SortListAccess {
 
   // ---- State for the main window and tests ----
   QWidget* Control(int id) const;
-  QTreeView* SingleList() const { return singleList_; }
+  QTableView* SingleList() const { return singleList_; }
   CZRListCtrl* MultiList() const { return multiList_; }
   SortListModel* SingleModel() const { return singleModel_.get(); }
   CZRListModel* MultiModel() const { return multiModel_.get(); }
@@ -182,6 +183,7 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   void SaveWindowSize();
   void SaveColumnWidths();
   void SetCounterText(const std::string& text);
+  void SetSingleListFont(const QFont& font);
   bool HandleKey(QKeyEvent* key);
   // The visible list's view.
   QWidget* VisibleList() const;
@@ -212,7 +214,7 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   QLabel* counter_ = nullptr;
   QPushButton* displayButton_ = nullptr;
   QPushButton* directionButton_ = nullptr;
-  QTreeView* singleList_ = nullptr;
+  QTableView* singleList_ = nullptr;
   CZRListCtrl* multiList_ = nullptr;
   QWidget* singleViewport_ = nullptr;  // the lists' viewports, for the event filter
   QWidget* multiViewport_ = nullptr;

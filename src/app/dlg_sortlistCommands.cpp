@@ -10,7 +10,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
-#include <QTreeView>
+#include <QTableView>
 
 #include <exception>
 

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QTableView>
 #include <QTest>
 #include <QTreeView>
 
@@ -242,7 +243,7 @@ TEST_F(SortListWindow, ScreenshotsOfBothDisplayModes) {
 TEST_F(SortListWindow, HeaderClicksAndTheSearchTextRefillTheList) {
   auto w = Open();
   const int priceColumn = columns_.FindColumn(TableColumnsManagment::kSortList, "Preis");
-  w->SingleList()->header()->sectionClicked(priceColumn);
+  w->SingleList()->horizontalHeader()->sectionClicked(priceColumn);
   EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Passat", "Touran", "Golf", "Polo"}));
   auto* edit = static_cast<QLineEdit*>(w->Control(kSortSearchEdit));
   edit->setText(QStringLiteral("  GOLF"));
