@@ -20,7 +20,7 @@
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
-#include "HitContainerFixture.h"
+#include "SortListFixture.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -65,11 +65,6 @@ class MainWindowSortList : public SettingsDialogTest {
     theViewLayout = ViewLayoutValues{};
     SettingsDialogTest::TearDown();
   }
-  static std::vector<std::string> Rows(const dlg_sortlist& w) {
-    std::vector<std::string> names;
-    for (int r = 0; r < w.GetRowCount(); ++r) names.push_back(w.GetVehicleAtRow(r)->Autoname);
-    return names;
-  }
   static void Drop(QWidget* target) {
     QMimeData data;
     data.setData(QString::fromLatin1(dlg_sortlist::kDragMimeType), QByteArray("2"));
@@ -110,7 +105,7 @@ TEST_F(MainWindowSortList, TheStockCommandsOpenTheListOfTheSelectedOrFirstAgent)
   agents->selectRow(1);
   ASSERT_TRUE(dlg.OnCommand(ID_AGENT_SHOWSTOCK));
   EXPECT_EQ(list->ListKeys(), (std::vector<std::string>{"OTHERAGENT"}));
-  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"Astra", "Corsa"}));
+  EXPECT_EQ(SortListRows(*list), (std::vector<std::string>{"Astra", "Corsa"}));
 
   // "Unterdrückte Inserate anzeigen": without suppressed hits only the message.
   list->OnClose();
@@ -120,7 +115,7 @@ TEST_F(MainWindowSortList, TheStockCommandsOpenTheListOfTheSelectedOrFirstAgent)
   dlg.m_duplicateCount = 1;
   ASSERT_TRUE(dlg.OnCommand(ID_SHOW_SUPPRESSED));
   EXPECT_TRUE(list->isVisible());
-  EXPECT_EQ(Rows(*list), (std::vector<std::string>{"Corsa"}));
+  EXPECT_EQ(SortListRows(*list), (std::vector<std::string>{"Corsa"}));
   list->OnClose();
 }
 

@@ -27,7 +27,7 @@
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "resultlist/LogoTable.h"
-#include "HitContainerFixture.h"
+#include "SortListFixture.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -127,11 +127,6 @@ class SortListWindow : public SettingsDialogTest {
     QTest::qWait(0);
     return w;
   }
-  static std::vector<std::string> Rows(const dlg_sortlist& w) {
-    std::vector<std::string> names;
-    for (int r = 0; r < w.GetRowCount(); ++r) names.push_back(w.GetVehicleAtRow(r)->Autoname);
-    return names;
-  }
   static void SelectRows(dlg_sortlist& w, const std::vector<int>& rows) {
     QAbstractItemView* view = w.DisplayMode() == 1 ? static_cast<QAbstractItemView*>(w.MultiList())
                                                    : static_cast<QAbstractItemView*>(w.SingleList());
@@ -228,13 +223,13 @@ TEST_F(SortListWindow, ScreenshotsOfBothDisplayModes) {
   LogoTable::LoadAll();
   auto w = Open();
   w->resize(1000, 520);
-  EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Polo", "Golf", "Touran", "Passat"}));  // "Preis" rising
+  EXPECT_EQ(SortListRows(*w), (std::vector<std::string>{"Polo", "Golf", "Touran", "Passat"}));  // "Preis" rising
   EXPECT_EQ(w->CounterText(), "Angezeigte Fahrzeuge: 4");
   Shot(w.get(), "sortlist-single-line.png");
   w->OnToggleDisplayMode();
   EXPECT_EQ(w->MultiModel()->GetCount(), 4);
   EXPECT_EQ(w->SingleModel()->RowCount(), 0);
-  EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Polo", "Golf", "Touran", "Passat"}));
+  EXPECT_EQ(SortListRows(*w), (std::vector<std::string>{"Polo", "Golf", "Touran", "Passat"}));
   QTest::qWait(20);
   Shot(w.get(), "sortlist-multi-line.png");
   EXPECT_TRUE(std::filesystem::is_regular_file(FromQString(ScreenshotPath(QStringLiteral("sortlist-multi-line.png")))));
@@ -244,11 +239,11 @@ TEST_F(SortListWindow, HeaderClicksAndTheSearchTextRefillTheList) {
   auto w = Open();
   const int priceColumn = columns_.FindColumn(TableColumnsManagment::kSortList, "Preis");
   w->SingleList()->horizontalHeader()->sectionClicked(priceColumn);
-  EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Passat", "Touran", "Golf", "Polo"}));
+  EXPECT_EQ(SortListRows(*w), (std::vector<std::string>{"Passat", "Touran", "Golf", "Polo"}));
   auto* edit = static_cast<QLineEdit*>(w->Control(kSortSearchEdit));
   edit->setText(QStringLiteral("  GOLF"));
   w->PollSearchText();
-  EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Golf"}));
+  EXPECT_EQ(SortListRows(*w), (std::vector<std::string>{"Golf"}));
   EXPECT_EQ(w->CurrentFilter().searchText, "GOLF");
 
   // With the extended filter shown a range choice refills; hidden, the bounds stay unset.
@@ -260,7 +255,7 @@ TEST_F(SortListWindow, HeaderClicksAndTheSearchTextRefillTheList) {
   priceFrom->setCurrentIndex(priceFrom->findText(QStringLiteral("1.000")));
   priceFrom->setCurrentIndex(priceFrom->findText(QStringLiteral("10.000")));
   EXPECT_EQ(w->CurrentFilter().priceFrom, 10000);
-  EXPECT_EQ(Rows(*w), (std::vector<std::string>{"Passat", "Touran"}));
+  EXPECT_EQ(SortListRows(*w), (std::vector<std::string>{"Passat", "Touran"}));
   w->OnResetFilters();
   EXPECT_EQ(w->CurrentFilter().priceFrom, -1);
   EXPECT_EQ(w->GetRowCount(), 4);
@@ -312,7 +307,7 @@ TEST_F(SortListWindow, DeleteAsksOnlyWithWarningsAndRemovesRowsAndContainerEntri
     } else {
       EXPECT_TRUE(host_.questions.empty());
     }
-    EXPECT_EQ(Rows(*w), c.left);
+    EXPECT_EQ(SortListRows(*w), c.left);
     EXPECT_EQ(theHitContainer.GetArray().size(), c.left.size());
     if (c.left.size() < 4) EXPECT_EQ(w->CounterText(), "  Angezeigte Fahrzeuge: " + std::to_string(c.left.size()));
   }
