@@ -28,6 +28,7 @@
 
 #include "BenchRatio.h"
 #include "HitReception.h"
+#include "SortKeys.h"
 #include "core/CarContainerList.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
@@ -116,14 +117,6 @@ void BM_ReceivePastLimit(benchmark::State& state) {
 
 // ---- Sorting -----------------------------------------------------------------
 
-template <class Key>
-void SortBaseline(RatioTimer& timer, std::vector<std::pair<Key, const CarContainer*>> keys) {
-  timer.Base([&] {
-    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  });
-  benchmark::DoNotOptimize(keys.data());
-}
-
 void BM_SortColumn(benchmark::State& state) {
   const SortListOrder& order = SortListOrders()[static_cast<std::size_t>(state.range(0))];
   state.SetLabel(order.caption);
@@ -134,48 +127,10 @@ void BM_SortColumn(benchmark::State& state) {
     return list.GetArray();
   }();
   // The keys the column sorts by, extracted beforehand for the baseline.
-  const bool textColumn = [&] {
-    for (const char* c : {"Fahrzeugname", "Aufbau", "Kraftstoffart", "Getriebeart", "Farbe", "Ort", "Autobörse",
-                          "Telefon", "Quelle"})
-      if (std::string(c) == order.caption) return true;
-    return false;
-  }();
-  std::vector<std::pair<std::string, const CarContainer*>> textKeys;
-  std::vector<std::pair<long long, const CarContainer*>> numberKeys;
-  for (const CarContainerPtr& h : listed) {
-    if (textColumn) {
-      // The trimmed, lower-cased text of the column's field.
-      std::string key;
-      if (order.caption == std::string("Fahrzeugname")) key = h->Autoname;
-      else if (order.caption == std::string("Aufbau")) key = h->Aufbau;
-      else if (order.caption == std::string("Kraftstoffart")) key = h->Kraftstoff;
-      else if (order.caption == std::string("Getriebeart")) key = h->Getriebeart;
-      else if (order.caption == std::string("Farbe")) key = h->Farbe;
-      else if (order.caption == std::string("Ort")) key = h->Ort;
-      else if (order.caption == std::string("Autobörse")) key = h->Boerse;
-      else if (order.caption == std::string("Telefon")) key = h->Telefon;
-      else key = h->CurrentStatusText();
-      for (char& c : key) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      textKeys.emplace_back(std::move(key), h.get());
-    } else {
-      const HitSortKeys& k = h->sortKeys;
-      long long v = 0;
-      const std::string c = order.caption;
-      if (c == "Preis") v = k.price;
-      else if (c == "Erstzulassung") v = k.registration;
-      else if (c == "Hauptuntersuchung") v = k.inspection;
-      else if (c == "Kilometerstand") v = k.mileage;
-      else if (c == "Leistung") v = k.power;
-      else if (c == "Entfernung") v = k.distance;
-      else if (c == "Standtage") v = k.daysOnline;
-      else v = k.foundTime;
-      numberKeys.emplace_back(v, h.get());
-    }
-  }
+  const ExtractedSortKeys keys = ExtractSortKeys(order.caption, listed);
   RatioTimer timer;
   for (auto _ : state) {
-    if (textColumn) SortBaseline(timer, textKeys);
-    else SortBaseline(timer, numberKeys);
+    SortBaseline(timer, keys);
     CarContainerArray hits = listed;
     timer.Subject(state, [&] { SortHits(hits, order.caption, state.range(1) == 1); });
     benchmark::DoNotOptimize(hits.data());

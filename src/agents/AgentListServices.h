@@ -18,6 +18,8 @@ class SortListAccess {
   // Refills the agent choice and the vehicle list.
   virtual void FillSelectionCombo() = 0;
   virtual void FillList() = 0;
+  // Shows the window in its normal state.
+  virtual void ShowNormal() {}
 };
 
 // The import of agents from a filter file ("Falvor-Filter für BCA-Agenten

@@ -1,6 +1,9 @@
 #include "app/HitListModel.h"
 
 #include <QColor>
+#include <algorithm>
+
+#include "app/HitOrder.h"
 
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
@@ -53,6 +56,10 @@ std::string HitListModel::CellText(const CarContainer& hit, const std::string& c
   return FieldOf(caption)(hit);
 }
 
+std::string HitListModel::CellTextAt(const CarContainer& hit, int column) const {
+  return column >= 0 && column < static_cast<int>(fields_.size()) ? fields_[column](hit) : std::string();
+}
+
 HitListModel::HitListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
 void HitListModel::SetColumns(std::vector<Column> columns) {
@@ -86,6 +93,8 @@ void HitListModel::InsertHits(const CarContainerArray& hits) {
       const int count = static_cast<int>(rows_.size());
       const int remove = trimCount_ > 0 ? std::min(trimCount_, count) : count;
       beginRemoveRows({}, count - remove, count - 1);
+      if (!textColours_.empty())
+        for (auto it = rows_.end() - remove; it != rows_.end(); ++it) textColours_.erase(it->get());
       rows_.erase(rows_.end() - remove, rows_.end());
       endRemoveRows();
     }
@@ -107,7 +116,96 @@ int HitListModel::RowOf(const CarContainer* hit) const {
 void HitListModel::Clear() {
   beginResetModel();
   rows_.clear();
+  textColours_.clear();
   endResetModel();
+}
+
+CarContainerArray HitListModel::RemoveRows(std::vector<int> rows) {
+  const int count = static_cast<int>(rows_.size());
+  std::erase_if(rows, [count](int row) { return row < 0 || row >= count; });
+  std::sort(rows.begin(), rows.end(), std::greater<>());
+  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+  CarContainerArray removed;
+  removed.reserve(rows.size());
+  // One removal per run of neighbouring rows, the bottom run first.
+  for (std::size_t i = 0; i < rows.size();) {
+    std::size_t j = i + 1;
+    while (j < rows.size() && rows[j] == rows[j - 1] - 1) ++j;
+    const int last = rows[i], first = rows[j - 1];
+    beginRemoveRows({}, first, last);
+    for (int r = last; r >= first; --r) {
+      if (rows_[r]) textColours_.erase(rows_[r].get());
+      removed.push_back(std::move(rows_[r]));
+    }
+    rows_.erase(rows_.begin() + first, rows_.begin() + last + 1);
+    endRemoveRows();
+    i = j;
+  }
+  return removed;
+}
+
+void HitListModel::SetRowTextColour(int row, std::uint32_t colour) {
+  const CarContainerPtr hit = Hit(row);
+  if (!hit) return;
+  textColours_[hit.get()] = colour;
+  emit dataChanged(index(row, 0), index(row, columnCount() - 1), {Qt::ForegroundRole});
+}
+
+const char* HitListModel::SortCaptionOf(const std::string& caption) {
+  static const std::pair<const char*, const char*> kNames[] = {
+      {"Datum - Uhrzeit", "Datum - Uhrzeit"}, {"Fahrzeugname", "Fahrzeugname"}, {"Preis", "Preis"},
+      {"EZ", "Erstzulassung"},                {"kW", "Leistung"},               {"km", "Kilometerstand"},
+      {"Aufbau", "Aufbau"},                   {"Farbe", "Farbe"},               {"Ort", "Ort"},
+      {"Autobörse", "Autobörse"},             {"Entfernung", "Entfernung"},     {"Telefon", "Telefon"},
+      {"Getriebeart", "Getriebeart"},         {"Kraftstoff", "Kraftstoffart"},  {"HU", "Hauptuntersuchung"},
+      {"Standtage", "Standtage"},
+  };
+  for (const auto& [hitCaption, sortCaption] : kNames)
+    if (caption == hitCaption) return sortCaption;
+  return nullptr;
+}
+
+void HitListModel::SortByColumn(int column, bool ascending) {
+  if (column < 0 || column >= static_cast<int>(columns_.size()) || rows_.size() < 2) return;
+  emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+  const QModelIndexList before = persistentIndexList();
+  std::vector<const CarContainer*> held;
+  held.reserve(static_cast<std::size_t>(before.size()));
+  for (const QModelIndex& i : before) held.push_back(i.isValid() ? rows_[i.row()].get() : nullptr);
+
+  // Kept between sorts (see SortHits): fresh pages for each would cost more than the sort.
+  CarContainerArray& hits = sortBuffer_;
+  hits.assign(std::make_move_iterator(rows_.begin()), std::make_move_iterator(rows_.end()));
+  const char* sortCaption = SortCaptionOf(columns_[column].caption);
+  if (!sortCaption || !SortHits(hits, sortCaption, ascending)) {
+    // Cells read once; the rows' positions break no ties (stable).
+    std::vector<std::pair<HitCellKey, std::size_t>> keyed(hits.size());
+    for (std::size_t i = 0; i < hits.size(); ++i) keyed[i] = {ReadHitCell(fields_[column](*hits[i])), i};
+    std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto& a, const auto& b) {
+      return ascending ? CompareHitCellKeys(a.first, b.first) < 0 : CompareHitCellKeys(b.first, a.first) < 0;
+    });
+    CarContainerArray sorted;
+    sorted.reserve(hits.size());
+    for (const auto& k : keyed) sorted.push_back(std::move(hits[k.second]));
+    hits.swap(sorted);
+  }
+  std::move(hits.begin(), hits.end(), rows_.begin());
+  hits.clear();
+
+  if (!before.isEmpty()) {
+    std::unordered_map<const CarContainer*, int> rowOf;
+    rowOf.reserve(held.size());
+    for (const CarContainer* h : held)
+      if (h) rowOf.emplace(h, -1);
+    for (std::size_t r = 0; r < rows_.size(); ++r)
+      if (auto it = rowOf.find(rows_[r].get()); it != rowOf.end()) it->second = static_cast<int>(r);
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (qsizetype i = 0; i < before.size(); ++i)
+      after.push_back(held[i] ? index(rowOf[held[i]], before[i].column()) : QModelIndex());
+    changePersistentIndexList(before, after);
+  }
+  emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
 }
 
 int HitListModel::rowCount(const QModelIndex& parent) const {
@@ -125,7 +223,10 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
   switch (role) {
     case Qt::DisplayRole: return ToQString(fields_[index.column()](hit));
     case Qt::BackgroundRole: return ToQColor(hit.AgentBackground);
-    case Qt::ForegroundRole: return QColor(Qt::black);
+    case Qt::ForegroundRole: {
+      const auto it = textColours_.find(&hit);
+      return it == textColours_.end() ? QColor(Qt::black) : ToQColor(it->second);
+    }
     case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(columns_[index.column()].orientation));
     default: return {};
   }

@@ -12,8 +12,10 @@
 //
 // Cells show the record's texts in black on the agent colour. UI thread only.
 #include <QAbstractTableModel>
+#include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "core/CarContainerList.h"
@@ -42,7 +44,25 @@ class HitListModel : public QAbstractTableModel {
   // Null outside the rows.
   CarContainerPtr Hit(int row) const;
   int RowOf(const CarContainer* hit) const;
+  // The text of a record's cell in the column; empty outside the columns.
+  std::string CellTextAt(const CarContainer& hit, int column) const;
+  // The records from the top row down.
+  const std::deque<CarContainerPtr>& Rows() const { return rows_; }
   void Clear();
+  // Removes the rows (any order, each once; rows outside the list are
+  // skipped) and gives their records, bottom row first.
+  CarContainerArray RemoveRows(std::vector<int> rows);
+  // The text colour of a row's cells (black until set; the record keeps its
+  // own colour).
+  void SetRowTextColour(int row, std::uint32_t colour);
+  // Sorts the rows by the column. Columns with keys in the records (the sort
+  // list's orders) are sorted over those keys (SortHits); any other column
+  // over its cells read once (CompareHitCells). Equal rows keep their order.
+  // The view keeps its selection on the same records.
+  void SortByColumn(int column, bool ascending);
+  // The sort-list column whose record keys order a hit-list caption; null
+  // for a caption without one.
+  static const char* SortCaptionOf(const std::string& caption);
 
   int rowCount(const QModelIndex& parent = {}) const override;
   int columnCount(const QModelIndex& parent = {}) const override;
@@ -55,6 +75,8 @@ class HitListModel : public QAbstractTableModel {
   std::vector<Column> columns_;
   std::vector<FieldText> fields_;
   std::deque<CarContainerPtr> rows_;
+  std::unordered_map<const CarContainer*, std::uint32_t> textColours_;
+  CarContainerArray sortBuffer_;  // the rows while they are sorted
   int limit_ = 0;
   int trimCount_ = 0;
 };

@@ -308,6 +308,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
   SetUpHitReception();
   AttachMainTimers();
+  AttachHitCommands();
 
   UpdateTitle("");
   UpdateToggleButtons();

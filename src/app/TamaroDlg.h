@@ -22,6 +22,7 @@
 
 #include "agents/AgentenManager.h"
 #include "app/ColumnViews.h"
+#include "app/HitCommands.h"
 #include "app/MainLayout.h"
 #include "app/LiveFeedSupervisor.h"
 #include "app/MainMenuModel.h"
@@ -335,21 +336,14 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void OnShowParkdeck();
   void OnUpdateParkdeck();
   void OnEmptyParkdeck();
+  // The exports hand over the hit archive's rows.
   void OnExportCsv();
   void OnExportHtml();
-  // Colours one row of the single-line list (the hit commands' row colour).
-  using HitRowColourer = std::function<void(int row, COLORREF colour)>;
-  void SetHitRowColourer(HitRowColourer colourer) { hitRowColourer_ = std::move(colourer); }
-  // The vehicles the two exports hand over (the hit archive's rows).
-  using ExportRowsSource = std::function<CarContainerArray()>;
-  void SetExportRowsSource(ExportRowsSource source) { exportRows_ = std::move(source); }
 
  private:
   class VehicleActionWindow;
   std::shared_ptr<VehicleActionWindow> vehicleActionWindow_;  // shared: its type is known in its own file only
   std::shared_ptr<VehicleActions> vehicleActions_;
-  HitRowColourer hitRowColourer_;
-  ExportRowsSource exportRows_;
 
  public:
 
@@ -482,6 +476,84 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::unique_ptr<HitHandOver> handOver_;
   std::shared_ptr<SoundBusyFlag> soundBusy_;
   VehicleOpener openVehicle_;
+
+ public:
+  // ---- Hit commands: menus 221 and 504, double clicks, header clicks, the stock,
+  // suppressed-ads and auctions windows and the hit archive (TamaroDlgHitCommands.cpp) ----
+  void AttachHitCommands();
+  // The commands whose window or store is missing stay disabled.
+  void SetHitCommandServices(const HitCommandServices& services);
+  void OnShowSuppressedAds();
+  void OnShowStock();
+  // Shows the auctions window; with a vehicle, its auction and the vehicle in it.
+  void ShowAuctionsDialog(const CarContainer* vehicle);
+  void OnHitListOpenVehicle();
+  void OnZRListOpenVehicle();
+  void OnHitListMarkSeen();
+  void OnZRListMarkSeen();
+  void OnHitListSendMail();
+  void OnZRListSendMail();
+  void OnHitListCallSeller();
+  void OnZRListCallSeller();
+  void OnDeleteSelectedHits();
+  void OnDeleteAllHits();
+  void OnHitListShowAgent();
+  void OnZRListShowAgent();
+  void OnHitListDblClk();
+  void OnZRListDblClk();
+  // The text colour of a row of the single-line list.
+  void SetHitRowColor(int row, COLORREF colour);
+  // Colours the first selected row and opens its vehicle.
+  void OpenSelectedHit();
+  // Every opening goes through one queue: the first at once, the rest paced
+  // (PacedOpenQueue, window timer kOpenQueueTimer).
+  void OpenVehicleInBrowser(const CarContainerPtr& vehicle);
+  // The seller of the first selected row's vehicle.
+  void CallSeller();
+  // Removes the selected rows that have a record (and the records from the
+  // hit container); the row that moves into the first deleted place is
+  // selected afterwards. Nothing selected: nothing changes.
+  void DeleteHits();
+  static bool IsWithin90Seconds(const std::string& dateTime);
+  // A header click of the agent list (true) or the hit list; each list has one
+  // direction switch for all its columns (the first click sorts falling).
+  void OnHeaderItemClick(bool agentList, int column);
+  void SortAgents(int column);
+  // The hit list's cell order (HitOrder.h); the parameter carries the column,
+  // plus the column count for the falling order.
+  int CompareHitRows(const CarContainer& a, const CarContainer& b, int sortParameter) const;
+  bool SaveHitArchive();
+  bool LoadHitArchive();
+  void OnSaveHitArchive();
+  void OnLoadHitArchive();
+  void OnShowHitArchive();
+  const CarContainerArray& ArchiveRows() const { return archiveRows_; }
+  // The archive's file dialogs (tests answer them): get the proposed name or
+  // the preset, give the chosen path or empty.
+  void SetArchiveFileChoosers(AgentFileChooser save, AgentFileChooser open) {
+    archiveSaveChooser_ = std::move(save);
+    archiveOpenChooser_ = std::move(open);
+  }
+  // Marks a multi-line row's vehicle as opened in both lists (set by the
+  // Parkdeck's owner; until then the multi-line row is coloured).
+  using VehicleOpenedMark = std::function<void(const CarContainer& vehicle, COLORREF colour)>;
+  void SetVehicleOpenedMark(VehicleOpenedMark mark) { markVehicleOpened_ = std::move(mark); }
+  PacedOpenQueue& OpenQueue() { return *openQueue_; }
+  std::vector<int> SelectedHitRows() const;
+  static constexpr int kOpenQueueTimer = 530;
+
+ private:
+  CarContainerArray SelectedGridVehicles() const;
+  void MarkGridVehicleOpened(const CarContainer& vehicle);
+  HitCommandServices hitServices_;
+  std::unique_ptr<PacedOpenQueue> openQueue_;
+  CarContainerArray archiveRows_;
+  AgentFileChooser archiveSaveChooser_, archiveOpenChooser_;
+  VehicleOpenedMark markVehicleOpened_;
+  VehicleMailer* mailer_ = nullptr;
+  CallingController* caller_ = nullptr;
+  unsigned char hitSortSwitch_ = 0;
+  unsigned char agentSortSwitch_ = 0;
 
  public:
 

@@ -265,11 +265,17 @@ void TamaroDlg::StartSoundThread() {
   }
 }
 
-void TamaroDlg::SetVehicleMailer(VehicleMailer* mailer) { reception_->SetMailer(mailer); }
+void TamaroDlg::SetVehicleMailer(VehicleMailer* mailer) {
+  mailer_ = mailer;
+  reception_->SetMailer(mailer);
+}
 
 void TamaroDlg::SetCsvAutoExport(CsvAutoExport* csv) { reception_->SetCsvExport(csv); }
 
-void TamaroDlg::SetCallingController(CallingController* caller) { balloons_->SetCallingController(caller); }
+void TamaroDlg::SetCallingController(CallingController* caller) {
+  caller_ = caller;
+  balloons_->SetCallingController(caller);
+}
 
 void TamaroDlg::SetVehicleOpener(VehicleOpener opener) { openVehicle_ = std::move(opener); }
 

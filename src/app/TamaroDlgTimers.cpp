@@ -244,7 +244,7 @@ bool TamaroDlg::HandleMainKey(int key, bool alt, bool ctrl, QWidget* focus) {
       if (theConfig.warnings && selected > 1 &&
           !AskQuestion("Fahrzeuge löschen", "Sollen die markierten Fahrzeuge gelöscht werden?", 0))
         break;
-      if (services_.rowLinks) services_.rowLinks->DeleteHits();
+      DeleteHits();
       break;
     }
     case Action::DeleteGridRows: {

@@ -10,6 +10,7 @@
 
 #include "actions/VehicleActions.h"
 #include "app/HitListModel.h"
+#include "app/HitReception.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
@@ -54,9 +55,8 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
   void MarkOpened(const CarContainer& vehicle) override {
     dlg_.resultModel_->SetVehicleColor(&vehicle, VehicleActions::kOpenedRowColour);
     // Every row of the single-line list that shows this record.
-    if (!dlg_.hitRowColourer_ || !dlg_.hitModel_) return;
     for (int row = 0; row < dlg_.hitModel_->rowCount(); ++row)
-      if (dlg_.hitModel_->Hit(row).get() == &vehicle) dlg_.hitRowColourer_(row, VehicleActions::kOpenedTextColour);
+      if (dlg_.hitModel_->Hit(row).get() == &vehicle) dlg_.SetHitRowColor(row, VehicleActions::kOpenedTextColour);
   }
   void UpdatePricingCell(const CarContainer& vehicle) override { dlg_.resultModel_->UpdatePricingCell(&vehicle); }
 
@@ -67,11 +67,14 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
     dlg_.PriceVehicle(dlg_.resultModel_->GetVehicle(dlg_.resultModel_->RowOf(vehicle.guid)).get());
   }
   void OpenPricingPage(const CarContainer& vehicle) override { dlg_.OpenPricingPage(&vehicle); }
-  // Opening, calling, the auctions window and deleting belong to the hit
-  // commands of the lists.
-  void OpenVehicleAndCallSeller(const CarContainer&) override {}
-  void ShowAuctionsDialog(const CarContainer&) override {}
-  void DeleteHits() override {}
+  void OpenVehicleAndCallSeller(const CarContainer& vehicle) override {
+    const CarContainerPtr record = dlg_.resultModel_->GetVehicle(dlg_.resultModel_->RowOf(vehicle.guid));
+    if (!record) return;
+    dlg_.OpenVehicleInBrowser(record);
+    if (dlg_.caller_) dlg_.caller_->CallSeller(*record);
+  }
+  void ShowAuctionsDialog(const CarContainer& vehicle) override { dlg_.ShowAuctionsDialog(&vehicle); }
+  void DeleteHits() override { dlg_.DeleteHits(); }
 
  private:
   TamaroDlg& dlg_;
@@ -82,6 +85,7 @@ void TamaroDlg::AttachVehicleActionCommands() {
   vehicleActions_ = std::make_shared<VehicleActions>(*vehicleActionWindow_, theConfig);
   vehicleActions_->SetDetailUrlFunction([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); });
   if (!services_.rowLinks) services_.rowLinks = vehicleActionWindow_.get();
+  SetVehicleOpenedMark([this](const CarContainer& vehicle, COLORREF colour) { MarkVehicleOpened(vehicle, colour); });
   AttachCommand(ID_HITLIST_ROUTE, [this] { OnHitListRoute(); });
   AttachCommand(ID_ZRLIST_ROUTE, [this] { OnZRListRoute(); });
   SetVehicleActionNeighbours({});
@@ -176,5 +180,5 @@ void TamaroDlg::OnZRListCreateContract() {
 void TamaroDlg::OnShowParkdeck() { vehicleActions_->ShowParkdeck(); }
 void TamaroDlg::OnUpdateParkdeck() { vehicleActions_->UpdateParkdeck(); }
 void TamaroDlg::OnEmptyParkdeck() { vehicleActions_->EmptyParkdeck(); }
-void TamaroDlg::OnExportCsv() { vehicleActions_->ExportCsv(exportRows_ ? exportRows_() : CarContainerArray{}); }
-void TamaroDlg::OnExportHtml() { vehicleActions_->ExportHtml(exportRows_ ? exportRows_() : CarContainerArray{}); }
+void TamaroDlg::OnExportCsv() { vehicleActions_->ExportCsv(ArchiveRows()); }
+void TamaroDlg::OnExportHtml() { vehicleActions_->ExportHtml(ArchiveRows()); }

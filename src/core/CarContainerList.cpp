@@ -537,11 +537,25 @@ void SortTextRun(KeyedHit* first, KeyedHit* last, KeyedHit* scratch, const TextK
 }
 
 // Puts the records in the order of the sorted entries.
-void PlaceInOrder(CarContainerArray& hits, const std::vector<KeyedHit>& keyed) {
+// The buffers of the sorts on one thread, kept between sorts: a list of
+// 125,000 hits needs some megabytes of them, and fresh pages for each sort
+// cost more than the sort itself.
+struct SortWorkspace {
+  std::vector<KeyedHit> keyed, scratch;
+  TextKeys keys;
   CarContainerArray sorted;
+};
+SortWorkspace& ThisThreadsSortWorkspace() {
+  thread_local SortWorkspace workspace;
+  return workspace;
+}
+
+void PlaceInOrder(CarContainerArray& hits, const std::vector<KeyedHit>& keyed, CarContainerArray& sorted) {
+  sorted.clear();
   sorted.reserve(hits.size());
   for (const KeyedHit& e : keyed) sorted.push_back(std::move(hits[e.at]));
   hits.swap(sorted);
+  sorted.clear();  // the moved-from entries; the capacity stays for the next sort
 }
 
 }  // namespace
@@ -550,8 +564,11 @@ bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascendin
   const Column* column = FindColumn(caption);
   if (!column) return false;
   const std::uint32_t n = static_cast<std::uint32_t>(hits.size());
-  std::vector<KeyedHit> keyed(n);
-  std::vector<KeyedHit> scratch(n);
+  SortWorkspace& work = ThisThreadsSortWorkspace();
+  std::vector<KeyedHit>& keyed = work.keyed;
+  std::vector<KeyedHit>& scratch = work.scratch;
+  keyed.resize(n);
+  scratch.resize(n);
   if (column->number) {
     for (std::uint32_t i = 0; i < n; ++i) {
       // The records lie apart in memory: ask for a later one's keys early.
@@ -562,7 +579,8 @@ bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascendin
     }
     RadixSort(keyed.data(), keyed.data() + n, scratch.data());
   } else {
-    TextKeys keys;
+    TextKeys& keys = work.keys;
+    keys.bytes.clear();
     keys.start.resize(n + 1);
     keys.bytes.reserve(std::size_t{n} * 24);
     const auto field = column->field;
@@ -577,6 +595,6 @@ bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascendin
     keys.start[n] = keys.bytes.size();
     SortTextRun(keyed.data(), keyed.data() + n, scratch.data(), keys, 0, ascending);
   }
-  PlaceInOrder(hits, keyed);
+  PlaceInOrder(hits, keyed, work.sorted);
   return true;
 }

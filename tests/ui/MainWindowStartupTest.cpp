@@ -435,7 +435,7 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
   hits->clearSelection();
   QTest::keyClick(hits, Qt::Key_Delete);
   QTest::keyClick(hits, Qt::Key_Backspace);
-  EXPECT_EQ(links.deletes, 0);
+  EXPECT_EQ(dlg.HitModel()->rowCount(), 3);
 
   theConfig.warnings = true;
   std::vector<std::string> asked;
@@ -448,16 +448,18 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
   selectRow(2);
   QTest::keyClick(hits, Qt::Key_Delete);
   EXPECT_EQ(asked, std::vector<std::string>{"Fahrzeuge löschen"});
-  EXPECT_EQ(links.deletes, 0);
+  EXPECT_EQ(dlg.HitModel()->rowCount(), 3);
   answer = true;
   QTest::keyClick(hits, Qt::Key_Backspace);
-  EXPECT_EQ(links.deletes, 1);
+  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
+  EXPECT_EQ(dlg.HitModel()->Hit(0)->Autoname, "Polo");
   // One hit goes without the question.
   hits->clearSelection();
-  selectRow(1);
+  selectRow(0);
   QTest::keyClick(hits, Qt::Key_Delete);
-  EXPECT_EQ(links.deletes, 2);
+  EXPECT_EQ(dlg.HitModel()->rowCount(), 0);
   EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(links.deletes, 0);  // the window deletes the hits itself
 
   // Esc never closes the window.
   QTest::keyClick(hits, Qt::Key_Escape);

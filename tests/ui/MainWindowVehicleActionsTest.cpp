@@ -252,10 +252,11 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
   dlg.OnCommand(ID_ZRLIST_CREATECONTRACT);
   EXPECT_EQ(contract.made, std::vector<const CarContainer*>{hit.get()});
 
-  std::vector<std::pair<int, COLORREF>> coloured;
-  dlg.SetHitRowColourer([&](int row, COLORREF colour) { coloured.emplace_back(row, colour); });
   dlg.MarkVehicleOpened(*hit, 0xFF0000);
-  EXPECT_EQ(coloured, (std::vector<std::pair<int, COLORREF>>{{1, 0xFF0000}}));
+  // Blue text in the single-line list, the opened colour in the multi-line list.
+  auto text = [&](int row) { return dlg.HitModel()->data(dlg.HitModel()->index(row, 0), Qt::ForegroundRole); };
+  EXPECT_EQ(text(1).value<QColor>(), QColor(0, 0, 255));
+  EXPECT_EQ(text(0).value<QColor>(), QColor(Qt::black));
   auto background = [&](int row) {
     return dynamic_cast<CZRBackground*>(dlg.ResultModel()->RowElements(row)->GetElement(1))->Color();
   };
@@ -264,3 +265,4 @@ TEST_F(MainWindowVehicleActions, ContractWithoutSelectionAndTheOpenedMark) {
 }
 
 }  // namespace
+
