@@ -558,15 +558,10 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
  public:
 
   // ---- The sort list window "Bestandsverwaltung" (TamaroDlgSortList.cpp) ----
-  // Made with the window; set up when it first shows. The agent commands
-  // reach it through SetSortList.
+  // Made with the window; set up when it first shows. The agent and hit
+  // commands (OnShowStock, OnShowSuppressedAds) reach it through SetSortList.
   void CreateSortList();
   dlg_sortlist* SortList() const { return sortListDlg_; }
-  // 40025, 40027 and F4: the selected agent's list (else the first agent's,
-  // else none), refilled and shown.
-  void OnShowStock();
-  // 40194: the suppressed vehicles, or the message that there are none.
-  void OnShowSuppressedAds();
   // The exit: an open sort list writes its sizes into the view values first.
   void CloseSortList();
 

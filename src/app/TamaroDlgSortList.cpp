@@ -1,14 +1,13 @@
 // The main window's side of the sort list window "Bestandsverwaltung": it
-// makes the window, opens it by the dealer's commands, lets its vehicles be
-// dropped on the two hit lists and answers its commands with the main
-// window's hit operations (SortListBridge).
+// makes the window (the hit commands open it through SortListAccess), lets
+// its vehicles be dropped on the two hit lists and answers its commands with
+// the main window's hit operations (SortListBridge).
 #include <QTreeView>
 
 #include "actions/VehicleActions.h"
 #include "agents/AgentListServices.h"
 #include "app/BallonDlg.h"
 #include "app/HitReception.h"
-#include "app/AgentenTableController.h"
 #include "app/SortListHost.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -79,33 +78,6 @@ void TamaroDlg::CreateSortList() {
   // Vehicles dragged from the sort list are copied into either hit list.
   sortListDlg_->AcceptDropsOn(hitList_->viewport(), "Treffer");
   sortListDlg_->AcceptDropsOn(resultGrid_->viewport(), "Treffer");
-  AttachCommand(ID_SHOW_STOCK, [this] { OnShowStock(); });
-  AttachCommand(ID_AGENT_SHOWSTOCK, [this] { OnShowStock(); });
-  AttachCommand(ID_SHOW_SUPPRESSED, [this] { OnShowSuppressedAds(); });
-}
-
-void TamaroDlg::OnShowStock() {
-  if (!sortListDlg_) return;
-  std::string key;
-  if (const auto agent = GetSelectedAgent()) key = agent->ID;
-  else if (const auto first = agentTable_->AgentAt(0)) key = first->ID;
-  sortListDlg_->EnsureSetUp();
-  sortListDlg_->SelectList(key);
-  sortListDlg_->FillList();
-  sortListDlg_->ShowNormal();
-}
-
-void TamaroDlg::OnShowSuppressedAds() {
-  if (!sortListDlg_) return;
-  if (m_duplicateCount == 0 && m_zipCount == 0 && m_sparePartCount == 0) {
-    ShowUserMessage("Es wurden keine unterdrückten Inserate unterdrückt.", GetProductName(), 0);
-    return;
-  }
-  sortListDlg_->EnsureSetUp();
-  sortListDlg_->FillSelectionCombo();
-  sortListDlg_->SelectList(kSortListSuppressed);
-  sortListDlg_->FillList();
-  sortListDlg_->ShowNormal();
 }
 
 void TamaroDlg::CloseSortList() {

@@ -340,6 +340,8 @@ void dlg_sortlist::OnInitDialog() {
   RestoreWindowSize();
   LayoutControls();
   UpdateSortDirectionButton();
+  // A list chosen before the first showing is shown in the stored display mode.
+  if (!keys_.empty()) FillList();
 }
 
 void dlg_sortlist::InitColumns() {

@@ -86,7 +86,7 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   // The five multi-line widths from theViewLayout.
   void RestoreColumnWidths();
   // Shows the window in its normal state (the main window's commands).
-  void ShowNormal();
+  void ShowNormal() override;
 
   // ---- Handlers of the controls ----
   void OnSelectionComboChange(int row);
