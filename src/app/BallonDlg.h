@@ -100,6 +100,7 @@ class BallonManager {
 
   // What a click on a balloon does: call the seller, open the vehicle.
   void SetCallingController(CallingController* caller) { caller_ = caller; }
+  CallingController* Caller() const { return caller_; }
   void SetVehicleOpener(VehicleOpener opener) { open_ = std::move(opener); }
   void OnBalloonClicked(const CarContainerPtr& hit);
 

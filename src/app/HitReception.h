@@ -125,6 +125,7 @@ class HitReception {
   explicit HitReception(Services services);
 
   void SetMailer(VehicleMailer* mailer) { mailer_ = mailer; }
+  VehicleMailer* Mailer() const { return mailer_; }
   void SetCsvExport(CsvAutoExport* csv) { csv_ = csv; }
 
   // Any thread: the record of a hit text (fields, found time now, days on

@@ -35,6 +35,7 @@
 #include "app/HitReception.h"
 #include "app/MainArtwork.h"
 #include "app/MainTimers.h"
+#include "app/dlg_sortlist.h"
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
 #include "config/FTPUploader.h"
@@ -315,6 +316,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   ApplyListStyles();
   ShowHitList();
   UpdateLayout(0);
+  CreateSortList();
   resize(1024, 700);
 }
 
@@ -772,6 +774,7 @@ void TamaroDlg::ApplyListStyles() {
   resultGrid_->setFont(style_->GetArialFont());
   agentList_->viewport()->update();
   hitList_->viewport()->update();
+  if (sortListDlg_) sortListDlg_->ApplyListStyle(theConfig.BigLetters);
 }
 
 void TamaroDlg::ResetView() {
@@ -780,6 +783,7 @@ void TamaroDlg::ResetView() {
   theViewLayout.SortDialog = SortDialogValues{};
   theViewLayout.AuctionListView = AuctionListViewValues{};
   theViewLayout.ZRSortListView = ZRSortListViewValues{};
+  if (sortListDlg_ && sortListDlg_->IsSetUp()) sortListDlg_->RestoreColumnWidths();
 
   const ResetViewLayout r = ComputeResetViewLayout(client_->width(), client_->height(), theConfig.listTop);
   theConfig.tableheight = std::to_string(r.tableHeight);
@@ -964,6 +968,7 @@ void TamaroDlg::LogOutAndTerminate() {
   // Stopped above: its waits end at once and a hit it hands over is let go.
   if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Join();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  CloseSortList();
   StoreColumnLayout();
   RunEndSequence();
   // A box still open (the about box, say) closes with the window.

@@ -58,6 +58,8 @@ class FilterImport;
 class QModelIndex;
 class QTableView;
 class SortListAccess;
+class SortListHost;
+class dlg_sortlist;
 class AgentFileHost;
 class COwnMenu;
 class CZRListCtrl;
@@ -557,6 +559,20 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
  public:
 
+  // ---- The sort list window "Bestandsverwaltung" (TamaroDlgSortList.cpp) ----
+  // Made with the window; set up when it first shows. The agent and hit
+  // commands (OnShowStock, OnShowSuppressedAds) reach it through SetSortList.
+  void CreateSortList();
+  dlg_sortlist* SortList() const { return sortListDlg_; }
+  // The exit: an open sort list writes its sizes into the view values first.
+  void CloseSortList();
+
+ private:
+  class SortListBridge;
+  std::shared_ptr<SortListBridge> sortListBridge_;  // shared: its type is known in TamaroDlgSortList.cpp only
+  dlg_sortlist* sortListDlg_ = nullptr;  // a child window: goes with this one
+
+ public:
   // ---- Access for tests and the later stages ----
   QWidget* ClientArea() const { return client_; }
   QWidget* Control(int id) const;

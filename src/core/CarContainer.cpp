@@ -348,8 +348,8 @@ int CarContainer::GetDaysOnlineValue() const { return TextToLongSafe2(standtage)
 
 int CarContainer::GetRegistrationYear() const {
   if (EZ.size() != 5) return 0;
-  const long yy = TextToLongSafe2(EZ.substr(3, 2));
-  return static_cast<int>(yy > 30 ? 1900 + yy : 2000 + yy);
+  // The program's one century rule, as the agents' registration filter has it.
+  return ExpandTwoDigitYear(static_cast<int>(TextToLongSafe2(EZ.substr(3, 2))));
 }
 
 // ---- Changes -------------------------------------------------------------------

@@ -142,7 +142,8 @@ class CarContainer {
   int GetMileageValue() const;
   int GetDistanceValue() const;
   int GetDaysOnlineValue() const;
-  // 1900 + yy for yy above 30, else 2000 + yy; 0 unless EZ has 5 characters.
+  // The four-digit year of EZ's last two digits (ExpandTwoDigitYear: xx/30
+  // is 1930, xx/29 is 2029); 0 unless EZ has 5 characters.
   int GetRegistrationYear() const;
   // Removes "MwSt.", then ".", ",", "€", blanks, ")", "(" and "CHF".
   static std::string NormalizePriceText(std::string text);

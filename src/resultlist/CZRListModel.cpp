@@ -126,6 +126,7 @@ void CZRListModel::BuildStaticTexts(const QFont& base) {
 std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
   const Fonts& f = TheFonts();
   CarContainer& v = *row.vehicle;
+  if (!v.logo) v.logo = LogoTable::ForVehicle(v);  // rows of SetVehicles find theirs here
   const COLORREF bg = row.background;
   auto info = std::make_shared<CZRRowInfo>();
   auto value = [&f](std::string text, const QFont* font = nullptr) {
@@ -252,9 +253,11 @@ CZRListModel::Row CZRListModel::MakeRow(const CarContainerPtr& vehicle) {
   row.background = vehicle->seen ? kOpenedColour : kWhite;
   row.pricedAtBuild = !vehicle->PricingPrice.empty();
   row.serial = nextSerial_++;
-  const std::string url = ThumbnailUrl(vehicle->Bild);
-  if (!url.empty() && theConfig.reloadVehicleImages2)
-    row.picture = std::make_shared<WebPictureState>(url, vehicle->guid, QPointer<QObject>(list_.data()));
+  if (theConfig.reloadVehicleImages2) {
+    const std::string url = ThumbnailUrl(vehicle->Bild);
+    if (!url.empty())
+      row.picture = std::make_shared<WebPictureState>(url, vehicle->guid, QPointer<QObject>(list_.data()));
+  }
   return row;
 }
 
@@ -265,6 +268,7 @@ void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, 
   index = std::clamp(index, 0, GetCount());
 
   std::lock_guard lock(RowsLock());
+  FreshIndex();
   beginInsertRows({}, index, index);
   const Guid& key = vehicle->guid;
   if (index == 0) {
@@ -298,6 +302,7 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
     if (run.empty()) break;
 
     std::lock_guard lock(RowsLock());
+    FreshIndex();
     beginInsertRows({}, 0, static_cast<int>(run.size()) - 1);
     for (Row& row : run) {
       const Guid key = row.vehicle->guid;
@@ -308,14 +313,38 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
   }
 }
 
-void CZRListModel::Reindex() {
+void CZRListModel::SetVehicles(const CarContainerArray& vehicles) {
+  std::deque<Row> rows;
+  for (const CarContainerPtr& v : vehicles)
+    if (v) rows.push_back(MakeRow(v));
+  std::lock_guard lock(RowsLock());
+  beginResetModel();
+  rows_ = std::move(rows);
+  cache_.clear();
+  cacheIndex_.clear();
+  // The vehicle index is built when a vehicle is first looked up: a refill
+  // of 125,000 rows need not pay for it.
   index_.clear();
+  base_ = 0;
+  indexStale_ = true;
+  endResetModel();
+}
+
+void CZRListModel::FreshIndex() const {
+  if (indexStale_) const_cast<CZRListModel*>(this)->Reindex();
+}
+
+void CZRListModel::Reindex() {
+  indexStale_ = false;
+  index_.clear();
+  index_.reserve(rows_.size());
   base_ = 0;
   // Later rows first, so that the first row of a vehicle wins.
   for (int i = GetCount() - 1; i >= 0; --i) index_[rows_[i].vehicle->guid] = i;
 }
 
 int CZRListModel::RowOf(const Guid& id) const {
+  FreshIndex();
   const auto it = index_.find(id);
   if (it == index_.end()) return -1;
   const std::int64_t r = it->second - base_;
@@ -442,6 +471,7 @@ void CZRListModel::DeleteRows(int first, int end) {
   end = std::min(end, GetCount());
   if (first >= end) return;
   std::lock_guard lock(RowsLock());
+  FreshIndex();
   beginRemoveRows({}, first, end - 1);
   for (int i = first; i < end; ++i) {
     Forget(rows_[i].serial);
@@ -464,6 +494,7 @@ void CZRListModel::Clear() {
   beginResetModel();
   rows_.clear();
   index_.clear();
+  indexStale_ = false;
   base_ = 0;
   cache_.clear();
   cacheIndex_.clear();

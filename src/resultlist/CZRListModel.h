@@ -72,6 +72,9 @@ class CZRListModel : public QAbstractTableModel {
   // as BuildVehicleRow(v, false, 0) for each, trimming included; the view
   // hears of each run of them at once.
   void InsertVehicleRows(const CarContainerArray& vehicles);
+  // Every row at once, in the given order (one model reset; no trimming):
+  // the sort list's refill.
+  void SetVehicles(const CarContainerArray& vehicles);
   void UpdatePricingCell(const CarContainer* vehicle);
   void SetVehicleColor(const CarContainer* vehicle, COLORREF colour);
 
@@ -133,6 +136,8 @@ class CZRListModel : public QAbstractTableModel {
   void TrimForNewRow();
   void Forget(std::uint64_t serial);
   void Reindex();
+  // Reindex when SetVehicles left the index to be built.
+  void FreshIndex() const;
   void RedrawRow(int row);
   CarContainerPtr FindRow(const CarContainer* vehicle, int& row) const;
 
@@ -142,6 +147,7 @@ class CZRListModel : public QAbstractTableModel {
   std::deque<Row> rows_;
   std::int64_t base_ = 0;  // position of row 0 in the index below
   std::unordered_map<Guid, std::int64_t, GuidHash> index_;
+  bool indexStale_ = false;
   std::uint64_t nextSerial_ = 1;
   std::list<std::pair<std::uint64_t, std::shared_ptr<CZRRowInfo>>> cache_;  // most recent first
   std::unordered_map<std::uint64_t, decltype(cache_)::iterator> cacheIndex_;

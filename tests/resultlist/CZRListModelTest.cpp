@@ -124,6 +124,33 @@ TEST(CZRListModel, ClearAndRebuildKeepRowsAndVehiclesInStep) {
   EXPECT_EQ(s.model.RowOf(cars[1]->guid), -1);
 }
 
+TEST(CZRListModel, SetVehiclesKeepsTheOrderAndFindsVehiclesAfterwards) {
+  ShownList s;
+  s.model.BuildVehicleRow(MakeCar("Kia"), false, 0);
+  std::vector<CarContainerPtr> cars;
+  for (int i = 0; i < 4; ++i) cars.push_back(MakeCar("Opel"));
+  const CarContainerPtr twice = cars[1];
+  s.model.SetVehicles({cars[0], cars[1], nullptr, cars[2], cars[3], twice});
+  ASSERT_EQ(s.model.GetCount(), 5);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(s.model.GetVehicle(i), cars[i]);
+  // The index is built at the first look-up; a vehicle listed twice is found at its first row.
+  EXPECT_EQ(s.model.RowOf(twice->guid), 1);
+  EXPECT_EQ(s.model.RowOf(cars[3]->guid), 3);
+  ASSERT_NE(s.Grid(2, 1), nullptr);
+  EXPECT_NE(cars[2]->logo, nullptr);  // found as the row was built
+  // Rows added or removed afterwards keep the index right.
+  auto top = MakeCar("Fiat");
+  s.model.BuildVehicleRow(top, false, 0);
+  EXPECT_EQ(s.model.RowOf(top->guid), 0);
+  EXPECT_EQ(s.model.RowOf(cars[3]->guid), 4);
+  s.model.RemoveVehicle(cars[0].get());
+  EXPECT_EQ(s.model.RowOf(cars[3]->guid), 3);
+  EXPECT_EQ(s.model.RowOf(cars[0]->guid), -1);
+  s.model.SetVehicles({});
+  EXPECT_EQ(s.model.GetCount(), 0);
+  EXPECT_EQ(s.model.RowOf(top->guid), -1);
+}
+
 TEST(CZRListModel, TrimmingDropsTheOldestRows) {
   ShownList s;
   s.model.SetRowLimit(5, 2);

@@ -25,6 +25,8 @@
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "app/dlg_sortlist.h"
+#include "resultlist/CZRListCtrl.h"
 #include "config/ApplicationConfig.h"
 #include "config/ItemComponent.h"
 #include "config/LayoutFileIo.h"
@@ -292,4 +294,32 @@ TEST_F(ProgramFiles, AnOrderlyEndKeepsTheNewestTenBackupsAndAStartRemovesLeftove
   std::sort(backups.begin(), backups.end());
   ASSERT_EQ(backups.size(), 10u);
   EXPECT_EQ(backups.front(), "Backup " + FormatLocalTimeText(now - 109 * 86400L, "%Y.%m.%d") + " TamaroConfig.xml");
+}
+
+TEST_F(ProgramFiles, TheSortListOpensByTheDealersCommandAndItsLayoutIsSavedAtTheEnd) {
+  RunProgram([&](TamaroDlg& dlg) {
+    ASSERT_NE(dlg.SortList(), nullptr);
+    dlg.OnCommand(ID_SHOW_STOCK);
+    dlg_sortlist& list = *dlg.SortList();
+    ASSERT_TRUE(list.isVisible());
+    EXPECT_EQ(list.size(), QSize(800, 500));
+    list.resize(911, 577);
+    list.OnToggleDisplayMode();
+    list.MultiList()->setColumnWidth(1, 700);
+    // Left open: the end writes what it shows.
+  });
+  const std::string view = ConfigBytes("viewconfig.xml");
+  EXPECT_NE(view.find("<WindowWidth>911</WindowWidth>"), std::string::npos) << view;
+  EXPECT_NE(view.find("<WindowHeight>577</WindowHeight>"), std::string::npos) << view;
+  EXPECT_NE(view.find("<ListSelection>1</ListSelection>"), std::string::npos) << view;
+  EXPECT_NE(view.find("<Data>700</Data>"), std::string::npos) << view;
+
+  theViewLayout = ViewLayoutValues{};
+  RunProgram([&](TamaroDlg& dlg) {
+    dlg.OnCommand(ID_SHOW_STOCK);
+    dlg_sortlist& list = *dlg.SortList();
+    EXPECT_EQ(list.size(), QSize(911, 577));
+    EXPECT_EQ(list.DisplayMode(), 1);
+    EXPECT_EQ(list.MultiList()->columnWidth(1), 700);
+  });
 }

@@ -1,0 +1,353 @@
+// The rules of the sort list without a window: which vehicles a list key
+// selects, the search text and the ranges, which suppressed vehicles stay
+// hidden, the counter, the sort by header and combo, the selection combo's
+// rows and the range combos.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/SortListBuilder.h"
+
+namespace {
+
+CarContainerPtr Vehicle(const std::string& name, const std::string& agent = "AGENTA", int found = CarContainerFoundNew,
+                        int suppression = CarContainerSuppressionNone) {
+  auto v = std::make_shared<CarContainer>();
+  v->Autoname = name;
+  v->AgentID = agent;
+  v->FoundType = found;
+  v->SuppressionType = suppression;
+  return v;
+}
+
+std::vector<std::string> Names(const CarContainerArray& list) {
+  std::vector<std::string> out;
+  for (const auto& v : list) out.push_back(v->Autoname);
+  return out;
+}
+
+SortListSettings HideAllSuppressed() {
+  SortListSettings s;
+  s.showSuppressedZip = s.showSuppressedSpareParts = s.showSuppressedDuplicates = false;
+  return s;
+}
+
+std::shared_ptr<suchparameter> Agent(const std::string& id, bool active, int newHits) {
+  auto a = std::make_shared<suchparameter>();
+  a->ID = id;
+  a->Agentname = "Agent " + id;
+  a->Boerse = "Mobile (PKW)";
+  a->Agentaktiv.store(active ? 1 : 0);
+  a->newHits = newHits;
+  return a;
+}
+
+}  // namespace
+
+TEST(SortListFilterRules, SearchTextLooksIntoEveryShownFieldWithoutCase) {
+  auto phone = Vehicle("Opel Astra");
+  phone->Telefon = "0171 5550123";
+  auto other = Vehicle("Opel Corsa");
+  other->Ort = "Berlin 0171";
+  auto bmw = Vehicle("bmw 320d");
+  auto nameless = Vehicle("");
+  nameless->Make = "Skoda";
+  nameless->Model = "Octavia";
+  const CarContainerArray hits = {phone, other, bmw, nameless};
+  struct Case {
+    const char* text;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {"5550123", {"Opel Astra"}},       // only in the phone number
+      {"  BMW ", {"bmw 320d"}},          // trimmed, case ignored
+      {"0171", {"Opel Astra", "Opel Corsa"}},
+      {"octavia", {""}},                 // the name falls back to make and model
+      {"", {"Opel Astra", "Opel Corsa", "bmw 320d", ""}},
+      {"Porsche", {}},
+  };
+  SortListBuilder builder;
+  builder.SetSortKey("");  // keep the container's order
+  for (const Case& c : cases) {
+    SortListFilter filter;
+    filter.searchText = c.text;
+    builder.SetFilter(&filter);
+    EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, hits)), c.expected) << c.text;
+  }
+}
+
+TEST(SortListFilterRules, RangesFromTheCombosKeepTheirBounds) {
+  auto atBound = Vehicle("10000");
+  atBound->Preis = "10.000 €";
+  auto below = Vehicle("9999");
+  below->Preis = "9.999 €";
+  auto above = Vehicle("25000");
+  above->Preis = "25.000 €";
+  SortListRangeTexts ranges;
+  ranges.fill(kAnyValue);
+  ranges[0] = "10.000";
+  SortListFilter filter = ReadSortListFilter("", ranges, true);
+  EXPECT_EQ(filter.priceFrom, 10000);
+  EXPECT_EQ(filter.priceTo, -1);
+  SortListBuilder builder;
+  builder.SetSortKey("");
+  builder.SetFilter(&filter);
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, {atBound, below, above})),
+            (std::vector<std::string>{"10000", "25000"}));
+
+  // Power from the "kW (PS)" entries, mileage and days.
+  auto strong = Vehicle("strong");
+  strong->KW = "150 kW";
+  strong->KM = "20.000 km";
+  strong->standtage = "45";
+  auto weak = Vehicle("weak");
+  weak->KW = "55 kW";
+  weak->KM = "20.000 km";
+  weak->standtage = "45";
+  ranges.fill(kAnyValue);
+  ranges[6] = "110 kW (150 PS)";
+  ranges[5] = "50.000";
+  ranges[8] = "30";
+  ranges[9] = "60";
+  filter = ReadSortListFilter("", ranges, true);
+  EXPECT_EQ(filter.powerFrom, 110);
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, {strong, weak})), (std::vector<std::string>{"strong"}));
+}
+
+TEST(SortListFilterRules, RegistrationYearsFollowTheOneCenturyRule) {
+  struct Case {
+    const char* ez;
+    int year;
+  };
+  const Case cases[] = {{"12/99", 1999}, {"03/05", 2005}, {"05/30", 1930}, {"05/29", 2029},
+                        {"2005", 0},     {"03/2005", 0},  {"", 0}};
+  for (const Case& c : cases) {
+    auto v = Vehicle(c.ez);
+    v->EZ = c.ez;
+    EXPECT_EQ(v->GetRegistrationYear(), c.year) << c.ez;
+    // A year of 0 fails any "from" year.
+    SortListFilter filter;
+    filter.yearFrom = 1990;
+    EXPECT_EQ(SortListBuilder::MatchesFilter(filter, *v), c.year >= 1990) << c.ez;
+  }
+}
+
+TEST(SortListFilterRules, HiddenExtendedFilterLeavesAllTenBoundsUnset) {
+  SortListRangeTexts ranges = {"1.000", "9.500", "2020", "2010", "5000", "300.000",
+                               "25 kW (34 PS)", "333 kW (453 PS)", "0", "300"};
+  const SortListFilter hidden = ReadSortListFilter("  Golf ", ranges, false);
+  EXPECT_EQ(hidden.searchText, "Golf");
+  EXPECT_FALSE(hidden.Differs(SortListFilter{"Golf"}));
+  const SortListFilter shown = ReadSortListFilter("Golf", ranges, true);
+  const int bounds[] = {shown.priceFrom, shown.priceTo, shown.yearFrom, shown.yearTo, shown.mileageFrom,
+                        shown.mileageTo, shown.powerFrom, shown.powerTo, shown.daysFrom, shown.daysTo};
+  const int expected[] = {1000, 9500, 2020, 2010, 5000, 300000, 25, 333, 0, 300};
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(bounds[i], expected[i]) << i;
+}
+
+TEST(SortListFilterRules, DiffersOnTheTextAndEveryBound) {
+  const SortListFilter base;
+  EXPECT_FALSE(base.Differs(SortListFilter{}));
+  SortListFilter text;
+  text.searchText = "golf";
+  EXPECT_TRUE(base.Differs(text));
+  SortListFilter upper = text;
+  upper.searchText = "Golf";  // exact comparison
+  EXPECT_TRUE(text.Differs(upper));
+  int SortListFilter::*bounds[] = {&SortListFilter::priceFrom,   &SortListFilter::priceTo,   &SortListFilter::yearFrom,
+                                   &SortListFilter::yearTo,      &SortListFilter::mileageFrom, &SortListFilter::mileageTo,
+                                   &SortListFilter::powerFrom,   &SortListFilter::powerTo,   &SortListFilter::daysFrom,
+                                   &SortListFilter::daysTo};
+  for (auto bound : bounds) {
+    SortListFilter changed;
+    changed.*bound = 0;
+    EXPECT_TRUE(base.Differs(changed));
+    EXPECT_TRUE(changed.Differs(base));
+  }
+}
+
+TEST(SortListLists, FixedListsAndAgentListsSelectTheirVehicles) {
+  const CarContainerArray hits = {
+      Vehicle("new A", "A", CarContainerFoundNew),
+      Vehicle("stock B", "B", CarContainerFoundStock),
+      Vehicle("loaded A", "A", CarContainerFoundLoaded),
+      Vehicle("dup B", "B", CarContainerFoundNew, CarContainerSuppressionDuplicate),
+      Vehicle("zip C", "C", CarContainerFoundStock, CarContainerSuppressionZipFilter),
+      Vehicle("new B", "B", CarContainerFoundNew),
+  };
+  struct Case {
+    std::vector<std::string> keys;
+    std::vector<std::string> expected;
+  };
+  const Case cases[] = {
+      {{kSortListComplete}, {"new A", "stock B", "loaded A", "new B"}},
+      {{kSortListNew}, {"new A", "dup B", "new B"}},
+      {{kSortListNewStock}, {"stock B", "zip C"}},
+      {{kSortListSuppressed}, {"dup B", "zip C"}},
+      // Key by key in key order, each key's vehicles in container order.
+      {{"B", "A"}, {"stock B", "dup B", "new B", "new A", "loaded A"}},
+      {{"NOAGENT"}, {}},
+      {{}, {}},
+  };
+  SortListBuilder builder;
+  builder.SetSortKey("");
+  for (const Case& c : cases)
+    EXPECT_EQ(Names(builder.BuildList(c.keys, hits)), c.expected) << (c.keys.empty() ? "" : c.keys.front());
+  EXPECT_EQ(Names(builder.BuildDuplicateList(hits)), (std::vector<std::string>{"dup B"}));
+}
+
+TEST(SortListLists, SuppressedVehiclesAreHiddenAndCountedUnlessTheirListIsShown) {
+  const CarContainerArray hits = {
+      Vehicle("plain", "A"),
+      Vehicle("dup", "A", CarContainerFoundNew, CarContainerSuppressionDuplicate),
+      Vehicle("spare", "A", CarContainerFoundNew, CarContainerSuppressionSparePart),
+      Vehicle("zip", "A", CarContainerFoundNew, CarContainerSuppressionZipFilter),
+  };
+  SortListBuilder builder;
+  builder.SetSortKey("");
+  builder.SetSettings(HideAllSuppressed());
+  SortListShown shown = builder.ShowList({"A"}, hits);
+  EXPECT_EQ(Names(shown.vehicles), (std::vector<std::string>{"plain"}));
+  EXPECT_EQ(shown.hidden, 3);
+  EXPECT_EQ(shown.counterText, "Angezeigte Fahrzeuge: 1    Unterdrückte Fahrzeuge: 3");
+
+  // Their own list shows them although every show-setting is off.
+  shown = builder.ShowList({kSortListSuppressed}, hits);
+  EXPECT_EQ(Names(shown.vehicles), (std::vector<std::string>{"dup", "spare", "zip"}));
+  EXPECT_EQ(shown.counterText, "Angezeigte Fahrzeuge: 3");
+
+  // Each setting shows its own kind.
+  struct Case {
+    bool SortListSettings::*setting;
+    const char* shownName;
+  };
+  const Case cases[] = {{&SortListSettings::showSuppressedDuplicates, "dup"},
+                        {&SortListSettings::showSuppressedSpareParts, "spare"},
+                        {&SortListSettings::showSuppressedZip, "zip"}};
+  for (const Case& c : cases) {
+    SortListSettings s = HideAllSuppressed();
+    s.*(c.setting) = true;
+    builder.SetSettings(s);
+    shown = builder.ShowList({"A"}, hits);
+    EXPECT_EQ(Names(shown.vehicles), (std::vector<std::string>{"plain", c.shownName}));
+    EXPECT_EQ(shown.counterText, "Angezeigte Fahrzeuge: 2    Unterdrückte Fahrzeuge: 2");
+  }
+  builder.SetSettings(SortListSettings{});
+  EXPECT_EQ(builder.ShowList({"A"}, hits).counterText, "Angezeigte Fahrzeuge: 4");
+}
+
+TEST(SortListSorting, HeaderClicksTurnTheDirectionOfTheSameKeyOnly) {
+  auto cheap = Vehicle("cheap");
+  cheap->Preis = "1.000 €";
+  cheap->KM = "90.000 km";
+  auto dear = Vehicle("dear");
+  dear->Preis = "20.000 €";
+  dear->KM = "5.000 km";
+  auto middle = Vehicle("middle");
+  middle->Preis = "7.500 €";
+  middle->KM = "40.000 km";
+  const CarContainerArray hits = {middle, dear, cheap};
+
+  SortListBuilder builder;  // "Preis" ascending at start
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, hits)), (std::vector<std::string>{"cheap", "middle", "dear"}));
+  ChooseSortKey(builder, SortKeyOfCaption("Preis"));
+  EXPECT_EQ(builder.SortKey(), "Preis");
+  EXPECT_FALSE(builder.Ascending());
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, hits)), (std::vector<std::string>{"dear", "middle", "cheap"}));
+  ChooseSortKey(builder, SortKeyOfCaption("km"));
+  EXPECT_EQ(builder.SortKey(), "Kilometerstand");
+  EXPECT_TRUE(builder.Ascending());
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, hits)), (std::vector<std::string>{"dear", "middle", "cheap"}));
+  ChooseSortKey(builder, "Kilometerstand");
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, hits)), (std::vector<std::string>{"cheap", "middle", "dear"}));
+
+  // Captions and their keys; any other caption sorts by the found time.
+  const std::pair<const char*, const char*> captions[] = {
+      {"EZ", "Erstzulassung"}, {"kW", "Leistung"},        {"Kraftstoff", "Kraftstoffart"},
+      {"HU", "Hauptuntersuchung"}, {"Quelle", "Quelle"}, {"Datum - Uhrzeit", "Datum - Uhrzeit"},
+      {"Unbekannt", "Datum - Uhrzeit"}};
+  for (const auto& [caption, key] : captions) EXPECT_EQ(SortKeyOfCaption(caption), key) << caption;
+}
+
+TEST(SortListSelection, RowsOfferTheFixedListsAndEveryAgentWorthShowing) {
+  auto active = Agent("ACTIVEAGNT", true, 0);
+  auto idleWithHits = Agent("IDLEHITSAG", false, 3);
+  auto idleEmpty = Agent("IDLEEMPTYA", false, 0);
+  auto hidden = Agent("HIDDENAGNT", true, 5);
+  hidden->visible = 0;
+  const AgentArray agents = {active, idleWithHits, idleEmpty, hidden};
+  HitCountOptions options;
+  options.useDoubleCounting = false;
+  const auto rows = SortListSelectionRows(agents, 42, 7, options);
+  ASSERT_EQ(rows.size(), 6u);
+  EXPECT_EQ(rows[0].name, "Alle Fahrzeuge");
+  EXPECT_EQ(rows[0].count, "Anzahl: 42");
+  EXPECT_EQ(rows[1].key, kSortListNew);
+  EXPECT_EQ(rows[1].count, "");
+  EXPECT_EQ(rows[2].name, "Alle neuen Fahrzeuge im Bestand");
+  EXPECT_EQ(rows[3].key, kSortListSuppressed);
+  EXPECT_EQ(rows[3].count, "Anzahl: 7");
+  EXPECT_EQ(rows[4].key, "ACTIVEAGNT");
+  EXPECT_EQ(rows[4].market, "Mobile (PKW)");
+  EXPECT_EQ(rows[5].key, "IDLEHITSAG");
+  EXPECT_EQ(rows[5].count, "Anzahl: 3");
+  for (const auto& r : {rows[0], rows[1], rows[2], rows[3]}) EXPECT_EQ(r.market, "");
+
+  // Switched on, the agent without hits is offered as well.
+  idleEmpty->Agentaktiv.store(1);
+  EXPECT_EQ(SortListSelectionRows(agents, 42, 7, options).size(), 7u);
+
+  EXPECT_EQ(SortListSelectionIndex(rows, {}), 1);
+  EXPECT_EQ(SortListSelectionIndex(rows, {"IDLEHITSAG"}), 5);
+  EXPECT_EQ(SortListSelectionIndex(rows, {kSortListSuppressed}), 3);
+  EXPECT_EQ(SortListSelectionIndex(rows, {"UNKNOWNKEY"}), -1);
+}
+
+TEST(SortListCombos, RangeEntriesAndTheirNumbers) {
+  const auto price = SortListRangeEntries(SortListRange::Price, 2026);
+  ASSERT_EQ(price.size(), 48u);
+  EXPECT_EQ(price.front(), kAnyValue);
+  EXPECT_EQ(price[1], "100");
+  EXPECT_EQ(price[4], "1.000");
+  EXPECT_EQ(price[21], "9.500");
+  EXPECT_EQ(price[22], "10.000");
+  EXPECT_EQ(price.back(), "100.000");
+  const auto years = SortListRangeEntries(SortListRange::Registration, 2026);
+  EXPECT_EQ(years[1], "2026");
+  EXPECT_EQ(years.back(), "1960");
+  EXPECT_EQ(years.size(), 1u + 2026 - 1960 + 1);
+  const auto mileage = SortListRangeEntries(SortListRange::Mileage, 2026);
+  EXPECT_EQ(mileage[1], "5000");
+  EXPECT_EQ(mileage[3], "10.000");
+  EXPECT_EQ(mileage.back(), "300.000");
+  EXPECT_EQ(SortListRangeEntries(SortListRange::Power, 2026).size(), 16u);
+  const auto days = SortListRangeEntries(SortListRange::Days, 2026);
+  EXPECT_EQ(days.size(), 12u);
+  EXPECT_EQ(days.back(), "300");
+
+  const std::pair<const char*, int> numbers[] = {{kAnyValue, -1}, {"", -1}, {" 1.000 ", 1000}, {"300.000", 300000}};
+  for (const auto& [text, value] : numbers) EXPECT_EQ(GetComboNumber(text), value) << text;
+  const std::pair<const char*, int> powers[] = {{"110 kW (150 PS)", 110}, {"1.000 kW", 1000}, {kAnyValue, -1}, {"", -1}};
+  for (const auto& [text, value] : powers) EXPECT_EQ(GetPowerComboValue(text), value) << text;
+}
+
+TEST(SortListRows, TextColourAndCellsFollowTheVehicle) {
+  SortListSettings s;
+  auto loaded = Vehicle("loaded", "A", CarContainerFoundLoaded);
+  auto loadedDup = Vehicle("loaded dup", "A", CarContainerFoundLoaded, CarContainerSuppressionDuplicate);
+  auto plain = Vehicle("plain");
+  EXPECT_EQ(SortListRowTextColour(*loaded, s), s.loadedColor);
+  EXPECT_EQ(SortListRowTextColour(*loadedDup, s), s.suppressedColor);
+  EXPECT_EQ(SortListRowTextColour(*plain, s), 0u);
+  s.markLoaded = s.markSuppressed = false;
+  EXPECT_EQ(SortListRowTextColour(*loadedDup, s), 0u);
+
+  EXPECT_EQ(SortListCellText(*plain, "Standtage"), " ");
+  plain->standtage = "12";
+  EXPECT_EQ(SortListCellText(*plain, "Standtage"), "12");
+  EXPECT_EQ(SortListCellText(*loadedDup, "Quelle"), "Duplikat");
+  EXPECT_EQ(SortListCellText(*plain, "Quelle"), "Neu");
+  EXPECT_EQ(SortListCellText(*plain, "Fahrzeugname"), "plain");
+}
