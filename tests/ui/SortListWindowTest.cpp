@@ -180,7 +180,9 @@ TEST_F(SortListWindow, LayoutTableWithAndWithoutTheExtendedFilter) {
     };
     for (const Case& c : cases) {
       EXPECT_EQ(w->Control(c.id)->isVisible(), c.visible) << c.id << " extended " << extended;
-      if (c.visible) EXPECT_EQ(Place(*w, c.id), c.rect) << c.id << " extended " << extended;
+      if (c.visible) {
+        EXPECT_EQ(Place(*w, c.id), c.rect) << c.id << " extended " << extended;
+      }
     }
     EXPECT_EQ(FromQString(w->MenuAction(40240)->text()),
               extended ? "Erweiterter Filter ausblenden" : "Erweiterter Filter anzeigen");
@@ -309,7 +311,9 @@ TEST_F(SortListWindow, DeleteAsksOnlyWithWarningsAndRemovesRowsAndContainerEntri
     }
     EXPECT_EQ(SortListRows(*w), c.left);
     EXPECT_EQ(theHitContainer.GetArray().size(), c.left.size());
-    if (c.left.size() < 4) EXPECT_EQ(w->CounterText(), "  Angezeigte Fahrzeuge: " + std::to_string(c.left.size()));
+    if (c.left.size() < 4) {
+      EXPECT_EQ(w->CounterText(), "  Angezeigte Fahrzeuge: " + std::to_string(c.left.size()));
+    }
   }
 }
 
@@ -384,7 +388,9 @@ TEST_F(SortListWindow, ParkingStopsAtTheLimitBeforeEachVehicle) {
       if (call.rfind("park ", 0) == 0) parked.push_back(call.substr(5));
     EXPECT_EQ(parked, c.parked) << c.active;
     ASSERT_EQ(host_.messages.size(), c.message ? 1u : 0u) << c.active;
-    if (c.message) EXPECT_EQ(host_.messages[0].first, "Fahrzeug parken");
+    if (c.message) {
+      EXPECT_EQ(host_.messages[0].first, "Fahrzeug parken");
+    }
   }
 }
 
