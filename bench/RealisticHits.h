@@ -33,10 +33,12 @@ inline void Fill(CarContainer& h, unsigned i, const std::string& agentId) {
   h.Preis = std::to_string(1 + (r >> 9) % 80) + "." + std::to_string(100 + (r >> 5) % 900) + " €";
   if (r % 97 == 0) h.Preis = "Auf Anfrage";
   if (r % 13 == 0) h.Preis = "(MwSt.) " + h.Preis;
-  h.EZ = r % 41 == 0 ? TAMARO_PICK(kOddDates, r >> 11)
-                     : (std::to_string(10 + (r >> 4) % 3) + "/" + std::to_string(10 + (r >> 6) % 16)).substr(0, 5);
-  h.EZ[0] = static_cast<char>('0' + (r >> 4) % 2);
-  if (h.EZ == "00/10") h.EZ = "01/10";
+  std::string registration = r % 41 == 0 ? TAMARO_PICK(kOddDates, r >> 11)
+                                          : (std::to_string(10 + (r >> 4) % 3) + "/" +
+                                             std::to_string(10 + (r >> 6) % 16)).substr(0, 5);
+  if (!registration.empty()) registration[0] = static_cast<char>('0' + (r >> 4) % 2);
+  if (registration == "00/10") registration = "01/10";
+  h.EZ = registration;
   h.huDate = r % 7 == 0 ? std::string() : "0" + std::to_string(1 + (r >> 8) % 9) + "/2" + std::to_string((r >> 2) % 8);
   h.KW = std::to_string(40 + (r >> 10) % 300) + " kW";
   h.KM = std::to_string((r >> 12) % 300) + "." + std::to_string(100 + (r >> 3) % 900) + " km";

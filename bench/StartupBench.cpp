@@ -2,7 +2,8 @@
 // both started as processes on the offscreen platform, in turn, each run
 // timed from the exec to the line "idle" the process writes once its event
 // loop runs (TAMARO_REPORT_IDLE for the program). Wall time, since the
-// start-up's waits for other processes count as well.
+// start-up's waits for other processes count as well; beside it the CPU time
+// all threads of the process used until then (steadier on a loaded machine).
 //
 // The programs are looked up next to this benchmark (../src/app/tamaro and
 // bench_bare_qt_window); TAMARO_BENCH_PROGRAM and TAMARO_BENCH_BARE_WINDOW
@@ -12,6 +13,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,14 +43,33 @@ bool WaitForEnd(pid_t pid, int ms) {
   return false;
 }
 
-// Seconds from the exec of `program` to its "idle" line; negative when it
-// never came. The process is ended (SIGTERM, then SIGKILL) afterwards.
-double SecondsToIdle(const std::string& program, const std::string& dataDir, const char* argument = nullptr) {
+// CPU seconds the threads of process `pid` have run so far (the scheduler's
+// figures in nanoseconds).
+double CpuSecondsOf(pid_t pid) {
+  double total = 0;
+  std::error_code ec;
+  for (const fs::directory_entry& task : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", ec)) {
+    std::ifstream stat(task.path() / "schedstat");
+    unsigned long long ranNs = 0;
+    if (stat >> ranNs) total += static_cast<double>(ranNs) * 1e-9;
+  }
+  return total;
+}
+
+struct ToIdle {
+  double seconds = -1;     // wall time; negative when the line never came
+  double cpuSeconds = 0;   // CPU time of all its threads until then
+};
+
+// From the exec of `program` to its "idle" line. The process is ended
+// (SIGTERM, then SIGKILL) afterwards.
+ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const char* argument = nullptr) {
   int out[2];
-  if (pipe(out) != 0) return -1;
+  ToIdle result;
+  if (pipe(out) != 0) return result;
   const auto start = std::chrono::steady_clock::now();
   const pid_t pid = fork();
-  if (pid < 0) return -1;
+  if (pid < 0) return result;
   if (pid == 0) {
     dup2(out[1], STDOUT_FILENO);
     close(out[0]);
@@ -61,7 +82,6 @@ double SecondsToIdle(const std::string& program, const std::string& dataDir, con
   }
   close(out[1]);
   std::string seen;
-  double seconds = -1;
   pollfd p{out[0], POLLIN, 0};
   while (poll(&p, 1, 30000) > 0) {
     char buf[256];
@@ -69,7 +89,8 @@ double SecondsToIdle(const std::string& program, const std::string& dataDir, con
     if (n <= 0) break;
     seen.append(buf, static_cast<size_t>(n));
     if (seen.find("idle\n") != std::string::npos) {
-      seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      result.cpuSeconds = CpuSecondsOf(pid);
       break;
     }
   }
@@ -79,7 +100,7 @@ double SecondsToIdle(const std::string& program, const std::string& dataDir, con
     kill(pid, SIGKILL);
     WaitForEnd(pid, 10000);
   }
-  return seconds;
+  return result;
 }
 
 // Argument 0: the bare window is empty; 1: it shows a menu bar and a status
@@ -91,21 +112,23 @@ void BM_StartupToIdle(benchmark::State& state) {
   const fs::path dataDir = fs::temp_directory_path() / ("tamaro-startup-bench-" + std::to_string(getpid()));
   fs::create_directories(dataDir);
   // A first start creates the data folders; the runs measured are later ones.
-  if (SecondsToIdle(program, dataDir.string()) < 0 || SecondsToIdle(bare, dataDir.string(), bareArgument) < 0) {
+  if (RunToIdle(program, dataDir.string()).seconds < 0 || RunToIdle(bare, dataDir.string(), bareArgument).seconds < 0) {
     state.SkipWithError("a program did not reach its event loop");
     return;
   }
-  double programTotal = 0, bareTotal = 0;
+  double programTotal = 0, bareTotal = 0, programCpu = 0, bareCpu = 0;
   for (auto _ : state) {
-    const double b = SecondsToIdle(bare, dataDir.string(), bareArgument);
-    const double t = SecondsToIdle(program, dataDir.string());
-    if (b < 0 || t < 0) {
+    const ToIdle b = RunToIdle(bare, dataDir.string(), bareArgument);
+    const ToIdle t = RunToIdle(program, dataDir.string());
+    if (b.seconds < 0 || t.seconds < 0) {
       state.SkipWithError("a program did not reach its event loop");
       break;
     }
-    bareTotal += b;
-    programTotal += t;
-    state.SetIterationTime(t);
+    bareTotal += b.seconds;
+    programTotal += t.seconds;
+    bareCpu += b.cpuSeconds;
+    programCpu += t.cpuSeconds;
+    state.SetIterationTime(t.seconds);
   }
   std::error_code ignored;
   fs::remove_all(dataDir, ignored);
@@ -114,6 +137,11 @@ void BM_StartupToIdle(benchmark::State& state) {
   state.counters["base_ms"] = bareTotal / n * 1e3;
   state.counters["subject_ms"] = programTotal / n * 1e3;
   state.counters["ratio"] = programTotal / bareTotal;
+  if (bareCpu > 0) {
+    state.counters["base_cpu_ms"] = bareCpu / n * 1e3;
+    state.counters["subject_cpu_ms"] = programCpu / n * 1e3;
+    state.counters["cpu_ratio"] = programCpu / bareCpu;
+  }
 }
 
 }  // namespace

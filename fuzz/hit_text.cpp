@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              read.isAuction == written.isAuction);
   if (size % 7 != 0) {
     Same("agentid", agent.ID, read.AgentID);
-    Same("autopreis", agent.Nettpreis == 1 ? written.netPrice : written.Preis, read.Preis);
+    Same("autopreis", agent.Nettpreis == 1 ? written.netPrice.str() : written.Preis.str(), read.Preis);
     FUZZ_CHECK(extras.sendEmail == (agent.DoSendEmail == 1));
   } else {
     FUZZ_CHECK(read.AgentID.empty());

@@ -20,22 +20,22 @@ struct CaptionField {
   std::string (*text)(const CarContainer&);
 };
 const CaptionField kCaptionFields[] = {
-    {"Datum - Uhrzeit", [](const CarContainer& h) { return h.Uhrzeit; }},
-    {"Fahrzeugname", [](const CarContainer& h) { return h.Autoname; }},
+    {"Datum - Uhrzeit", [](const CarContainer& h) -> std::string { return h.Uhrzeit; }},
+    {"Fahrzeugname", [](const CarContainer& h) -> std::string { return h.Autoname; }},
     {"Preis", PriceCell},
-    {"EZ", [](const CarContainer& h) { return h.EZ; }},
-    {"kW", [](const CarContainer& h) { return h.KW; }},
-    {"km", [](const CarContainer& h) { return h.KM; }},
-    {"Aufbau", [](const CarContainer& h) { return h.Aufbau; }},
-    {"Farbe", [](const CarContainer& h) { return h.Farbe; }},
-    {"Ort", [](const CarContainer& h) { return h.Ort; }},
-    {"Autobörse", [](const CarContainer& h) { return h.Boerse; }},
-    {"Entfernung", [](const CarContainer& h) { return h.Entfernung; }},
-    {"Telefon", [](const CarContainer& h) { return h.Telefon; }},
-    {"Getriebeart", [](const CarContainer& h) { return h.Getriebeart; }},
-    {"Kraftstoff", [](const CarContainer& h) { return h.Kraftstoff; }},
-    {"HU", [](const CarContainer& h) { return h.huDate; }},
-    {"Standtage", [](const CarContainer& h) { return h.standtage; }},
+    {"EZ", [](const CarContainer& h) -> std::string { return h.EZ; }},
+    {"kW", [](const CarContainer& h) -> std::string { return h.KW; }},
+    {"km", [](const CarContainer& h) -> std::string { return h.KM; }},
+    {"Aufbau", [](const CarContainer& h) -> std::string { return h.Aufbau; }},
+    {"Farbe", [](const CarContainer& h) -> std::string { return h.Farbe; }},
+    {"Ort", [](const CarContainer& h) -> std::string { return h.Ort; }},
+    {"Autobörse", [](const CarContainer& h) -> std::string { return h.Boerse; }},
+    {"Entfernung", [](const CarContainer& h) -> std::string { return h.Entfernung; }},
+    {"Telefon", [](const CarContainer& h) -> std::string { return h.Telefon; }},
+    {"Getriebeart", [](const CarContainer& h) -> std::string { return h.Getriebeart; }},
+    {"Kraftstoff", [](const CarContainer& h) -> std::string { return h.Kraftstoff; }},
+    {"HU", [](const CarContainer& h) -> std::string { return h.huDate; }},
+    {"Standtage", [](const CarContainer& h) -> std::string { return h.standtage; }},
 };
 
 std::string NoText(const CarContainer&) { return {}; }

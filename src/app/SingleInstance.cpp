@@ -1,8 +1,6 @@
 #include "app/SingleInstance.h"
 
-#include <QFile>
-#include <QLocalServer>
-#include <QLocalSocket>
+#include <QSocketNotifier>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,8 +8,11 @@
 #include <cstring>
 #include <fcntl.h>
 #include <filesystem>
+#include <poll.h>
 #include <sys/file.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "platform/FsPath.h"
@@ -115,41 +116,120 @@ SingleInstanceGuard::Result SingleInstanceGuard::TryAcquire(std::string* error) 
   return Result::Acquired;
 }
 
-InstanceServer::InstanceServer(QObject* parent) : QObject(parent), server_(new QLocalServer(this)) {
-  server_->setSocketOptions(QLocalServer::UserAccessOption);
-  connect(server_, &QLocalServer::newConnection, this, [this] {
-    while (QLocalSocket* socket = server_->nextPendingConnection()) {
-      connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-      connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-        // Only the one request is known; anything else is ignored.
-        while (socket->canReadLine()) {
-          const QByteArray line = socket->readLine(64);
-          if (line == kRaiseRequest) emit raiseRequested();
-        }
-        if (socket->bytesAvailable() > 64) socket->abort();
-      });
-    }
-  });
+namespace {
+
+// The socket's address; false when the path does not fit.
+bool SocketAddress(const std::string& path, sockaddr_un* address) {
+  *address = {};
+  address->sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path, path.data(), path.size());
+  return true;
 }
 
-InstanceServer::~InstanceServer() = default;
+// Waits until `fd` is ready for `events`, at most `timeoutMs`.
+bool WaitFor(int fd, short events, int timeoutMs) {
+  pollfd p{fd, events, 0};
+  int rc;
+  do {
+    rc = ::poll(&p, 1, timeoutMs);
+  } while (rc < 0 && errno == EINTR);
+  return rc > 0 && (p.revents & events) != 0;
+}
+
+}  // namespace
+
+InstanceServer::InstanceServer(QObject* parent) : QObject(parent) {}
+
+InstanceServer::~InstanceServer() {
+  while (!peers_.empty()) Drop(peers_.begin()->first);
+  delete listenNotifier_;
+  if (listenFd_ >= 0) ::close(listenFd_);
+}
 
 bool InstanceServer::Listen(const std::string& socketPath, std::string* error) {
-  const QString name = QFile::decodeName(QByteArray::fromStdString(socketPath));
+  sockaddr_un address;
+  if (!SocketAddress(socketPath, &address)) {
+    if (error) *error = socketPath + ": Pfad zu lang";
+    return false;
+  }
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) {
+    if (error) *error = socketPath + ": " + std::strerror(errno);
+    return false;
+  }
   // Only the lock holder gets here, so a socket file that exists is stale.
-  QLocalServer::removeServer(name);
-  if (server_->listen(name)) return true;
-  if (error) *error = socketPath + ": " + server_->errorString().toLocal8Bit().toStdString();
-  return false;
+  ::unlink(socketPath.c_str());
+  // Created for the owner alone (the folder is private as well).
+  const mode_t old = ::umask(0077);
+  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::umask(old);
+  if (!bound || ::listen(fd, 8) != 0) {
+    if (error) *error = socketPath + ": " + std::strerror(errno);
+    ::close(fd);
+    return false;
+  }
+  listenFd_ = fd;
+  listenNotifier_ = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+  connect(listenNotifier_, &QSocketNotifier::activated, this, [this] { Accept(); });
+  return true;
+}
+
+void InstanceServer::Accept() {
+  for (;;) {
+    const int fd = ::accept4(listenFd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK);
+    if (fd < 0) return;  // none waiting (or a passing error: the next start asks again)
+    auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read, this);
+    peers_[fd] = {notifier, {}};
+    connect(notifier, &QSocketNotifier::activated, this, [this, fd] { ReadFrom(fd); });
+  }
+}
+
+void InstanceServer::ReadFrom(int fd) {
+  const auto it = peers_.find(fd);
+  if (it == peers_.end()) return;
+  char buffer[64];
+  ssize_t n;
+  while ((n = ::read(fd, buffer, sizeof buffer)) > 0) it->second.received.append(buffer, static_cast<std::size_t>(n));
+  if (n < 0 && (errno == EAGAIN || errno == EINTR) && it->second.received.size() <= 64) {
+    // Only the one request is known; anything else is ignored.
+    if (it->second.received.find('\n') == std::string::npos) return;  // the rest of the line comes later
+  }
+  // A whole line, the end of the connection, an error or too much: answered and closed.
+  std::string& received = it->second.received;
+  for (std::size_t from = 0, end; (end = received.find('\n', from)) != std::string::npos; from = end + 1)
+    if (received.compare(from, end + 1 - from, kRaiseRequest) == 0) {
+      Drop(fd);
+      emit raiseRequested();
+      return;
+    }
+  Drop(fd);
+}
+
+void InstanceServer::Drop(int fd) {
+  const auto it = peers_.find(fd);
+  if (it == peers_.end()) return;
+  it->second.notifier->setEnabled(false);
+  it->second.notifier->deleteLater();
+  peers_.erase(it);
+  ::close(fd);
 }
 
 bool AskRunningInstanceToRaise(const std::string& socketPath, int timeoutMs) {
-  QLocalSocket socket;
-  socket.connectToServer(QFile::decodeName(QByteArray::fromStdString(socketPath)));
-  if (!socket.waitForConnected(timeoutMs)) return false;
-  socket.write(kRaiseRequest);
-  const bool sent = socket.waitForBytesWritten(timeoutMs);
-  socket.disconnectFromServer();
-  if (socket.state() != QLocalSocket::UnconnectedState) socket.waitForDisconnected(timeoutMs);
+  sockaddr_un address;
+  if (!SocketAddress(socketPath, &address)) return false;
+  const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (fd < 0) return false;
+  bool sent = false;
+  int rc;
+  do {
+    rc = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  } while (rc != 0 && errno == EINTR);
+  const bool connected = rc == 0 || ((errno == EINPROGRESS || errno == EAGAIN) && WaitFor(fd, POLLOUT, timeoutMs));
+  if (connected && WaitFor(fd, POLLOUT, timeoutMs)) {
+    const std::size_t length = std::strlen(kRaiseRequest);
+    sent = ::send(fd, kRaiseRequest, length, MSG_NOSIGNAL) == static_cast<ssize_t>(length);
+  }
+  ::close(fd);
   return sent;
 }

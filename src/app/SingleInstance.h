@@ -9,9 +9,10 @@
 // (TAMARO_DATA_DIR) run side by side. The kernel drops the lock when a
 // process ends, so an instance that crashed never blocks the next start.
 #include <QObject>
+#include <map>
 #include <string>
 
-class QLocalServer;
+class QSocketNotifier;
 
 class SingleInstanceGuard {
  public:
@@ -49,6 +50,8 @@ class SingleInstanceGuard {
 
 // The first instance's end of the socket: emits raiseRequested when a later
 // start asks for the window.
+// A plain Unix socket (owner only) watched by the event loop: the start-up
+// does not load a network library for it.
 class InstanceServer : public QObject {
   Q_OBJECT
  public:
@@ -62,7 +65,17 @@ class InstanceServer : public QObject {
   void raiseRequested();
 
  private:
-  QLocalServer* server_;
+  void Accept();
+  void ReadFrom(int fd);
+  void Drop(int fd);
+
+  int listenFd_ = -1;
+  QSocketNotifier* listenNotifier_ = nullptr;
+  struct Peer {
+    QSocketNotifier* notifier;
+    std::string received;
+  };
+  std::map<int, Peer> peers_;  // accepted connections by descriptor
 };
 
 // The second start's end: connects and asks for the window. False when no

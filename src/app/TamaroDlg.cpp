@@ -52,7 +52,6 @@
 #include "platform/FsPath.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
-#include "resultlist/LogoTable.h"
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
 #include "ui/DialogStyle.h"
@@ -269,6 +268,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   ViewConfig::SetParkdeckListViewDefaults();
   ViewConfig::SetParkdeckDialogDefaults();
   BuildControls();
+  holdCommandRefresh_ = true;  // one refresh once every command is attached
   BuildMenus();
 
   AttachCommand(IDC_BALLOONBUTTON, [this] { OnToggleBalloon(); });
@@ -309,6 +309,8 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   SetUpHitReception();
   AttachMainTimers();
   AttachHitCommands();
+  holdCommandRefresh_ = false;
+  RefreshCommandStates();
 
   UpdateTitle("");
   UpdateToggleButtons();
@@ -340,6 +342,7 @@ TamaroDlg::~TamaroDlg() {
   if (supportBusy_) QApplication::restoreOverrideCursor();
   if (statusSinkInstalled_) SetSettingsStatusSink({});
   ownMenus_.clear();
+  theConfig.FinishBackup();  // the start-up's copy of the settings
 }
 
 void TamaroDlg::BuildControls() {
@@ -483,6 +486,7 @@ void TamaroDlg::AddMenuEntries(QMenu* menu, const MenuModel& entries) {
 }
 
 void TamaroDlg::RefreshCommandStates() {
+  if (holdCommandRefresh_) return;
   for (auto& [id, action] : actions_)
     if (action) action->setEnabled(commands_.count(id) != 0);
   for (SkinButton* b : {soundButton_, balloonButton_, displayButton_, auctionsButton_, filterButton_})
@@ -586,13 +590,12 @@ void TamaroDlg::OnInitDialog() {
   });
   statusSinkInstalled_ = true;
   theConfig.Init();
-  theConfig.Backup();
+  theConfig.BackupInBackground();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update
   LoadLayoutFiles();
   InitAuctionMenuItems();
-  LogoTable::LoadAll();
   CZRListModel::BuildStaticTexts(style_->GetArialFont());
   resultModel_->SetRowLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
   UpdateToggleButtons();

@@ -736,4 +736,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool vehiclesLoaded_ = false;
   bool parkdeckLoaded_ = false;
   bool agentFileLoadFailed_ = false;
+
+  // Start-up speed.
+  bool holdCommandRefresh_ = false;  // while the constructor attaches commands: one refresh at its end
 };

@@ -48,7 +48,7 @@ void ApplicationConfig::PushWebAccounts() const {
   SetWebAccount(WebAccountKind::AS24Feed, {as24FeedUser, as24FeedPassword});
 }
 
-ApplicationConfig::~ApplicationConfig() = default;
+ApplicationConfig::~ApplicationConfig() { FinishBackup(); }
 
 std::string ApplicationConfig::GetOwnAddressForUrl() const {
   std::string address = ReadShared([](const ApplicationConfig& c) {

@@ -48,6 +48,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include "core/ProxySettings.h"
@@ -176,6 +177,12 @@ class ApplicationConfig {
   void Init();
   // The copy of the day: "Backup YYYY.MM.DD TamaroConfig.xml".
   void Backup();
+  // Backup() for the start-up: the file is read at once, the copy is written
+  // on a thread of its own, so the window does not wait for the disk.
+  // FinishBackup() waits for that copy; PruneBackups() and the destructor
+  // wait as well.
+  void BackupInBackground();
+  void FinishBackup();
   // With more than 50 backups, removes those last changed more than 90 days ago.
   void PruneBackups();
   // Takes the proxy server, port, user and password from config.klb.
@@ -367,6 +374,14 @@ class ApplicationConfig {
   // back unchanged while the field stays empty, so a missing key file costs
   // nothing that a restored key file could not bring back.
   std::map<std::string, std::string> unopenedSecrets_;
+  std::thread backupWriter_;  // BackupInBackground's copy
+
+  struct BackupCopy {
+    std::string target, bytes, date;
+  };
+  // What Backup writes; false (and a log line) when no copy may be made.
+  bool PrepareBackup(BackupCopy* copy) const;
+  static void WriteBackup(const BackupCopy& copy);
 };
 
 // The program's settings.

@@ -682,27 +682,50 @@ void ApplicationConfig::ImportLegacyProxySettings() {
   });
 }
 
-void ApplicationConfig::Backup() {
+bool ApplicationConfig::PrepareBackup(BackupCopy* copy) const {
   const std::time_t now = NowTime();
-  const std::string date = FormatLocalTimeText(now, "%Y.%m.%d");
-  const std::string target = GetConfigFolder() + "/" + SettingsBackupName(now);
-  Logger& log = TheLogger();
-  std::string bytes;
+  copy->date = FormatLocalTimeText(now, "%Y.%m.%d");
+  copy->target = GetConfigFolder() + "/" + SettingsBackupName(now);
   // A file that failed to load never replaces a good backup, and a file with
   // passwords in clear (its protecting save failed) is never copied: the
   // backup would keep them until it is pruned.
   if (plainSecretsInFile_) {
-    log.Log("TamaroConfig Backup nicht angelegt: die Einstellungsdatei enthält ungeschützte Passwörter");
-    return;
+    TheLogger().Log("TamaroConfig Backup nicht angelegt: die Einstellungsdatei enthält ungeschützte Passwörter");
+    return false;
   }
-  bool ok = !loadFailed_ && ReadWholeFile(ToFsPath(SettingsFilePath()), &bytes);
+  if (loadFailed_ || !ReadWholeFile(ToFsPath(SettingsFilePath()), &copy->bytes)) {
+    TheLogger().Log("TamaroConfig Backup konnte nicht angelegt werden");
+    return false;
+  }
+  return true;
+}
+
+void ApplicationConfig::WriteBackup(const BackupCopy& copy) {
   std::string error;
-  if (ok) ok = AtomicWriteFile(target, bytes, &error, 0600);
-  if (ok) log.Log("TamaroConfig Backup " + date + " gespeichert");
-  else log.Log("TamaroConfig Backup konnte nicht angelegt werden");
+  if (AtomicWriteFile(copy.target, copy.bytes, &error, 0600))
+    TheLogger().Log("TamaroConfig Backup " + copy.date + " gespeichert");
+  else
+    TheLogger().Log("TamaroConfig Backup konnte nicht angelegt werden");
+}
+
+void ApplicationConfig::Backup() {
+  FinishBackup();
+  BackupCopy copy;
+  if (PrepareBackup(&copy)) WriteBackup(copy);
+}
+
+void ApplicationConfig::BackupInBackground() {
+  FinishBackup();
+  BackupCopy copy;
+  if (PrepareBackup(&copy)) backupWriter_ = std::thread([copy = std::move(copy)] { WriteBackup(copy); });
+}
+
+void ApplicationConfig::FinishBackup() {
+  if (backupWriter_.joinable()) backupWriter_.join();
 }
 
 void ApplicationConfig::PruneBackups() {
+  FinishBackup();
   std::vector<BackupFile> backups;
   std::error_code ec;
   fs::directory_iterator it(ToFsPath(GetConfigFolder()), ec);

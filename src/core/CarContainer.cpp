@@ -89,7 +89,7 @@ void FillRandom(std::uint8_t* out, std::size_t n) {
 // The found time of a new record, without the format's trailing blank.
 std::string TrimmedFoundTimeNow() { return Trim(::FoundTimeNow()); }
 
-void TrimInPlace(std::string& s) { s = Trim(s); }
+void TrimInPlace(ShortText& s) { s = Trim(s.str()); }
 
 int Sign(long long a, long long b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(const std::string& a, const std::string& b) {
@@ -165,10 +165,6 @@ CarContainer::CarContainer(const CarContainer& o)
       huDate(o.huDate),
       auDate(o.auDate),
       dealerId(o.dealerId),
-      justAd(o.justAd),
-      damaged(o.damaged),
-      damagedByAccident(o.damagedByAccident),
-      roadworthy(o.roadworthy),
       Bild(o.Bild),
       standtage(o.standtage),
       detailurl(o.detailurl),
@@ -195,6 +191,10 @@ CarContainer::CarContainer(const CarContainer& o)
       PricingID(o.PricingID),
       PricingPrice(o.PricingPrice),
       Source(o.Source),
+      justAd(o.justAd),
+      damaged(o.damaged),
+      damagedByAccident(o.damagedByAccident),
+      roadworthy(o.roadworthy),
       seen(o.seen),
       privat(o.privat),
       mwst(o.mwst),
@@ -266,7 +266,7 @@ std::string CarContainer::GetTitle() {
 
 std::string CarContainer::GetDuplicateKeyText(const DuplicateKeySwitches& s) {
   std::string key;
-  const auto add = [&key](std::string& field) {
+  const auto add = [&key](ShortText& field) {
     TrimInPlace(field);
     key += field;
   };

@@ -9,9 +9,11 @@
 // the keys by which duplicates are recognised.
 //
 // Memory: the hit container holds up to 125,000 records, so the fields that
-// most hits leave empty are CompactText (8 bytes while empty); the fields the
-// lists show and sort by stay std::string. The number and date keys of the
-// sort list are read once into sortKeys (UpdateSortKeys).
+// most hits leave empty are CompactText (8 bytes while empty) and the fields
+// the lists show and sort by ShortText or MediumText (16 or 24 bytes, texts
+// up to 15 or 23 bytes inline); all read as std::string where a caller needs
+// one. The number and date keys of
+// the sort list are read once into sortKeys (UpdateSortKeys).
 //
 // Ownership: records travel as std::shared_ptr<CarContainer> (CarContainerPtr
 // in CarContainerList.h) between the hit container, the result views and the
@@ -177,43 +179,39 @@ class CarContainer {
 
   // ---- Fields ----
   Guid guid;                      // identity of this record object
-  std::string Uhrzeit;            // found time dd.mm.yy - HH:MM:SS (local)
-  std::string Autoname;           // the vehicle's name as the marketplace shows it
-  std::string Make;
-  std::string Model;
+  MediumText Uhrzeit;             // found time dd.mm.yy - HH:MM:SS (local)
+  ShortText Autoname;             // the vehicle's name as the marketplace shows it
+  ShortText Make;
+  ShortText Model;
   CompactText modelDes;           // model description (variant, version)
-  std::string Preis;              // price as delivered; may carry "(MwSt.) "
+  ShortText Preis;                // price as delivered; may carry "(MwSt.) "
   CompactText netPrice;           // net price (hit text of net-price agents)
-  std::string EZ;                 // first registration MM/YY
-  std::string KW;                 // power, e.g. 110 kW
-  std::string KM;                 // mileage, e.g. 45.000 km
-  std::string Aufbau;             // body type (category)
-  std::string Boerse;             // market key
-  std::string Farbe;              // colour
-  std::string Ort;                // location as one text
+  ShortText EZ;                   // first registration MM/YY
+  ShortText KW;                   // power, e.g. 110 kW
+  ShortText KM;                   // mileage, e.g. 45.000 km
+  ShortText Aufbau;               // body type (category)
+  ShortText Boerse;               // market key
+  ShortText Farbe;                // colour
+  ShortText Ort;                  // location as one text
   CompactText city;
   CompactText zip;
-  std::string ID;                 // listing id at the marketplace
-  std::string AgentID;            // ID of the agent that found the hit
-  std::string URLID;              // id with which the listing's address is built
-  std::string Telefon;
+  ShortText ID;                   // listing id at the marketplace
+  ShortText AgentID;              // ID of the agent that found the hit
+  ShortText URLID;                // id with which the listing's address is built
+  MediumText Telefon;
   CompactText phone2;
   CompactText phone3;
   CompactText fax;
-  std::string Entfernung;         // distance from the dealer, e.g. 35 km
+  ShortText Entfernung;           // distance from the dealer, e.g. 35 km
   CompactText ModificationTime;   // the listing's last change
   CompactText ErstelltAm;         // the listing's creation time
-  std::string Getriebeart;        // gearbox
-  std::string Kraftstoff;         // fuel
-  std::string huDate;             // next general inspection MM/YY
+  ShortText Getriebeart;          // gearbox
+  ShortText Kraftstoff;           // fuel
+  ShortText huDate;               // next general inspection MM/YY
   CompactText auDate;             // next emission test
   CompactText dealerId;           // the seller's id at the auction house
-  unsigned char justAd = 0;       // a bare advert without vehicle data
-  unsigned char damaged = 0;
-  unsigned char damagedByAccident = 0;
-  unsigned char roadworthy = 0;
   CompactText Bild;               // address of the gallery picture
-  std::string standtage;          // days online, decimal text
+  ShortText standtage;            // days online, decimal text
   CompactText detailurl;          // address of the listing's page
   CompactText EmissionSticker;
   CompactText EmissionClass;
@@ -238,12 +236,17 @@ class CarContainer {
   CompactText PricingID;
   CompactText PricingPrice;
   CompactText Source;             // the source that delivered the hit
+  // The flags side by side: no padding between them.
+  unsigned char justAd = 0;       // a bare advert without vehicle data
+  unsigned char damaged = 0;
+  unsigned char damagedByAccident = 0;
+  unsigned char roadworthy = 0;
   unsigned char seen = 0;         // the dealer has opened or marked the vehicle
   unsigned char privat = 0;       // private seller (0: dealer)
   unsigned char mwst = 0;         // VAT can be deducted
   int SuppressionType = CarContainerSuppressionNone;
   int FoundType = CarContainerFoundNone;
-  mutable std::string statusText;  // last result of GetStatusText (a cache)
+  mutable ShortText statusText;  // last result of GetStatusText (a cache)
   unsigned char isAuction = 0;    // from an auction or auction-like source
   COLORREF Status = 0;            // text colour of the hit's rows
   COLORREF StatusBackground = 0xFFFFFF;

@@ -359,7 +359,7 @@ struct Column {
   NumberKeyOf number;  // set for number and date columns
   // The field a text column reads, where it reads one (SortHits asks for it
   // ahead of time).
-  const std::string CarContainer::*field;
+  const ShortText CarContainer::*field;
 };
 
 #define TAMARO_TEXT_COLUMN(caption, key, field) \
@@ -384,7 +384,7 @@ const std::vector<Column>& Columns() {
       TAMARO_NUMBER_COLUMN("Entfernung", DistanceKey),
       TAMARO_NUMBER_COLUMN("Standtage", DaysKey),
       TAMARO_NUMBER_COLUMN("Datum - Uhrzeit", FoundTimeKey),
-      TAMARO_TEXT_COLUMN("Telefon", PhoneKey, &CarContainer::Telefon),
+      TAMARO_TEXT_COLUMN("Telefon", PhoneKey, nullptr),
       TAMARO_TEXT_COLUMN("Quelle", SourceKey, nullptr),
   };
   return columns;

@@ -1,12 +1,19 @@
 #pragma once
-// CompactText: a text member of the hit record that is empty in most hits.
+// CompactText and ShortText: text members of the hit record.
 //
-// It takes 8 bytes in the record; a text of up to 7 bytes is kept in them, a
-// longer one lives in one allocation of its own (its length and its
-// characters). The hit container
-// holds up to 125,000 records, so the dozens of rarely filled fields of a hit
-// cost little while they are empty. Reads hand out a view or a copy; the
-// object has no lock and follows the record's own rules of ownership.
+// The hit container holds up to 125,000 records, so every byte a field takes
+// counts 125,000 times. A std::string takes 32 bytes even when empty.
+// - CompactText (8 bytes) for the dozens of fields most hits leave empty: a
+//   text of up to 7 bytes is kept in the object, a longer one lives in one
+//   allocation of its own (its length and its characters).
+// - ShortText (16 bytes) for the fields every hit fills and the lists show:
+//   up to 15 bytes in the object (most prices, dates, makes, places), a
+//   longer text in one allocation as above.
+// - MediumText (24 bytes) for shown fields that are nearly always 16 to 23
+//   bytes long (the found time "dd.mm.yy - HH:MM:SS", phone numbers).
+// Reads hand out a view or a copy, and the few std::string reads the callers
+// use (find, substr, size). The object has no lock and follows the record's
+// own rules of ownership.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -15,49 +22,118 @@
 #include <string>
 #include <string_view>
 
-class CompactText {
+namespace compact_text {
+// One heap block: a 4-byte length, then the characters (no terminator).
+char* NewBlock(std::string_view text);
+void DeleteBlock(char* block);
+std::size_t BlockSize(const char* block);
+}  // namespace compact_text
+
+template <std::size_t N>
+class BasicCompactText {
+  static_assert(N >= sizeof(char*) && N <= 64, "room for a pointer; inline length fits the tag byte");
+
  public:
-  CompactText() = default;
-  explicit CompactText(std::string_view text) { Assign(text); }
-  CompactText(const CompactText& other) { Assign(other.view()); }
-  CompactText(CompactText&& other) noexcept {
+  static constexpr std::size_t npos = std::string::npos;
+
+  BasicCompactText() = default;
+  explicit BasicCompactText(std::string_view text) { Assign(text); }
+  BasicCompactText(const BasicCompactText& other) { Assign(other.view()); }
+  BasicCompactText(BasicCompactText&& other) noexcept {
     std::memcpy(raw_, other.raw_, sizeof raw_);
     std::memset(other.raw_, 0, sizeof other.raw_);
   }
-  CompactText& operator=(const CompactText& other) {
+  BasicCompactText& operator=(const BasicCompactText& other) {
     if (this != &other) Assign(other.view());
     return *this;
   }
-  CompactText& operator=(CompactText&& other) noexcept;
-  CompactText& operator=(std::string_view text) {
+  BasicCompactText& operator=(BasicCompactText&& other) noexcept {
+    if (this != &other) {
+      Release();
+      std::memcpy(raw_, other.raw_, sizeof raw_);
+      std::memset(other.raw_, 0, sizeof other.raw_);
+    }
+    return *this;
+  }
+  BasicCompactText& operator=(std::string_view text) {
     Assign(text);
     return *this;
   }
-  CompactText& operator=(const std::string& text) { return *this = std::string_view(text); }
-  CompactText& operator=(const char* text) { return *this = std::string_view(text); }
-  ~CompactText() { Release(); }
+  BasicCompactText& operator=(const std::string& text) { return *this = std::string_view(text); }
+  BasicCompactText& operator=(const char* text) { return *this = std::string_view(text); }
+  BasicCompactText& operator+=(std::string_view text) {
+    std::string joined(view());
+    joined += text;
+    Assign(joined);
+    return *this;
+  }
+  ~BasicCompactText() { Release(); }
 
   bool empty() const { return raw_[0] == 0 && Heap() == nullptr; }
-  std::size_t size() const;
-  std::string_view view() const;
+  std::size_t size() const { return IsInline() ? raw_[0] >> 1 : Heap() ? compact_text::BlockSize(Heap()) : 0; }
+  std::size_t length() const { return size(); }
+  std::string_view view() const {
+    if (IsInline()) return std::string_view(reinterpret_cast<const char*>(raw_ + 1), raw_[0] >> 1);
+    const char* p = Heap();
+    return p ? std::string_view(p + sizeof(std::uint32_t), compact_text::BlockSize(p)) : std::string_view();
+  }
+  const char* data() const { return view().data(); }
   std::string str() const { return std::string(view()); }
   operator std::string() const { return str(); }
-  void clear();
+  operator std::string_view() const { return view(); }
+  const char* begin() const { return view().data(); }
+  const char* end() const { return begin() + size(); }
+  void clear() { Release(); }
+  char operator[](std::size_t i) const { return view()[i]; }
+  std::size_t find(std::string_view part, std::size_t from = 0) const { return view().find(part, from); }
+  std::size_t find(char c, std::size_t from = 0) const { return view().find(c, from); }
+  std::size_t rfind(std::string_view part, std::size_t from = npos) const { return view().rfind(part, from); }
+  std::string substr(std::size_t from, std::size_t count = npos) const {
+    return std::string(view().substr(from, count));
+  }
+  bool starts_with(std::string_view part) const { return view().starts_with(part); }
 
-  friend bool operator==(const CompactText& a, std::string_view b) { return a.view() == b; }
-  friend bool operator==(const CompactText& a, const std::string& b) { return a.view() == b; }
-  friend bool operator==(const CompactText& a, const char* b) { return a.view() == b; }
-  friend bool operator==(const CompactText& a, const CompactText& b) { return a.view() == b.view(); }
+  friend bool operator==(const BasicCompactText& a, std::string_view b) { return a.view() == b; }
+  friend bool operator==(const BasicCompactText& a, const std::string& b) { return a.view() == b; }
+  friend bool operator==(const BasicCompactText& a, const char* b) { return a.view() == b; }
+  friend bool operator==(const BasicCompactText& a, const BasicCompactText& b) { return a.view() == b.view(); }
+  friend auto operator<=>(const BasicCompactText& a, const BasicCompactText& b) { return a.view() <=> b.view(); }
 
   // Joining as with std::string.
-  friend std::string operator+(std::string a, const CompactText& b) { return a.append(b.view()); }
-  friend std::string operator+(const CompactText& a, std::string_view b) { return a.str().append(b); }
+  friend std::string operator+(std::string a, const BasicCompactText& b) { return a.append(b.view()); }
+  friend std::string operator+(const BasicCompactText& a, std::string_view b) { return a.str().append(b); }
+  friend std::string operator+(const BasicCompactText& a, const char* b) { return a.str().append(b); }
+  friend std::string operator+(const BasicCompactText& a, char b) { return a.str() + b; }
+  friend std::string operator+(const char* a, const BasicCompactText& b) { return std::string(a).append(b.view()); }
+
+  template <class Stream>
+  friend Stream& operator<<(Stream& out, const BasicCompactText& text)
+    requires requires(Stream& s, std::string_view v) { s << v; }
+  {
+    out << text.view();
+    return out;
+  }
 
  private:
-  static constexpr std::size_t kInline = 7;  // longest text kept in the object itself
+  static constexpr std::size_t kInline = N - 1;  // longest text kept in the object itself
 
-  void Assign(std::string_view text);
-  void Release();
+  // The new value is built aside first: `text` may be this object's own.
+  void Assign(std::string_view text) {
+    unsigned char fresh[N] = {};
+    if (!text.empty() && text.size() <= kInline) {
+      fresh[0] = static_cast<unsigned char>(text.size() * 2 + 1);
+      std::memcpy(fresh + 1, text.data(), text.size());
+    } else if (!text.empty()) {
+      char* block = compact_text::NewBlock(text);
+      std::memcpy(fresh, &block, sizeof block);
+    }
+    Release();
+    std::memcpy(raw_, fresh, sizeof raw_);
+  }
+  void Release() {
+    compact_text::DeleteBlock(Heap());
+    std::memset(raw_, 0, sizeof raw_);
+  }
   bool IsInline() const { return (raw_[0] & 1) != 0; }
   // The heap block; null when empty or inline.
   char* Heap() const {
@@ -70,10 +146,20 @@ class CompactText {
   // All zero when empty. A text of up to kInline bytes: its length * 2 + 1 in
   // the first byte (on this little-endian machine the lowest byte of a
   // pointer, which is even for every block new[] hands out), then the text.
-  // A longer one: the pointer to one block of a 4-byte length and the text.
-  alignas(char*) unsigned char raw_[sizeof(char*)] = {};
+  // A longer one: the pointer to its block.
+  alignas(char*) unsigned char raw_[N] = {};
 };
 
-std::ostream& operator<<(std::ostream& out, const CompactText& text);
+// A rare field against a shown one.
+template <std::size_t A, std::size_t B>
+  requires(A != B)
+bool operator==(const BasicCompactText<A>& a, const BasicCompactText<B>& b) {
+  return a.view() == b.view();
+}
 
+using CompactText = BasicCompactText<sizeof(char*)>;
+using ShortText = BasicCompactText<16>;
+using MediumText = BasicCompactText<24>;
+
+static_assert(sizeof(CompactText) == 8 && sizeof(ShortText) == 16 && sizeof(MediumText) == 24);
 static_assert(std::endian::native == std::endian::little, "CompactText marks inline texts in a pointer's lowest byte");

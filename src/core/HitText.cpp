@@ -110,7 +110,7 @@ std::string CarContainer::ToHitXml(const suchparameter* agent, bool isNew) const
   add("damagedByAccident", yesNo(damagedByAccident));
   add("isAuction", yesNo(isAuction));
   if (agent) {
-    add("autopreis", agent->Nettpreis == 1 ? netPrice : Preis);
+    add("autopreis", agent->Nettpreis == 1 ? netPrice.str() : Preis.str());
     add("eMailsenden", agent->DoSendEmail == 1 ? "Ja" : "Nein");
   } else {
     add("autopreis", Preis);

@@ -131,7 +131,7 @@ QPixmap MakePixmap(const std::string& key, std::size_t index) {
 }
 
 struct Table {
-  std::map<std::string, std::unique_ptr<QPixmap>> logos;  // by key
+  std::map<std::string, std::unique_ptr<QPixmap>> logos;  // by key, drawn on first use
 };
 
 Table& TheTable() {
@@ -139,17 +139,31 @@ Table& TheTable() {
   return table;
 }
 
+// The logo of a table key, drawn when it is first asked for: painting all of
+// them (gradients, the font of the captions) would cost the start-up a tenth
+// of a second. Null for a key the table does not know.
+const QPixmap* LogoOfKey(const std::string& key) {
+  Table& t = TheTable();
+  if (const auto it = t.logos.find(key); it != t.logos.end()) return it->second.get();
+  std::unique_ptr<QPixmap> drawn;
+  for (const MarketLogo& m : kMarketLogos)
+    if (key == m.key) drawn = std::make_unique<QPixmap>(MarketPixmap(m));
+  // A make's hue comes from the place of the first prefix with its key.
+  std::size_t i = 0;
+  for (const auto& [prefix, makeKey] : kMakes) {
+    if (drawn) break;
+    if (key == makeKey) drawn = std::make_unique<QPixmap>(MakePixmap(makeKey, i));
+    ++i;
+  }
+  if (!drawn) return nullptr;
+  return t.logos.emplace(key, std::move(drawn)).first->second.get();
+}
+
 }  // namespace
 
 void LogoTable::LoadAll() {
-  Table& t = TheTable();
-  if (!t.logos.empty()) return;
-  for (const MarketLogo& m : kMarketLogos) t.logos[m.key] = std::make_unique<QPixmap>(MarketPixmap(m));
-  std::size_t i = 0;
-  for (const auto& [prefix, key] : kMakes) {
-    if (!t.logos.count(key)) t.logos[key] = std::make_unique<QPixmap>(MakePixmap(key, i));
-    ++i;
-  }
+  for (const MarketLogo& m : kMarketLogos) LogoOfKey(m.key);
+  for (const auto& [prefix, key] : kMakes) LogoOfKey(key);
 }
 
 std::size_t LogoTable::Count() {
@@ -171,11 +185,8 @@ std::string LogoTable::KeyFor(const std::string& name) {
 }
 
 const QPixmap* LogoTable::ForName(const std::string& name) {
-  LoadAll();
   const std::string key = KeyFor(name);
-  if (key.empty()) return nullptr;
-  const auto it = TheTable().logos.find(key);
-  return it == TheTable().logos.end() ? nullptr : it->second.get();
+  return key.empty() ? nullptr : LogoOfKey(key);
 }
 
 const QPixmap* LogoTable::ForVehicle(const CarContainer& v) {

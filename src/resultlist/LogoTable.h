@@ -2,10 +2,9 @@
 // LogoTable: the marketplace and make logos of the multi-line result list,
 // found by name (a make, a vehicle name or a market key).
 //
-// The pictures are our own artwork, drawn once when the table is filled
-// (LoadAll, from the main window's start-up; ForName fills it on first use as
-// well) in the sizes the rows expect: marketplace logos up to 97 x 37, make
-// logos 45 x 45. The table lives until the program ends; rows and records
+// The pictures are our own artwork, each drawn once, when it is first asked
+// for (LoadAll draws them all), in the sizes the rows expect: marketplace
+// logos up to 97 x 37, make logos 45 x 45. The table lives until the program ends; rows and records
 // keep plain pointers to its pixmaps. UI thread only.
 #include <QPixmap>
 #include <string>
@@ -15,7 +14,7 @@ class CarContainer;
 
 class LogoTable {
  public:
-  // Fills the table (once).
+  // Draws every logo not drawn yet.
   static void LoadAll();
   // The logo for a name, or null. Case is ignored (Windows-1252 rules).
   static const QPixmap* ForName(const std::string& name);

@@ -915,6 +915,37 @@ TEST_F(SettingsFileTest, OneBackupPerDayHoldsTheFileOfTheLastStart) {
                                                      "Backup 2026.12.16 TamaroConfig.xml", "TamaroConfig.xml"}));
 }
 
+// The start-up's backup is written on a thread of its own: it copies the file
+// as read at the start, even when a save follows at once, and a damaged file
+// still never replaces the day's backup.
+TEST_F(SettingsFileTest, TheBackgroundBackupCopiesTheFileAsTheStartFoundIt) {
+  const fs::path today = Config() / "Backup 2026.12.15 TamaroConfig.xml";
+  {
+    ApplicationConfig first;
+    first.EigeneAdresseStadt = "beim Start";
+    ASSERT_TRUE(first.Save());
+    first.Init();
+    first.BackupInBackground();
+    first.EigeneAdresseStadt = "danach";
+    ASSERT_TRUE(first.Save());
+    first.FinishBackup();
+    EXPECT_EQ(ChildValue(ReadFileBytes(today), "Parameterlist", "EigeneAdresseStadt"), "beim Start");
+    EXPECT_EQ(ModeOf(today), 0600u);
+    EXPECT_NE(RunLog().find("TamaroConfig Backup 2026.12.15 gespeichert"), std::string::npos);
+    // A second start of the day; the object's end waits for the copy.
+    first.BackupInBackground();
+  }
+  EXPECT_EQ(ChildValue(ReadFileBytes(today), "Parameterlist", "EigeneAdresseStadt"), "danach");
+
+  WriteSettings(SettingsFile("<Parameterlist><sound>Nein</Parameterlist>"));
+  ApplicationConfig damaged;
+  damaged.Init();
+  damaged.BackupInBackground();
+  damaged.PruneBackups();
+  EXPECT_TRUE(damaged.LastLoadFailed());
+  EXPECT_EQ(ChildValue(ReadFileBytes(today), "Parameterlist", "EigeneAdresseStadt"), "danach");
+}
+
 // An older file keeps its passwords in clear. The day's backup used to copy
 // it before the first save protected them, and kept them until pruned.
 TEST_F(SettingsFileTest, AStartWithPlainPasswordsLeavesThemInNeitherTheFileNorItsBackup) {

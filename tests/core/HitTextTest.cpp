@@ -211,7 +211,7 @@ TEST(HitText, RoundTripKeepsEveryField) {
   EXPECT_EQ(back.phone3, "0221 3");
 
   // The fields the hit text carries one to one.
-  using Field = std::string CarContainer::*;
+  using Field = ShortText CarContainer::*;
   const Field same[] = {&CarContainer::EZ, &CarContainer::KM, &CarContainer::KW, &CarContainer::Farbe,
                         &CarContainer::Boerse, &CarContainer::ID, &CarContainer::URLID, &CarContainer::Entfernung,
                         &CarContainer::Getriebeart, &CarContainer::Kraftstoff, &CarContainer::huDate,

@@ -14,7 +14,8 @@ namespace {
 // Sets the field a sort list column reads.
 using Setter = std::function<void(CarContainer&, const std::string&)>;
 
-Setter FieldSetter(std::string CarContainer::*field) {
+template <class Text>
+Setter FieldSetter(Text CarContainer::*field) {
   return [field](CarContainer& h, const std::string& v) { h.*field = v; };
 }
 
@@ -251,7 +252,7 @@ TEST(SortOrder, AuctionComparisons) {
     const char* b;
     int expected;
   };
-  const auto field = [](std::string CarContainer::*f) { return FieldSetter(f); };
+  const auto field = [](auto f) { return FieldSetter(f); };
   const auto auctionStart = [](CarContainer& h, const std::string& v) { h.auctionStart = v; };
   const Case cases[] = {
       {field(&CarContainer::Make), &CarContainer::CompareTitle, "Audi", "BMW", -1},

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
+
 namespace {
 
 TEST(LogoTable, ForNameRules) {
@@ -38,6 +40,22 @@ TEST(LogoTable, SizesOfTheArtwork) {
   EXPECT_EQ(LogoTable::ForName("BCA")->size(), QSize(97, 33));
   EXPECT_EQ(LogoTable::ForName("Mobile (Pkw)")->size(), QSize(75, 18));
   EXPECT_EQ(LogoTable::ForName("Audi")->size(), QSize(45, 45));
+}
+
+// Logos are drawn when first asked for; drawing the rest keeps the pictures
+// rows and records already point to.
+TEST(LogoTable, LogosDrawnOnDemandStayWhenTheRestIsDrawn) {
+  const QPixmap* rover = LogoTable::ForName("Rover");
+  const QPixmap* mobile = LogoTable::ForName("Mobile (Pkw)");
+  ASSERT_NE(rover, nullptr);
+  const QImage before = rover->toImage();
+  LogoTable::LoadAll();
+  EXPECT_EQ(LogoTable::ForName("Land Rover"), rover);
+  EXPECT_EQ(LogoTable::ForName("mobile (lkw)"), mobile);
+  EXPECT_EQ(rover->toImage(), before);
+  const std::size_t all = LogoTable::Count();
+  LogoTable::LoadAll();
+  EXPECT_EQ(LogoTable::Count(), all);
 }
 
 }  // namespace

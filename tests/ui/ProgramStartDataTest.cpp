@@ -3,7 +3,6 @@
 // place of the files read at start (empty, blank or declaration-only settings,
 // a pipe, a folder, a link to /dev/zero). It starts within seconds, keeps the
 // day's settings backup, says in its run log what it found and ends cleanly.
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -14,6 +13,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "UiTestHelpers.h"
 
 #include "app/SingleInstance.h"
 #include "core/DateText.h"
@@ -45,11 +46,7 @@ ProgramRun StartAndEnd(const QProcessEnvironment& env, const fs::path& dataRoot,
   run.started = QTest::qWaitFor(
       [&] {
         if (p.state() != QProcess::Running) return true;
-        QLocalSocket probe;
-        probe.connectToServer(QString::fromStdString(socketPath));
-        const bool ok = probe.waitForConnected(100);
-        probe.abort();
-        return ok;
+        return InstanceSocketAnswers(socketPath);
       },
       30000) &&
                 p.state() == QProcess::Running;

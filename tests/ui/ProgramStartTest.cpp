@@ -2,7 +2,6 @@
 // with the message and changes no file; SIGTERM ends the first one cleanly.
 #include <QDir>
 #include <QFileInfo>
-#include <QLocalSocket>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
@@ -53,11 +52,7 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   const bool ready = QTest::qWaitFor(
       [&] {
         if (first.state() != QProcess::Running) return true;
-        QLocalSocket probe;
-        probe.connectToServer(QString::fromStdString(socketPath));
-        const bool ok = probe.waitForConnected(100);
-        probe.abort();
-        return ok;
+        return InstanceSocketAnswers(socketPath);
       },
       60000);
   ASSERT_TRUE(ready);
@@ -110,11 +105,7 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   ASSERT_TRUE(third.waitForStarted(10000));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
-        QLocalSocket probe;
-        probe.connectToServer(QString::fromStdString(socketPath));
-        const bool ok = probe.waitForConnected(100);
-        probe.abort();
-        return ok || third.state() != QProcess::Running;
+        return InstanceSocketAnswers(socketPath) || third.state() != QProcess::Running;
       },
       60000));
   EXPECT_EQ(third.state(), QProcess::Running);

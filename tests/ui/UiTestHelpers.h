@@ -7,8 +7,28 @@
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
 #include <cmath>
+#include <cstring>
 #include <functional>
+#include <string>
+
+// Whether a program listens on the single-instance socket at `path` (it does
+// once its start-up has ended).
+inline bool InstanceSocketAnswers(const std::string& path) {
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  if (path.size() >= sizeof address.sun_path) return false;
+  std::memcpy(address.sun_path, path.data(), path.size());
+  const int probe = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (probe < 0) return false;
+  const bool answers = ::connect(probe, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  ::close(probe);
+  return answers;
+}
 
 // The environment of the real program in a test: offscreen, no message
 // boxes, and the data folder and the desktop's folders under `base`.
