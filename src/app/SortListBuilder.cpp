@@ -47,12 +47,12 @@ bool IsSuppressed(const CarContainer& v) { return v.SuppressionType != CarContai
 bool SortListBuilder::MatchesFilter(const SortListFilter& f, const CarContainer& v) {
   if (!f.searchText.empty()) {
     const std::string part = Folded(f.searchText);
-    const std::string* const fields[] = {&v.Preis, &v.EZ,  &v.Aufbau, &v.KM,          &v.KW,         &v.Farbe,
-                                         &v.Ort,   &v.Telefon, &v.Boerse, &v.Getriebeart, &v.Kraftstoff, &v.huDate};
+    const std::string_view fields[] = {v.Preis, v.EZ,      v.Aufbau, v.KM,          v.KW,         v.Farbe,
+                                       v.Ort,   v.Telefon, v.Boerse, v.Getriebeart, v.Kraftstoff, v.huDate};
     bool found = ContainsText(Folded(v.GetDisplayName()), part);
-    for (const std::string* field : fields) {
+    for (const std::string_view field : fields) {
       if (found) break;
-      found = ContainsText(Folded(*field), part);
+      found = ContainsText(Folded(std::string(field)), part);
     }
     if (!found) return false;
   }
@@ -133,24 +133,24 @@ struct CaptionCell {
   std::string (*text)(const CarContainer&);
 };
 const CaptionCell kCaptionCells[] = {
-    {"Datum - Uhrzeit", "Datum - Uhrzeit", [](const CarContainer& v) { return v.Uhrzeit; }},
-    {"Fahrzeugname", "Fahrzeugname", [](const CarContainer& v) { return v.Autoname; }},
-    {"Preis", "Preis", [](const CarContainer& v) { return v.Preis; }},
-    {"EZ", "Erstzulassung", [](const CarContainer& v) { return v.EZ; }},
-    {"Aufbau", "Aufbau", [](const CarContainer& v) { return v.Aufbau; }},
-    {"km", "Kilometerstand", [](const CarContainer& v) { return v.KM; }},
-    {"kW", "Leistung", [](const CarContainer& v) { return v.KW; }},
-    {"Farbe", "Farbe", [](const CarContainer& v) { return v.Farbe; }},
-    {"Ort", "Ort", [](const CarContainer& v) { return v.Ort; }},
-    {"Telefon", "Telefon", [](const CarContainer& v) { return v.Telefon; }},
-    {"Autobörse", "Autobörse", [](const CarContainer& v) { return v.Boerse; }},
-    {"Entfernung", "Entfernung", [](const CarContainer& v) { return v.Entfernung; }},
-    {"Getriebeart", "Getriebeart", [](const CarContainer& v) { return v.Getriebeart; }},
-    {"Kraftstoff", "Kraftstoffart", [](const CarContainer& v) { return v.Kraftstoff; }},
-    {"HU", "Hauptuntersuchung", [](const CarContainer& v) { return v.huDate; }},
+    {"Datum - Uhrzeit", "Datum - Uhrzeit", [](const CarContainer& v) -> std::string { return v.Uhrzeit; }},
+    {"Fahrzeugname", "Fahrzeugname", [](const CarContainer& v) -> std::string { return v.Autoname; }},
+    {"Preis", "Preis", [](const CarContainer& v) -> std::string { return v.Preis; }},
+    {"EZ", "Erstzulassung", [](const CarContainer& v) -> std::string { return v.EZ; }},
+    {"Aufbau", "Aufbau", [](const CarContainer& v) -> std::string { return v.Aufbau; }},
+    {"km", "Kilometerstand", [](const CarContainer& v) -> std::string { return v.KM; }},
+    {"kW", "Leistung", [](const CarContainer& v) -> std::string { return v.KW; }},
+    {"Farbe", "Farbe", [](const CarContainer& v) -> std::string { return v.Farbe; }},
+    {"Ort", "Ort", [](const CarContainer& v) -> std::string { return v.Ort; }},
+    {"Telefon", "Telefon", [](const CarContainer& v) -> std::string { return v.Telefon; }},
+    {"Autobörse", "Autobörse", [](const CarContainer& v) -> std::string { return v.Boerse; }},
+    {"Entfernung", "Entfernung", [](const CarContainer& v) -> std::string { return v.Entfernung; }},
+    {"Getriebeart", "Getriebeart", [](const CarContainer& v) -> std::string { return v.Getriebeart; }},
+    {"Kraftstoff", "Kraftstoffart", [](const CarContainer& v) -> std::string { return v.Kraftstoff; }},
+    {"HU", "Hauptuntersuchung", [](const CarContainer& v) -> std::string { return v.huDate; }},
     {"Standtage", "Standtage",
-     [](const CarContainer& v) { return v.standtage.empty() ? std::string(" ") : v.standtage; }},
-    {"Quelle", "Quelle", [](const CarContainer& v) { return v.GetStatusText(); }},
+     [](const CarContainer& v) -> std::string { return v.standtage.empty() ? std::string(" ") : v.standtage; }},
+    {"Quelle", "Quelle", [](const CarContainer& v) -> std::string { return v.GetStatusText(); }},
 };
 
 const CaptionCell* FindCaption(const std::string& caption) {
