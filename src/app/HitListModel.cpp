@@ -3,6 +3,7 @@
 #include <QColor>
 #include <algorithm>
 
+#include "app/ColumnAlignment.h"
 #include "app/HitOrder.h"
 
 #include "platform/TextCodec.h"
@@ -44,10 +45,6 @@ std::string (*FieldOf(const std::string& caption))(const CarContainer&) {
   for (const CaptionField& f : kCaptionFields)
     if (caption == f.caption) return f.text;
   return NoText;
-}
-
-Qt::Alignment AlignmentOf(int orientation) {
-  return (orientation == 1 ? Qt::AlignRight : orientation == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
 }
 
 }  // namespace
@@ -227,7 +224,7 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
       const auto it = textColours_.find(&hit);
       return it == textColours_.end() ? QColor(Qt::black) : ToQColor(it->second);
     }
-    case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(columns_[index.column()].orientation));
+    case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(columns_[index.column()].orientation));
     default: return {};
   }
 }
@@ -235,6 +232,6 @@ QVariant HitListModel::data(const QModelIndex& index, int role) const {
 QVariant HitListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   if (role == Qt::DisplayRole) return ToQString(columns_[section].caption);
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(columns_[section].orientation));
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(columns_[section].orientation));
   return {};
 }

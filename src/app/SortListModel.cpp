@@ -1,16 +1,9 @@
 #include "app/SortListModel.h"
 
+#include "app/ColumnAlignment.h"
 #include "app/SortListBuilder.h"
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
-
-namespace {
-
-Qt::Alignment AlignmentOf(int orientation) {
-  return (orientation == 1 ? Qt::AlignRight : orientation == 2 ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
-}
-
-}  // namespace
 
 SortListModel::SortListModel(QObject* parent) : QAbstractTableModel(parent) {}
 
@@ -73,7 +66,7 @@ QVariant SortListModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole: return ToQString(SortListCellText(vehicle, columns_[index.column()].caption));
     case Qt::BackgroundRole: return ToQColor(vehicle.StatusBackground);
     case Qt::ForegroundRole: return ToQColor(TextColour(index.row()));
-    case Qt::TextAlignmentRole: return QVariant::fromValue(AlignmentOf(columns_[index.column()].orientation));
+    case Qt::TextAlignmentRole: return QVariant::fromValue(ColumnAlignment(columns_[index.column()].orientation));
     default: return {};
   }
 }
@@ -81,6 +74,6 @@ QVariant SortListModel::data(const QModelIndex& index, int role) const {
 QVariant SortListModel::headerData(int section, Qt::Orientation orientation, int role) const {
   if (orientation != Qt::Horizontal || section < 0 || section >= columnCount()) return {};
   if (role == Qt::DisplayRole) return ToQString(columns_[section].caption);
-  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(AlignmentOf(columns_[section].orientation));
+  if (role == Qt::TextAlignmentRole) return QVariant::fromValue(ColumnAlignment(columns_[section].orientation));
   return {};
 }
