@@ -333,8 +333,16 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
 void CZRListModel::SetVehicles(CarContainerArray vehicles) {
   if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
   std::deque<Row> rows;
-  for (CarContainerPtr& v : vehicles)
-    if (v) rows.push_back(BareRow(std::move(v)));
+  // The records lie all over the heap: ask for the next ones early.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    if (i + kAhead < vehicles.size() && vehicles[i + kAhead]) {
+      const CarContainer& next = *vehicles[i + kAhead];
+      __builtin_prefetch(&next.seen);
+      __builtin_prefetch(&next.PricingPrice);
+    }
+    if (vehicles[i]) rows.push_back(BareRow(std::move(vehicles[i])));
+  }
   std::lock_guard lock(RowsLock());
   beginResetModel();
   rows_ = std::move(rows);
