@@ -446,7 +446,7 @@ void dlg_sortlist::ShowVehicles(SortListShown shown) {
     });
   } else {
     if (singleModel_->RowCount() > 0) singleModel_->Clear();
-    multiModel_->SetVehicles(shown.vehicles);
+    multiModel_->SetVehicles(std::move(shown.vehicles));
   }
   singleList_->setUpdatesEnabled(true);
   multiList_->setUpdatesEnabled(true);

@@ -126,7 +126,6 @@ void CZRListModel::BuildStaticTexts(const QFont& base) {
 std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
   const Fonts& f = TheFonts();
   CarContainer& v = *row.vehicle;
-  if (!v.logo) v.logo = LogoTable::ForVehicle(v);  // rows of SetVehicles find theirs here
   const COLORREF bg = row.background;
   auto info = std::make_shared<CZRRowInfo>();
   auto value = [&f](std::string text, const QFont* font = nullptr) {
@@ -245,19 +244,37 @@ void CZRListModel::TrimForNewRow() {
     DeleteRows(std::max(0, GetCount() - trimCount_), GetCount());
 }
 
-CZRListModel::Row CZRListModel::MakeRow(const CarContainerPtr& vehicle) {
-  if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
-  if (!vehicle->logo) vehicle->logo = LogoTable::ForVehicle(*vehicle);
+CZRListModel::Row CZRListModel::BareRow(CarContainerPtr vehicle) {
   Row row;
-  row.vehicle = vehicle;
   row.background = vehicle->seen ? kOpenedColour : kWhite;
   row.pricedAtBuild = !vehicle->PricingPrice.empty();
+  row.vehicle = std::move(vehicle);
   row.serial = nextSerial_++;
-  if (theConfig.reloadVehicleImages2) {
-    const std::string url = ThumbnailUrl(vehicle->Bild);
-    if (!url.empty())
-      row.picture = std::make_shared<WebPictureState>(url, vehicle->guid, QPointer<QObject>(list_.data()));
+  return row;
+}
+
+void CZRListModel::Prepare(Row& row, bool pictures) {
+  if (row.prepared) return;
+  row.prepared = true;
+  CarContainer& v = *row.vehicle;
+  if (!v.logo) v.logo = LogoTable::ForVehicle(v);
+  if (pictures) {
+    const std::string url = ThumbnailUrl(v.Bild);
+    if (!url.empty()) row.picture = std::make_shared<WebPictureState>(url, v.guid, QPointer<QObject>(list_.data()));
   }
+}
+
+const CZRListModel::Row& CZRListModel::PreparedRow(int row) const {
+  auto* self = const_cast<CZRListModel*>(this);
+  Row& r = self->rows_[row];
+  self->Prepare(r, refillPictures_);
+  return r;
+}
+
+CZRListModel::Row CZRListModel::MakeRow(const CarContainerPtr& vehicle) {
+  if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
+  Row row = BareRow(vehicle);
+  Prepare(row, theConfig.reloadVehicleImages2);
   return row;
 }
 
@@ -313,13 +330,23 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
   }
 }
 
-void CZRListModel::SetVehicles(const CarContainerArray& vehicles) {
+void CZRListModel::SetVehicles(CarContainerArray vehicles) {
+  if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
   std::deque<Row> rows;
-  for (const CarContainerPtr& v : vehicles)
-    if (v) rows.push_back(MakeRow(v));
+  // The records lie all over the heap: ask for the next ones early.
+  constexpr std::size_t kAhead = 16;
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    if (i + kAhead < vehicles.size() && vehicles[i + kAhead]) {
+      const CarContainer& next = *vehicles[i + kAhead];
+      __builtin_prefetch(&next.seen);
+      __builtin_prefetch(&next.PricingPrice);
+    }
+    if (vehicles[i]) rows.push_back(BareRow(std::move(vehicles[i])));
+  }
   std::lock_guard lock(RowsLock());
   beginResetModel();
   rows_ = std::move(rows);
+  refillPictures_ = theConfig.reloadVehicleImages2;
   cache_.clear();
   cacheIndex_.clear();
   // The vehicle index is built when a vehicle is first looked up: a refill
@@ -367,7 +394,7 @@ void CZRListModel::Forget(std::uint64_t serial) {
 
 std::shared_ptr<CZRRowInfo> CZRListModel::RowElements(int row) {
   if (row < 0 || row >= GetCount()) return nullptr;
-  const Row& r = rows_[row];
+  const Row& r = PreparedRow(row);
   if (const auto it = cacheIndex_.find(r.serial); it != cacheIndex_.end()) {
     cache_.splice(cache_.begin(), cache_, it->second);
     return it->second->second;
@@ -383,7 +410,7 @@ std::shared_ptr<CZRRowInfo> CZRListModel::RowElements(int row) {
 }
 
 WebPicturePtr CZRListModel::RowPicture(int row) const {
-  return row >= 0 && row < GetCount() ? rows_[row].picture : nullptr;
+  return row >= 0 && row < GetCount() ? PreparedRow(row).picture : nullptr;
 }
 
 void CZRListModel::RedrawRow(int row) {
@@ -425,17 +452,17 @@ int CZRListModel::GetAllRows(std::vector<int>& rows) const {
 
 CarContainerPtr CZRListModel::GetSelectedVehicle() const {
   std::vector<int> rows;
-  return GetSelectedRows(rows) ? rows_[rows.front()].vehicle : nullptr;
+  return GetSelectedRows(rows) ? PreparedRow(rows.front()).vehicle : nullptr;
 }
 
 void CZRListModel::GetSelectedVehicles(CarContainerArray& vehicles) const {
   std::vector<int> rows;
   GetSelectedRows(rows);
-  for (int r : rows) vehicles.push_back(rows_[r].vehicle);
+  for (int r : rows) vehicles.push_back(PreparedRow(r).vehicle);
 }
 
 CarContainerPtr CZRListModel::GetVehicle(int row) const {
-  return row >= 0 && row < GetCount() ? rows_[row].vehicle : nullptr;
+  return row >= 0 && row < GetCount() ? PreparedRow(row).vehicle : nullptr;
 }
 
 bool CZRListModel::IsSelected(int row) const {

@@ -10,6 +10,8 @@
 // Rows hold only the record and the few things a row adds to it (background,
 // pricing count, thumbnail state); element trees are built on demand for the
 // rows being painted or clicked and kept for the last kRowCacheSize of them.
+// A refill (SetVehicles) leaves each row's logo and thumbnail state until the
+// row is first built or asked for, so that it costs little more than a copy.
 // New rows normally go to the top: the rows are a deque, and a GUID -> row
 // map (positions counted from a moving base) finds a vehicle's row in
 // constant time without renumbering the others.
@@ -73,8 +75,8 @@ class CZRListModel : public QAbstractTableModel {
   // hears of each run of them at once.
   void InsertVehicleRows(const CarContainerArray& vehicles);
   // Every row at once, in the given order (one model reset; no trimming):
-  // the sort list's refill.
-  void SetVehicles(const CarContainerArray& vehicles);
+  // the sort list's refill. The records are moved into the rows.
+  void SetVehicles(CarContainerArray vehicles);
   void UpdatePricingCell(const CarContainer* vehicle);
   void SetVehicleColor(const CarContainer* vehicle, COLORREF colour);
 
@@ -115,6 +117,9 @@ class CZRListModel : public QAbstractTableModel {
     CarContainerPtr vehicle;
     COLORREF background = kWhite;
     bool pricedAtBuild = false;
+    // Logo and thumbnail state set; a refilled row gets them when it is
+    // first built or asked for.
+    bool prepared = false;
     int pricingAdds = 0;
     WebPicturePtr picture;
     std::uint64_t serial = 0;
@@ -132,6 +137,12 @@ class CZRListModel : public QAbstractTableModel {
   std::shared_ptr<CZRRowInfo> Build(const Row& row);
   // The row of a new vehicle (logo and thumbnail state set).
   Row MakeRow(const CarContainerPtr& vehicle);
+  // The row's own parts as of now, logo and thumbnail state left for later.
+  Row BareRow(CarContainerPtr vehicle);
+  // Sets the logo and thumbnail state of a row that has none yet.
+  void Prepare(Row& row, bool pictures);
+  // Row row (in the rows), prepared as the refill that made it would have.
+  const Row& PreparedRow(int row) const;
   // Trims when the list is at its limit.
   void TrimForNewRow();
   void Forget(std::uint64_t serial);
@@ -148,6 +159,7 @@ class CZRListModel : public QAbstractTableModel {
   std::int64_t base_ = 0;  // position of row 0 in the index below
   std::unordered_map<Guid, std::int64_t, GuidHash> index_;
   bool indexStale_ = false;
+  bool refillPictures_ = false;  // the thumbnail setting at the last refill
   std::uint64_t nextSerial_ = 1;
   std::list<std::pair<std::uint64_t, std::shared_ptr<CZRRowInfo>>> cache_;  // most recent first
   std::unordered_map<std::uint64_t, decltype(cache_)::iterator> cacheIndex_;

@@ -151,6 +151,58 @@ TEST(CZRListModel, SetVehiclesKeepsTheOrderAndFindsVehiclesAfterwards) {
   EXPECT_EQ(s.model.RowOf(top->guid), -1);
 }
 
+// A refilled row shows what a row built at once would: the background and
+// proposal of the moment of the refill, its logo, and with the picture
+// setting of that moment its thumbnail state once it is painted.
+TEST(CZRListModel, RefilledRowsShowTheirStateAsOfTheRefill) {
+  struct Case {
+    bool pictures;
+    bool seen;
+    bool priced;
+  };
+  for (const Case& k : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false}}) {
+    SCOPED_TRACE(testing::Message() << k.pictures << k.seen << k.priced);
+    ShownList s;
+    theConfig.reloadVehicleImages2 = k.pictures;
+    std::vector<CarContainerPtr> cars;
+    for (int i = 0; i < 3; ++i) {
+      cars.push_back(MakeCar("Audi"));
+      cars.back()->Bild = "https://pics.autoscout24.example/car/" + std::to_string(i) + "_23.JPG|x";
+      cars.back()->seen = k.seen;
+      if (k.priced) cars.back()->PricingPrice = "9.900 €";
+    }
+    s.model.SetVehicles(cars);
+    // Changes after the refill show only through the model's own calls.
+    theConfig.reloadVehicleImages2 = !k.pictures;
+    for (const auto& v : cars) {
+      v->seen = !k.seen;
+      v->PricingPrice = k.priced ? "" : "1 €";
+    }
+    for (int r : {2, 0}) {
+      auto* bg = dynamic_cast<CZRBackground*>(s.Row(r)->GetElement(0));
+      ASSERT_NE(bg, nullptr);
+      EXPECT_EQ(bg->Color(), k.seen ? CZRListModel::kOpenedColour : CZRListModel::kWhite);
+      CZRGrid* pricing = dynamic_cast<CZRGrid*>(s.Row(r)->GetElement(4)->FindElement("id_pricing"));
+      ASSERT_NE(pricing, nullptr);
+      EXPECT_EQ(pricing->CellCount(), k.priced ? 4u : 1u);
+      EXPECT_NE(cars[r]->logo, nullptr);
+      CZRGrid* g = s.Grid(r, 0);
+      ASSERT_EQ(g->CellCount(), 1u);
+      EXPECT_EQ(dynamic_cast<CZRWebPicture*>(g->Cell(0)->Inner()) != nullptr, k.pictures);
+      const WebPicturePtr state = s.model.RowPicture(r);
+      ASSERT_EQ(state != nullptr, k.pictures);
+      if (state) {
+        EXPECT_EQ(state->Url(), "https://pics.autoscout24.example/car/" + std::to_string(r) + "_18.JPG");
+        EXPECT_EQ(state->VehicleId(), cars[r]->guid);
+        EXPECT_EQ(s.model.RowPicture(r), state);  // one state per row
+      }
+    }
+    // A row only asked for its picture has it too.
+    EXPECT_EQ(s.model.RowPicture(1) != nullptr, k.pictures);
+    theConfig.reloadVehicleImages2 = false;
+  }
+}
+
 TEST(CZRListModel, TrimmingDropsTheOldestRows) {
   ShownList s;
   s.model.SetRowLimit(5, 2);
