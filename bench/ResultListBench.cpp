@@ -17,6 +17,7 @@
 #include <memory>
 
 #include "BenchRatio.h"
+#include "QtBenchMain.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 
@@ -115,11 +116,4 @@ BENCHMARK(PaintScreen)->UseManualTime();
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }

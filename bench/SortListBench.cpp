@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "BenchRatio.h"
+#include "QtBenchMain.h"
 #include "HitReception.h"
 #include "app/SortListHost.h"
 #include "app/dlg_sortlist.h"
@@ -117,11 +118,4 @@ BENCHMARK(BM_SortListRefill)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::k
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunQtBenchmarks(argc, argv); }
