@@ -493,6 +493,9 @@ TEST_F(MainWindowCommands, SettingsMessagesAppearInTheStatusText) {
     TamaroDlg dlg;
     dlg.OnInitDialog();
     EXPECT_EQ(dlg.StartupText(), "Einstellungen vorher");
+    // The second start stage writes its own texts; run it now, so its timer
+    // cannot overwrite the worker's message on a slow machine.
+    dlg.AfterInitDialog();
     std::thread worker([] { ShowSettingsStatus("Speichern fehlgeschlagen: Datenträger voll"); });
     worker.join();
     EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.StartupText() == "Speichern fehlgeschlagen: Datenträger voll"; }));
