@@ -6,6 +6,7 @@
 // bare cost of reading the same 1,000 hit texts into records ("base_ms"), in
 // the same run. "ratio" = subject / base.
 #include <QApplication>
+#include <QEventLoop>
 #include <QTableView>
 #include <QTimer>
 #include <benchmark/benchmark.h>
@@ -79,6 +80,15 @@ void SetUpBurstWindowSettings() {
   CZRListModel::BuildStaticTexts(QApplication::font());
 }
 
+// Shows the window and lets it lay itself out and paint: its first showing
+// is no part of a burst.
+void ShowWindow(TamaroDlg& dlg) {
+  dlg.show();
+  QEventLoop settle;
+  QTimer::singleShot(100, &settle, &QEventLoop::quit);
+  settle.exec();
+}
+
 // The bare cost of the burst: the same texts read into records.
 void ReadBare(const std::vector<std::string>& texts) {
   for (const std::string& text : texts) {
@@ -90,7 +100,7 @@ void ReadBare(const std::vector<std::string>& texts) {
 void BM_HitBurstToTheWindow(benchmark::State& state) {
   SetUpBurstWindowSettings();
   TamaroDlg dlg;
-  dlg.show();
+  ShowWindow(dlg);
   QTimer heartbeat;  // ends the last wait for events once the workers are done
   heartbeat.start(10);
   std::vector<std::string> agentIds;
@@ -149,7 +159,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
 void BM_HitBurstFiledInPlace(benchmark::State& state) {
   SetUpBurstWindowSettings();
   TamaroDlg dlg;
-  dlg.show();
+  ShowWindow(dlg);
   auto agent = std::make_shared<suchparameter>();
   agent->ID = "INPLACE";
   dlg.m_Agents.push_back(agent);

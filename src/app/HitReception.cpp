@@ -63,7 +63,14 @@ std::string GroupPriceThousands(const std::string& price) {
   return negative ? "-" + digits : digits;
 }
 
-HitReception::HitReception(Services services) : s_(services) {}
+HitReception::HitReception(Services services) : s_(services) {
+  // The switches as the settings hold them now, so the senders read the key
+  // of the first hit too; a change before it is filed is caught there.
+  if (s_.settings) {
+    switches_ = DuplicateKeySwitchesFrom(s_.settings->supress);
+    switchesKnown_ = true;
+  }
+}
 
 PreparedHit HitReception::ReadHit(const std::string& hitText) {
   PreparedHit out;

@@ -165,7 +165,8 @@ class HitReception {
   }
 
   Services s_;
-  // The duplicate-key switches of the last filing, for Prepare.
+  // The duplicate-key switches of the last filing (before the first, of the
+  // settings at construction), for Prepare.
   mutable std::mutex switchesLock_;
   DuplicateKeySwitches switches_;
   bool switchesKnown_ = false;

@@ -60,7 +60,7 @@ struct HitHandOver::Shared {
   Steady::time_point gatherUntil;  // when the parcels waiting go without the others
   std::vector<std::pair<std::thread::id, Steady::time_point>> senders;  // last delivery of each
   std::atomic<bool> released{false};                                     // written under the lock
-  int waiting = 0;
+  std::atomic<int> waiting{0};
 
   // Notes the sender; the number of senders active now.
   std::size_t NoteSender(Steady::time_point now) {
@@ -150,11 +150,17 @@ bool HitHandOver::Deliver(Task task) {
       lock.lock();
     }
     if (shared->drainPosted && !parcel->done) {
-      // Look a while before sleeping: the UI thread is usually quick.
+      // Look a while before sleeping: the UI thread is usually quick. A
+      // worker that sees its parcel done leaves without the lock, which the
+      // UI thread is taking for the next parcels meanwhile.
       lock.unlock();
       for (int i = 0; i < kLookChecks && !parcel->done.load(std::memory_order_acquire); ++i) {
         if (shared->released.load(std::memory_order_relaxed) || terminating()) break;
         std::this_thread::yield();
+      }
+      if (parcel->done.load(std::memory_order_acquire)) {
+        --shared->waiting;
+        return true;
       }
       lock.lock();
     }
@@ -197,6 +203,5 @@ bool HitHandOver::Released() const {
 
 int HitHandOver::Waiting() const {
   if (!shared_) return 0;
-  std::lock_guard<std::mutex> lock(shared_->mu);
-  return shared_->waiting;
+  return shared_->waiting.load();
 }

@@ -4,6 +4,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -15,6 +16,21 @@ namespace {
 // Content coordinates of a list with more rows than an int holds in pixels
 // stay at the int limit instead of wrapping.
 int ClampedInt(qint64 v) { return static_cast<int>(std::clamp<qint64>(v, INT_MIN, INT_MAX)); }
+
+// A new range 0..maximum for a bar. The scroll area lays out its bars again
+// on every range change it hears of, which repaints both of them and the
+// frame; that is only needed when the bar comes or goes. A range that keeps
+// the bar as it is and the position where it is changes quietly (the bar
+// still repaints itself).
+void SetRange(QScrollBar& bar, int maximum) {
+  const int old = bar.maximum();
+  if (bar.minimum() == 0 && (old > 0) == (maximum > 0) && bar.value() <= maximum) {
+    const QSignalBlocker quiet(bar);
+    bar.setRange(0, maximum);
+    return;
+  }
+  bar.setRange(0, maximum);
+}
 
 }  // namespace
 
@@ -281,10 +297,10 @@ void CZRListCtrl::UpdateScrollBars() {
   if (whole.width() >= ContentWidth() && whole.height() >= height) view = whole;
   verticalScrollBar()->setSingleStep(std::max(1, rowHeight_ / 3));
   verticalScrollBar()->setPageStep(std::max(1, view.height()));
-  verticalScrollBar()->setRange(0, ClampedInt(std::max<qint64>(0, height - view.height())));
+  SetRange(*verticalScrollBar(), ClampedInt(std::max<qint64>(0, height - view.height())));
   horizontalScrollBar()->setSingleStep(20);
   horizontalScrollBar()->setPageStep(std::max(1, view.width()));
-  horizontalScrollBar()->setRange(0, std::max(0, ContentWidth() - view.width()));
+  SetRange(*horizontalScrollBar(), std::max(0, ContentWidth() - view.width()));
 }
 
 void CZRListCtrl::updateGeometries() {

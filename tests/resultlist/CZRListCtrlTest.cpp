@@ -176,8 +176,11 @@ TEST(CZRListCtrl, ScrollRangeFollowsTheRows) {
   QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, QPoint(10, 10));
   EXPECT_EQ(s.model.CountSelected(), 0);
 
+  EXPECT_FALSE(s.list.verticalScrollBar()->isVisible());
   for (int i = 0; i < 40; ++i) s.model.BuildVehicleRow(MakeCar("Audi"), true, 0);
   EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 40 * h - view);
+  // The bar comes once rows no longer fit (the scroll area lays it out later).
+  QTRY_VERIFY(s.list.verticalScrollBar()->isVisible());
   s.list.scrollToBottom();
   s.model.DeleteRows(20, 40);
   EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 20 * h - view);
@@ -189,8 +192,11 @@ TEST(CZRListCtrl, ScrollRangeFollowsTheRows) {
   // A new row at the top while scrolled down: the range grows by one row.
   s.model.BuildVehicleRow(MakeCar("Opel"), true, 0);
   EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 21 * h - view);
+  QCoreApplication::processEvents();
+  EXPECT_TRUE(s.list.verticalScrollBar()->isVisible());
   s.model.Clear();
   EXPECT_EQ(s.list.verticalScrollBar()->maximum(), 0);
+  QTRY_VERIFY(!s.list.verticalScrollBar()->isVisible());
   s.list.Delegate()->paintedRows.clear();
   s.list.viewport()->repaint();
   EXPECT_TRUE(s.list.Delegate()->paintedRows.empty());

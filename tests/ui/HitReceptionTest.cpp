@@ -256,6 +256,21 @@ TEST_F(HitReceptionTest, KeysComputedAheadFollowChangedSwitches) {
   EXPECT_EQ(counters_.duplicates, 1);
 }
 
+TEST_F(HitReceptionTest, TheFirstHitIsKeyedAheadWithTheSwitchesOfTheStart) {
+  // The reception began with the price in the key; the first hit is read
+  // ahead with it, then the dealer takes the price out before it is filed.
+  config_.supress.IsActive = true;
+  ASSERT_TRUE(config_.supress.IncludePrice);
+  PreparedHit first = reception_.Prepare(Hit({{"autopreis", "999"}}, "1"));
+  EXPECT_TRUE(first.keyRead);
+  config_.supress.IncludePrice = false;
+  reception_.File(std::move(first));
+  // Filed with the switches of its filing: another price is a duplicate now.
+  reception_.File(reception_.Prepare(Hit({{"autopreis", "777"}}, "2")));
+  EXPECT_EQ(Last()->SuppressionType, CarContainerSuppressionDuplicate);
+  EXPECT_EQ(counters_.duplicates, 1);
+}
+
 TEST_F(HitReceptionTest, KnownMobileHitIsDatedTwoMinutesBack) {
   const std::time_t now = NowTime();
   File(Hit({{"treffer", "bestand"}, {"autoboerse", "Mobile (PKW)"}}));
