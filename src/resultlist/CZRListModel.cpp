@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "config/ApplicationConfig.h"
+#include "core/RecordRelease.h"
 #include "core/TextHelpers.h"
 #include "platform/TextCodec.h"
 #include "resultlist/LogoTable.h"
@@ -332,20 +333,30 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
 
 void CZRListModel::SetVehicles(CarContainerArray vehicles) {
   if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
-  std::deque<Row> rows;
-  // The records lie all over the heap: ask for the next ones early.
-  constexpr std::size_t kAhead = 16;
-  for (std::size_t i = 0; i < vehicles.size(); ++i) {
-    if (i + kAhead < vehicles.size() && vehicles[i + kAhead]) {
-      const CarContainer& next = *vehicles[i + kAhead];
-      __builtin_prefetch(&next.seen);
-      __builtin_prefetch(&next.PricingPrice);
-    }
-    if (vehicles[i]) rows.push_back(BareRow(std::move(vehicles[i])));
-  }
+  std::erase(vehicles, nullptr);
+  const std::size_t count = vehicles.size();
   std::lock_guard lock(RowsLock());
   beginResetModel();
-  rows_ = std::move(rows);
+  // The rows of the last refill take the new records in place (no row
+  // memory freed and taken again). The records lie all over the heap: the
+  // counts of the records leaving and the state of the ones coming are
+  // asked for a few rows ahead.
+  if (rows_.size() > count)
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(count), rows_.end());
+  else
+    rows_.resize(count);
+  auto row = rows_.begin();
+  auto ahead = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(count, record_release::kAhead));
+  for (std::size_t i = 0; i < count; ++i, ++row) {
+    if (ahead != rows_.end()) {
+      record_release::PrefetchCounts(ahead->vehicle.get());
+      const CarContainer& next = *vehicles[i + record_release::kAhead];
+      __builtin_prefetch(&next.seen);
+      __builtin_prefetch(&next.PricingPrice);
+      ++ahead;
+    }
+    *row = BareRow(std::move(vehicles[i]));
+  }
   refillPictures_ = theConfig.reloadVehicleImages2;
   cache_.clear();
   cacheIndex_.clear();
