@@ -2,7 +2,7 @@
 
 #include "app/ColumnAlignment.h"
 #include "app/SortListBuilder.h"
-#include "core/RecordRelease.h"
+#include "core/RowRefill.h"
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
 

@@ -446,7 +446,7 @@ void dlg_sortlist::ShowVehicles(SortListShown shown) {
     });
   } else {
     if (singleModel_->RowCount() > 0) singleModel_->Clear();
-    multiModel_->SetVehicles(std::move(shown.vehicles));
+    multiModel_->SetVehicles(std::move(shown.vehicles), std::move(shown.rowStates));
   }
   singleList_->viewport()->update();
   multiList_->viewport()->update();

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "config/ApplicationConfig.h"
-#include "core/RecordRelease.h"
+#include "core/RowRefill.h"
 #include "core/TextHelpers.h"
 #include "platform/TextCodec.h"
 #include "resultlist/LogoTable.h"
@@ -246,9 +246,14 @@ void CZRListModel::TrimForNewRow() {
 }
 
 CZRListModel::Row CZRListModel::BareRow(CarContainerPtr vehicle) {
+  const std::uint8_t state = RowRefillStateOf(*vehicle);
+  return BareRow(std::move(vehicle), state);
+}
+
+CZRListModel::Row CZRListModel::BareRow(CarContainerPtr vehicle, std::uint8_t state) {
   Row row;
-  row.background = vehicle->seen ? kOpenedColour : kWhite;
-  row.pricedAtBuild = !vehicle->PricingPrice.empty();
+  row.background = state & kRowRefillSeen ? kOpenedColour : kWhite;
+  row.pricedAtBuild = (state & kRowRefillPriced) != 0;
   row.vehicle = std::move(vehicle);
   row.serial = nextSerial_++;
   return row;
@@ -331,31 +336,36 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
   }
 }
 
-void CZRListModel::SetVehicles(CarContainerArray vehicles) {
+void CZRListModel::SetVehicles(CarContainerArray vehicles, std::vector<std::uint8_t> states) {
   if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
-  std::erase(vehicles, nullptr);
-  const std::size_t count = vehicles.size();
+  const bool given = states.size() == vehicles.size();
+  const std::size_t count =
+      vehicles.size() - static_cast<std::size_t>(std::count(vehicles.begin(), vehicles.end(), nullptr));
   std::lock_guard lock(RowsLock());
   beginResetModel();
   // The rows of the last refill take the new records in place (no row
   // memory freed and taken again). The records lie all over the heap: the
-  // counts of the records leaving and the state of the ones coming are
-  // asked for a few rows ahead.
+  // counts of the records leaving, and the state of the ones coming when
+  // not given, are asked for a few rows ahead.
   if (rows_.size() > count)
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(count), rows_.end());
   else
     rows_.resize(count);
   auto row = rows_.begin();
   auto ahead = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(count, record_release::kAhead));
-  for (std::size_t i = 0; i < count; ++i, ++row) {
+  for (std::size_t i = 0; i < vehicles.size(); ++i) {
+    if (!vehicles[i]) continue;
     if (ahead != rows_.end()) {
       record_release::PrefetchCounts(ahead->vehicle.get());
+      ++ahead;
+    }
+    if (!given && i + record_release::kAhead < vehicles.size() && vehicles[i + record_release::kAhead]) {
       const CarContainer& next = *vehicles[i + record_release::kAhead];
       __builtin_prefetch(&next.seen);
       __builtin_prefetch(&next.PricingPrice);
-      ++ahead;
     }
-    *row = BareRow(std::move(vehicles[i]));
+    const std::uint8_t state = given ? states[i] : RowRefillStateOf(*vehicles[i]);
+    *row++ = BareRow(std::move(vehicles[i]), state);
   }
   refillPictures_ = theConfig.reloadVehicleImages2;
   cache_.clear();
