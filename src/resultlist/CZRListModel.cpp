@@ -344,21 +344,26 @@ void CZRListModel::SetVehicles(CarContainerArray vehicles, std::vector<std::uint
   std::lock_guard lock(RowsLock());
   beginResetModel();
   // The rows of the last refill take the new records in place (no row
-  // memory freed and taken again). The records lie all over the heap: the
-  // counts of the records leaving, and the state of the ones coming when
-  // not given, are asked for a few rows ahead.
+  // memory freed and taken again). First the old records are let go in a
+  // pass of their own: the records lie all over the heap, and their counts
+  // are asked for a few rows ahead. The new rows are then written in one
+  // stream that waits for nothing (the states of the new records, when not
+  // given, are asked for ahead in the same way).
+  {
+    auto ahead = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(rows_.size(), record_release::kAhead));
+    for (Row& old : rows_) {
+      if (ahead != rows_.end()) record_release::PrefetchCounts((ahead++)->vehicle.get());
+      old.vehicle.reset();
+      old.picture.reset();
+    }
+  }
   if (rows_.size() > count)
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(count), rows_.end());
   else
     rows_.resize(count);
   auto row = rows_.begin();
-  auto ahead = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(count, record_release::kAhead));
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
     if (!vehicles[i]) continue;
-    if (ahead != rows_.end()) {
-      record_release::PrefetchCounts(ahead->vehicle.get());
-      ++ahead;
-    }
     if (!given && i + record_release::kAhead < vehicles.size() && vehicles[i + record_release::kAhead]) {
       const CarContainer& next = *vehicles[i + record_release::kAhead];
       __builtin_prefetch(&next.seen);
