@@ -246,17 +246,20 @@ void CZRListModel::TrimForNewRow() {
 }
 
 CZRListModel::Row CZRListModel::BareRow(CarContainerPtr vehicle) {
+  Row row;
   const std::uint8_t state = RowRefillStateOf(*vehicle);
-  return BareRow(std::move(vehicle), state);
+  MakeBare(row, std::move(vehicle), state);
+  return row;
 }
 
-CZRListModel::Row CZRListModel::BareRow(CarContainerPtr vehicle, std::uint8_t state) {
-  Row row;
+void CZRListModel::MakeBare(Row& row, CarContainerPtr vehicle, std::uint8_t state) {
+  row.vehicle = std::move(vehicle);
   row.background = state & kRowRefillSeen ? kOpenedColour : kWhite;
   row.pricedAtBuild = (state & kRowRefillPriced) != 0;
-  row.vehicle = std::move(vehicle);
+  row.prepared = false;
+  row.pricingAdds = 0;
+  row.picture.reset();
   row.serial = nextSerial_++;
-  return row;
 }
 
 void CZRListModel::Prepare(Row& row, bool pictures) {
@@ -370,7 +373,7 @@ void CZRListModel::SetVehicles(CarContainerArray vehicles, std::vector<std::uint
       __builtin_prefetch(&next.PricingPrice);
     }
     const std::uint8_t state = given ? states[i] : RowRefillStateOf(*vehicles[i]);
-    *row++ = BareRow(std::move(vehicles[i]), state);
+    MakeBare(*row++, std::move(vehicles[i]), state);
   }
   refillPictures_ = theConfig.reloadVehicleImages2;
   cache_.clear();

@@ -142,8 +142,9 @@ class CZRListModel : public QAbstractTableModel {
   Row MakeRow(const CarContainerPtr& vehicle);
   // The row's own parts as of now, logo and thumbnail state left for later.
   Row BareRow(CarContainerPtr vehicle);
-  // The same from the vehicle's RowRefillStateOf.
-  Row BareRow(CarContainerPtr vehicle, std::uint8_t state);
+  // Makes `row` that bare row, from the vehicle's RowRefillStateOf (whatever
+  // it held before is let go).
+  void MakeBare(Row& row, CarContainerPtr vehicle, std::uint8_t state);
   // Sets the logo and thumbnail state of a row that has none yet.
   void Prepare(Row& row, bool pictures);
   // Row row (in the rows), prepared as the refill that made it would have.
