@@ -25,7 +25,7 @@ inline constexpr std::size_t kAhead = 16;
 
 // Asks for the cache line of the record's use count, to be written soon.
 inline void PrefetchCounts(const CarContainer* record) {
-  if (record) __builtin_prefetch(reinterpret_cast<const char*>(record) - 8, 1);
+  if (record) __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(record) - 8), 1);
 }
 
 }  // namespace record_release
