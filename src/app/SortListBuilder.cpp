@@ -5,6 +5,7 @@
 #include "config/ApplicationConfig.h"
 #include "core/Convert.h"
 #include "core/RecordConvert.h"
+#include "core/RowRefill.h"
 #include "platform/Cp1252.h"
 
 // ---- Filter ---------------------------------------------------------------------
@@ -107,10 +108,19 @@ SortListShown SortListBuilder::ShowList(const std::vector<std::string>& keys, co
   SortListShown shown;
   shown.vehicles = BuildList(keys, hits);
   if (keys.empty() || keys.front() != kSortListSuppressed) {
-    const auto end = std::remove_if(shown.vehicles.begin(), shown.vehicles.end(),
-                                    [this](const CarContainerPtr& v) { return IsHiddenSuppressed(*v); });
-    shown.hidden = static_cast<int>(shown.vehicles.end() - end);
-    shown.vehicles.erase(end, shown.vehicles.end());
+    // One pass in row order: the kept vehicles move up, and each leaves
+    // its row state while its record is at hand.
+    CarContainerArray& rows = shown.vehicles;
+    shown.rowStates.reserve(rows.size());
+    std::size_t kept = 0;
+    for (CarContainerPtr& v : rows) {
+      if (IsHiddenSuppressed(*v)) continue;
+      shown.rowStates.push_back(RowRefillStateOf(*v));
+      if (&rows[kept] != &v) rows[kept] = std::move(v);
+      ++kept;
+    }
+    shown.hidden = static_cast<int>(rows.size() - kept);
+    rows.erase(rows.begin() + static_cast<std::ptrdiff_t>(kept), rows.end());
   }
   shown.counterText = "Angezeigte Fahrzeuge: " + std::to_string(shown.vehicles.size());
   if (shown.hidden > 0) shown.counterText += "    Unterdrückte Fahrzeuge: " + std::to_string(shown.hidden);

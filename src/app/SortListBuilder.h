@@ -12,6 +12,7 @@
 //
 // UI thread only (the hit container belongs to the UI thread).
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,9 @@ struct SortListSettings {
 // What ShowList gives the window: the rows in order and the counter.
 struct SortListShown {
   CarContainerArray vehicles;  // the rows, top first
+  // RowRefillStateOf of each row, taken while the suppression filter reads
+  // the records; empty when no filter pass ran ("sortlistsuppressed").
+  std::vector<std::uint8_t> rowStates;
   int hidden = 0;              // suppressed vehicles left out
   std::string counterText;     // "Angezeigte Fahrzeuge: n[    Unterdrückte Fahrzeuge: m]"
 };

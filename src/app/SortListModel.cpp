@@ -2,6 +2,7 @@
 
 #include "app/ColumnAlignment.h"
 #include "app/SortListBuilder.h"
+#include "core/RowRefill.h"
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
 
@@ -15,6 +16,7 @@ void SortListModel::SetColumns(std::vector<Column> columns) {
 
 void SortListModel::SetVehicles(CarContainerArray vehicles, TextColourOf textColour) {
   beginResetModel();
+  ReleaseRecords(rows_);
   rows_ = std::move(vehicles);
   std::erase(rows_, nullptr);
   textColour_ = std::move(textColour);

@@ -436,9 +436,9 @@ void dlg_sortlist::FillList() {
 }
 
 void dlg_sortlist::ShowVehicles(SortListShown shown) {
-  singleList_->setUpdatesEnabled(false);
-  multiList_->setUpdatesEnabled(false);
-  // Only the visible list holds rows.
+  // Only the visible list holds rows. Both lists repaint what the reset
+  // changed when the events run: their rows, and the scroll bars only when
+  // the range moved.
   if (displayMode_ == 0) {
     if (multiModel_->GetCount() > 0) multiModel_->Clear();
     singleModel_->SetVehicles(std::move(shown.vehicles), [settings = builder_.Settings()](const CarContainer& v) {
@@ -446,10 +446,8 @@ void dlg_sortlist::ShowVehicles(SortListShown shown) {
     });
   } else {
     if (singleModel_->RowCount() > 0) singleModel_->Clear();
-    multiModel_->SetVehicles(std::move(shown.vehicles));
+    multiModel_->SetVehicles(std::move(shown.vehicles), std::move(shown.rowStates));
   }
-  singleList_->setUpdatesEnabled(true);
-  multiList_->setUpdatesEnabled(true);
   singleList_->viewport()->update();
   multiList_->viewport()->update();
   SetCounterText(shown.counterText);

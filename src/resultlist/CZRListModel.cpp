@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "config/ApplicationConfig.h"
+#include "core/RowRefill.h"
 #include "core/TextHelpers.h"
 #include "platform/TextCodec.h"
 #include "resultlist/LogoTable.h"
@@ -246,11 +247,19 @@ void CZRListModel::TrimForNewRow() {
 
 CZRListModel::Row CZRListModel::BareRow(CarContainerPtr vehicle) {
   Row row;
-  row.background = vehicle->seen ? kOpenedColour : kWhite;
-  row.pricedAtBuild = !vehicle->PricingPrice.empty();
-  row.vehicle = std::move(vehicle);
-  row.serial = nextSerial_++;
+  const std::uint8_t state = RowRefillStateOf(*vehicle);
+  MakeBare(row, std::move(vehicle), state);
   return row;
+}
+
+void CZRListModel::MakeBare(Row& row, CarContainerPtr vehicle, std::uint8_t state) {
+  row.vehicle = std::move(vehicle);
+  row.background = state & kRowRefillSeen ? kOpenedColour : kWhite;
+  row.pricedAtBuild = (state & kRowRefillPriced) != 0;
+  row.prepared = false;
+  row.pricingAdds = 0;
+  row.picture.reset();
+  row.serial = nextSerial_++;
 }
 
 void CZRListModel::Prepare(Row& row, bool pictures) {
@@ -330,22 +339,42 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
   }
 }
 
-void CZRListModel::SetVehicles(CarContainerArray vehicles) {
+void CZRListModel::SetVehicles(CarContainerArray vehicles, std::vector<std::uint8_t> states) {
   if (!TheFonts().made) CreateFonts(list_ ? list_->font() : QFont());
-  std::deque<Row> rows;
-  // The records lie all over the heap: ask for the next ones early.
-  constexpr std::size_t kAhead = 16;
+  const bool given = states.size() == vehicles.size();
+  const std::size_t count =
+      vehicles.size() - static_cast<std::size_t>(std::count(vehicles.begin(), vehicles.end(), nullptr));
+  std::lock_guard lock(RowsLock());
+  beginResetModel();
+  // The rows of the last refill take the new records in place (no row
+  // memory freed and taken again). First the old records are let go in a
+  // pass of their own: the records lie all over the heap, and their counts
+  // are asked for a few rows ahead. The new rows are then written in one
+  // stream that waits for nothing (the states of the new records, when not
+  // given, are asked for ahead in the same way).
+  {
+    auto ahead = rows_.begin() + static_cast<std::ptrdiff_t>(std::min(rows_.size(), record_release::kAhead));
+    for (Row& old : rows_) {
+      if (ahead != rows_.end()) record_release::PrefetchCounts((ahead++)->vehicle.get());
+      old.vehicle.reset();
+      old.picture.reset();
+    }
+  }
+  if (rows_.size() > count)
+    rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(count), rows_.end());
+  else
+    rows_.resize(count);
+  auto row = rows_.begin();
   for (std::size_t i = 0; i < vehicles.size(); ++i) {
-    if (i + kAhead < vehicles.size() && vehicles[i + kAhead]) {
-      const CarContainer& next = *vehicles[i + kAhead];
+    if (!vehicles[i]) continue;
+    if (!given && i + record_release::kAhead < vehicles.size() && vehicles[i + record_release::kAhead]) {
+      const CarContainer& next = *vehicles[i + record_release::kAhead];
       __builtin_prefetch(&next.seen);
       __builtin_prefetch(&next.PricingPrice);
     }
-    if (vehicles[i]) rows.push_back(BareRow(std::move(vehicles[i])));
+    const std::uint8_t state = given ? states[i] : RowRefillStateOf(*vehicles[i]);
+    MakeBare(*row++, std::move(vehicles[i]), state);
   }
-  std::lock_guard lock(RowsLock());
-  beginResetModel();
-  rows_ = std::move(rows);
   refillPictures_ = theConfig.reloadVehicleImages2;
   cache_.clear();
   cacheIndex_.clear();

@@ -75,8 +75,11 @@ class CZRListModel : public QAbstractTableModel {
   // hears of each run of them at once.
   void InsertVehicleRows(const CarContainerArray& vehicles);
   // Every row at once, in the given order (one model reset; no trimming):
-  // the sort list's refill. The records are moved into the rows.
-  void SetVehicles(CarContainerArray vehicles);
+  // the sort list's refill. The records are moved into the rows. `states`
+  // may hold each vehicle's RowRefillStateOf (core/RowRefill.h), taken just
+  // before by a pass that read the records anyway; without them (or with
+  // another count) the records are read here.
+  void SetVehicles(CarContainerArray vehicles, std::vector<std::uint8_t> states = {});
   void UpdatePricingCell(const CarContainer* vehicle);
   void SetVehicleColor(const CarContainer* vehicle, COLORREF colour);
 
@@ -139,6 +142,9 @@ class CZRListModel : public QAbstractTableModel {
   Row MakeRow(const CarContainerPtr& vehicle);
   // The row's own parts as of now, logo and thumbnail state left for later.
   Row BareRow(CarContainerPtr vehicle);
+  // Makes `row` that bare row, from the vehicle's RowRefillStateOf (whatever
+  // it held before is let go).
+  void MakeBare(Row& row, CarContainerPtr vehicle, std::uint8_t state);
   // Sets the logo and thumbnail state of a row that has none yet.
   void Prepare(Row& row, bool pictures);
   // Row row (in the rows), prepared as the refill that made it would have.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "RowFixture.h"
+#include "core/RowRefill.h"
 
 namespace {
 
@@ -152,16 +153,21 @@ TEST(CZRListModel, SetVehiclesKeepsTheOrderAndFindsVehiclesAfterwards) {
 }
 
 // A refilled row shows what a row built at once would: the background and
-// proposal of the moment of the refill, its logo, and with the picture
-// setting of that moment its thumbnail state once it is painted.
+// proposal of the moment of the refill (read from the records, or handed
+// over as taken just before), its logo, and with the picture setting of
+// that moment its thumbnail state once it is painted.
 TEST(CZRListModel, RefilledRowsShowTheirStateAsOfTheRefill) {
+  enum class States { Read, Given, WrongCount };
   struct Case {
     bool pictures;
     bool seen;
     bool priced;
+    States states;
   };
-  for (const Case& k : {Case{true, false, false}, Case{true, true, true}, Case{false, true, false}}) {
-    SCOPED_TRACE(testing::Message() << k.pictures << k.seen << k.priced);
+  for (const Case& k : {Case{true, false, false, States::Read}, Case{true, true, true, States::Read},
+                        Case{false, true, false, States::Read}, Case{false, true, false, States::Given},
+                        Case{false, false, true, States::Given}, Case{true, true, true, States::WrongCount}}) {
+    SCOPED_TRACE(testing::Message() << k.pictures << k.seen << k.priced << static_cast<int>(k.states));
     ShownList s;
     theConfig.reloadVehicleImages2 = k.pictures;
     std::vector<CarContainerPtr> cars;
@@ -171,7 +177,11 @@ TEST(CZRListModel, RefilledRowsShowTheirStateAsOfTheRefill) {
       cars.back()->seen = k.seen;
       if (k.priced) cars.back()->PricingPrice = "9.900 €";
     }
-    s.model.SetVehicles(cars);
+    std::vector<std::uint8_t> states;
+    if (k.states != States::Read)
+      for (const auto& v : cars) states.push_back(RowRefillStateOf(*v));
+    if (k.states == States::WrongCount) states.pop_back();  // not used: the records are read
+    s.model.SetVehicles(cars, states);
     // Changes after the refill show only through the model's own calls.
     theConfig.reloadVehicleImages2 = !k.pictures;
     for (const auto& v : cars) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/SortListBuilder.h"
+#include "core/RowRefill.h"
 
 namespace {
 
@@ -236,6 +237,32 @@ TEST(SortListLists, SuppressedVehiclesAreHiddenAndCountedUnlessTheirListIsShown)
   }
   builder.SetSettings(SortListSettings{});
   EXPECT_EQ(builder.ShowList({"A"}, hits).counterText, "Angezeigte Fahrzeuge: 4");
+}
+
+// The multi-line rows keep each vehicle's opened mark and price proposal as
+// of the refill; the list hands them over in row order, skipping hidden rows.
+TEST(SortListLists, EachShownRowCarriesItsRecordsStateInRowOrder) {
+  auto seen = Vehicle("seen", "A");
+  seen->seen = 1;
+  auto priced = Vehicle("priced", "A");
+  priced->PricingPrice = "9.900 €";
+  auto both = Vehicle("both", "A", CarContainerFoundNew, CarContainerSuppressionZipFilter);
+  both->seen = 1;
+  both->PricingPrice = "1 €";
+  auto hiddenSeen = Vehicle("hidden", "A", CarContainerFoundNew, CarContainerSuppressionDuplicate);
+  hiddenSeen->seen = 1;
+  const CarContainerArray hits = {Vehicle("plain", "A"), hiddenSeen, seen, priced, both};
+  SortListBuilder builder;
+  builder.SetSortKey("");
+  SortListSettings settings = HideAllSuppressed();
+  settings.showSuppressedZip = true;
+  builder.SetSettings(settings);
+  const SortListShown shown = builder.ShowList({"A"}, hits);
+  ASSERT_EQ(Names(shown.vehicles), (std::vector<std::string>{"plain", "seen", "priced", "both"}));
+  EXPECT_EQ(shown.rowStates, (std::vector<std::uint8_t>{0, kRowRefillSeen, kRowRefillPriced,
+                                                        kRowRefillSeen | kRowRefillPriced}));
+  // The suppressed list runs no filter pass: the refill reads the records itself.
+  EXPECT_TRUE(builder.ShowList({kSortListSuppressed}, hits).rowStates.empty());
 }
 
 TEST(SortListSorting, HeaderClicksTurnTheDirectionOfTheSameKeyOnly) {

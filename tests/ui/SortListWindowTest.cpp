@@ -457,6 +457,37 @@ TEST_F(SortListWindow, RowLinksOfTheMultiLineListAndTheKeys) {
   EXPECT_EQ(w->GetVehicleAtRow(0)->seen, 1);
 }
 
+// A multi-line row shows its vehicle's opened mark and price proposal as of
+// the refill that made it; a later mark shows at the next refill.
+TEST_F(SortListWindow, MultiLineRowsShowMarksAndProposalsAsOfTheRefill) {
+  CZRListModel::BuildStaticTexts(QApplication::font());
+  for (const CarContainerPtr& v : theHitContainer.GetArray()) {
+    if (v->Autoname == "Golf") v->seen = 1;
+    if (v->Autoname == "Touran") v->PricingPrice = "11.500 €";
+  }
+  auto w = Open();
+  w->OnToggleDisplayMode();
+  ASSERT_EQ(SortListRows(*w), (std::vector<std::string>{"Polo", "Golf", "Touran", "Passat"}));
+  CZRListModel& model = *w->MultiModel();
+  const auto background = [&model](int row) {
+    auto* bg = dynamic_cast<CZRBackground*>(model.RowElements(row)->GetElement(0));
+    return bg ? bg->Color() : COLORREF{1};
+  };
+  const auto proposals = [&model](int row) {
+    auto* g = dynamic_cast<CZRGrid*>(model.RowElements(row)->GetElement(4)->FindElement("id_pricing"));
+    return g ? g->CellCount() : 0u;
+  };
+  w->GetVehicleAtRow(0)->seen = 1;  // after the refill, before the row is built
+  const COLORREF expected[] = {CZRListModel::kWhite, CZRListModel::kOpenedColour, CZRListModel::kWhite,
+                               CZRListModel::kWhite};
+  for (int r = 0; r < 4; ++r) {
+    EXPECT_EQ(background(r), expected[r]) << r;
+    EXPECT_EQ(proposals(r), r == 2 ? 4u : 1u) << r;
+  }
+  w->FillList();
+  EXPECT_EQ(background(0), CZRListModel::kOpenedColour);
+}
+
 TEST_F(SortListWindow, OfferAndContractWithoutAVehicleShowTheirMessages) {
   auto w = Open();
   w->OnCreateOffer();
