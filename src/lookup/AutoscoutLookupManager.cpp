@@ -24,8 +24,10 @@ struct Coded {
 };
 
 Coded ReadCoded(const XmlDocument& doc) {
-  return Coded{doc.GetAttrib("ApiKey"), Clean(doc.GetAttribView("ApiValue")), doc.GetAttrib("HomepageKey"),
-               Clean(doc.GetAttribView("HomepageValue"))};
+  static constexpr std::string_view kNames[] = {"ApiKey", "ApiValue", "HomepageKey", "HomepageValue"};
+  std::string_view values[4];
+  doc.GetAttribViews(kNames, values, 4);
+  return Coded{std::string(values[0]), Clean(values[1]), std::string(values[2]), Clean(values[3])};
 }
 
 std::unique_ptr<LookupDataItem> ItemOf(const Coded& c) {

@@ -50,9 +50,12 @@ bool IsText(const xml_node& n) {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-// Whether the C string `s` is `name` (which holds no NUL).
+// Whether the C string `s` is `name` (which holds no NUL). Names are short
+// and most differ in their first bytes: compared here rather than in a call.
 bool Equals(const char* s, std::string_view name) {
-  return std::strncmp(s, name.data(), name.size()) == 0 && s[name.size()] == '\0';
+  for (char c : name)
+    if (*s++ != c) return false;
+  return *s == '\0';
 }
 
 // `name` holds no NUL (NoElementName tells which do).
@@ -150,6 +153,30 @@ std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
 }
 
 std::string AttribOf(xml_node_struct* p, std::string_view name) { return std::string(AttribViewOf(p, name)); }
+
+void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::string_view* values, size_t count) {
+  for (size_t k = 0; k < count; ++k) values[k] = {};
+  if (!p || count == 0) return;
+  constexpr size_t kMost = 16;
+  if (count > kMost) {
+    for (size_t k = 0; k < count; ++k) values[k] = AttribViewOf(p, names[k]);
+    return;
+  }
+  std::string_view keys[kMost];
+  bool found[kMost] = {};
+  for (size_t k = 0; k < count; ++k) keys[k] = names[k].substr(0, names[k].find('\0'));  // a C name ends there
+  size_t left = count;
+  for (pugi::xml_attribute a = N(p).first_attribute(); a && left > 0; a = a.next_attribute()) {
+    const char* name = a.name();
+    for (size_t k = 0; k < count; ++k) {
+      if (found[k] || !Equals(name, keys[k])) continue;
+      // The first attribute of a name counts, as for a single look-up.
+      found[k] = true;
+      values[k] = a.value();
+      --left;
+    }
+  }
+}
 
 // Blank text that holds a line end is layout (a line break or a CR left over
 // from joining the lines), not a value.
@@ -756,6 +783,10 @@ std::string XmlDocument::GetData() const { return DataOf(main_); }
 std::string XmlDocument::GetChildData() const { return DataOf(child_); }
 std::string XmlDocument::GetAttrib(std::string_view name) const { return AttribOf(main_, name); }
 std::string_view XmlDocument::GetAttribView(std::string_view name) const { return AttribViewOf(main_, name); }
+
+void XmlDocument::GetAttribViews(const std::string_view* names, std::string_view* values, size_t count) const {
+  AttribViewsOf(main_, names, values, count);
+}
 std::string XmlDocument::GetChildAttrib(std::string_view name) const { return AttribOf(child_, name); }
 
 bool XmlDocument::HasAttrib(std::string_view name) const {

@@ -24,6 +24,7 @@
 // an element without content as an empty-element tag ("<Name/>"), every line
 // ending in CR LF.
 #include <concepts>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -184,6 +185,9 @@ class XmlDocument {
   std::string GetAttrib(std::string_view name) const;
   // The same value without a copy: valid until the document next changes.
   std::string_view GetAttribView(std::string_view name) const;
+  // The values of several attributes (values[k] for names[k], as
+  // GetAttribView) in one pass over the element's attributes.
+  void GetAttribViews(const std::string_view* names, std::string_view* values, std::size_t count) const;
   std::string GetChildAttrib(std::string_view name) const;
   bool HasAttrib(std::string_view name) const;
   // The text of the first child of the main element named `name`, searched from

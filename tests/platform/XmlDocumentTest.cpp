@@ -534,6 +534,27 @@ TEST(XmlDocument, TheDocumentKeepsTheTextItWasGiven) {
   EXPECT_NE(x.GetError(), "");
 }
 
+// Several attributes in one pass read as one look-up each: the first of a
+// name, empty when missing, a C name ending at its NUL.
+TEST(XmlDocument, SeveralAttributesInOnePass) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<r b=\"2\" a=\"1\" b=\"zwei\" c=\"&#252;\"/>"));
+  ASSERT_TRUE(x.FindElem("r"));
+  std::vector<std::string_view> names = {"a", "b", "fehlt", std::string_view("c\0x", 3), "a", ""};
+  for (int i = 0; i < 20; ++i) names.push_back(i % 2 ? "c" : "d");  // more than one pass keeps apart
+  for (size_t count : {size_t{0}, size_t{1}, size_t{6}, names.size()}) {
+    std::vector<std::string_view> values(count, "alt");
+    x.GetAttribViews(names.data(), values.data(), count);
+    for (size_t k = 0; k < count; ++k) EXPECT_EQ(values[k], x.GetAttribView(names[k])) << count << " " << k;
+  }
+  EXPECT_EQ(x.GetAttribView("b"), "2");
+  std::string_view none[2] = {"x", "y"};
+  const std::string_view asked[2] = {"a", "b"};
+  XmlDocument().GetAttribViews(asked, none, 2);
+  EXPECT_EQ(none[0], "");
+  EXPECT_EQ(none[1], "");
+}
+
 TEST(XmlDocument, AttributeNamesOfAnyLength) {
   const std::string longName(100, 'n');
   XmlDocument x;
