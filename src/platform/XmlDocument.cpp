@@ -43,6 +43,9 @@ constexpr unsigned kParseOptions =
 static_assert(sizeof(xml_node) == sizeof(xml_node_struct*) && std::is_trivially_copyable_v<xml_node>);
 xml_node N(xml_node_struct* p) { return std::bit_cast<xml_node>(p); }
 xml_node_struct* Raw(const xml_node& n) { return std::bit_cast<xml_node_struct*>(n); }
+// The same for attribute handles.
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+bool Exists(const pugi::xml_attribute& a) { return std::bit_cast<void*>(a) != nullptr; }
 
 bool IsText(const xml_node& n) {
   return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
@@ -147,7 +150,7 @@ std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
     key[name.size()] = '\0';
     return N(p).attribute(key).value();
   }
-  for (pugi::xml_attribute a = N(p).first_attribute(); a; a = a.next_attribute())
+  for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a); a = a.next_attribute())
     if (Equals(a.name(), name)) return a.value();
   return {};
 }
@@ -166,7 +169,7 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
   bool found[kMost] = {};
   for (size_t k = 0; k < count; ++k) keys[k] = names[k].substr(0, names[k].find('\0'));  // a C name ends there
   size_t left = count;
-  for (pugi::xml_attribute a = N(p).first_attribute(); a && left > 0; a = a.next_attribute()) {
+  for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a) && left > 0; a = a.next_attribute()) {
     const char* name = a.name();
     for (size_t k = 0; k < count; ++k) {
       if (found[k] || !Equals(name, keys[k])) continue;
