@@ -372,11 +372,31 @@ bool IsBlank(std::string_view s) {
 // a value the parser must keep. Judged from the text alone, erring towards
 // "yes" (the same characters inside a value or comment count too).
 bool MayHoldBlankValue(std::string_view text) {
-  for (std::size_t close = text.find("</"); close != std::string_view::npos; close = text.find("</", close + 2)) {
+  // Only an end tag right after a blank needs a closer look.
+  auto blankValueEndsAt = [&](std::size_t close) {
     std::size_t q = close;
     while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t')) --q;
-    if (q < close && q > 0 && text[q - 1] == '>') return true;
+    return q < close && q > 0 && text[q - 1] == '>';
+  };
+  const char* const p = text.data();
+  std::size_t i = 2;
+#if defined(__SSE2__)
+  const __m128i slash = _mm_set1_epi8('/'), lt = _mm_set1_epi8('<');
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    const __m128i twoBefore = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 2));
+    const __m128i hit = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(at, slash), _mm_cmpeq_epi8(before, lt)),
+        _mm_or_si128(_mm_cmpeq_epi8(twoBefore, blank), _mm_cmpeq_epi8(twoBefore, tab)));
+    for (int mask = _mm_movemask_epi8(hit); mask != 0; mask &= mask - 1)
+      if (blankValueEndsAt(i + static_cast<std::size_t>(__builtin_ctz(mask)) - 1)) return true;
   }
+#endif
+  for (; i < text.size(); ++i)
+    if (p[i] == '/' && p[i - 1] == '<' && (p[i - 2] == ' ' || p[i - 2] == '\t') && blankValueEndsAt(i - 1))
+      return true;
   return false;
 }
 
