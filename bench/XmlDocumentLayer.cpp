@@ -1,9 +1,12 @@
 // The XML layer next to the bare library: joining the lines of a file and
-// loading it (XmlDocument::SetDoc) against pugixml load_buffer, and writing it
+// loading it (XmlDocument::SetDoc) against pugixml load_buffer, the same
+// followed by a walk over every element that copies its name, text and
+// attributes out (our cursor against pugixml's nodes), and writing it
 // (GetDoc) against pugixml save. Both sides run interleaved in one benchmark
 // each, which reports "ratio" = XML layer / pugixml.
 #include <benchmark/benchmark.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <pugixml.hpp>
 #include <sstream>
@@ -33,26 +36,91 @@ const std::string& FileText() {
   return text;
 }
 
+// Runs both sides once per iteration, taking turns at going first: a side
+// that runs right after the other finds the memory the other has just given
+// back, which would otherwise always favour the same one.
+template <class Ours, class Bare>
+void TakeTurns(benchmark::State& state, Ours ours, Bare bare) {
+  std::int64_t oursNanos = 0, bareNanos = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    for (int side = 0; side < 2; ++side) {
+      const bool runOurs = (side == 0) == oursFirst;
+      const std::int64_t t0 = ThreadNanos();
+      if (runOurs) ours();
+      else bare();
+      (runOurs ? oursNanos : bareNanos) += ThreadNanos() - t0;
+    }
+    oursFirst = !oursFirst;
+  }
+  state.counters["ratio"] =
+      bareNanos > 0 ? static_cast<double>(oursNanos) / static_cast<double>(bareNanos) : 0;
+}
+
 void BM_LoadVsPugixml(benchmark::State& state) {
   const std::string& file = FileText();
-  std::int64_t ours = 0, bare = 0;
-  for (auto _ : state) {
-    std::int64_t t0 = ThreadNanos();
-    {
-      XmlDocument doc;
-      benchmark::DoNotOptimize(doc.SetDoc(JoinLines(file)));
-    }
-    ours += ThreadNanos() - t0;
-    t0 = ThreadNanos();
-    {
-      pugi::xml_document doc;
-      benchmark::DoNotOptimize(doc.load_buffer(file.data(), file.size()).status);
-    }
-    bare += ThreadNanos() - t0;
-  }
-  state.counters["ratio"] = bare > 0 ? static_cast<double>(ours) / static_cast<double>(bare) : 0;
+  TakeTurns(
+      state,
+      [&] {
+        XmlDocument doc;
+        benchmark::DoNotOptimize(doc.SetDoc(JoinLines(file)));
+      },
+      [&] {
+        pugi::xml_document doc;
+        benchmark::DoNotOptimize(doc.load_buffer(file.data(), file.size()).status);
+      });
 }
-BENCHMARK(BM_LoadVsPugixml)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// Every element depth first, as the readers of our files take them: name,
+// text and the attributes they ask for, each copied out.
+std::size_t WalkOurs(XmlDocument& doc) {
+  std::size_t bytes = 0;
+  int depth = 0;
+  doc.ResetPos();
+  for (;;) {
+    if (doc.FindElem()) {
+      const std::string name = doc.GetTagName(), text = doc.GetData();
+      const std::string id = doc.GetAttrib("id"), title = doc.GetAttrib("name");
+      bytes += name.size() + text.size() + id.size() + title.size();
+      doc.IntoElem();
+      ++depth;
+    } else {
+      if (depth == 0) break;
+      doc.OutOfElem();
+      --depth;
+    }
+  }
+  return bytes;
+}
+
+std::size_t WalkBare(const pugi::xml_node& parent) {
+  std::size_t bytes = 0;
+  for (pugi::xml_node n = parent.first_child(); n; n = n.next_sibling()) {
+    if (n.type() != pugi::node_element) continue;
+    const std::string name = n.name(), text = n.child_value();
+    const std::string id = n.attribute("id").value(), title = n.attribute("name").value();
+    bytes += name.size() + text.size() + id.size() + title.size() + WalkBare(n);
+  }
+  return bytes;
+}
+
+void BM_LoadAndWalkVsPugixml(benchmark::State& state) {
+  const std::string& file = FileText();
+  TakeTurns(
+      state,
+      [&] {
+        XmlDocument doc;
+        doc.SetDoc(JoinLines(file));
+        benchmark::DoNotOptimize(WalkOurs(doc));
+      },
+      [&] {
+        pugi::xml_document doc;
+        doc.load_buffer(file.data(), file.size());
+        benchmark::DoNotOptimize(WalkBare(doc));
+      });
+}
+BENCHMARK(BM_LoadAndWalkVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 void BM_SaveVsPugixml(benchmark::State& state) {
   XmlDocument ours_doc;

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <algorithm>
+#include <iterator>
 
 #include "app/ColumnAlignment.h"
 #include "app/HitOrder.h"
@@ -190,12 +191,29 @@ void HitListModel::SortByColumn(int column, bool ascending) {
   hits.clear();
 
   if (!before.isEmpty()) {
-    std::unordered_map<const CarContainer*, int> rowOf;
-    rowOf.reserve(held.size());
+    // Where the held records went. The view holds a few rows as a rule (its
+    // selection and current row): their records are compared with each row
+    // directly, which costs less than a hash look-up per row.
+    std::vector<const CarContainer*> wanted;
     for (const CarContainer* h : held)
-      if (h) rowOf.emplace(h, -1);
-    for (std::size_t r = 0; r < rows_.size(); ++r)
-      if (auto it = rowOf.find(rows_[r].get()); it != rowOf.end()) it->second = static_cast<int>(r);
+      if (h && std::find(wanted.begin(), wanted.end(), h) == wanted.end()) wanted.push_back(h);
+    std::unordered_map<const CarContainer*, int> rowOf;
+    rowOf.reserve(wanted.size());
+    constexpr std::size_t kCompared = 16;
+    if (wanted.size() <= kCompared) {
+      int rowOfWanted[kCompared];
+      std::fill(std::begin(rowOfWanted), std::end(rowOfWanted), -1);
+      for (std::size_t r = 0; r < rows_.size(); ++r) {
+        const CarContainer* row = rows_[r].get();
+        for (std::size_t k = 0; k < wanted.size(); ++k)
+          if (row == wanted[k]) rowOfWanted[k] = static_cast<int>(r);
+      }
+      for (std::size_t k = 0; k < wanted.size(); ++k) rowOf.emplace(wanted[k], rowOfWanted[k]);
+    } else {
+      for (const CarContainer* h : wanted) rowOf.emplace(h, -1);
+      for (std::size_t r = 0; r < rows_.size(); ++r)
+        if (auto it = rowOf.find(rows_[r].get()); it != rowOf.end()) it->second = static_cast<int>(r);
+    }
     QModelIndexList after;
     after.reserve(before.size());
     for (qsizetype i = 0; i < before.size(); ++i)

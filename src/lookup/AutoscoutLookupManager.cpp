@@ -24,16 +24,19 @@ struct Coded {
 };
 
 Coded ReadCoded(const XmlDocument& doc) {
-  return Coded{doc.GetAttrib("ApiKey"), Clean(doc.GetAttribView("ApiValue")), doc.GetAttrib("HomepageKey"),
-               Clean(doc.GetAttribView("HomepageValue"))};
+  static constexpr std::string_view kNames[] = {"ApiKey", "ApiValue", "HomepageKey", "HomepageValue"};
+  std::string_view values[4];
+  doc.GetAttribViews(kNames, values, 4);
+  return Coded{std::string(values[0]), Clean(values[1]), std::string(values[2]), Clean(values[3])};
 }
 
 std::unique_ptr<LookupDataItem> ItemOf(const Coded& c) {
   return std::make_unique<LookupDataItem>(c.key, c.value, c.homepageKey, c.homepageValue);
 }
 
-std::unique_ptr<HierarchicalLookupData> NodeOf(const Coded& c) {
-  return std::make_unique<HierarchicalLookupData>(c.key, c.value, c.homepageKey, c.homepageValue);
+std::unique_ptr<HierarchicalLookupData> NodeOf(Coded&& c) {
+  return std::make_unique<HierarchicalLookupData>(std::move(c.key), std::move(c.value), std::move(c.homepageKey),
+                                                  std::move(c.homepageValue));
 }
 
 // A later item with the same key replaces the earlier one.
@@ -53,7 +56,7 @@ void ReadCarModels(XmlDocument& doc, HierarchicalLookupData& make, AutoscoutLook
     Coded c = ReadCoded(doc);
     if (c.homepageValue.empty()) continue;  // a model the web site does not show
     Store(models, c);
-    make.children.push_back(NodeOf(c));
+    make.children.push_back(NodeOf(std::move(c)));
   }
   doc.OutOfElem();
 }
@@ -84,7 +87,7 @@ void ReadCars(XmlDocument& doc, LookupTree& tree, AutoscoutLookupManager::Table&
   while (doc.FindElem("Make")) {
     Coded c = ReadCoded(doc);
     Store(makes, c);
-    auto make = NodeOf(c);
+    auto make = NodeOf(std::move(c));
     if (doc.IntoElem()) {
       ReadCarModels(doc, *make, models);  // the make's children: its models,
       ReadModelGroups(doc, *make);        // then its model groups

@@ -6,12 +6,18 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <system_error>
+#include <type_traits>
 #include <vector>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/AtomicFile.h"
 #include "platform/SafeWrite.h"
@@ -31,7 +37,15 @@ constexpr std::string_view kCrLf = "\r\n";
 constexpr unsigned kParseOptions =
     pugi::parse_cdata | pugi::parse_comments | pugi::parse_ws_pcdata_single;
 
-xml_node N(xml_node_struct* p) { return xml_node(p); }
+// A node handle is nothing but the node's pointer. The library's own
+// conversions are calls into the shared library; these two are free, which
+// counts in walks that touch every node.
+static_assert(sizeof(xml_node) == sizeof(xml_node_struct*) && std::is_trivially_copyable_v<xml_node>);
+xml_node N(xml_node_struct* p) { return std::bit_cast<xml_node>(p); }
+xml_node_struct* Raw(const xml_node& n) { return std::bit_cast<xml_node_struct*>(n); }
+// The same for attribute handles.
+static_assert(sizeof(pugi::xml_attribute) == sizeof(void*) && std::is_trivially_copyable_v<pugi::xml_attribute>);
+bool Exists(const pugi::xml_attribute& a) { return std::bit_cast<void*>(a) != nullptr; }
 
 bool IsText(const xml_node& n) {
   return n.type() == pugi::node_pcdata || n.type() == pugi::node_cdata;
@@ -39,17 +53,29 @@ bool IsText(const xml_node& n) {
 
 std::string Str(std::string_view s) { return std::string(s); }
 
-bool NameIs(const xml_node& n, std::string_view name) {
-  return n.type() == pugi::node_element && (name.empty() || name == n.name());
+// Whether the C string `s` is `name` (which holds no NUL). Names are short
+// and most differ in their first bytes: compared here rather than in a call.
+bool Equals(const char* s, std::string_view name) {
+  for (char c : name)
+    if (*s++ != c) return false;
+  return *s == '\0';
 }
+
+// `name` holds no NUL (NoElementName tells which do).
+bool NameIs(const xml_node& n, std::string_view name) {
+  return n.type() == pugi::node_element && (name.empty() || Equals(n.name(), name));
+}
+
+// No element has a name with a NUL in it.
+bool NoElementName(std::string_view name) { return name.find('\0') != std::string_view::npos; }
 
 // The next element after `after` among the children of `parent` (from the first
 // child when `after` is null) whose name matches.
 xml_node_struct* NextElement(xml_node_struct* parent, xml_node_struct* after, std::string_view name) {
-  if (!parent) return nullptr;
+  if (!parent || NoElementName(name)) return nullptr;
   xml_node n = after ? N(after).next_sibling() : N(parent).first_child();
-  for (; n; n = n.next_sibling())
-    if (NameIs(n, name)) return n.internal_object();
+  for (; Raw(n); n = n.next_sibling())
+    if (NameIs(n, name)) return Raw(n);
   return nullptr;
 }
 
@@ -68,8 +94,10 @@ bool HasElementChildren(const xml_node& n) {
 std::string DataOf(xml_node_struct* p) {
   if (!p) return {};
   std::string r;
-  for (xml_node c = N(p).first_child(); c; c = c.next_sibling())
-    if (IsText(c)) r += c.value();
+  for (xml_node c = N(p).first_child(); Raw(c); c = c.next_sibling()) {
+    const pugi::xml_node_type type = c.type();
+    if (type == pugi::node_pcdata || type == pugi::node_cdata) r += c.value();
+  }
   return r;
 }
 
@@ -115,15 +143,43 @@ bool SetAttribOf(xml_node_struct* p, std::string_view name, std::string_view val
 std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
   if (!p) return {};
   name = name.substr(0, name.find('\0'));  // a C name ends there
-  for (pugi::xml_attribute a = N(p).first_attribute(); a; a = a.next_attribute()) {
-    const char* n = a.name();
-    // Compared without measuring the name first: most differ early.
-    if (std::strncmp(n, name.data(), name.size()) == 0 && n[name.size()] == '\0') return a.value();
+  // A usual name is searched inside the library, as a C string.
+  char key[64];
+  if (name.size() < sizeof key) {
+    std::memcpy(key, name.data(), name.size());
+    key[name.size()] = '\0';
+    return N(p).attribute(key).value();
   }
+  for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a); a = a.next_attribute())
+    if (Equals(a.name(), name)) return a.value();
   return {};
 }
 
 std::string AttribOf(xml_node_struct* p, std::string_view name) { return std::string(AttribViewOf(p, name)); }
+
+void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::string_view* values, size_t count) {
+  for (size_t k = 0; k < count; ++k) values[k] = {};
+  if (!p || count == 0) return;
+  constexpr size_t kMost = 16;
+  if (count > kMost) {
+    for (size_t k = 0; k < count; ++k) values[k] = AttribViewOf(p, names[k]);
+    return;
+  }
+  std::string_view keys[kMost];
+  bool found[kMost] = {};
+  for (size_t k = 0; k < count; ++k) keys[k] = names[k].substr(0, names[k].find('\0'));  // a C name ends there
+  size_t left = count;
+  for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a) && left > 0; a = a.next_attribute()) {
+    const char* name = a.name();
+    for (size_t k = 0; k < count; ++k) {
+      if (found[k] || !Equals(name, keys[k])) continue;
+      // The first attribute of a name counts, as for a single look-up.
+      found[k] = true;
+      values[k] = a.value();
+      --left;
+    }
+  }
+}
 
 // Blank text that holds a line end is layout (a line break or a CR left over
 // from joining the lines), not a value.
@@ -136,38 +192,56 @@ bool IsLayout(std::string_view v) {
   return lineEnd;
 }
 
-// Resolves the entities of all character data and attribute values in place
-// and drops blank text that is only layout.
-void ResolveEntities(xml_node root) {
+// Appends the text with its references resolved (XmlUnescape).
+void AppendUnescaped(std::string& out, std::string_view text);
+
+// Resolves the references of a value that holds an "&" (at `amp`), in place.
+template <class Holder>
+void ResolveValue(Holder& holder, const char* value, const char* amp, std::string& scratch) {
+  scratch.assign(value, amp);
+  AppendUnescaped(scratch, amp);
+  holder.set_value(scratch.data(), scratch.size());
+}
+
+// One walk over the tree: resolves the references of all character data and
+// attribute values (when the text holds any) and drops blank text that is
+// only layout (when the text may hold some).
+void ResolveEntities(xml_node root, bool references, bool dropLayout) {
+  std::string scratch;
   std::vector<xml_node> layout;
   xml_node n = root.first_child();
   while (n) {
-    if (n.type() == pugi::node_pcdata) {
-      std::string_view v = n.value();
-      if (IsLayout(v)) {
+    const pugi::xml_node_type type = n.type();
+    if (type == pugi::node_pcdata) {
+      const char* v = n.value();
+      if (dropLayout && IsLayout(v)) {
         layout.push_back(n);
-      } else if (v.find('&') != std::string_view::npos) {
-        std::string r = XmlUnescape(v);
-        n.set_value(r.data(), r.size());
+      } else if (references) {
+        if (const char* amp = std::strchr(v, '&')) ResolveValue(n, v, amp, scratch);
       }
-    } else if (n.type() == pugi::node_element) {
-      for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
-        std::string_view v = a.value();
-        if (v.find('&') != std::string_view::npos) {
-          std::string r = XmlUnescape(v);
-          a.set_value(r.data(), r.size());
+    } else if (type == pugi::node_element) {
+      if (references) {
+        for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+          const char* v = a.value();
+          if (const char* amp = std::strchr(v, '&')) ResolveValue(a, v, amp, scratch);
         }
       }
+      if (xml_node child = n.first_child()) {
+        n = child;
+        continue;
+      }
     }
-    if (n.first_child()) {
-      n = n.first_child();
-      continue;
-    }
-    while (n && !n.next_sibling()) {
+    for (;;) {
+      if (xml_node next = n.next_sibling()) {
+        n = next;
+        break;
+      }
       n = n.parent();
-      if (n == root) n = xml_node();
+      if (n == root) {
+        n = xml_node();
+        break;
+      }
     }
-    if (n) n = n.next_sibling();
   }
   for (xml_node& t : layout) t.parent().remove_child(t);
 }
@@ -298,12 +372,203 @@ bool IsBlank(std::string_view s) {
 // a value the parser must keep. Judged from the text alone, erring towards
 // "yes" (the same characters inside a value or comment count too).
 bool MayHoldBlankValue(std::string_view text) {
-  for (std::size_t close = text.find("</"); close != std::string_view::npos; close = text.find("</", close + 2)) {
+  // Only an end tag right after a blank needs a closer look.
+  auto blankValueEndsAt = [&](std::size_t close) {
     std::size_t q = close;
     while (q > 0 && (text[q - 1] == ' ' || text[q - 1] == '\t')) --q;
-    if (q < close && q > 0 && text[q - 1] == '>') return true;
+    return q < close && q > 0 && text[q - 1] == '>';
+  };
+  const char* const p = text.data();
+  std::size_t i = 2;
+#if defined(__SSE2__)
+  const __m128i slash = _mm_set1_epi8('/'), lt = _mm_set1_epi8('<');
+  const __m128i blank = _mm_set1_epi8(' '), tab = _mm_set1_epi8('\t');
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i at = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    const __m128i before = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 1));
+    const __m128i twoBefore = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i - 2));
+    const __m128i hit = _mm_and_si128(
+        _mm_and_si128(_mm_cmpeq_epi8(at, slash), _mm_cmpeq_epi8(before, lt)),
+        _mm_or_si128(_mm_cmpeq_epi8(twoBefore, blank), _mm_cmpeq_epi8(twoBefore, tab)));
+    for (int mask = _mm_movemask_epi8(hit); mask != 0; mask &= mask - 1)
+      if (blankValueEndsAt(i + static_cast<std::size_t>(__builtin_ctz(mask)) - 1)) return true;
   }
+#endif
+  for (; i < text.size(); ++i)
+    if (p[i] == '/' && p[i - 1] == '<' && (p[i - 2] == ' ' || p[i - 2] == '\t') && blankValueEndsAt(i - 1))
+      return true;
   return false;
+}
+
+char ByteForCodePoint(unsigned long code);
+bool ParseNumericReference(std::string_view body, unsigned long& code);
+
+// A numeric reference decoded before parsing: `length` bytes at `at` become `byte`.
+struct EarlyReference {
+  size_t at;
+  size_t length;
+  char byte;
+};
+
+// How the parser classes the bytes of markup (the same classes as its own).
+enum : unsigned char { kSpace = 1, kNameChar = 2, kNameStart = 4 };
+const std::array<unsigned char, 256> kCharClass = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSpace;
+  for (int c = 0; c < 256; ++c) {
+    if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':' || c >= 0x80)
+      t[c] = kNameStart | kNameChar;
+    else if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+      t[c] = kNameChar;
+  }
+  return t;
+}();
+
+// The first `c` in p[from, size); `size` when there is none. For the short
+// runs between markup, where a library call costs more than the search.
+size_t FindByte(const char* p, size_t from, size_t size, char c) {
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(c);
+  for (; from + 16 <= size; from += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + from));
+    if (const int mask = _mm_movemask_epi8(_mm_cmpeq_epi8(v, needle)))
+      return from + static_cast<size_t>(__builtin_ctz(mask));
+  }
+#endif
+  for (; from < size; ++from)
+    if (p[from] == c) return from;
+  return size;
+}
+
+// The numeric references in the character data and attribute values of a
+// text whose markup is plain: elements with quoted attributes, comments,
+// CDATA sections, processing instructions (the declaration) before the first
+// element. Each must stand for a byte that cannot change how the text is read
+// (a byte above 127, or '?' for a character the code page lacks): decoded
+// before parsing, it gives the same tree as our pass after it, and the parser
+// can resolve the named entities itself. False for any other text (a NUL,
+// markup the parser would refuse or that we do not follow, another numeric
+// reference): it is then read the general way.
+bool FindEarlyReferences(const std::string& text, std::vector<EarlyReference>& refs) {
+  const char* const p = text.data();
+  const size_t n = text.size();
+  if (std::memchr(p, '\0', n)) return false;
+  // From here on the string's closing zero (class 0, no markup) ends every scan.
+  auto cls = [p](size_t i) { return kCharClass[static_cast<unsigned char>(p[i])]; };
+  // The first "&" at or after the place last asked about.
+  size_t nextAmp = 0;
+  bool ampKnown = false;
+  auto ampFrom = [&](size_t from) {
+    if (!ampKnown || nextAmp < from) {
+      ampKnown = true;
+      const void* found = std::memchr(p + from, '&', n - from);
+      nextAmp = found ? static_cast<size_t>(static_cast<const char*>(found) - p) : n;
+    }
+    return nextAmp;
+  };
+  // The references in the value text[from, to).
+  auto inValue = [&](size_t from, size_t to) {
+    for (size_t amp = ampFrom(from); amp < to; amp = ampFrom(from)) {
+      from = amp + 1;
+      if (from == to || p[from] != '#') continue;
+      const void* semi = std::memchr(p + from, ';', std::min(to, amp + 33) - from);
+      if (!semi) return false;
+      const size_t end = static_cast<size_t>(static_cast<const char*>(semi) - p) + 1;
+      unsigned long code = 0;
+      if (!ParseNumericReference(text.substr(amp + 2, end - amp - 3), code)) return false;
+      const char byte = ByteForCodePoint(code);
+      if (static_cast<unsigned char>(byte) < 0x80 && byte != '?') return false;
+      refs.push_back({amp, end - amp, byte});
+      from = end;
+    }
+    return true;
+  };
+  bool elementSeen = false;
+  size_t i = 0;
+  while (i < n) {
+    const size_t lt = FindByte(p, i, n, '<');
+    if (!inValue(i, lt)) return false;
+    if (lt == n) break;
+    i = lt + 1;
+    const std::string_view tag = std::string_view(text).substr(lt);
+    if (p[i] == '!') {
+      const bool comment = tag.starts_with("<!--");
+      if (!comment && !tag.starts_with("<![CDATA[")) return false;
+      const size_t close = text.find(comment ? "-->" : "]]>", lt + (comment ? 4 : 9));
+      if (close == std::string::npos) return false;
+      i = close + 3;
+    } else if (p[i] == '?') {
+      if (elementSeen || !(cls(i + 1) & kNameStart)) return false;
+      const size_t close = text.find("?>", i + 1);
+      if (close == std::string::npos) return false;
+      i = close + 2;
+    } else if (p[i] == '/') {
+      ++i;
+      while (cls(i) & kNameChar) ++i;
+      while (cls(i) & kSpace) ++i;
+      if (p[i] != '>') return false;
+      ++i;
+    } else if (cls(i) & kNameStart) {
+      elementSeen = true;
+      while (cls(i) & kNameChar) ++i;
+      for (;;) {
+        if (p[i] == '>') {
+          ++i;
+          break;
+        }
+        if (p[i] == '/') {
+          if (p[i + 1] != '>') return false;
+          i += 2;
+          break;
+        }
+        if (!(cls(i) & kSpace)) return false;
+        while (cls(i) & kSpace) ++i;
+        if (p[i] == '>' || p[i] == '/') continue;
+        if (!(cls(i) & kNameStart)) return false;
+        while (cls(i) & kNameChar) ++i;
+        while (cls(i) & kSpace) ++i;
+        if (p[i] != '=') return false;
+        ++i;
+        while (cls(i) & kSpace) ++i;
+        if (p[i] != '"' && p[i] != '\'') return false;
+        const size_t end = FindByte(p, i + 1, n, p[i]);
+        if (end == n || !inValue(i + 1, end)) return false;
+        i = end + 1;
+        // The parser refuses a name straight after a value.
+        if (cls(i) & kNameStart) return false;
+      }
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Puts the early references' bytes in place of their text.
+void DecodeEarlyReferences(std::string& text, const std::vector<EarlyReference>& refs) {
+  size_t out = 0, in = 0;
+  for (const EarlyReference& r : refs) {
+    std::memmove(text.data() + out, text.data() + in, r.at - in);
+    out += r.at - in;
+    text[out++] = r.byte;
+    in = r.at + r.length;
+  }
+  std::memmove(text.data() + out, text.data() + in, text.size() - in);
+  text.resize(out + text.size() - in);
+}
+
+// Where a place in the decoded text was in the text as given. The parser
+// stops on a decoded byte only at the end of the text (it is the last byte
+// read), which in the text as given is the reference's last byte.
+size_t OffsetBeforeDecoding(size_t offset, const std::vector<EarlyReference>& refs) {
+  size_t shift = 0;
+  for (const EarlyReference& r : refs) {
+    const size_t decodedAt = r.at - shift;
+    if (decodedAt == offset) return r.at + r.length - 1;
+    if (decodedAt > offset) break;
+    shift += r.length - 1;
+  }
+  return offset + shift;
 }
 
 }  // namespace
@@ -316,10 +581,23 @@ XmlDocument::XmlDocument() : doc_(std::make_unique<pugi::xml_document>()) {
 
 XmlDocument::~XmlDocument() = default;
 XmlDocument::XmlDocument(XmlDocument&&) noexcept = default;
-XmlDocument& XmlDocument::operator=(XmlDocument&&) noexcept = default;
+
+XmlDocument& XmlDocument::operator=(XmlDocument&& other) noexcept {
+  // The tree goes before the text it points into.
+  doc_ = std::move(other.doc_);
+  text_ = std::move(other.text_);
+  declaration_ = std::move(other.declaration_);
+  error_ = std::move(other.error_);
+  parent_ = other.parent_;
+  main_ = other.main_;
+  child_ = other.child_;
+  sizeHint_ = other.sizeHint_;
+  return *this;
+}
 
 void XmlDocument::Clear() {
   doc_->reset();
+  text_.reset();
   declaration_.clear();
   error_.clear();
   sizeHint_ = 0;
@@ -327,7 +605,14 @@ void XmlDocument::Clear() {
 }
 
 bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
+  // The copy comes first: the view may point into this document.
+  return ParseText(std::string(text), keepPartial);
+}
+
+bool XmlDocument::ParseText(std::string&& owned, bool keepPartial) {
   Clear();
+  text_ = std::make_unique<std::string>(std::move(owned));
+  std::string& text = *text_;
   std::string_view rest = text;
   if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
   size_t start = rest.find_first_not_of(" \t\r\n");
@@ -346,7 +631,10 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
       }
     }
   }
-  if (IsBlank(rest)) return true;
+  if (IsBlank(rest)) {
+    text_.reset();
+    return true;
+  }
 
   // Blank text is kept where it is an element's only content, so that blank
   // values stay; ResolveEntities then drops the blank text that is layout
@@ -364,31 +652,49 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   const bool lineEnds = std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
   const bool dropLayout = lineEnds && MayHoldBlankValue(text);
   const bool keepBlank = !lineEnds || dropLayout;
-  const bool references = text.find('&') != std::string_view::npos;
-  const bool parserResolves = references && !dropLayout && text.find("&#") == std::string_view::npos;
-  const bool walk = dropLayout || (references && !parserResolves);
+  const bool references = std::memchr(text.data(), '&', text.size()) != nullptr;
+  bool parserResolves = references && !dropLayout && text.find("&#") == std::string_view::npos;
+  // Numeric references that stand for bytes above 127 (the usual ones) are
+  // decoded before parsing where the markup allows it; then, too, the parser
+  // resolves the named entities.
+  std::vector<EarlyReference> early;
+  if (references && !dropLayout && !parserResolves) {
+    if (FindEarlyReferences(text, early)) {
+      DecodeEarlyReferences(text, early);
+      parserResolves = true;
+    } else {
+      early.clear();
+    }
+  }
+  const bool ourReferences = references && !parserResolves;
   unsigned options = keepBlank ? kParseOptions : kParseOptions & ~pugi::parse_ws_pcdata_single;
   if (parserResolves) options |= pugi::parse_escapes;
-  pugi::xml_parse_result r = doc_->load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
+  // Parsed where it stands: the tree's names and values point into text_.
+  // The string's closing zero is handed over too, exactly as the parser ends
+  // a copy it makes itself: the parser overwrites the last byte it is given
+  // with a zero, which must not be the text's last character.
+  pugi::xml_parse_result r = doc_->load_buffer_inplace(text.data(), text.size() + 1, options, pugi::encoding_utf8);
   if (!r) {
     error_ = std::string("XML-Dokument fehlerhaft: ") + r.description() + " (bei Zeichen " +
-             std::to_string(r.offset) + ")";
+             std::to_string(OffsetBeforeDecoding(static_cast<size_t>(r.offset), early)) + ")";
     if (keepPartial) {
-      if (!parserResolves) ResolveEntities(*doc_);
+      if (!parserResolves) ResolveEntities(*doc_, references, dropLayout);
     } else {
       doc_->reset();
+      text_.reset();
       declaration_.clear();
     }
     ResetPos();
     return false;
   }
-  if (walk) ResolveEntities(*doc_);
+  if (dropLayout || ourReferences) ResolveEntities(*doc_, ourReferences, dropLayout);
   ResetPos();
   return true;
 }
 
-bool XmlDocument::SetFileText(std::string_view text) {
-  if (!SetDoc(text)) return false;
+bool XmlDocument::SetFileText(std::string_view text) { return SetDoc(text) && HasRootElement(); }
+
+bool XmlDocument::HasRootElement() {
   for (xml_node n = doc_->first_child(); n; n = n.next_sibling())
     if (n.type() == pugi::node_element) return true;
   Clear();
@@ -426,7 +732,7 @@ bool XmlDocument::LoadFile(const std::string& path) {
     error_ = error;
     return false;
   }
-  return SetFileText(text);
+  return SetFileText(std::move(text));
 }
 
 bool XmlDocument::SaveFile(const std::string& path, std::string* error, int mode) const {
@@ -476,7 +782,7 @@ bool XmlDocument::OutOfElem() {
   if (parent_ == doc_->internal_object()) return false;
   child_ = main_;
   main_ = parent_;
-  parent_ = N(parent_).parent().internal_object();
+  parent_ = Raw(N(parent_).parent());
   return true;
 }
 
@@ -500,6 +806,10 @@ std::string XmlDocument::GetData() const { return DataOf(main_); }
 std::string XmlDocument::GetChildData() const { return DataOf(child_); }
 std::string XmlDocument::GetAttrib(std::string_view name) const { return AttribOf(main_, name); }
 std::string_view XmlDocument::GetAttribView(std::string_view name) const { return AttribViewOf(main_, name); }
+
+void XmlDocument::GetAttribViews(const std::string_view* names, std::string_view* values, size_t count) const {
+  AttribViewsOf(main_, names, values, count);
+}
 std::string XmlDocument::GetChildAttrib(std::string_view name) const { return AttribOf(child_, name); }
 
 bool XmlDocument::HasAttrib(std::string_view name) const {
@@ -522,9 +832,9 @@ XmlElement XmlElement::FirstChild(std::string_view name) const {
 }
 
 XmlElement XmlElement::NextSibling(std::string_view name) const {
-  if (!node_) return {};
-  for (xml_node n = N(node_).next_sibling(); n; n = n.next_sibling())
-    if (NameIs(n, name)) return XmlElement(n.internal_object());
+  if (!node_ || NoElementName(name)) return {};
+  for (xml_node n = N(node_).next_sibling(); Raw(n); n = n.next_sibling())
+    if (NameIs(n, name)) return XmlElement(Raw(n));
   return {};
 }
 
@@ -534,12 +844,12 @@ std::string_view XmlElement::Attrib(std::string_view name) const { return Attrib
 // elements (and no processing instructions) have names.
 XmlElement XmlElement::FirstChild(const char* name) const {
   if (!*name) return FirstChild(std::string_view());
-  return XmlElement(N(node_).child(name).internal_object());
+  return XmlElement(Raw(N(node_).child(name)));
 }
 
 XmlElement XmlElement::NextSibling(const char* name) const {
   if (!*name) return NextSibling(std::string_view());
-  return XmlElement(N(node_).next_sibling(name).internal_object());
+  return XmlElement(Raw(N(node_).next_sibling(name)));
 }
 
 std::string_view XmlElement::Attrib(const char* name) const { return N(node_).attribute(name).value(); }
@@ -697,83 +1007,132 @@ std::string XmlEscapeAttrib(std::string_view text) {
   return out;
 }
 
+namespace {
+
+void AppendUnescaped(std::string& out, std::string_view text) {
+  const char* const p = text.data();
+  const size_t size = text.size();
+  size_t i = 0;
+  while (i < size) {
+    const void* found = std::memchr(p + i, '&', size - i);
+    const size_t amp = found ? static_cast<size_t>(static_cast<const char*>(found) - p) : size;
+    out.append(p + i, amp - i);
+    if (amp == size) break;
+    // The longest reference we know: "&#x10FFFF;" and a few leading zeros, so
+    // the ';' is looked for only so far.
+    const size_t window = std::min(size, amp + 33) - (amp + 1);
+    const void* semiFound = std::memchr(p + amp + 1, ';', window);
+    char r = 0;
+    size_t after = amp + 1;
+    if (semiFound) {
+      const size_t semi = static_cast<size_t>(static_cast<const char*>(semiFound) - p);
+      const std::string_view name = text.substr(amp + 1, semi - amp - 1);
+      if (name == "amp") r = '&';
+      else if (name == "lt") r = '<';
+      else if (name == "gt") r = '>';
+      else if (name == "quot") r = '"';
+      else if (name == "apos") r = '\'';
+      else if (name.size() > 1 && name[0] == '#') {
+        unsigned long code = 0;
+        if (ParseNumericReference(name.substr(1), code)) r = ByteForCodePoint(code);
+      }
+      if (r != 0) after = semi + 1;
+    }
+    out += r != 0 ? r : '&';
+    i = after;
+  }
+}
+
+// Joins the lines of in[0, size) into out and returns the length written.
+// `out` may be `in` (inPlace): nothing is then written ahead of what has been
+// read. Only line ends and "!" (which may open a CDATA section or a comment)
+// need a look; the bytes between go over in blocks.
+size_t JoinLinesInto(const char* in, size_t size, char* out, bool inPlace) {
+  size_t i = 0, o = 0;
+  auto copy = [&](size_t end) {
+    std::memmove(out + o, in + i, end - i);
+    o += end - i;
+    i = end;
+  };
+  while (i < size) {
+    bool stopped = false;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n');
+    const __m128i cr = _mm_set1_epi8('\r');
+    const __m128i bang = _mm_set1_epi8('!');
+    for (; i + 16 <= size; i += 16, o += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + i));
+      const __m128i hit = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)),
+                                       _mm_cmpeq_epi8(v, bang));
+      const int mask = _mm_movemask_epi8(hit);
+      if (mask == 0) {
+        // A whole block read may be written in place: it lies behind what is read.
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);
+        continue;
+      }
+      const size_t k = static_cast<size_t>(__builtin_ctz(mask));
+      if (inPlace) {
+        std::memmove(out + o, in + i, k);
+      } else {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + o), v);  // room: o + 16 <= i + 16 <= size
+      }
+      i += k;
+      o += k;
+      stopped = true;
+      break;
+    }
+#endif
+    if (!stopped) {
+      size_t stop = i;
+      while (stop < size && in[stop] != '\n' && in[stop] != '\r' && in[stop] != '!') ++stop;
+      copy(stop);
+    }
+    if (i == size) break;
+    const char c = in[i];
+    if (c == '\n') {
+      ++i;
+    } else if (c == '\r') {
+      if (i + 1 < size && in[i + 1] == '\n') i += 2;
+      else copy(i + 1);
+    } else {
+      // "!" after "<" may open a CDATA section or a comment: taken as they
+      // stand, line ends and all, as the writer copies them verbatim and they
+      // must read back the same.
+      size_t end = i + 1;
+      if (i > 0 && in[i - 1] == '<') {
+        const std::string_view at(in + i - 1, size - i + 1);
+        std::string_view closer;
+        size_t opener = 0;
+        if (at.starts_with("<![CDATA[")) {
+          closer = "]]>";
+          opener = 9;
+        } else if (at.starts_with("<!--")) {
+          closer = "-->";
+          opener = 4;
+        }
+        if (opener) {
+          const size_t close = at.find(closer, opener);
+          end = close == std::string_view::npos ? size : i - 1 + close + closer.size();
+        }
+      }
+      copy(end);
+    }
+  }
+  return o;
+}
+
+}  // namespace
+
 std::string XmlUnescape(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  size_t i = 0;
-  while (i < text.size()) {
-    char c = text[i];
-    if (c != '&') {
-      out += c;
-      ++i;
-      continue;
-    }
-    // The longest reference we know: "&#x10FFFF;" and a few leading zeros.
-    size_t semi = text.find(';', i + 1);
-    if (semi == std::string_view::npos || semi - i > 32) {
-      out += c;
-      ++i;
-      continue;
-    }
-    std::string_view name = text.substr(i + 1, semi - i - 1);
-    char r = 0;
-    if (name == "amp") r = '&';
-    else if (name == "lt") r = '<';
-    else if (name == "gt") r = '>';
-    else if (name == "quot") r = '"';
-    else if (name == "apos") r = '\'';
-    else if (name.size() > 1 && name[0] == '#') {
-      unsigned long code = 0;
-      if (ParseNumericReference(name.substr(1), code)) r = ByteForCodePoint(code);
-    }
-    if (r == 0) {
-      out += c;
-      ++i;
-      continue;
-    }
-    out += r;
-    i = semi + 1;
-  }
+  AppendUnescaped(out, text);
   return out;
 }
 
 std::string JoinLines(std::string_view bytes) {
-  std::string out;
-  out.reserve(bytes.size());
-  size_t i = 0;
-  while (i < bytes.size()) {
-    // CDATA sections and comments are taken as they stand, line ends and all:
-    // the writer copies them verbatim, so they must read back the same.
-    std::string_view closer;
-    size_t opener = 0;
-    if (bytes.substr(i, 9) == "<![CDATA[") {
-      closer = "]]>";
-      opener = 9;
-    } else if (bytes.substr(i, 4) == "<!--") {
-      closer = "-->";
-      opener = 4;
-    }
-    if (!closer.empty()) {
-      const size_t close = bytes.find(closer, i + opener);
-      const size_t end = close == std::string_view::npos ? bytes.size() : close + closer.size();
-      out.append(bytes.substr(i, end - i));
-      i = end;
-      continue;
-    }
-    const char c = bytes[i];
-    if (c == '\n') {
-      ++i;
-      continue;
-    }
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      i += 2;
-      continue;
-    }
-    // Everything up to the next line end or markup start goes over as a block.
-    const size_t stop = std::min(bytes.find_first_of("\r\n<", i + 1), bytes.size());
-    out.append(bytes.substr(i, stop - i));
-    i = stop;
-  }
+  std::string out(bytes.size(), '\0');
+  out.resize(JoinLinesInto(bytes.data(), bytes.size(), out.data(), false));
   return out;
 }
 
@@ -781,6 +1140,7 @@ bool ReadJoinedLines(const std::string& path, std::string& text, std::string* er
   text.clear();
   std::string bytes;
   if (!ReadWholeFile(ToFsPath(path), &bytes, nullptr, error)) return false;
-  text = JoinLines(bytes);
+  bytes.resize(JoinLinesInto(bytes.data(), bytes.size(), bytes.data(), true));
+  text = std::move(bytes);
   return true;
 }

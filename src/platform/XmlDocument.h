@@ -23,9 +23,12 @@
 // declaration on the first line, then one element per line without indentation,
 // an element without content as an empty-element tag ("<Name/>"), every line
 // ending in CR LF.
+#include <concepts>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace pugi {
 class xml_document;
@@ -99,6 +102,18 @@ class XmlDocument {
   // without a root element (empty, blank, only a declaration) is a damaged
   // file: false with GetError() telling so, the document empty.
   bool SetFileText(std::string_view text);
+  // The same for a text handed over (a temporary or std::move): the document
+  // keeps it and parses it where it stands instead of in a copy of its own.
+  template <class Text>
+    requires std::same_as<Text, std::string>
+  bool SetDoc(Text&& text, bool keepPartial = false) {
+    return ParseText(std::move(text), keepPartial);
+  }
+  template <class Text>
+    requires std::same_as<Text, std::string>
+  bool SetFileText(Text&& text) {
+    return ParseText(std::move(text), false) && HasRootElement();
+  }
   // The document as text in the layout of the program's own files.
   std::string GetDoc() const;
   // Whether the last SetDoc succeeded (true for a document built in memory).
@@ -170,6 +185,9 @@ class XmlDocument {
   std::string GetAttrib(std::string_view name) const;
   // The same value without a copy: valid until the document next changes.
   std::string_view GetAttribView(std::string_view name) const;
+  // The values of several attributes (values[k] for names[k], as
+  // GetAttribView) in one pass over the element's attributes.
+  void GetAttribViews(const std::string_view* names, std::string_view* values, std::size_t count) const;
   std::string GetChildAttrib(std::string_view name) const;
   bool HasAttrib(std::string_view name) const;
   // The text of the first child of the main element named `name`, searched from
@@ -204,7 +222,13 @@ class XmlDocument {
 
  private:
   void Clear();
+  bool ParseText(std::string&& text, bool keepPartial);
+  // False (with the error, the document emptied) when the document holds no element.
+  bool HasRootElement();
 
+  // The text read last: the parser works in it, names and values point into it.
+  // Held by pointer, so that moving the document never moves the bytes.
+  std::unique_ptr<std::string> text_;
   std::unique_ptr<pugi::xml_document> doc_;
   std::string declaration_;
   std::string error_;

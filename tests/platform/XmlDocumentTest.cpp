@@ -398,6 +398,176 @@ TEST(XmlDocument, JoinLinesDropsLineEndsOnly) {
   for (const auto& c : cases) EXPECT_EQ(JoinLines(c.in), c.out) << c.in;
 }
 
+// Joining works on blocks of bytes: every case gives the same wherever its
+// line ends and markup fall, also read from a file (joined where it was read).
+TEST(XmlDocument, JoinLinesGivesTheSameAtEveryPlaceInTheText) {
+  const std::string longA(40, 'a'), longB(40, 'b');
+  const struct {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"a\r\nb\nc\r\r\nd\re", "abc\rd\re"},
+      {"<a>\n<![CDATA[1\n2]]>\n<!--3\r\n4-->\n</a>", "<a><![CDATA[1\n2]]><!--3\r\n4--></a>"},
+      {"<<![CDATA[x\n]]>y\n", "<<![CDATA[x\n]]>y"},
+      {"<!-\n-x\r", "<!--x\r"},
+      {"<![CDATA\n[1\n]]>", "<![CDATA[1]]>"},
+      {"x!y\n!<!z\r\n<\n!--\n", "x!y!<!z<!--"},
+      {longA + "\r\n" + longB + "\rc\r\r\n", longA + longB + "\rc\r"},
+      {"<r>" + longA + "<!--" + longB + "\r\n" + longA + "-->\n" + longB + "</r>\n",
+       "<r>" + longA + "<!--" + longB + "\r\n" + longA + "-->" + longB + "</r>"},
+      {"<!-- offen\n" + longA + "\r\n", "<!-- offen\n" + longA + "\r\n"},
+      {"\r\n\r\n\n\n\r", "\r"},
+  };
+  TempDir dir;
+  const std::string path = (dir.path() / "j.xml").string();
+  for (const auto& c : cases) {
+    for (size_t pad = 0; pad <= 33; ++pad) {
+      const std::string prefix(pad, 'p');
+      EXPECT_EQ(JoinLines(prefix + c.in), prefix + c.out) << pad << ": " << c.in;
+      ASSERT_TRUE(AtomicWriteFile(path, prefix + c.in));
+      std::string read;
+      ASSERT_TRUE(ReadJoinedLines(path, read));
+      EXPECT_EQ(read, prefix + c.out) << pad << ": " << c.in;
+    }
+  }
+}
+
+// A reference broken over two lines of a file is whole again once the lines
+// are joined; in a text that is not joined it is no reference.
+TEST(XmlDocument, ReferenceSplitOverLinesOfAFile) {
+  TempDir dir;
+  const std::string path = (dir.path() / "r.xml").string();
+  ASSERT_TRUE(AtomicWriteFile(path, "<r a=\"&#2\r\n52;\">M&#x\nFC;nchen &am\r\np;</r>\r\n"));
+  XmlDocument x;
+  ASSERT_TRUE(x.LoadFile(path)) << x.GetError();
+  ASSERT_TRUE(x.FindElem("r"));
+  EXPECT_EQ(x.GetData(), "M\xFCnchen &");
+  EXPECT_EQ(x.GetAttrib("a"), "\xFC");
+  XmlDocument y;
+  ASSERT_TRUE(y.SetDoc("<r>M&#x\nFC;nchen</r>"));
+  ASSERT_TRUE(y.FindElem("r"));
+  EXPECT_EQ(y.GetData(), "M&#x\nFC;nchen");
+}
+
+// Numeric references for bytes above 127 are taken before the parser sees the
+// text where the markup allows it; the values, the written text, the errors
+// and their places are those of reading them after parsing.
+TEST(XmlDocument, NumericReferencesReadTheSameWhereverTheyStand) {
+  const struct {
+    const char* xml;
+    const char* written;
+  } cases[] = {
+      {"<?xml version=\"1.0\"?><r a=\"&#252;&amp;\" b='&#8364;'>M&#xFC;nchen &lt;&#12354;&gt;</r>",
+       "<?xml version=\"1.0\"?>\r\n<r a=\"\xFC&amp;\" b=\"\x80\">M\xFCnchen &lt;?&gt;</r>\r\n"},
+      // Comments, CDATA and the declaration keep their text as it stands.
+      {"<?p &#252;?><r><!-- &#252; --><![CDATA[&#252;]]>&#252;</r>",
+       "<r>\r\n<!-- &#252; -->\r\n<![CDATA[&#252;]]>\r\n\xFC\r\n</r>\r\n"},
+      // Resolved once: a reference after "&amp;" or inside a would-be name stays apart.
+      {"<r a=\"&amp;#252;\">&am&#252;p;&amp&#252;;&#0;</r>",
+       "<r a=\"&amp;#252;\">&amp;am\xFCp;&amp;amp\xFC;?</r>\r\n"},
+      // References to characters below 128 are resolved after parsing, as are all
+      // next to them.
+      {"<r a='&#65;&#252;'>&#59;&#252;&#32;</r>", "<r a=\"A\xFC\">;\xFC </r>\r\n"},
+      {"<r>\n<a>&#252;</a>\n<b> </b>\n</r>", "<r>\r\n<a>\xFC</a>\r\n<b> </b>\r\n</r>\r\n"},
+      {"<a:b x = '&#252;'\t/>", "<a:b x=\"\xFC\"/>\r\n"},
+  };
+  for (const auto& c : cases) {
+    XmlDocument x;
+    ASSERT_TRUE(x.SetDoc(c.xml)) << c.xml << ": " << x.GetError();
+    EXPECT_EQ(x.GetDoc(), c.written) << c.xml;
+  }
+
+  // Broken texts fail at the same place as a text of the same length without
+  // references, and keep what they read.
+  const char* broken[] = {
+      "<r a=\"&#252;\">&#xFC;&amp;</x>", "<r>&#252;", "<r>&#252;&#8364;<a></r>",
+      "<?xml version=\"1.0\"?><r>&#252;</r><", "<r><a b='&#252;' c='&#252;'d='1'/></r>",
+      "<r>&#252;<!DOCTYPE x></r>", "<r>&#252;</r><",
+  };
+  for (const char* text : broken) {
+    std::string plain = text;
+    for (size_t at = plain.find("&#"); at != std::string::npos; at = plain.find("&#", at))
+      plain.replace(at, plain.find(';', at) + 1 - at, plain.find(';', at) + 1 - at, 'x');
+    XmlDocument x, y;
+    EXPECT_FALSE(x.SetDoc(text, true)) << text;
+    EXPECT_FALSE(y.SetDoc(plain, true)) << plain;
+    EXPECT_EQ(x.GetError(), y.GetError()) << text;
+    EXPECT_NE(x.GetError(), "") << text;
+  }
+  XmlDocument partial;
+  EXPECT_FALSE(partial.SetDoc("<r><a v=\"&#252;&amp;\">&#8364;&lt;</a><b>&#252;", true));
+  ASSERT_TRUE(partial.FindElem("r"));
+  ASSERT_TRUE(partial.FindChildElem("a"));
+  EXPECT_EQ(partial.GetChildData(), "\x80<");
+  EXPECT_EQ(partial.GetChildAttrib("v"), "\xFC&");
+  ASSERT_TRUE(partial.FindChildElem("b"));
+  EXPECT_EQ(partial.GetChildData(), "\xFC");
+}
+
+// A text handed over stays with the document, also when the document moves;
+// a text read from the document itself can replace it.
+TEST(XmlDocument, TheDocumentKeepsTheTextItWasGiven) {
+  for (const char* text : {"<r>x</r>", "<Wurzel a=\"1\"><Kind>langer Text &#252;ber viele Bytes</Kind></Wurzel>"}) {
+    XmlDocument a;
+    std::string given = text;
+    ASSERT_TRUE(a.SetDoc(std::move(given))) << text;
+    XmlDocument b = std::move(a);
+    XmlDocument c;
+    ASSERT_TRUE(c.SetDoc(std::string("<c/>")));
+    c = std::move(b);
+    ASSERT_TRUE(c.FindElem()) << text;
+    XmlDocument copied;
+    ASSERT_TRUE(copied.SetDoc(std::string_view(text)));
+    EXPECT_EQ(c.GetDoc(), copied.GetDoc()) << text;
+  }
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<r inner=\"&lt;b k=&quot;v&quot;&gt;1&lt;/b&gt;\"/>"));
+  ASSERT_TRUE(x.FindElem("r"));
+  ASSERT_TRUE(x.SetDoc(x.GetAttribView("inner")));
+  ASSERT_TRUE(x.FindElem("b"));
+  EXPECT_EQ(x.GetData(), "1");
+  EXPECT_EQ(x.GetAttrib("k"), "v");
+  std::string file = "<r/>";
+  ASSERT_TRUE(x.SetFileText(std::move(file)));
+  EXPECT_TRUE(x.FindElem("r"));
+  EXPECT_FALSE(x.SetFileText(std::string("<!-- nur -->")));
+  EXPECT_NE(x.GetError(), "");
+}
+
+// Several attributes in one pass read as one look-up each: the first of a
+// name, empty when missing, a C name ending at its NUL.
+TEST(XmlDocument, SeveralAttributesInOnePass) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc("<r b=\"2\" a=\"1\" b=\"zwei\" c=\"&#252;\"/>"));
+  ASSERT_TRUE(x.FindElem("r"));
+  std::vector<std::string_view> names = {"a", "b", "fehlt", std::string_view("c\0x", 3), "a", ""};
+  for (int i = 0; i < 20; ++i) names.push_back(i % 2 ? "c" : "d");  // more than one pass keeps apart
+  for (size_t count : {size_t{0}, size_t{1}, size_t{6}, names.size()}) {
+    std::vector<std::string_view> values(count, "alt");
+    x.GetAttribViews(names.data(), values.data(), count);
+    for (size_t k = 0; k < count; ++k) EXPECT_EQ(values[k], x.GetAttribView(names[k])) << count << " " << k;
+  }
+  EXPECT_EQ(x.GetAttribView("b"), "2");
+  std::string_view none[2] = {"x", "y"};
+  const std::string_view asked[2] = {"a", "b"};
+  XmlDocument().GetAttribViews(asked, none, 2);
+  EXPECT_EQ(none[0], "");
+  EXPECT_EQ(none[1], "");
+}
+
+TEST(XmlDocument, AttributeNamesOfAnyLength) {
+  const std::string longName(100, 'n');
+  XmlDocument x;
+  ASSERT_TRUE(x.AddElem("r"));
+  ASSERT_TRUE(x.SetAttrib(longName, "lang"));
+  ASSERT_TRUE(x.SetAttrib("a", "kurz"));
+  EXPECT_EQ(x.GetAttrib(longName), "lang");
+  EXPECT_EQ(x.GetAttrib(longName + "x"), "");
+  EXPECT_EQ(x.GetAttrib(longName.substr(1)), "");
+  EXPECT_EQ(x.GetAttrib(std::string_view("a\0b", 3)), "kurz");  // a C name ends at its NUL
+  EXPECT_FALSE(x.FindChildElem(std::string_view("a\0b", 3)));
+}
+
 TEST(XmlDocument, ByteOrderMarkIsSkipped) {
   XmlDocument x;
   ASSERT_TRUE(x.SetDoc("\xEF\xBB\xBF<?xml version=\"1.0\"?><r>1</r>"));

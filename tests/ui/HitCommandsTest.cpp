@@ -9,6 +9,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -483,6 +484,38 @@ TEST_F(HitCommands, HeaderClicksShareOneDirectionSwitch) {
   const CarContainerPtr a = dlg_->HitModel()->Hit(0), b = dlg_->HitModel()->Hit(2);
   EXPECT_EQ(dlg_->CompareHitRows(*a, *b, price), -1);
   EXPECT_EQ(dlg_->CompareHitRows(*a, *b, price + dlg_->HitModel()->columnCount()), 1);
+}
+
+// The rows the view holds (few or many) stay on their records when the list
+// is sorted.
+TEST(HitListSorting, HeldRowsFollowTheirRecords) {
+  for (const int selected : {1, 3, 16, 17, 40}) {
+    HitListModel model;
+    model.SetColumns({{"Preis", 0}});
+    CarContainerArray hits;
+    for (int i = 0; i < 60; ++i) {
+      auto h = std::make_shared<CarContainer>();
+      h->Autoname = "car " + std::to_string(i);
+      h->Preis = std::to_string((i * 37) % 61 * 100);
+      h->UpdateSortKeys();
+      hits.push_back(h);
+    }
+    model.InsertHits(hits);
+    QItemSelectionModel selection(&model);
+    std::vector<const CarContainer*> chosen;
+    for (int r = 0; r < selected; ++r) {
+      const int row = (r * 7) % 60;
+      selection.select(model.index(row, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+      chosen.push_back(model.Hit(row).get());
+    }
+    model.SortByColumn(0, true);
+    std::vector<const CarContainer*> after;
+    for (const QModelIndex& i : selection.selectedRows()) after.push_back(model.Hit(i.row()).get());
+    std::sort(chosen.begin(), chosen.end());
+    std::sort(after.begin(), after.end());
+    chosen.erase(std::unique(chosen.begin(), chosen.end()), chosen.end());
+    EXPECT_EQ(after, chosen) << selected;
+  }
 }
 
 TEST_F(HitCommands, AgentHeaderClicksSortTheAgentsHomeAgentsLastWhenRising) {
