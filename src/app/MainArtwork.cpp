@@ -194,9 +194,14 @@ QPixmap ProgramIconPixmap(int size) {
 }
 
 QIcon ProgramIcon() {
-  QIcon icon;
-  for (int size : {16, 32, 48, 64}) icon.addPixmap(ProgramIconPixmap(size));
-  return icon;
+  // Painted once: the application, the main window and the tray icon show
+  // the same pictures. Kept to the end of the process, like the windows.
+  static const QIcon* const icon = [] {
+    auto* painted = new QIcon;
+    for (int size : {16, 32, 48, 64}) painted->addPixmap(ProgramIconPixmap(size));
+    return painted;
+  }();
+  return *icon;
 }
 
 QIcon AgentRowIcon(int image) {

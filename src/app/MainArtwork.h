@@ -19,6 +19,7 @@ enum MainSkin {
 QPixmap MainSkinPixmap(int skin);
 // The program icon at the given edge length.
 QPixmap ProgramIconPixmap(int size);
+// The program icon in its four sizes; painted on the first call (UI thread).
 QIcon ProgramIcon();
 // The pictures of the agent list's first column, 16 x 16: 0 an agent, 1 one
 // that mails its hits, 2 a switched-off one, 3 the home agent.

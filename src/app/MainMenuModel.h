@@ -132,6 +132,7 @@ struct MenuEntry {
   std::vector<MenuEntry> children;
 
   bool IsPopup() const { return !separator && id == 0; }
+  bool operator==(const MenuEntry&) const = default;
   static MenuEntry Command(std::string text, int id) { return {std::move(text), id, false, {}}; }
   static MenuEntry Popup(std::string text, std::vector<MenuEntry> children) {
     return {std::move(text), 0, false, std::move(children)};

@@ -318,7 +318,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   ApplyListStyles();
   ShowHitList();
   UpdateLayout(0);
-  CreateSortList();
+  PrepareSortList();
   resize(1024, 700);
 }
 
@@ -440,13 +440,23 @@ int TamaroDlg::ButtonSkin(int id) const {
 
 // ---- Menus ----
 
+namespace {
+
+// The menu bar as the window shows it with the current settings.
+MenuModel MainMenuFromSettings() {
+  MenuModel menu = BuildMainMenu();
+  PrepareMainMenu(menu);
+  ApplyAuctionMenuItems(menu, theConfig.filterBcaVehicles);
+  return menu;
+}
+
+}  // namespace
+
 void TamaroDlg::BuildMenus() {
   ownMenus_.clear();
   menuBar()->clear();
   actions_.clear();
-  mainMenu_ = BuildMainMenu();
-  PrepareMainMenu(mainMenu_);
-  ApplyAuctionMenuItems(mainMenu_, theConfig.filterBcaVehicles);
+  mainMenu_ = MainMenuFromSettings();
   MenuModel bar = mainMenu_;
   // The commands Windows kept in the system menu get a menu of their own.
   bar.push_back(BuildSystemMenu(MainWindowTitle()));
@@ -523,7 +533,12 @@ QAction* TamaroDlg::CommandAction(int id) const {
   return it == actions_.end() ? nullptr : it->second.data();
 }
 
-void TamaroDlg::InitAuctionMenuItems() { BuildMenus(); }
+void TamaroDlg::InitAuctionMenuItems() {
+  // The constructor built the menus with the settings' defaults; the loaded
+  // settings seldom change them, and rebuilding costs the start-up time.
+  if (MainMenuFromSettings() == mainMenu_) return;
+  BuildMenus();
+}
 
 // ---- Timers ----
 

@@ -560,16 +560,24 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
  public:
 
   // ---- The sort list window "Bestandsverwaltung" (TamaroDlgSortList.cpp) ----
-  // Made with the window; set up when it first shows. The agent and hit
-  // commands (OnShowStock, OnShowSuppressedAds) reach it through SetSortList.
+  // Made when first shown or asked for, set up when it first shows. The
+  // agent and hit commands (OnShowStock, OnShowSuppressedAds) reach it
+  // through SetSortList; until it is made, they find it hidden and the list
+  // they point it at is kept for it.
+  void PrepareSortList();
   void CreateSortList();
-  dlg_sortlist* SortList() const { return sortListDlg_; }
+  dlg_sortlist* SortList() {
+    CreateSortList();
+    return sortListDlg_;
+  }
   // The exit: an open sort list writes its sizes into the view values first.
   void CloseSortList();
 
  private:
   class SortListBridge;
+  class SortListOnDemand;
   std::shared_ptr<SortListBridge> sortListBridge_;  // shared: its type is known in TamaroDlgSortList.cpp only
+  std::shared_ptr<SortListOnDemand> sortListOnDemand_;
   dlg_sortlist* sortListDlg_ = nullptr;  // a child window: goes with this one
 
  public:

@@ -3,6 +3,8 @@
 // its vehicles be dropped on the two hit lists and answers its commands with
 // the main window's hit operations (SortListBridge).
 #include <QTreeView>
+#include <optional>
+#include <string>
 
 #include "actions/VehicleActions.h"
 #include "agents/AgentListServices.h"
@@ -70,14 +72,63 @@ class TamaroDlg::SortListBridge final : public SortListHost {
   TamaroDlg& dlg_;
 };
 
+// What the agent and hit commands reach before and after the window is made.
+// Until then the window is hidden and shows nothing: the list it is pointed
+// at and whether it was refilled are kept, and the window takes those calls
+// as it is made (the commands that show it point it at its list and refill
+// it just before).
+class TamaroDlg::SortListOnDemand final : public SortListAccess {
+ public:
+  explicit SortListOnDemand(TamaroDlg& dlg) : dlg_(dlg) {}
+
+  bool IsVisible() const override { return dlg_.sortListDlg_ && dlg_.sortListDlg_->IsVisible(); }
+  void SelectList(const std::string& agentId) override {
+    if (dlg_.sortListDlg_) dlg_.sortListDlg_->SelectList(agentId);
+    else listKey_ = agentId;
+  }
+  void FillSelectionCombo() override {
+    if (dlg_.sortListDlg_) dlg_.sortListDlg_->FillSelectionCombo();
+    else comboFilled_ = true;
+  }
+  void FillList() override {
+    if (dlg_.sortListDlg_) dlg_.sortListDlg_->FillList();
+    else listFilled_ = true;
+  }
+  void ShowNormal() override {
+    dlg_.CreateSortList();
+    dlg_.sortListDlg_->ShowNormal();
+  }
+  // The window was just made: the calls it missed.
+  void Replay(dlg_sortlist& window) {
+    if (listKey_) window.SelectList(*listKey_);  // fills the combo too
+    else if (comboFilled_) window.FillSelectionCombo();
+    if (listFilled_) window.FillList();
+    listKey_.reset();
+    comboFilled_ = listFilled_ = false;
+  }
+
+ private:
+  TamaroDlg& dlg_;
+  std::optional<std::string> listKey_;
+  bool comboFilled_ = false;
+  bool listFilled_ = false;
+};
+
+void TamaroDlg::PrepareSortList() {
+  sortListOnDemand_ = std::make_shared<SortListOnDemand>(*this);
+  SetSortList(sortListOnDemand_.get());
+}
+
 void TamaroDlg::CreateSortList() {
   if (sortListDlg_) return;
   sortListBridge_ = std::make_shared<SortListBridge>(*this);
   sortListDlg_ = new dlg_sortlist(*sortListBridge_, m_tableColumns, this);
-  SetSortList(sortListDlg_);
+  // The list style the window has applied since its start.
+  if (layoutReady_) sortListDlg_->ApplyListStyle(theConfig.BigLetters);
   // Vehicles dragged from the sort list are copied into either hit list.
   sortListDlg_->AcceptDropsOn(hitList_->viewport(), "Treffer");
   sortListDlg_->AcceptDropsOn(resultGrid_->viewport(), "Treffer");
+  if (sortListOnDemand_) sortListOnDemand_->Replay(*sortListDlg_);
 }
 
 void TamaroDlg::CloseSortList() {

@@ -12,11 +12,12 @@
 // dlg_sortlistCommands.cpp) reuse the main window's hit commands through
 // SortListHost.
 //
-// Lifetime: the main window makes it at start and keeps it until it ends;
-// closing (OK, Cancel, the close box) only hides it after writing its size,
-// display mode and multi-line column widths into theViewLayout, which the
-// main window saves to viewconfig.xml at exit. The single-line column widths
-// go into the column layout (the sort list group) as the dealer drags them.
+// Lifetime: the main window makes it when it first shows it (or is asked
+// for it) and keeps it until it ends; closing (OK, Cancel, the close box)
+// only hides it after writing its size, display mode and multi-line column
+// widths into theViewLayout, which the main window saves to viewconfig.xml
+// at exit. The single-line column widths go into the column layout (the
+// sort list group) as the dealer drags them.
 //
 // UI thread only; the hit container is read while the lists are built.
 #include <QDialog>

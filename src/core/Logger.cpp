@@ -129,18 +129,6 @@ void DeleteOversizedLogsLocked() {
   });
 }
 
-// Needs both locks. Age is the time since the file was last written.
-template <typename Match>
-void DeleteOlderThanLocked(Match&& match, long long maxAgeSeconds) {
-  const long long now = static_cast<long long>(NowTime());
-  ForEachLogFile(match, [&](const fs::path& path, const struct stat& st) {
-    if (now - static_cast<long long>(st.st_mtime) > maxAgeSeconds) {
-      std::error_code ec;
-      fs::remove(path, ec);
-    }
-  });
-}
-
 // Both locks, always the log lock first.
 class BothLogLocks {
  public:
@@ -177,10 +165,21 @@ Logger::Logger(const std::string& start)
 
 void Logger::CleanUpLogs() {
   BothLogLocks locks;
-  DeleteOversizedLogsLocked();
-  DeleteOlderThanLocked([](const std::string& n) { return cp1252::StartsWithNoCase(n, "FilterReasons"); },
-                        kFilterReasonsAge);
-  DeleteOlderThanLocked(IsTxt, kOldLogAge);
+  // One pass over the folder for the three rules. Age is the time since the
+  // file was last written.
+  const auto isFilterReasons = [](const std::string& n) { return cp1252::StartsWithNoCase(n, "FilterReasons"); };
+  const long long now = static_cast<long long>(NowTime());
+  ForEachLogFile([&](const std::string& n) { return IsTxt(n) || isFilterReasons(n); },
+                 [&](const fs::path& path, const struct stat& st) {
+                   const std::string name = FromFsPath(path.filename());
+                   const long long age = now - static_cast<long long>(st.st_mtime);
+                   const bool oversized = static_cast<std::uintmax_t>(st.st_size) / kMiB > kOversizeMiB;
+                   if ((IsTxt(name) && (oversized || age > kOldLogAge)) ||
+                       (isFilterReasons(name) && age > kFilterReasonsAge)) {
+                     std::error_code ec;
+                     fs::remove(path, ec);
+                   }
+                 });
 }
 
 void Logger::Log(const std::string& text) { WriteLine(text, runLogName_); }

@@ -212,3 +212,22 @@ TEST_F(MainMenuWindow, WithoutAuctionsTheAuctionEntriesGo) {
   dlg.InitAuctionMenuItems();
   EXPECT_NE(dlg.CommandAction(ID_SHOW_AUCTIONS), nullptr);
 }
+
+// Loaded settings that leave the menus as the window built them keep the
+// menus it built: their actions stay valid and keep their states.
+TEST_F(MainMenuWindow, SettingsThatLeaveTheMenusAsBuiltKeepThem) {
+  theConfig.filterBcaVehicles = true;
+  TamaroDlg dlg;
+  QAction* about = dlg.CommandAction(ID_ABOUT);
+  QAction* mail = dlg.CommandAction(ID_MAIL_CONFIG);
+  const QList<QAction*> bar = dlg.menuBar()->actions();
+  dlg.InitAuctionMenuItems();
+  EXPECT_EQ(dlg.CommandAction(ID_ABOUT), about);
+  EXPECT_EQ(dlg.menuBar()->actions(), bar);
+  EXPECT_TRUE(about->isEnabled());
+  EXPECT_FALSE(mail->isEnabled());
+  theConfig.filterBcaVehicles = false;
+  dlg.InitAuctionMenuItems();
+  EXPECT_EQ(dlg.CommandAction(ID_SHOW_AUCTIONS), nullptr);
+  EXPECT_TRUE(dlg.CommandAction(ID_ABOUT)->isEnabled());
+}

@@ -172,3 +172,39 @@ TEST_F(MainWindowSortList, RowLinksAndMarksReachTheMainWindowsVehicleActions) {
   EXPECT_EQ(theHitContainer.GetArray()[2]->Status, 0xFF0000u);
   list->OnClose();
 }
+
+// The window is made on first use: what the agent list told the hidden
+// window before reaches it then, once, and a start that never opened it
+// ends without it and leaves its stored sizes alone.
+TEST_F(MainWindowSortList, TheWindowIsMadeOnFirstUseWithWhatItWasToldBefore) {
+  {
+    TamaroDlg dlg;
+    dlg.m_Agents = {Agent("FIRSTAGENT"), Agent("OTHERAGENT")};
+    dlg.RefreshAgentList();
+    EXPECT_EQ(dlg.findChild<dlg_sortlist*>(), nullptr);
+    // A click on the second agent points the hidden window at its list.
+    auto* agents = static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST));
+    agents->selectRow(1);
+    dlg.OnAgentListClick(agents->model()->index(1, 0));
+    EXPECT_EQ(dlg.findChild<dlg_sortlist*>(), nullptr);
+
+    dlg_sortlist* list = dlg.SortList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_EQ(list->ListKeys(), (std::vector<std::string>{"OTHERAGENT"}));
+    EXPECT_EQ(dlg.SortList(), list);
+    EXPECT_EQ(dlg.findChildren<dlg_sortlist*>().size(), 1);
+    // From now on the commands reach the window itself.
+    ASSERT_TRUE(dlg.OnCommand(ID_SHOW_STOCK));
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(SortListRows(*list), (std::vector<std::string>{"Astra", "Corsa"}));
+    list->OnClose();
+  }
+  {
+    TamaroDlg dlg;
+    theViewLayout.SortDialog.WindowWidth = 812;  // as a loaded layout holds it
+    dlg.LogOutAndTerminate();
+    EXPECT_EQ(dlg.findChild<dlg_sortlist*>(), nullptr);
+  }
+  EXPECT_EQ(theViewLayout.SortDialog.WindowWidth, 812);
+}

@@ -58,6 +58,11 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   ASSERT_TRUE(ready);
   ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
   QTest::qWait(300);  // let the first instance finish its start-up writes
+  // The libraries loaded on first use are not loaded by a start whose
+  // settings hold no passwords.
+  const std::string maps = ReadFileBytes(fs::path("/proc") / std::to_string(first.processId()) / "maps");
+  for (const char* library : {"libcurl", "libcrypto", "libssl", "libpsl"})
+    EXPECT_EQ(maps.find(library), std::string::npos) << library;
   const auto before = Listing(t.path() / "data");
   EXPECT_TRUE(fs::exists(t.path() / "data" / "Config"));
   // The icons beside the program reached the desktop's icon theme with the
