@@ -161,16 +161,17 @@ bool HasOnlyPlainCharacters(std::string_view text) {
 // What the cleaner makes of such a text: runs of blanks become one blank,
 // blanks at either end go, then the cut.
 std::string CleanBlanks(std::string_view text, bool cutTo255) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t word = text.find_first_not_of(' ');
-  while (word != std::string_view::npos) {
-    const std::size_t blank = text.find(' ', word);
-    out.append(text.substr(word, blank - word));
-    if (blank == std::string_view::npos) break;
-    word = text.find_first_not_of(' ', blank);
-    if (word != std::string_view::npos) out += ' ';
+  std::string out(text.size(), '\0');
+  char* w = out.data();
+  const char* s = text.data();
+  const char* const end = s + text.size();
+  while (s < end && *s == ' ') ++s;
+  while (s < end) {
+    while (s < end && *s != ' ') *w++ = *s++;
+    while (s < end && *s == ' ') ++s;
+    if (s < end) *w++ = ' ';
   }
+  out.resize(static_cast<std::size_t>(w - out.data()));
   if (cutTo255 && out.size() > 255) out.resize(255);
   return out;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -174,7 +175,10 @@ class MESALookUpManager::KeyIndex {
   }
 
   const HierarchicalLookupData* Find(std::string_view key, int classId) const {
-    key = TrimSpace(key);
+    // Trimmed as TrimSpace does (cp1252::IsSpace), without a call per byte.
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!key.empty() && space(key.front())) key.remove_prefix(1);
+    while (!key.empty() && space(key.back())) key.remove_suffix(1);
     // Keys are short: folded on the stack, a long one in a string.
     char small[64];
     std::string large;
@@ -205,11 +209,22 @@ class MESALookUpManager::KeyIndex {
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
-  // FNV-1a, folded so that the low bits (the slot) see every byte.
+  // Eight bytes at a time (keys are short), mixed so that the low bits (the
+  // slot) see every byte.
   static std::size_t HashOf(std::string_view s) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
+    std::uint64_t h = 14695981039346656037ull ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, s.data() + i, 8);
+      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
   }
   static const std::array<char, 256>& UpperTable() {
     static const std::array<char, 256> table = [] {

@@ -5,9 +5,13 @@
 // way: the same elements, the same attribute values (references resolved by
 // XmlUnescape, as the layer does), the same text of the description (blank
 // text kept only where the layer keeps it).
+#include <emmintrin.h>
+
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "mobile/MobileAdValues.h"
 #include "platform/XmlDocument.h"
@@ -29,6 +33,66 @@ constexpr std::array<unsigned char, 256> kChars = [] {
 }();
 
 bool Is(char c, unsigned char what) { return (kChars[static_cast<unsigned char>(c)] & what) != 0; }
+
+// The end of the name that starts at p: sixteen bytes at a time while they
+// lie inside the text, then byte by byte up to the text's closing zero.
+const char* NameEnd(const char* p, const char* end) {
+  const __m128i lowA = _mm_set1_epi8('a' - 1), highZ = _mm_set1_epi8('z' + 1), caseBit = _mm_set1_epi8(0x20);
+  // "-", ".", "/", digits and ":" are 0x2D to 0x3A; "/" is no name character.
+  const __m128i lowDash = _mm_set1_epi8(0x2C), highColon = _mm_set1_epi8(0x3B);
+  const __m128i slash = _mm_set1_epi8('/'), underscore = _mm_set1_epi8('_');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i folded = _mm_or_si128(v, caseBit);
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, lowA), _mm_cmplt_epi8(folded, highZ));
+    const __m128i punct = _mm_andnot_si128(_mm_cmpeq_epi8(v, slash),
+                                           _mm_and_si128(_mm_cmpgt_epi8(v, lowDash), _mm_cmplt_epi8(v, highColon)));
+    const __m128i name = _mm_or_si128(_mm_or_si128(letter, punct), _mm_cmpeq_epi8(v, underscore));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu;
+    if (other) return p + __builtin_ctz(other);
+  }
+  while (Is(*p, kNameChar)) ++p;
+  return p;
+}
+
+// The first `quote` at or after p (null when there is none); `reference`
+// tells whether a "&" comes before it.
+const char* ValueEnd(const char* p, const char* end, char quote, bool& reference) {
+  const __m128i q = _mm_set1_epi8(quote), amp = _mm_set1_epi8('&');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, q)));
+    const unsigned amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)));
+    if (quotes) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(quotes));
+      if (amps & ((1u << at) - 1)) reference = true;
+      return p + at;
+    }
+    if (amps) reference = true;
+  }
+  for (; p < end; ++p) {
+    if (*p == quote) return p;
+    if (*p == '&') reference = true;
+  }
+  return nullptr;
+}
+
+// The names compared here are short: eight bytes at a time, inline.
+bool SameName(std::string_view a, const char* b) {
+  std::size_t n = a.size();
+  const char* x = a.data();
+  for (; n >= 8; n -= 8, x += 8, b += 8) {
+    std::uint64_t u, v;
+    std::memcpy(&u, x, 8);
+    std::memcpy(&v, b, 8);
+    if (u != v) return false;
+  }
+  for (; n > 0; --n)
+    if (*x++ != *b++) return false;
+  return true;
+}
+
+bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && SameName(a, b.data()); }
 
 // What an open element is to the reader.
 enum class Part : unsigned char {
@@ -214,7 +278,6 @@ class Scanner {
   }
 
   std::string_view Resolved(std::string_view raw) {
-    if (!std::memchr(raw.data(), '&', raw.size())) return raw;
     store_.push_front(XmlUnescape(raw));
     return store_.front();
   }
@@ -222,13 +285,13 @@ class Scanner {
   // After "<" of a start tag, the name's first character checked.
   bool StartTag() {
     const char* name = p_;
-    while (Is(*p_, kNameChar)) ++p_;
+    p_ = NameEnd(p_, end_);
     const std::string_view tag(name, static_cast<std::size_t>(p_ - name));
     Frame& parent = stack_[depth_ - 1];
     const ChildRule* rule = nullptr;
     const std::span<const ChildRule> rules = RulesOf(parent.part);
     for (std::size_t i = 0; i < rules.size(); ++i) {
-      if (rules[i].name != tag) continue;
+      if (!SameName(rules[i].name, tag)) continue;
       if (rules[i].every) {
         rule = &rules[i];
       } else if (!(parent.taken & (1u << i))) {
@@ -260,7 +323,7 @@ class Scanner {
       }
       if (p_ == before || !Is(*p_, kNameStart)) return false;
       const char* attribName = p_;
-      while (Is(*p_, kNameChar)) ++p_;
+      p_ = NameEnd(p_, end_);
       const std::string_view attrib(attribName, static_cast<std::size_t>(p_ - attribName));
       SkipSpace();
       if (*p_ != '=') return false;
@@ -269,15 +332,17 @@ class Scanner {
       const char quote = *p_;
       if (quote != '"' && quote != '\'') return false;
       const char* value = ++p_;
-      const char* close = static_cast<const char*>(std::memchr(value, quote, static_cast<std::size_t>(end_ - value)));
+      bool reference = false;
+      const char* close = ValueEnd(value, end_, quote, reference);
       if (!close) return false;
+      const std::string_view raw(value, static_cast<std::size_t>(close - value));
       p_ = close + 1;
       if (!rule) continue;
       for (std::size_t i = 0; i < rule->attribs.size(); ++i) {
         const AttribRule& a = rule->attribs[i];
-        if (a.slot < 0 || (filled & (1u << i)) || a.name != attrib) continue;
+        if (a.slot < 0 || (filled & (1u << i)) || !SameName(a.name, attrib)) continue;
         filled |= 1u << i;
-        slot_[a.slot] = Resolved(std::string_view(value, static_cast<std::size_t>(close - value)));
+        slot_[a.slot] = reference ? Resolved(raw) : raw;
         break;
       }
     }
@@ -295,7 +360,7 @@ class Scanner {
   bool EndTag() {
     const Frame& open = stack_[depth_ - 1];
     const std::size_t size = open.name.size();
-    if (static_cast<std::size_t>(end_ - p_) < size || std::memcmp(p_, open.name.data(), size) != 0) return false;
+    if (static_cast<std::size_t>(end_ - p_) < size || !SameName(open.name, p_)) return false;
     p_ += size;
     if (Is(*p_, kNameChar)) return false;
     SkipSpace();
@@ -315,14 +380,38 @@ class Scanner {
       lineEnd = lineEnd || *c == '\r' || *c == '\n';
     }
     if (blank && (lineEnd || from != contentStart_ || to[1] != '/')) return;
-    const std::string_view text(from, static_cast<std::size_t>(to - from));
-    if (std::memchr(from, '&', text.size())) values_.description += XmlUnescape(text);
-    else values_.description.append(text);
+    AppendResolved(values_.description, std::string_view(from, static_cast<std::size_t>(to - from)));
+  }
+
+  // XmlUnescape(text) appended to `out`. The piece from one "&" to the next
+  // resolves on its own (a reference holds no "&"), and the named entities,
+  // the usual ones in a description, are taken here without a call.
+  static void AppendResolved(std::string& out, std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    for (;;) {
+      const std::size_t amp = text.find('&');
+      out.append(text.substr(0, amp));
+      if (amp == std::string_view::npos) return;
+      text.remove_prefix(amp);
+      bool named = false;
+      for (const auto& [entity, c] : kNamed) {
+        if (!text.starts_with(entity)) continue;
+        out += c;
+        text.remove_prefix(entity.size());
+        named = true;
+        break;
+      }
+      if (named) continue;
+      const std::string_view piece = text.substr(0, text.find('&', 1));
+      out += XmlUnescape(piece);
+      text.remove_prefix(piece.size());
+    }
   }
 
   // From inside an element to the end of the next piece of markup.
   bool Content() {
-    const char* lt = static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
+    const char* lt = *p_ == '<' ? p_ : static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
     if (!lt) return false;
     const bool description = stack_[depth_ - 1].part == Part::Description;
     if (description && lt > p_) DescriptionText(p_, lt);

@@ -279,8 +279,9 @@ VehicleDetails FinishAdRecord(const AdValues& v) {
 
 VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
   if (IsBlank(document)) return {};
-  VehicleDetails d;
-  if (ParseQuick(document, d)) return d;
+  AdValues values;
+  std::forward_list<std::string> store;
+  if (ScanAdDocument(document, values, store)) return FinishAdRecord(values);
   return ParseTree(document);
 }
 
