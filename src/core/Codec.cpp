@@ -3,6 +3,8 @@
 #include <openssl/evp.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -140,6 +142,20 @@ bool KeptByCleaner(unsigned char c) {
 
 namespace {
 
+// Tests on eight bytes at once (exact as yes/no answers).
+constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
+
+std::uint64_t Block(const char* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+bool HasZeroByte(std::uint64_t x) { return ((x - kLowBits) & ~x & kHighBits) != 0; }
+bool HasByte(std::uint64_t x, unsigned char c) { return HasZeroByte(x ^ (kLowBits * c)); }
+// A byte below n (n at most 128).
+bool HasByteBelow(std::uint64_t x, unsigned char n) { return ((x - kLowBits * n) & ~x & kHighBits) != 0; }
+
 // A text of which the cleaner changes only the blanks: printable ASCII and
 // the kept letters (umlauts, ß, €) without entity, escape or quote
 // characters. No step of its lists matches such a text and its character
@@ -153,41 +169,75 @@ bool HasOnlyPlainCharacters(std::string_view text) {
     for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) plain[c] = true;
     return plain;
   }();
-  for (char c : text)
-    if (!kPlain[static_cast<unsigned char>(c)]) return false;
+  // Eight bytes at a time while they are plain ASCII; a block with anything
+  // else (an umlaut, say) goes through the table.
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t x = Block(text.data() + i);
+    if (!(x & kHighBits) && !HasByteBelow(x, 0x20) && !HasByte(x, 0x7F) && !HasByte(x, '&') && !HasByte(x, '<') &&
+        !HasByte(x, '>') && !HasByte(x, '\\') && !HasByte(x, '%') && !HasByte(x, '\''))
+      continue;
+    for (std::size_t j = i; j < i + 8; ++j)
+      if (!kPlain[static_cast<unsigned char>(text[j])]) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (!kPlain[static_cast<unsigned char>(text[i])]) return false;
   return true;
 }
 
 // What the cleaner makes of such a text: runs of blanks become one blank,
 // blanks at either end go, then the cut.
 std::string CleanBlanks(std::string_view text, bool cutTo255) {
-  std::string out(text.size(), '\0');
-  char* w = out.data();
-  const char* s = text.data();
-  const char* const end = s + text.size();
-  while (s < end && *s == ' ') ++s;
-  while (s < end) {
-    while (s < end && *s != ' ') *w++ = *s++;
-    while (s < end && *s == ' ') ++s;
-    if (s < end) *w++ = ' ';
+  std::string out;
+  out.reserve(text.size());
+  std::size_t word = text.find_first_not_of(' ');
+  while (word != std::string_view::npos) {
+    const std::size_t blank = text.find(' ', word);
+    out.append(text.substr(word, blank - word));
+    if (blank == std::string_view::npos) break;
+    word = text.find_first_not_of(' ', blank);
+    if (word != std::string_view::npos) out += ' ';
   }
-  out.resize(static_cast<std::size_t>(w - out.data()));
   if (cutTo255 && out.size() > 255) out.resize(255);
   return out;
+}
+
+// Whether CleanBlanks changes anything but the length: a blank at either end
+// or two blanks in a row.
+bool HasBlanksToClean(std::string_view text) {
+  if (text.empty()) return false;
+  if (text.front() == ' ' || text.back() == ' ') return true;
+  const std::uint64_t blanks = kLowBits * ' ';
+  std::size_t i = 0;
+  for (; i + 9 <= text.size(); i += 8)  // a byte and the one after it both blank
+    if (HasZeroByte((Block(text.data() + i) ^ blanks) | (Block(text.data() + i + 1) ^ blanks))) return true;
+  for (++i; i < text.size(); ++i)
+    if (text[i] == ' ' && text[i - 1] == ' ') return true;
+  return false;
 }
 
 // A text DecodeHtmlEntitiesShort gives back unchanged: every step starts from
 // an entity, a percent escape or a byte above 127.
 bool IsShortCleanAlready(std::string_view text) {
-  for (char c : text)
+  std::size_t i = 0;
+  for (; i + 8 <= text.size(); i += 8) {
+    const std::uint64_t x = Block(text.data() + i);
+    if ((x & kHighBits) || HasByte(x, '&') || HasByte(x, '%')) return false;
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80) return false;
+  }
   return true;
 }
 
 }  // namespace
 
 std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
-  if (HasOnlyPlainCharacters(input)) return CleanBlanks(input, cutTo255);
+  if (HasOnlyPlainCharacters(input)) {
+    if (HasBlanksToClean(input)) return CleanBlanks(input, cutTo255);
+    return std::string(cutTo255 && input.size() > 255 ? input.substr(0, 255) : input);
+  }
   std::string text(input);
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte

@@ -188,7 +188,19 @@ class MESALookUpManager::KeyIndex {
       folded = large.data();
     }
     const std::array<char, 256>& upper = UpperTable();
-    for (std::size_t i = 0; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
+    std::size_t i = 0;
+    // Eight ASCII bytes at a time: a to z lose the case bit, as the table has it.
+    for (; i + 8 <= key.size(); i += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, key.data() + i, 8);
+      if (chunk & 0x8080808080808080ull) break;
+      const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
+      const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
+      const std::uint64_t lower = fromA & ~pastZ & 0x8080808080808080ull;
+      chunk ^= lower >> 2;
+      std::memcpy(folded + i, &chunk, 8);
+    }
+    for (; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
     const std::string_view wanted(folded, key.size());
     const std::size_t hash = HashOf(wanted);
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
@@ -221,7 +233,7 @@ class MESALookUpManager::KeyIndex {
       h ^= h >> 29;
     }
     std::uint64_t tail = 0;
-    if (i < s.size()) std::memcpy(&tail, s.data() + i, s.size() - i);
+    for (std::size_t j = i; j < s.size(); ++j) tail |= std::uint64_t{static_cast<unsigned char>(s[j])} << (8 * (j - i));
     h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
     return static_cast<std::size_t>(h);

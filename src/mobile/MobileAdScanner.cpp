@@ -323,7 +323,7 @@ class Scanner {
       }
       if (p_ == before || !Is(*p_, kNameStart)) return false;
       const char* attribName = p_;
-      p_ = NameEnd(p_, end_);
+      while (Is(*p_, kNameChar)) ++p_;  // short names: no use for NameEnd's blocks
       const std::string_view attrib(attribName, static_cast<std::size_t>(p_ - attribName));
       SkipSpace();
       if (*p_ != '=') return false;
