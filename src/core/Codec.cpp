@@ -202,11 +202,8 @@ std::string CleanBlanks(std::string_view text, bool cutTo255) {
   return out;
 }
 
-// Whether CleanBlanks changes anything but the length: a blank at either end
-// or two blanks in a row.
-bool HasBlanksToClean(std::string_view text) {
-  if (text.empty()) return false;
-  if (text.front() == ' ' || text.back() == ' ') return true;
+// Two blanks in a row.
+bool HasBlankRun(std::string_view text) {
   const std::uint64_t blanks = kLowBits * ' ';
   std::size_t i = 0;
   for (; i + 9 <= text.size(); i += 8)  // a byte and the one after it both blank
@@ -235,8 +232,12 @@ bool IsShortCleanAlready(std::string_view text) {
 
 std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
   if (HasOnlyPlainCharacters(input)) {
-    if (HasBlanksToClean(input)) return CleanBlanks(input, cutTo255);
-    return std::string(cutTo255 && input.size() > 255 ? input.substr(0, 255) : input);
+    // Without runs of blanks inside, cleaning only trims the ends.
+    std::string_view trimmed = input;
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    if (HasBlankRun(trimmed)) return CleanBlanks(input, cutTo255);
+    return std::string(cutTo255 && trimmed.size() > 255 ? trimmed.substr(0, 255) : trimmed);
   }
   std::string text(input);
 

@@ -77,18 +77,26 @@ const char* ValueEnd(const char* p, const char* end, char quote, bool& reference
   return nullptr;
 }
 
-// The names compared here are short: eight bytes at a time, inline.
+// The names compared here are short: whole words at a time, inline (the
+// last word may overlap the one before it).
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 bool SameName(std::string_view a, const char* b) {
-  std::size_t n = a.size();
+  const std::size_t n = a.size();
   const char* x = a.data();
-  for (; n >= 8; n -= 8, x += 8, b += 8) {
-    std::uint64_t u, v;
-    std::memcpy(&u, x, 8);
-    std::memcpy(&v, b, 8);
-    if (u != v) return false;
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (Load<std::uint64_t>(x + i) != Load<std::uint64_t>(b + i)) return false;
+    return Load<std::uint64_t>(x + n - 8) == Load<std::uint64_t>(b + n - 8);
   }
-  for (; n > 0; --n)
-    if (*x++ != *b++) return false;
+  if (n >= 4) return Load<std::uint32_t>(x) == Load<std::uint32_t>(b) && Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (x[i] != b[i]) return false;
   return true;
 }
 
@@ -301,8 +309,9 @@ class Scanner {
       break;
     }
     if (rule) {
-      for (const AttribRule& a : rule->attribs)
-        if (a.slot >= 0) slot_[a.slot] = {};
+      if (rule->every)  // the values of the one before
+        for (const AttribRule& a : rule->attribs)
+          if (a.slot >= 0) slot_[a.slot] = {};
       if (rule->part == Part::Vehicle) values_.hasVehicle = true;
       if (rule->part == Part::Specifics) values_.hasSpecifics = true;
     }
@@ -322,9 +331,20 @@ class Scanner {
         break;
       }
       if (p_ == before || !Is(*p_, kNameStart)) return false;
-      const char* attribName = p_;
-      while (Is(*p_, kNameChar)) ++p_;  // short names: no use for NameEnd's blocks
-      const std::string_view attrib(attribName, static_cast<std::size_t>(p_ - attribName));
+      // A name the rule wants is matched in place; any other is stepped over.
+      int wanted = -1;
+      if (rule) {
+        for (std::size_t i = 0; i < rule->attribs.size() && rule->attribs[i].slot >= 0; ++i) {
+          const std::string_view name = rule->attribs[i].name;
+          if (static_cast<std::size_t>(end_ - p_) < name.size() || !SameName(name, p_) || Is(p_[name.size()], kNameChar))
+            continue;
+          wanted = static_cast<int>(i);
+          p_ += name.size();
+          break;
+        }
+      }
+      if (wanted < 0)
+        while (Is(*p_, kNameChar)) ++p_;
       SkipSpace();
       if (*p_ != '=') return false;
       ++p_;
@@ -337,14 +357,9 @@ class Scanner {
       if (!close) return false;
       const std::string_view raw(value, static_cast<std::size_t>(close - value));
       p_ = close + 1;
-      if (!rule) continue;
-      for (std::size_t i = 0; i < rule->attribs.size(); ++i) {
-        const AttribRule& a = rule->attribs[i];
-        if (a.slot < 0 || (filled & (1u << i)) || !SameName(a.name, attrib)) continue;
-        filled |= 1u << i;
-        slot_[a.slot] = reference ? Resolved(raw) : raw;
-        break;
-      }
+      if (wanted < 0 || (filled & (1u << wanted))) continue;
+      filled |= 1u << wanted;
+      slot_[rule->attribs[wanted].slot] = reference ? Resolved(raw) : raw;
     }
     if (rule && rule->then == Then::Feature) AddFeature(values_, slot_[kFeatureKey]);
     if (rule && rule->then == Then::Representation)

@@ -74,8 +74,9 @@ void AddFeature(AdValues& values, std::string_view key);
 // large one.
 void AddRepresentation(AdValues& values, std::string_view size, std::string_view url);
 
-// The detail record of the values; readState 1 with a title, else 2.
-VehicleDetails FinishAdRecord(const AdValues& values);
+// The detail record of the values (their lists are moved into it); readState
+// 1 with a title, else 2.
+VehicleDetails FinishAdRecord(AdValues& values);
 
 // Reads a document of the plain form in one pass: an optional XML
 // declaration, one root element, inside it elements, text, comments and CDATA

@@ -29,10 +29,11 @@ std::string ShortMonth(const std::string& value) {
   return value.substr(5, 2) + "/" + value.substr(2, 2);
 }
 
-// Trimmed, one trailing "," dropped.
-std::string TrimList(const std::string& list) {
-  std::string text = record_convert::Trim(list);
-  if (!text.empty() && text.back() == ',') text.pop_back();
+// Trimmed (record_convert::Trim), one trailing "," dropped.
+std::string_view TrimList(std::string_view text) {
+  while (!text.empty() && cp1252::IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && cp1252::IsSpace(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.back() == ',') text.remove_suffix(1);
   return text;
 }
 
@@ -178,10 +179,10 @@ void AddFeature(AdValues& values, std::string_view key) {
 }
 
 void AddRepresentation(AdValues& values, std::string_view size, std::string_view url) {
-  if (size == "L") values.images.append(url).append("|");
+  if (size.size() == 1 && size[0] == 'L') values.images.append(url).append("|");
 }
 
-VehicleDetails FinishAdRecord(const AdValues& v) {
+VehicleDetails FinishAdRecord(AdValues& v) {
   VehicleDetails d;
   d.adId = v[kAdId];
   d.creationDate = v[kCreationDate];
@@ -222,7 +223,7 @@ VehicleDetails FinishAdRecord(const AdValues& v) {
   d.power = power + " kW";
   d.climatisation = translate.TranslateClimatisation(climatisationKey);
 
-  std::string images = v.images;
+  std::string images = std::move(v.images);
   std::string price(v[kPrice]);
   d.vatable = v[kVatable] == "true";
 
