@@ -2,6 +2,7 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -23,9 +24,27 @@ std::string U8(std::string_view cp1252Text) { return cp1252::Cp1252ToUtf8(cp1252
 
 // Replaces every occurrence of from by to, left to right, without looking at
 // what was just written (one pass over the whole text).
+// text.find(from, start) for the short patterns of the lists: the first
+// byte through memchr, the rest compared in place.
+std::size_t Find(const std::string& text, std::string_view from, std::size_t start) {
+  const char* const begin = text.data();
+  const char* const last = begin + text.size();  // one past the end
+  const std::size_t rest = from.size() - 1;
+  const char* p = begin + std::min(start, text.size());
+  while (static_cast<std::size_t>(last - p) > rest) {
+    p = static_cast<const char*>(std::memchr(p, from[0], static_cast<std::size_t>(last - p) - rest));
+    if (!p) break;
+    std::size_t i = 1;
+    while (i <= rest && p[i] == from[i]) ++i;
+    if (i > rest) return static_cast<std::size_t>(p - begin);
+    ++p;
+  }
+  return std::string::npos;
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
-  std::size_t pos = text.find(from);
+  std::size_t pos = Find(text, from, 0);
   if (pos == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
@@ -34,7 +53,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     out.append(text, start, pos - start);
     out.append(to);
     start = pos + from.size();
-    pos = text.find(from, start);
+    pos = Find(text, from, start);
   }
   out.append(text, start, std::string::npos);
   text.swap(out);
