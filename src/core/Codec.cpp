@@ -1,10 +1,10 @@
 #include "core/Codec.h"
 
+#include <emmintrin.h>
 #include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -161,20 +161,6 @@ bool KeptByCleaner(unsigned char c) {
 
 namespace {
 
-// Tests on eight bytes at once (exact as yes/no answers).
-constexpr std::uint64_t kLowBits = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x8080808080808080ull;
-
-std::uint64_t Block(const char* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  return x;
-}
-bool HasZeroByte(std::uint64_t x) { return ((x - kLowBits) & ~x & kHighBits) != 0; }
-bool HasByte(std::uint64_t x, unsigned char c) { return HasZeroByte(x ^ (kLowBits * c)); }
-// A byte below n (n at most 128).
-bool HasByteBelow(std::uint64_t x, unsigned char n) { return ((x - kLowBits * n) & ~x & kHighBits) != 0; }
-
 // A text of which the cleaner changes only the blanks: printable ASCII and
 // the kept letters (umlauts, ß, €) without entity, escape or quote
 // characters. No step of its lists matches such a text and its character
@@ -188,15 +174,17 @@ bool HasOnlyPlainCharacters(std::string_view text) {
     for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) plain[c] = true;
     return plain;
   }();
-  // Eight bytes at a time while they are plain ASCII; a block with anything
+  // Sixteen bytes at a time while they are plain ASCII; a block with anything
   // else (an umlaut, say) goes through the table.
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t x = Block(text.data() + i);
-    if (!(x & kHighBits) && !HasByteBelow(x, 0x20) && !HasByte(x, 0x7F) && !HasByte(x, '&') && !HasByte(x, '<') &&
-        !HasByte(x, '>') && !HasByte(x, '\\') && !HasByte(x, '%') && !HasByte(x, '\''))
-      continue;
-    for (std::size_t j = i; j < i + 8; ++j)
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // Signed compare: bytes above 127 count as below 32 too.
+    __m128i odd = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    for (const char c : {'\x7F', '&', '<', '>', '\\', '%', '\''})
+      odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    if (_mm_movemask_epi8(odd) == 0) continue;
+    for (std::size_t j = i; j < i + 16; ++j)
       if (!kPlain[static_cast<unsigned char>(text[j])]) return false;
   }
   for (; i < text.size(); ++i)
@@ -223,12 +211,18 @@ std::string CleanBlanks(std::string_view text, bool cutTo255) {
 
 // Two blanks in a row.
 bool HasBlankRun(std::string_view text) {
-  const std::uint64_t blanks = kLowBits * ' ';
+  unsigned carry = 0;  // the last byte of the block before was a blank
   std::size_t i = 0;
-  for (; i + 9 <= text.size(); i += 8)  // a byte and the one after it both blank
-    if (HasZeroByte((Block(text.data() + i) ^ blanks) | (Block(text.data() + i + 1) ^ blanks))) return true;
-  for (++i; i < text.size(); ++i)
-    if (text[i] == ' ' && text[i - 1] == ' ') return true;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    if (blanks & ((blanks << 1) | carry)) return true;
+    carry = blanks >> 15;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == ' ' && (carry || (i > 0 && text[i - 1] == ' '))) return true;
+    carry = 0;
+  }
   return false;
 }
 
@@ -236,9 +230,10 @@ bool HasBlankRun(std::string_view text) {
 // an entity, a percent escape or a byte above 127.
 bool IsShortCleanAlready(std::string_view text) {
   std::size_t i = 0;
-  for (; i + 8 <= text.size(); i += 8) {
-    const std::uint64_t x = Block(text.data() + i);
-    if ((x & kHighBits) || HasByte(x, '&') || HasByte(x, '%')) return false;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('%')));
+    if (_mm_movemask_epi8(_mm_or_si128(v, marks)) != 0) return false;  // the sign bit: above 127 or a mark
   }
   for (; i < text.size(); ++i) {
     const char c = text[i];
