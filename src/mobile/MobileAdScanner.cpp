@@ -86,7 +86,7 @@ Word Load(const char* p) {
   return w;
 }
 
-bool SameName(std::string_view a, const char* b) {
+[[gnu::always_inline]] inline bool SameName(std::string_view a, const char* b) {
   const std::size_t n = a.size();
   const char* x = a.data();
   if (n >= 8) {
@@ -100,7 +100,9 @@ bool SameName(std::string_view a, const char* b) {
   return true;
 }
 
-bool SameName(std::string_view a, std::string_view b) { return a.size() == b.size() && SameName(a, b.data()); }
+[[gnu::always_inline]] inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameName(a, b.data());
+}
 
 // What an open element is to the reader.
 enum class Part : unsigned char {
