@@ -467,5 +467,9 @@ class Scanner {
 }  // namespace
 
 bool ScanAdDocument(const std::string& text, AdValues& values, std::forward_list<std::string>& store) {
+  // Room for the lists of a full ad at once instead of growing them step by step.
+  values.features.reserve(512);
+  values.images.reserve(1024);
+  values.description.reserve(1024);
   return Scanner(text, values, store).Run();
 }
