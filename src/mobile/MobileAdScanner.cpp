@@ -321,6 +321,7 @@ class Scanner {
     bool empty = false;
     for (;;) {
       const char* before = p_;
+      if (*p_ == ' ') ++p_;  // the usual single blank before an attribute
       SkipSpace();
       if (*p_ == '>') {
         ++p_;
@@ -347,10 +348,10 @@ class Scanner {
       }
       if (wanted < 0)
         while (Is(*p_, kNameChar)) ++p_;
-      SkipSpace();
+      if (*p_ != '=') SkipSpace();  // blanks around "=" are rare
       if (*p_ != '=') return false;
       ++p_;
-      SkipSpace();
+      if (*p_ != '"' && *p_ != '\'') SkipSpace();
       const char quote = *p_;
       if (quote != '"' && quote != '\'') return false;
       const char* value = ++p_;
