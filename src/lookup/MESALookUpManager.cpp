@@ -179,13 +179,12 @@ class MESALookUpManager::KeyIndex {
     const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
     while (!key.empty() && space(key.front())) key.remove_prefix(1);
     while (!key.empty() && space(key.back())) key.remove_suffix(1);
-    // Keys are short: folded on the stack, a long one in a string; eight
-    // zero bytes follow the key, so its last word reads in one load.
-    char small[72];
+    // Keys are short: folded on the stack, a long one in a string.
+    char small[64];
     std::string large;
     char* folded = small;
-    if (key.size() + 8 > sizeof small) {
-      large.resize(key.size() + 8);
+    if (key.size() > sizeof small) {
+      large.resize(key.size());
       folded = large.data();
     }
     const std::array<char, 256>& upper = UpperTable();
@@ -202,9 +201,8 @@ class MESALookUpManager::KeyIndex {
       std::memcpy(folded + i, &chunk, 8);
     }
     for (; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
-    std::memset(folded + key.size(), 0, 8);
     const std::string_view wanted(folded, key.size());
-    const std::size_t hash = HashOfPadded(wanted);
+    const std::size_t hash = HashOf(wanted);
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
       const Entry& e = entries_[slots_[slot]];
       if (e.hash != hash || e.key != wanted) continue;
@@ -237,21 +235,6 @@ class MESALookUpManager::KeyIndex {
     std::uint64_t tail = 0;
     for (std::size_t j = i; j < s.size(); ++j) tail |= std::uint64_t{static_cast<unsigned char>(s[j])} << (8 * (j - i));
     h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h);
-  }
-  // HashOf of a key followed by eight zero bytes, its tail read as one word.
-  static std::size_t HashOfPadded(std::string_view s) {
-    std::uint64_t h = 14695981039346656037ull ^ s.size();
-    std::size_t i = 0;
-    std::uint64_t chunk;
-    for (; i + 8 <= s.size(); i += 8) {
-      std::memcpy(&chunk, s.data() + i, 8);
-      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-    }
-    std::memcpy(&chunk, s.data() + i, 8);
-    h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
     return static_cast<std::size_t>(h);
   }
