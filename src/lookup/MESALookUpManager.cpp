@@ -188,21 +188,35 @@ class MESALookUpManager::KeyIndex {
       folded = large.data();
     }
     const std::array<char, 256>& upper = UpperTable();
+    // Folded and hashed (as HashOf) in one pass, eight bytes at a time: in
+    // ASCII, a to z lose the case bit, as the table has it.
+    std::uint64_t h = 14695981039346656037ull ^ key.size();
     std::size_t i = 0;
-    // Eight ASCII bytes at a time: a to z lose the case bit, as the table has it.
     for (; i + 8 <= key.size(); i += 8) {
       std::uint64_t chunk;
       std::memcpy(&chunk, key.data() + i, 8);
-      if (chunk & 0x8080808080808080ull) break;
-      const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
-      const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
-      const std::uint64_t lower = fromA & ~pastZ & 0x8080808080808080ull;
-      chunk ^= lower >> 2;
+      if (!(chunk & 0x8080808080808080ull)) {
+        const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
+        const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
+        chunk ^= (fromA & ~pastZ & 0x8080808080808080ull) >> 2;
+      } else {
+        chunk = 0;
+        for (std::size_t j = 0; j < 8; ++j)
+          chunk |= std::uint64_t{static_cast<unsigned char>(upper[static_cast<unsigned char>(key[i + j])])} << (8 * j);
+      }
       std::memcpy(folded + i, &chunk, 8);
+      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
     }
-    for (; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
+    std::uint64_t tail = 0;
+    for (std::size_t j = i; j < key.size(); ++j) {
+      folded[j] = upper[static_cast<unsigned char>(key[j])];
+      tail |= std::uint64_t{static_cast<unsigned char>(folded[j])} << (8 * (j - i));
+    }
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    const std::size_t hash = static_cast<std::size_t>(h);
     const std::string_view wanted(folded, key.size());
-    const std::size_t hash = HashOf(wanted);
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
       const Entry& e = entries_[slots_[slot]];
       if (e.hash != hash || e.key != wanted) continue;
@@ -222,7 +236,7 @@ class MESALookUpManager::KeyIndex {
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
   // Eight bytes at a time (keys are short), mixed so that the low bits (the
-  // slot) see every byte.
+  // slot) see every byte. Find computes the same while it folds the key.
   static std::size_t HashOf(std::string_view s) {
     std::uint64_t h = 14695981039346656037ull ^ s.size();
     std::size_t i = 0;
