@@ -77,6 +77,21 @@ const char* ValueEnd(const char* p, const char* end, char quote, bool& reference
   return nullptr;
 }
 
+// text.find(c) for the short distances between references: sixteen bytes
+// at a time, inline.
+std::size_t FindByte(std::string_view text, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
+      return i + static_cast<unsigned>(__builtin_ctz(hits));
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
 // The names compared here are short: whole words at a time, inline (the
 // last word may overlap the one before it).
 template <class Word>
@@ -408,7 +423,7 @@ class Scanner {
     static constexpr std::pair<std::string_view, char> kNamed[] = {
         {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
     for (;;) {
-      const std::size_t amp = text.find('&');
+      const std::size_t amp = FindByte(text, '&');
       out.append(text.substr(0, amp));
       if (amp == std::string_view::npos) return;
       text.remove_prefix(amp);
