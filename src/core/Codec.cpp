@@ -24,16 +24,28 @@ std::string U8(std::string_view cp1252Text) { return cp1252::Cp1252ToUtf8(cp1252
 
 // Replaces every occurrence of from by to, left to right, without looking at
 // what was just written (one pass over the whole text).
-// text.find(from, start) for the short patterns of the lists: the first
-// byte through memchr, the rest compared in place.
+// text.find(from, start) for the short patterns of the lists: candidates for
+// the first byte sixteen bytes at a time, the rest compared in place.
 std::size_t Find(const std::string& text, std::string_view from, std::size_t start) {
-  const char* const begin = text.data();
-  const char* const last = begin + text.size();  // one past the end
   const std::size_t rest = from.size() - 1;
+  if (text.size() <= rest) return std::string::npos;
+  const char* const begin = text.data();
+  const char* const stop = begin + (text.size() - rest);  // a match starts before it
+  const __m128i first = _mm_set1_epi8(from[0]);
   const char* p = begin + std::min(start, text.size());
-  while (static_cast<std::size_t>(last - p) > rest) {
-    p = static_cast<const char*>(std::memchr(p, from[0], static_cast<std::size_t>(last - p) - rest));
-    if (!p) break;
+  while (p < stop) {
+    if (stop - p >= 16) {
+      const unsigned hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first)));
+      if (!hits) {
+        p += 16;
+        continue;
+      }
+      p += __builtin_ctz(hits);
+    } else {
+      while (p < stop && *p != from[0]) ++p;
+      if (p == stop) break;
+    }
     std::size_t i = 1;
     while (i <= rest && p[i] == from[i]) ++i;
     if (i > rest) return static_cast<std::size_t>(p - begin);

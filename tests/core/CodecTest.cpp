@@ -266,4 +266,12 @@ TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
   for (const Case& c : cases) {
     EXPECT_EQ(StripHtmlTags(c.in), c.out) << c.in;
   }
+  // Tags are found wherever they stand in a longer text, also cut off at its end.
+  const std::string text = "Scheckheft gepflegt, Nichtraucher und Garantie";
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const std::string before = text.substr(0, at), after = text.substr(at);
+    EXPECT_EQ(StripHtmlTags(before + "<strong>x</strong>" + after), before + "x" + after) << at;
+    EXPECT_EQ(StripHtmlTags(before + "&nbsp;" + after), before + " " + after) << at;
+    EXPECT_EQ(StripHtmlTags(before + "<stron"), before + "<stron") << at;
+  }
 }
