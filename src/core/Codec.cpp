@@ -411,6 +411,44 @@ std::string UrlEncodeText(std::string_view input) {
   return text;
 }
 
+namespace {
+
+// The two bytes after each "<" of a text; when there are too many different
+// ones to keep, it holds every pair.
+class TagStarts {
+ public:
+  explicit TagStarts(const std::string& text) {
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+      const char a = at + 1 < text.size() ? text[at + 1] : '\0';
+      const char b = at + 2 < text.size() ? text[at + 2] : '\0';
+      if (Holds(a, b)) continue;
+      if (count_ == kMax) {
+        all_ = true;
+        return;
+      }
+      pairs_[count_++] = Pair(a, b);
+    }
+  }
+  bool Holds(char a, char b) const {
+    if (all_) return true;
+    const unsigned wanted = Pair(a, b);
+    for (std::size_t i = 0; i < count_; ++i)
+      if (pairs_[i] == wanted) return true;
+    return false;
+  }
+
+ private:
+  static unsigned Pair(char a, char b) {
+    return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
+  }
+  static constexpr std::size_t kMax = 16;
+  std::array<unsigned, kMax> pairs_{};
+  std::size_t count_ = 0;
+  bool all_ = false;
+};
+
+}  // namespace
+
 std::string StripHtmlTags(std::string_view input) {
   static const Steps steps = {
       {"<br />", ""},   {"<br/>", ""},  {"<b>", ""},      {"</b>", ""},       {"<li>", ""},
@@ -418,7 +456,16 @@ std::string StripHtmlTags(std::string_view input) {
       {"&nbsp;", " "},  {"<strong>", ""}, {"</strong>", ""},
   };
   std::string text(input);
-  Apply(text, steps);
+  // A step can only match where its first two bytes stand: the pairs the
+  // text holds after each "<" decide which of the tag steps can change it
+  // (learnt again after every change, which may join a new pair).
+  TagStarts starts(text);
+  for (const Step& step : steps) {
+    if (step.from[0] == '<' && !starts.Holds(step.from[1], step.from[2])) continue;
+    const std::size_t size = text.size();
+    ReplaceAll(text, step.from, step.to);
+    if (text.size() != size) starts = TagStarts(text);  // every step shortens what it replaces
+  }
   return text;
 }
 

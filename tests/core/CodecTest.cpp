@@ -262,6 +262,8 @@ TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
       {"<B>x</B><br>", "<B>x</B><br>"},
       {"<span class=\"x\">y</span>", "<span class=\"x\">y"},
       {"<<b>b>", "<b>"},  // one pass per tag: what it leaves is not looked at again
+      {"<<b>li>x<<b>/ul>", "x"},  // ... but a later tag's step sees what an earlier one joined
+      {"a<b", "a<b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StripHtmlTags(c.in), c.out) << c.in;
