@@ -16,6 +16,8 @@
 #include <string_view>
 
 #include "feeds/VehicleDetails.h"
+#include "lookup/LookupData.h"
+#include "lookup/MESALookUpManager.h"
 
 // The single values, each an attribute of the first element of its name
 // below its parent (empty when the element or the attribute is missing).
@@ -69,10 +71,15 @@ struct AdValues {
 
 // One ad:feature of the vehicle: its display name joins the features when
 // the key is known.
-void AddFeature(AdValues& values, std::string_view key);
+inline void AddFeature(AdValues& values, std::string_view key) {
+  if (const HierarchicalLookupData* feature = theMesaLookup.FindFeatureByKey(key, 0))
+    values.features.append(feature->DisplayName()).append(", ", 2);
+}
 // One ad:representation of an image: its URL joins the images when it is the
 // large one.
-void AddRepresentation(AdValues& values, std::string_view size, std::string_view url);
+inline void AddRepresentation(AdValues& values, std::string_view size, std::string_view url) {
+  if (size.size() == 1 && size[0] == 'L') values.images.append(url).append("|", 1);
+}
 
 // The detail record of the values (their lists are moved into it); readState
 // 1 with a title, else 2.

@@ -39,9 +39,21 @@ std::string_view TrimList(std::string_view text) {
 
 std::string LocalClockText() {
   const std::tm local = NowLocal();
-  char buffer[16];
-  if (std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local) == 0) return {};
-  return buffer;
+  const int parts[] = {local.tm_hour, local.tm_min, local.tm_sec};
+  for (int part : parts) {
+    if (part < 0 || part > 99) {  // not from a clock: as strftime writes it
+      char buffer[32];
+      if (std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local) == 0) return {};
+      return buffer;
+    }
+  }
+  // "%H:%M:%S" written directly.
+  std::string text = "00:00:00";
+  for (int i = 0; i < 3; ++i) {
+    text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+    text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return text;
 }
 
 // Nothing but white space (or nothing at all).
@@ -172,15 +184,6 @@ void ReadTree(const XmlElement& root, AdValues& v) {
 }
 
 }  // namespace
-
-void AddFeature(AdValues& values, std::string_view key) {
-  if (const HierarchicalLookupData* feature = theMesaLookup.FindFeatureByKey(key, 0))
-    values.features.append(feature->DisplayName()).append(", ");
-}
-
-void AddRepresentation(AdValues& values, std::string_view size, std::string_view url) {
-  if (size.size() == 1 && size[0] == 'L') values.images.append(url).append("|");
-}
 
 VehicleDetails FinishAdRecord(AdValues& v) {
   VehicleDetails d;
