@@ -186,6 +186,7 @@ void ReadTree(const XmlElement& root, AdValues& v) {
 }  // namespace
 
 VehicleDetails FinishAdRecord(AdValues& v) {
+  using namespace std::string_view_literals;
   VehicleDetails d;
   d.adId = v[kAdId];
   d.creationDate = v[kCreationDate];
@@ -203,7 +204,7 @@ VehicleDetails FinishAdRecord(AdValues& v) {
     if (v.hasSpecifics) {
       const MobileMesaTranslator translate;
       d.exteriorColor = translate.TranslateColor(v[kColorKey]);
-      if (v[kMetallic] == "true") d.exteriorColor += " metallic";
+      if (v[kMetallic] == "true") d.exteriorColor += " metallic"sv;
       mileage = v[kMileage];
       d.generalInspection = v[kGeneralInspection];
       d.doors = translate.TranslateDoorCount(v[kDoorCount]);
@@ -248,19 +249,19 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   d.generalInspection = ShortMonth(d.generalInspection);
   d.mileage = record_convert::Trim(mileage);
   RemoveAll(d.mileage, '.');
-  d.mileage += " km";
+  d.mileage += " km"sv;
 
   const bool privateSeller = sellerKind == "FOR_SALE_BY_OWNER";
   // The seller's kind, climatisation, condition, fuel, damage, VAT and
   // emission class lead the features.
   std::string list = privateSeller ? "Privatinserat, " : "Händler, ";
   if (!d.climatisation.empty() && d.climatisation != "Keine Klimaanlage oder -automatik")
-    list.append(d.climatisation).append(", ");
-  if (!condition.empty()) list.append(condition).append(", ");
-  if (!d.fuel.empty()) list.append(d.fuel).append(", ");
-  if (d.damageUnrepaired) list += "Beschädigtes Fahrzeug,UNFALL,";
-  if (d.vatable) list += "MwSt. ausweisbar, ";
-  if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", ");
+    list.append(d.climatisation).append(", "sv);
+  if (!condition.empty()) list.append(condition).append(", "sv);
+  if (!d.fuel.empty()) list.append(d.fuel).append(", "sv);
+  if (d.damageUnrepaired) list += "Beschädigtes Fahrzeug,UNFALL,"sv;
+  if (d.vatable) list += "MwSt. ausweisbar, "sv;
+  if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", "sv);
   list += TrimList(v.features);
   d.features = DecodeHtmlEntities(TrimList(list), false);
   d.sellerType = privateSeller ? "Privater Anbieter" : "Händler";
@@ -268,11 +269,11 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   if (!images.empty() && images.back() == '|') images.pop_back();
   d.imageUrls = images;
   std::string city(zip);
-  city.append(" ").append(town);
-  if (!country.empty()) city.append(" (").append(country).append(")");
+  city.append(" "sv).append(town);
+  if (!country.empty()) city.append(" ("sv).append(country).append(")"sv);
   d.sellerCity = DecodeHtmlEntitiesShort(city);
-  d.sellerCountryZip.append(country).append("-").append(zip);
-  d.phone.append("+").append(callingCode).append(" ").append(areaCode).append(" ").append(number);
+  d.sellerCountryZip.append(country).append("-"sv).append(zip);
+  d.phone.append("+"sv).append(callingCode).append(" "sv).append(areaCode).append(" "sv).append(number);
   d.modelDescription = DecodeHtmlEntitiesShort(record_convert::Trim(make + " " + model));
   d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(v.description)), false);
   d.readTime = LocalClockText();
