@@ -307,6 +307,11 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
 }
 
 std::string DecodeHtmlEntitiesShort(std::string_view input) {
+  if (IsShortCleanAlready(input)) return std::string(input);
+  return DecodeHtmlEntitiesShort(std::string(input));
+}
+
+std::string DecodeHtmlEntitiesShort(std::string&& input) {
   // The Mobile client's request tokens are digests of this result, so the
   // list (with its odd entries such as &#8264; for the euro sign and &#235;
   // for é) must stay exactly as it is.
@@ -348,8 +353,8 @@ std::string DecodeHtmlEntitiesShort(std::string_view input) {
       {"&#230;", "æ"},
       {"&amp;", "&"},
   };
-  if (IsShortCleanAlready(input)) return std::string(input);
-  std::string text(input);
+  std::string text(std::move(input));
+  if (IsShortCleanAlready(text)) return text;
   Apply(text, steps);
   return text;
 }

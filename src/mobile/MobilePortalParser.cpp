@@ -271,7 +271,7 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   std::string city(zip);
   city.append(" "sv).append(town);
   if (!country.empty()) city.append(" ("sv).append(country).append(")"sv);
-  d.sellerCity = DecodeHtmlEntitiesShort(city);
+  d.sellerCity = DecodeHtmlEntitiesShort(std::move(city));
   d.sellerCountryZip.append(country).append("-"sv).append(zip);
   d.phone.append("+"sv).append(callingCode).append(" "sv).append(areaCode).append(" "sv).append(number);
   d.modelDescription = DecodeHtmlEntitiesShort(record_convert::Trim(make + " " + model));

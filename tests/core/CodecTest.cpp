@@ -177,6 +177,7 @@ TEST(DecodeHtmlEntitiesShort, RepairsCharacterSetOnly) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(DecodeHtmlEntitiesShort(c.in)), Hex(c.out)) << Hex(c.in);
+    EXPECT_EQ(Hex(DecodeHtmlEntitiesShort(std::string(c.in))), Hex(c.out)) << Hex(c.in);  // a text handed over
   }
 }
 
