@@ -253,10 +253,15 @@ std::span<const ChildRule> RulesOf(Part part) {
   return {};
 }
 
+// Plain data: the stack is not cleared before a scan, a frame is written
+// when its element opens.
 struct Frame {
-  std::string_view name;
-  Part part = Part::Other;
-  unsigned taken = 0;  // the rules of single children already used
+  const char* name;
+  std::uint32_t size;
+  Part part;
+  unsigned taken;  // the rules of single children already used
+
+  std::string_view Name() const { return {name, size}; }
 };
 
 // Deeper documents go to the tree reader.
@@ -277,7 +282,7 @@ class Scanner {
       p_ = close + 2;
       SkipSpace();
     }
-    stack_[0] = Frame{{}, Part::Document, 0};
+    stack_[0] = Frame{nullptr, 0, Part::Document, 0};
     depth_ = 1;
     if (*p_ != '<' || !Is(p_[1], kNameStart)) return false;
     ++p_;
@@ -384,7 +389,7 @@ class Scanner {
       AddRepresentation(values_, slot_[kRepresentationSize], slot_[kRepresentationUrl]);
     if (empty) return true;
     if (depth_ == kMaxDepth) return false;
-    stack_[depth_++] = Frame{tag, rule ? rule->part : Part::Other, 0};
+    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0};
     contentStart_ = p_;
     return true;
   }
@@ -392,8 +397,8 @@ class Scanner {
   // After "</".
   bool EndTag() {
     const Frame& open = stack_[depth_ - 1];
-    const std::size_t size = open.name.size();
-    if (static_cast<std::size_t>(end_ - p_) < size || !SameName(open.name, p_)) return false;
+    const std::size_t size = open.size;
+    if (static_cast<std::size_t>(end_ - p_) < size || !SameName(open.Name(), p_)) return false;
     p_ += size;
     if (Is(*p_, kNameChar)) return false;
     SkipSpace();
@@ -475,7 +480,7 @@ class Scanner {
   AdValues& values_;
   std::forward_list<std::string>& store_;
   std::array<std::string_view, kSlotCount> slot_{};
-  std::array<Frame, kMaxDepth> stack_{};
+  std::array<Frame, kMaxDepth> stack_;
   int depth_ = 0;
   const char* contentStart_ = nullptr;  // where the content of the element opened last begins
 };
