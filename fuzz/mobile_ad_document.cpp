@@ -1,11 +1,13 @@
 // Ad documents and search pages of the Mobile API as any server could send
 // them: the prefix rewrite, the ad reader, the ad-document checks and the
 // search-page entry reader never crash, a text without a declaration of our
-// namespaces is never changed, and a re-read record says how much it knows.
+// namespaces is never changed, a re-read record says how much it knows, and
+// the ad reader's quick path reads every document it takes like the tree.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "FuzzMobileLookup.h"
 #include "FuzzSupport.h"
 #include "core/Suchparameter.h"
 #include "mobile/MobileAdParser.h"
@@ -20,6 +22,8 @@ constexpr std::size_t kMaxInput = 256 * 1024;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = FuzzMobileSetUp();
+  (void)ready;
   std::string input;
   if (!FuzzInput(data, size, kMaxInput, input)) return 0;
 
@@ -29,6 +33,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const VehicleDetails d = CMobilePortalParser().Parse(document);
   FUZZ_CHECK(d.readState == 0 || d.readState == 1 || d.readState == 2);
   FUZZ_CHECK((d.readState == 1) == !d.modelDescription.empty());
+  // The quick reader gives the tree reader's record wherever it reads.
+  VehicleDetails quick;
+  if (CMobilePortalParser::ParseQuick(document, quick)) {
+    const VehicleDetails tree = CMobilePortalParser::ParseTree(document);
+    quick.readTime = tree.readTime;
+    FUZZ_CHECK(quick == tree);
+  }
 
   suchparameter agent;
   agent.ID = "F1";

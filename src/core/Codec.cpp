@@ -1,8 +1,11 @@
 #include "core/Codec.h"
 
+#include <emmintrin.h>
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -21,9 +24,39 @@ std::string U8(std::string_view cp1252Text) { return cp1252::Cp1252ToUtf8(cp1252
 
 // Replaces every occurrence of from by to, left to right, without looking at
 // what was just written (one pass over the whole text).
+// text.find(from, start) for the short patterns of the lists: candidates for
+// the first byte sixteen bytes at a time, the rest compared in place.
+std::size_t Find(const std::string& text, std::string_view from, std::size_t start) {
+  const std::size_t rest = from.size() - 1;
+  if (text.size() <= rest) return std::string::npos;
+  const char* const begin = text.data();
+  const char* const stop = begin + (text.size() - rest);  // a match starts before it
+  const __m128i first = _mm_set1_epi8(from[0]);
+  const char* p = begin + std::min(start, text.size());
+  while (p < stop) {
+    if (stop - p >= 16) {
+      const unsigned hits = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)), first)));
+      if (!hits) {
+        p += 16;
+        continue;
+      }
+      p += __builtin_ctz(hits);
+    } else {
+      while (p < stop && *p != from[0]) ++p;
+      if (p == stop) break;
+    }
+    std::size_t i = 1;
+    while (i <= rest && p[i] == from[i]) ++i;
+    if (i > rest) return static_cast<std::size_t>(p - begin);
+    ++p;
+  }
+  return std::string::npos;
+}
+
 void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   if (from.empty()) return;
-  std::size_t pos = text.find(from);
+  std::size_t pos = Find(text, from, 0);
   if (pos == std::string::npos) return;
   std::string out;
   out.reserve(text.size());
@@ -32,7 +65,7 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
     out.append(text, start, pos - start);
     out.append(to);
     start = pos + from.size();
-    pos = text.find(from, start);
+    pos = Find(text, from, start);
   }
   out.append(text, start, std::string::npos);
   text.swap(out);
@@ -153,8 +186,21 @@ bool HasOnlyPlainCharacters(std::string_view text) {
     for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) plain[c] = true;
     return plain;
   }();
-  for (char c : text)
-    if (!kPlain[static_cast<unsigned char>(c)]) return false;
+  // Sixteen bytes at a time while they are plain ASCII; a block with anything
+  // else (an umlaut, say) goes through the table.
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    // Signed compare: bytes above 127 count as below 32 too.
+    __m128i odd = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
+    for (const char c : {'\x7F', '&', '<', '>', '\\', '%', '\''})
+      odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    if (_mm_movemask_epi8(odd) == 0) continue;
+    for (std::size_t j = i; j < i + 16; ++j)
+      if (!kPlain[static_cast<unsigned char>(text[j])]) return false;
+  }
+  for (; i < text.size(); ++i)
+    if (!kPlain[static_cast<unsigned char>(text[i])]) return false;
   return true;
 }
 
@@ -175,18 +221,50 @@ std::string CleanBlanks(std::string_view text, bool cutTo255) {
   return out;
 }
 
+// Two blanks in a row.
+bool HasBlankRun(std::string_view text) {
+  unsigned carry = 0;  // the last byte of the block before was a blank
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+    if (blanks & ((blanks << 1) | carry)) return true;
+    carry = blanks >> 15;
+  }
+  for (; i < text.size(); ++i) {
+    if (text[i] == ' ' && (carry || (i > 0 && text[i - 1] == ' '))) return true;
+    carry = 0;
+  }
+  return false;
+}
+
 // A text DecodeHtmlEntitiesShort gives back unchanged: every step starts from
 // an entity, a percent escape or a byte above 127.
 bool IsShortCleanAlready(std::string_view text) {
-  for (char c : text)
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('%')));
+    if (_mm_movemask_epi8(_mm_or_si128(v, marks)) != 0) return false;  // the sign bit: above 127 or a mark
+  }
+  for (; i < text.size(); ++i) {
+    const char c = text[i];
     if (c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80) return false;
+  }
   return true;
 }
 
 }  // namespace
 
 std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
-  if (HasOnlyPlainCharacters(input)) return CleanBlanks(input, cutTo255);
+  if (HasOnlyPlainCharacters(input)) {
+    // Without runs of blanks inside, cleaning only trims the ends.
+    std::string_view trimmed = input;
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+    if (HasBlankRun(trimmed)) return CleanBlanks(input, cutTo255);
+    return std::string(cutTo255 && trimmed.size() > 255 ? trimmed.substr(0, 255) : trimmed);
+  }
   std::string text(input);
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte
@@ -229,6 +307,11 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
 }
 
 std::string DecodeHtmlEntitiesShort(std::string_view input) {
+  if (IsShortCleanAlready(input)) return std::string(input);
+  return DecodeHtmlEntitiesShort(std::string(input));
+}
+
+std::string DecodeHtmlEntitiesShort(std::string&& input) {
   // The Mobile client's request tokens are digests of this result, so the
   // list (with its odd entries such as &#8264; for the euro sign and &#235;
   // for é) must stay exactly as it is.
@@ -270,8 +353,8 @@ std::string DecodeHtmlEntitiesShort(std::string_view input) {
       {"&#230;", "æ"},
       {"&amp;", "&"},
   };
-  if (IsShortCleanAlready(input)) return std::string(input);
-  std::string text(input);
+  std::string text(std::move(input));
+  if (IsShortCleanAlready(text)) return text;
   Apply(text, steps);
   return text;
 }
@@ -333,6 +416,44 @@ std::string UrlEncodeText(std::string_view input) {
   return text;
 }
 
+namespace {
+
+// The two bytes after each "<" of a text; when there are too many different
+// ones to keep, it holds every pair.
+class TagStarts {
+ public:
+  explicit TagStarts(const std::string& text) {
+    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
+      const char a = at + 1 < text.size() ? text[at + 1] : '\0';
+      const char b = at + 2 < text.size() ? text[at + 2] : '\0';
+      if (Holds(a, b)) continue;
+      if (count_ == kMax) {
+        all_ = true;
+        return;
+      }
+      pairs_[count_++] = Pair(a, b);
+    }
+  }
+  bool Holds(char a, char b) const {
+    if (all_) return true;
+    const unsigned wanted = Pair(a, b);
+    for (std::size_t i = 0; i < count_; ++i)
+      if (pairs_[i] == wanted) return true;
+    return false;
+  }
+
+ private:
+  static unsigned Pair(char a, char b) {
+    return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
+  }
+  static constexpr std::size_t kMax = 16;
+  std::array<unsigned, kMax> pairs_{};
+  std::size_t count_ = 0;
+  bool all_ = false;
+};
+
+}  // namespace
+
 std::string StripHtmlTags(std::string_view input) {
   static const Steps steps = {
       {"<br />", ""},   {"<br/>", ""},  {"<b>", ""},      {"</b>", ""},       {"<li>", ""},
@@ -340,7 +461,16 @@ std::string StripHtmlTags(std::string_view input) {
       {"&nbsp;", " "},  {"<strong>", ""}, {"</strong>", ""},
   };
   std::string text(input);
-  Apply(text, steps);
+  // A step can only match where its first two bytes stand: the pairs the
+  // text holds after each "<" decide which of the tag steps can change it
+  // (learnt again after every change, which may join a new pair).
+  TagStarts starts(text);
+  for (const Step& step : steps) {
+    if (step.from[0] == '<' && !starts.Holds(step.from[1], step.from[2])) continue;
+    const std::size_t size = text.size();
+    ReplaceAll(text, step.from, step.to);
+    if (text.size() != size) starts = TagStarts(text);  // every step shortens what it replaces
+  }
   return text;
 }
 

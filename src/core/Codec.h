@@ -21,6 +21,8 @@ std::string DecodeHtmlEntities(std::string_view text, bool cutTo255);
 // Repairs the character set only: UTF-8 sequences and common entities become
 // Windows-1252 characters; line structure and all other characters stay.
 std::string DecodeHtmlEntitiesShort(std::string_view text);
+// The same for a text that is not needed afterwards: a clean one is handed back without a copy.
+std::string DecodeHtmlEntitiesShort(std::string&& text);
 
 // Writes "&", "<", ">", the quotes, the umlauts, é, € and ß as HTML entities
 // for the local detail page of a hit.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 #include <utility>
@@ -174,7 +175,10 @@ class MESALookUpManager::KeyIndex {
   }
 
   const HierarchicalLookupData* Find(std::string_view key, int classId) const {
-    key = TrimSpace(key);
+    // Trimmed as TrimSpace does (cp1252::IsSpace), without a call per byte.
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!key.empty() && space(key.front())) key.remove_prefix(1);
+    while (!key.empty() && space(key.back())) key.remove_suffix(1);
     // Keys are short: folded on the stack, a long one in a string.
     char small[64];
     std::string large;
@@ -184,9 +188,35 @@ class MESALookUpManager::KeyIndex {
       folded = large.data();
     }
     const std::array<char, 256>& upper = UpperTable();
-    for (std::size_t i = 0; i < key.size(); ++i) folded[i] = upper[static_cast<unsigned char>(key[i])];
+    // Folded and hashed (as HashOf) in one pass, eight bytes at a time: in
+    // ASCII, a to z lose the case bit, as the table has it.
+    std::uint64_t h = 14695981039346656037ull ^ key.size();
+    std::size_t i = 0;
+    for (; i + 8 <= key.size(); i += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, key.data() + i, 8);
+      if (!(chunk & 0x8080808080808080ull)) {
+        const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
+        const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
+        chunk ^= (fromA & ~pastZ & 0x8080808080808080ull) >> 2;
+      } else {
+        chunk = 0;
+        for (std::size_t j = 0; j < 8; ++j)
+          chunk |= std::uint64_t{static_cast<unsigned char>(upper[static_cast<unsigned char>(key[i + j])])} << (8 * j);
+      }
+      std::memcpy(folded + i, &chunk, 8);
+      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t j = i; j < key.size(); ++j) {
+      folded[j] = upper[static_cast<unsigned char>(key[j])];
+      tail |= std::uint64_t{static_cast<unsigned char>(folded[j])} << (8 * (j - i));
+    }
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    const std::size_t hash = static_cast<std::size_t>(h);
     const std::string_view wanted(folded, key.size());
-    const std::size_t hash = HashOf(wanted);
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
       const Entry& e = entries_[slots_[slot]];
       if (e.hash != hash || e.key != wanted) continue;
@@ -205,11 +235,22 @@ class MESALookUpManager::KeyIndex {
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
-  // FNV-1a, folded so that the low bits (the slot) see every byte.
+  // Eight bytes at a time (keys are short), mixed so that the low bits (the
+  // slot) see every byte. Find computes the same while it folds the key.
   static std::size_t HashOf(std::string_view s) {
-    std::uint64_t h = 14695981039346656037ull;
-    for (char c : s) h = (h ^ static_cast<unsigned char>(c)) * 1099511628211ull;
-    return static_cast<std::size_t>(h ^ (h >> 32));
+    std::uint64_t h = 14695981039346656037ull ^ s.size();
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+      std::uint64_t chunk;
+      std::memcpy(&chunk, s.data() + i, 8);
+      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+      h ^= h >> 29;
+    }
+    std::uint64_t tail = 0;
+    for (std::size_t j = i; j < s.size(); ++j) tail |= std::uint64_t{static_cast<unsigned char>(s[j])} << (8 * (j - i));
+    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h);
   }
   static const std::array<char, 256>& UpperTable() {
     static const std::array<char, 256> table = [] {

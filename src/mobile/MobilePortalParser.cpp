@@ -8,6 +8,7 @@
 #include "lookup/LookupData.h"
 #include "lookup/MESALookUpManager.h"
 #include "feeds/MobileMesaTranslator.h"
+#include "mobile/MobileAdValues.h"
 #include "mobile/MobileXmlRead.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
@@ -28,18 +29,31 @@ std::string ShortMonth(const std::string& value) {
   return value.substr(5, 2) + "/" + value.substr(2, 2);
 }
 
-// Trimmed, one trailing "," dropped.
-std::string TrimList(const std::string& list) {
-  std::string text = record_convert::Trim(list);
-  if (!text.empty() && text.back() == ',') text.pop_back();
+// Trimmed (record_convert::Trim), one trailing "," dropped.
+std::string_view TrimList(std::string_view text) {
+  while (!text.empty() && cp1252::IsSpace(text.front())) text.remove_prefix(1);
+  while (!text.empty() && cp1252::IsSpace(text.back())) text.remove_suffix(1);
+  if (!text.empty() && text.back() == ',') text.remove_suffix(1);
   return text;
 }
 
 std::string LocalClockText() {
   const std::tm local = NowLocal();
-  char buffer[16];
-  if (std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local) == 0) return {};
-  return buffer;
+  const int parts[] = {local.tm_hour, local.tm_min, local.tm_sec};
+  for (int part : parts) {
+    if (part < 0 || part > 99) {  // not from a clock: as strftime writes it
+      char buffer[32];
+      if (std::strftime(buffer, sizeof buffer, "%H:%M:%S", &local) == 0) return {};
+      return buffer;
+    }
+  }
+  // "%H:%M:%S" written directly.
+  std::string text = "00:00:00";
+  for (int i = 0; i < 3; ++i) {
+    text[3 * i] = static_cast<char>('0' + parts[i] / 10);
+    text[3 * i + 1] = static_cast<char>('0' + parts[i] % 10);
+  }
+  return text;
 }
 
 // Nothing but white space (or nothing at all).
@@ -114,53 +128,96 @@ constexpr ChildField<AddressParts> kAddressParts[] = {
     {"seller:country-code", &AddressParts::countryCode},
 };
 
+// The tree reader: any document the XML layer reads.
+void ReadTree(const XmlElement& root, AdValues& v) {
+  v.field[kAdId] = root.Attrib("key");
+  const AdParts ad = FirstChildren(root, kAdParts);
+  v.field[kCreationDate] = ad.creationDate.Attrib("value");
+  v.field[kModificationDate] = ad.modificationDate.Attrib("value");
+  if (ad.vehicle) {
+    v.hasVehicle = true;
+    const VehicleParts vp = FirstChildren(ad.vehicle, kVehicleParts);
+    v.field[kClassKey] = vp.vehicleClass.Attrib("key");
+    v.field[kCategoryKey] = vp.category.Attrib("key");
+    v.field[kMakeKey] = vp.make.Attrib("key");
+    v.field[kModel] = vp.modelDescription.Attrib("value");
+    v.field[kDamage] = vp.damage.Attrib("value");
+    for (XmlElement f = vp.features.FirstChild("ad:feature"); f; f = f.NextSibling("ad:feature"))
+      AddFeature(v, f.Attrib("key"));
+    if (vp.specifics) {
+      v.hasSpecifics = true;
+      const SpecificParts sp = FirstChildren(vp.specifics, kSpecificParts);
+      v.field[kColorKey] = sp.exteriorColor.Attrib("key");
+      v.field[kMetallic] = sp.exteriorColor.FirstChild("ad:metalic").Attrib("value");
+      v.field[kMileage] = sp.mileage.Attrib("value");
+      v.field[kGeneralInspection] = sp.generalInspection.Attrib("value");
+      v.field[kDoorCount] = sp.doorCount.Attrib("key");
+      v.field[kSeats] = sp.seats.Attrib("Value");
+      v.field[kFirstRegistration] = sp.firstRegistration.Attrib("value");
+      v.field[kEmissionClass] = sp.emissionClass.Attrib("key");
+      v.field[kStickerKey] = sp.emissionSticker.Attrib("key");
+      v.field[kFuelKey] = sp.fuel.Attrib("key");
+      v.field[kGearKey] = sp.gearbox.Attrib("key");
+      v.field[kPower] = sp.power.Attrib("value");
+      v.field[kClimatisationKey] = sp.climatisation.Attrib("key");
+      v.field[kCubicCapacity] = sp.cubicCapacity.Attrib("value");
+      v.field[kConditionKey] = sp.condition.Attrib("key");
+    }
+  }
+  v.description = ad.description.Data();
+  for (XmlElement image = ad.images.FirstChild("ad:image"); image; image = image.NextSibling("ad:image")) {
+    for (XmlElement r = image.FirstChild("ad:representation"); r; r = r.NextSibling("ad:representation"))
+      AddRepresentation(v, r.Attrib("size"), r.Attrib("url"));
+  }
+  v.field[kPrice] = ad.price.FirstChild("ad:consumer-price-amount").Attrib("value");
+  v.field[kVatable] = ad.price.FirstChild("ad:vatable").Attrib("value");
+  const SellerParts seller = FirstChildren(ad.seller, kSellerParts);
+  v.field[kSellerKind] = seller.type.Attrib("value");
+  v.field[kCompanyName] = seller.companyName.Attrib("value");
+  const AddressParts address = FirstChildren(seller.address, kAddressParts);
+  v.field[kZip] = address.zipcode.Attrib("value");
+  v.field[kCity] = address.city.Attrib("value");
+  v.field[kCountryCode] = address.countryCode.Attrib("value");
+  v.field[kCallingCode] = seller.phone.Attrib("country-calling-code");
+  v.field[kAreaCode] = seller.phone.Attrib("area-code");
+  v.field[kNumber] = seller.phone.Attrib("number");
+}
+
 }  // namespace
 
-VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
+VehicleDetails FinishAdRecord(AdValues& v) {
+  using namespace std::string_view_literals;
   VehicleDetails d;
-  XmlDocument doc;
-  if (IsBlank(document) || !doc.SetDoc(document)) return d;
-  doc.ResetPos();
-  // Outside a root "ad:ad" nothing is found: every handle below is null.
-  const XmlElement root = doc.FindElem("ad:ad") ? doc.MainElement() : XmlElement();
-  d.adId = root.Attrib("key");
-  const AdParts ad = FirstChildren(root, kAdParts);
-
-  d.creationDate = ad.creationDate.Attrib("value");
-  d.modificationDate = ad.modificationDate.Attrib("value");
+  d.adId = v[kAdId];
+  d.creationDate = v[kCreationDate];
+  d.modificationDate = v[kModificationDate];
   std::string stickerKey, fuelKey, gearKey, power, climatisationKey;
-  std::string make, model, condition, mileage, features;
-  if (ad.vehicle) {
-    const VehicleParts v = FirstChildren(ad.vehicle, kVehicleParts);
-    const int classId = MESALookUpManager::GetClassId(std::string(v.vehicleClass.Attrib("key")));
-    const std::string_view categoryKey = v.category.Attrib("key");
+  std::string make, model, condition, mileage;
+  if (v.hasVehicle) {
+    const int classId = MESALookUpManager::GetClassId(std::string(v[kClassKey]));
+    const std::string_view categoryKey = v[kCategoryKey];
     const HierarchicalLookupData* category = theMesaLookup.FindCategoryByKey(categoryKey, classId);
     d.category = category ? category->DisplayName() : std::string(categoryKey);
-    make = v.make.Attrib("key");
-    model = v.modelDescription.Attrib("value");
-    d.damageUnrepaired = v.damage.Attrib("value") == "true";
-    for (XmlElement f = v.features.FirstChild("ad:feature"); f; f = f.NextSibling("ad:feature")) {
-      if (const HierarchicalLookupData* feature = theMesaLookup.FindFeatureByKey(f.Attrib("key"), 0))
-        features.append(feature->DisplayName()).append(", ");
-    }
-    if (v.specifics) {
-      const SpecificParts sp = FirstChildren(v.specifics, kSpecificParts);
+    make = v[kMakeKey];
+    model = v[kModel];
+    d.damageUnrepaired = v[kDamage] == "true";
+    if (v.hasSpecifics) {
       const MobileMesaTranslator translate;
-      d.exteriorColor = translate.TranslateColor(sp.exteriorColor.Attrib("key"));
-      if (sp.exteriorColor.FirstChild("ad:metalic").Attrib("value") == "true") d.exteriorColor += " metallic";
-      mileage = sp.mileage.Attrib("value");
-      d.generalInspection = sp.generalInspection.Attrib("value");
-      d.doors = translate.TranslateDoorCount(sp.doorCount.Attrib("key"));
-      d.seats = sp.seats.Attrib("Value");
-      d.firstRegistration = sp.firstRegistration.Attrib("value");
-      d.emissionClass = sp.emissionClass.Attrib("key");
-      stickerKey = sp.emissionSticker.Attrib("key");
-      fuelKey = sp.fuel.Attrib("key");
-      gearKey = sp.gearbox.Attrib("key");
-      power = sp.power.Attrib("value");
-      climatisationKey = sp.climatisation.Attrib("key");
-      d.cubicCapacity = sp.cubicCapacity.Attrib("value");
-      condition = translate.TranslateCondition(sp.condition.Attrib("key"));
+      d.exteriorColor = translate.TranslateColor(v[kColorKey]);
+      if (v[kMetallic] == "true") d.exteriorColor += " metallic"sv;
+      mileage = v[kMileage];
+      d.generalInspection = v[kGeneralInspection];
+      d.doors = translate.TranslateDoorCount(v[kDoorCount]);
+      d.seats = v[kSeats];
+      d.firstRegistration = v[kFirstRegistration];
+      d.emissionClass = v[kEmissionClass];
+      stickerKey = v[kStickerKey];
+      fuelKey = v[kFuelKey];
+      gearKey = v[kGearKey];
+      power = v[kPower];
+      climatisationKey = v[kClimatisationKey];
+      d.cubicCapacity = v[kCubicCapacity];
+      condition = translate.TranslateCondition(v[kConditionKey]);
     }
   }
   const MobileMesaTranslator translate;
@@ -170,28 +227,19 @@ VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
   d.power = power + " kW";
   d.climatisation = translate.TranslateClimatisation(climatisationKey);
 
-  const std::string description = ad.description.Data();
+  std::string images = std::move(v.images);
+  std::string price(v[kPrice]);
+  d.vatable = v[kVatable] == "true";
 
-  std::string images;
-  for (XmlElement image = ad.images.FirstChild("ad:image"); image; image = image.NextSibling("ad:image")) {
-    for (XmlElement r = image.FirstChild("ad:representation"); r; r = r.NextSibling("ad:representation"))
-      if (r.Attrib("size") == "L") images.append(r.Attrib("url")).append("|");
-  }
-
-  std::string price(ad.price.FirstChild("ad:consumer-price-amount").Attrib("value"));
-  d.vatable = ad.price.FirstChild("ad:vatable").Attrib("value") == "true";
-
-  const SellerParts seller = FirstChildren(ad.seller, kSellerParts);
-  const std::string_view sellerKind = seller.type.Attrib("value");
-  d.sellerName = DecodeHtmlEntitiesShort(seller.companyName.Attrib("value"));
-  const AddressParts address = FirstChildren(seller.address, kAddressParts);
-  const std::string_view zip = address.zipcode.Attrib("value");
-  const std::string_view town = address.city.Attrib("value");
-  std::string country(address.countryCode.Attrib("value"));
+  const std::string_view sellerKind = v[kSellerKind];
+  d.sellerName = DecodeHtmlEntitiesShort(v[kCompanyName]);
+  const std::string_view zip = v[kZip];
+  const std::string_view town = v[kCity];
+  std::string country(v[kCountryCode]);
   ReplaceAll(country, "DE", "D");
-  const std::string_view callingCode = seller.phone.Attrib("country-calling-code");
-  const std::string_view areaCode = seller.phone.Attrib("area-code");
-  const std::string_view number = seller.phone.Attrib("number");
+  const std::string_view callingCode = v[kCallingCode];
+  const std::string_view areaCode = v[kAreaCode];
+  const std::string_view number = v[kNumber];
 
   // Finishing, in this order.
   if (const std::size_t dot = price.find('.'); dot != std::string::npos) price.erase(dot);
@@ -201,35 +249,62 @@ VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
   d.generalInspection = ShortMonth(d.generalInspection);
   d.mileage = record_convert::Trim(mileage);
   RemoveAll(d.mileage, '.');
-  d.mileage += " km";
+  d.mileage += " km"sv;
 
   const bool privateSeller = sellerKind == "FOR_SALE_BY_OWNER";
   // The seller's kind, climatisation, condition, fuel, damage, VAT and
   // emission class lead the features.
   std::string list = privateSeller ? "Privatinserat, " : "Händler, ";
   if (!d.climatisation.empty() && d.climatisation != "Keine Klimaanlage oder -automatik")
-    list.append(d.climatisation).append(", ");
-  if (!condition.empty()) list.append(condition).append(", ");
-  if (!d.fuel.empty()) list.append(d.fuel).append(", ");
-  if (d.damageUnrepaired) list += "Beschädigtes Fahrzeug,UNFALL,";
-  if (d.vatable) list += "MwSt. ausweisbar, ";
-  if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", ");
-  list += TrimList(features);
+    list.append(d.climatisation).append(", "sv);
+  if (!condition.empty()) list.append(condition).append(", "sv);
+  if (!d.fuel.empty()) list.append(d.fuel).append(", "sv);
+  if (d.damageUnrepaired) list += "Beschädigtes Fahrzeug,UNFALL,"sv;
+  if (d.vatable) list += "MwSt. ausweisbar, "sv;
+  if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", "sv);
+  list += TrimList(v.features);
   d.features = DecodeHtmlEntities(TrimList(list), false);
   d.sellerType = privateSeller ? "Privater Anbieter" : "Händler";
 
   if (!images.empty() && images.back() == '|') images.pop_back();
   d.imageUrls = images;
   std::string city(zip);
-  city.append(" ").append(town);
-  if (!country.empty()) city.append(" (").append(country).append(")");
-  d.sellerCity = DecodeHtmlEntitiesShort(city);
-  d.sellerCountryZip.append(country).append("-").append(zip);
-  d.phone.append("+").append(callingCode).append(" ").append(areaCode).append(" ").append(number);
+  city.append(" "sv).append(town);
+  if (!country.empty()) city.append(" ("sv).append(country).append(")"sv);
+  d.sellerCity = DecodeHtmlEntitiesShort(std::move(city));
+  d.sellerCountryZip.append(country).append("-"sv).append(zip);
+  d.phone.append("+"sv).append(callingCode).append(" "sv).append(areaCode).append(" "sv).append(number);
   d.modelDescription = DecodeHtmlEntitiesShort(record_convert::Trim(make + " " + model));
-  d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(description)), false);
+  d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(v.description)), false);
   d.readTime = LocalClockText();
   d.marketKey = GetMarketHost(&MarketHosts::mobileDisplayName);
   d.readState = d.modelDescription.empty() ? 2 : 1;
   return d;
+}
+
+VehicleDetails CMobilePortalParser::Parse(const std::string& document) const {
+  if (IsBlank(document)) return {};
+  AdValues values;
+  std::forward_list<std::string> store;
+  if (ScanAdDocument(document, values, store)) return FinishAdRecord(values);
+  return ParseTree(document);
+}
+
+bool CMobilePortalParser::ParseQuick(const std::string& document, VehicleDetails& out) {
+  AdValues values;
+  std::forward_list<std::string> store;
+  if (!ScanAdDocument(document, values, store)) return false;
+  out = FinishAdRecord(values);
+  return true;
+}
+
+VehicleDetails CMobilePortalParser::ParseTree(const std::string& document) {
+  XmlDocument doc;
+  if (IsBlank(document) || !doc.SetDoc(document)) return {};
+  doc.ResetPos();
+  // Outside a root "ad:ad" nothing is found: every handle below is null.
+  const XmlElement root = doc.FindElem("ad:ad") ? doc.MainElement() : XmlElement();
+  AdValues values;
+  ReadTree(root, values);
+  return FinishAdRecord(values);
 }

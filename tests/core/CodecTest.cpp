@@ -124,6 +124,33 @@ TEST(DecodeHtmlEntities, CleanTextsAndNearMisses) {
     EXPECT_EQ(DecodeHtmlEntitiesShort(clean), clean);
 }
 
+// The quick checks read eight bytes at a time: a character that needs the
+// full cleaner, or a blank that needs mending, is found at every position,
+// at a block's edge as well as in the last, short block.
+TEST(DecodeHtmlEntities, EveryPositionOfALongTextIsLookedAt) {
+  const std::string plain = "Scheckheft gepflegt, Nichtraucher und Garantie";  // 46 bytes, single blanks
+  const struct {
+    std::string insert;
+    std::string out;  // what the cleaner makes of it between "x" and "y"
+  } marks[] = {
+      {"<", " "}, {">", " "}, {"'", ""}, {"\t", ""}, {"\x7F", "\x7F"}, {"\xE9", "e"}, {"\xE4", "\xE4"},
+      {"&nbsp;", " "}, {"%20", " "}, {"  ", " "}, {"\\", "\\"},
+  };
+  for (const auto& m : marks) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      const std::string in = plain.substr(0, at) + "x" + m.insert + "y" + plain.substr(at);
+      const std::string want = plain.substr(0, at) + "x" + m.out + "y" + plain.substr(at);
+      EXPECT_EQ(DecodeHtmlEntities(in, false), want) << in;
+    }
+  }
+  for (std::size_t at = 0; at <= plain.size(); ++at) {
+    for (const char* mark : {"&#252;", "%28", "\xC3\xBC"}) {
+      const std::string in = plain.substr(0, at) + mark + plain.substr(at);
+      EXPECT_NE(DecodeHtmlEntitiesShort(in), in) << in;
+    }
+  }
+}
+
 TEST(DecodeHtmlEntitiesShort, RepairsCharacterSetOnly) {
   const Case cases[] = {
       {U8("ü"), "ü"},
@@ -150,6 +177,7 @@ TEST(DecodeHtmlEntitiesShort, RepairsCharacterSetOnly) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(DecodeHtmlEntitiesShort(c.in)), Hex(c.out)) << Hex(c.in);
+    EXPECT_EQ(Hex(DecodeHtmlEntitiesShort(std::string(c.in))), Hex(c.out)) << Hex(c.in);  // a text handed over
   }
 }
 
@@ -235,8 +263,18 @@ TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
       {"<B>x</B><br>", "<B>x</B><br>"},
       {"<span class=\"x\">y</span>", "<span class=\"x\">y"},
       {"<<b>b>", "<b>"},  // one pass per tag: what it leaves is not looked at again
+      {"<<b>li>x<<b>/ul>", "x"},  // ... but a later tag's step sees what an earlier one joined
+      {"a<b", "a<b"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StripHtmlTags(c.in), c.out) << c.in;
+  }
+  // Tags are found wherever they stand in a longer text, also cut off at its end.
+  const std::string text = "Scheckheft gepflegt, Nichtraucher und Garantie";
+  for (std::size_t at = 0; at <= text.size(); ++at) {
+    const std::string before = text.substr(0, at), after = text.substr(at);
+    EXPECT_EQ(StripHtmlTags(before + "<strong>x</strong>" + after), before + "x" + after) << at;
+    EXPECT_EQ(StripHtmlTags(before + "&nbsp;" + after), before + " " + after) << at;
+    EXPECT_EQ(StripHtmlTags(before + "<stron"), before + "<stron") << at;
   }
 }

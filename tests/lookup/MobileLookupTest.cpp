@@ -449,6 +449,14 @@ TEST_F(MobileFixture, CategoryAndFeatureFinders) {
   EXPECT_EQ(manager.FindFeatureByKey("abs", 6)->value, "ABS-Bremse");
   EXPECT_EQ(manager.FindFeatureByKey(" Abs\t", 6)->value, "ABS-Bremse");  // trimmed, any case
   EXPECT_EQ(manager.FindCategoryByKey(" tipper ", 4)->value, "Kipper");
+  // Longer keys are folded eight bytes at a time: every spelling that folds
+  // to the key finds it, a letter off or a byte above ASCII does not.
+  for (const char* key : {"NAVIGATION_SYSTEM", "navigation_system", "Navigation_System", "navigation_SYSTEM",
+                          " navigation_system\r\n"})
+    EXPECT_EQ(manager.FindFeatureByKey(key, 1)->value, "Navigationssystem") << key;
+  for (const char* key : {"NAVIGATION_SYSTEMS", "NAVIGATION-SYSTEM", "NAVIGATIO_SYSTEM", "NAVIGATION_SYST\xC9M",
+                          "NAVIGATION_\xFFYSTEM", "navigation_system_"})
+    EXPECT_EQ(manager.FindFeatureByKey(key, 1), nullptr) << key;
   EXPECT_EQ(manager.FindFeatureByKey("ABS", 9), nullptr);
   EXPECT_EQ(manager.FindFeatureByKey("SAIL", 0)->classId, 0);
   EXPECT_EQ(manager.FindFeatureByKey("EMPTY", 0), nullptr);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 #include "core/MarketHosts.h"
 #include "core/Suchparameter.h"
@@ -9,6 +10,7 @@
 #include "mobile/MobilePortalParser.h"
 #include "mobile/MobileSearchResultParser.h"
 #include "MobileDocumentFixtures.h"
+#include "platform/Clock.h"
 #include "platform/XmlDocument.h"
 #include "search/Vehicle.h"
 
@@ -91,6 +93,16 @@ TEST_F(MobilePortalParserTest, ReadsTheDealersCarFieldByField) {
   EXPECT_EQ(d.phone, "+49 30 1234");
   EXPECT_EQ(d.description, "Gepflegt scheckheft");
   EXPECT_EQ(d.marketKey, MarketHosts().mobileDisplayName);
+}
+
+TEST_F(MobilePortalParserTest, ReadTimeIsTheLocalClockTime) {
+  const std::string doc = AdDocument("ad", "seller", DealerCarVehicle("ad"), DealerCarRest("ad"));
+  for (const auto& [hour, minute, second, text] :
+       {std::tuple{9, 5, 7, "09:05:07"}, std::tuple{23, 59, 59, "23:59:59"}, std::tuple{0, 0, 0, "00:00:00"}}) {
+    FakeClock clock(MakeLocalTime(2026, 12, 1, hour, minute, second));
+    const ScopedClock scoped(&clock);
+    EXPECT_EQ(CMobilePortalParser().Parse(doc).readTime, text);
+  }
 }
 
 TEST_F(MobilePortalParserTest, AForeignPrefixReadsLikeTheCanonicalOne) {

@@ -1,0 +1,496 @@
+// The quick reader of ad documents: one pass over the bytes with a stack of
+// the open elements, taking the values of MobileAdValues.h as their start
+// tags pass. It reads only the plain form and hands everything else to the
+// tree reader, so what it accepts is a document the XML layer reads the same
+// way: the same elements, the same attribute values (references resolved by
+// XmlUnescape, as the layer does), the same text of the description (blank
+// text kept only where the layer keeps it).
+#include <emmintrin.h>
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <utility>
+
+#include "mobile/MobileAdValues.h"
+#include "platform/XmlDocument.h"
+
+namespace {
+
+constexpr unsigned char kSpace = 1, kNameStart = 2, kNameChar = 4;
+
+// White space as the XML parser counts it; the names the scanner reads.
+constexpr std::array<unsigned char, 256> kChars = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {' ', '\t', '\r', '\n'}) t[c] = kSpace;
+  for (int c = 'A'; c <= 'Z'; ++c) t[c] = kNameStart | kNameChar;
+  for (int c = 'a'; c <= 'z'; ++c) t[c] = kNameStart | kNameChar;
+  t['_'] = kNameStart | kNameChar;
+  for (int c = '0'; c <= '9'; ++c) t[c] = kNameChar;
+  for (unsigned char c : {'-', '.', ':'}) t[c] = kNameChar;
+  return t;
+}();
+
+bool Is(char c, unsigned char what) { return (kChars[static_cast<unsigned char>(c)] & what) != 0; }
+
+// The end of the name that starts at p: sixteen bytes at a time while they
+// lie inside the text, then byte by byte up to the text's closing zero.
+const char* NameEnd(const char* p, const char* end) {
+  const __m128i lowA = _mm_set1_epi8('a' - 1), highZ = _mm_set1_epi8('z' + 1), caseBit = _mm_set1_epi8(0x20);
+  // "-", ".", "/", digits and ":" are 0x2D to 0x3A; "/" is no name character.
+  const __m128i lowDash = _mm_set1_epi8(0x2C), highColon = _mm_set1_epi8(0x3B);
+  const __m128i slash = _mm_set1_epi8('/'), underscore = _mm_set1_epi8('_');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i folded = _mm_or_si128(v, caseBit);
+    const __m128i letter = _mm_and_si128(_mm_cmpgt_epi8(folded, lowA), _mm_cmplt_epi8(folded, highZ));
+    const __m128i punct = _mm_andnot_si128(_mm_cmpeq_epi8(v, slash),
+                                           _mm_and_si128(_mm_cmpgt_epi8(v, lowDash), _mm_cmplt_epi8(v, highColon)));
+    const __m128i name = _mm_or_si128(_mm_or_si128(letter, punct), _mm_cmpeq_epi8(v, underscore));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(name)) & 0xFFFFu;
+    if (other) return p + __builtin_ctz(other);
+  }
+  while (Is(*p, kNameChar)) ++p;
+  return p;
+}
+
+// The first `quote` at or after p (null when there is none); `reference`
+// tells whether a "&" comes before it.
+const char* ValueEnd(const char* p, const char* end, char quote, bool& reference) {
+  const __m128i q = _mm_set1_epi8(quote), amp = _mm_set1_epi8('&');
+  for (; end - p >= 16; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned quotes = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, q)));
+    const unsigned amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp)));
+    if (quotes) {
+      const unsigned at = static_cast<unsigned>(__builtin_ctz(quotes));
+      if (amps & ((1u << at) - 1)) reference = true;
+      return p + at;
+    }
+    if (amps) reference = true;
+  }
+  for (; p < end; ++p) {
+    if (*p == quote) return p;
+    if (*p == '&') reference = true;
+  }
+  return nullptr;
+}
+
+// text.find(c) for the short distances between references: sixteen bytes
+// at a time, inline.
+std::size_t FindByte(std::string_view text, char c) {
+  const __m128i wanted = _mm_set1_epi8(c);
+  std::size_t i = 0;
+  for (; i + 16 <= text.size(); i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
+      return i + static_cast<unsigned>(__builtin_ctz(hits));
+  }
+  for (; i < text.size(); ++i)
+    if (text[i] == c) return i;
+  return std::string_view::npos;
+}
+
+// The names compared here are short: whole words at a time, inline (the
+// last word may overlap the one before it).
+template <class Word>
+Word Load(const char* p) {
+  Word w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
+[[gnu::always_inline]] inline bool SameName(std::string_view a, const char* b) {
+  const std::size_t n = a.size();
+  const char* x = a.data();
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+      if (Load<std::uint64_t>(x + i) != Load<std::uint64_t>(b + i)) return false;
+    return Load<std::uint64_t>(x + n - 8) == Load<std::uint64_t>(b + n - 8);
+  }
+  if (n >= 4) return Load<std::uint32_t>(x) == Load<std::uint32_t>(b) && Load<std::uint32_t>(x + n - 4) == Load<std::uint32_t>(b + n - 4);
+  for (std::size_t i = 0; i < n; ++i)
+    if (x[i] != b[i]) return false;
+  return true;
+}
+
+[[gnu::always_inline]] inline bool SameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && SameName(a, b.data());
+}
+
+// What an open element is to the reader.
+enum class Part : unsigned char {
+  Other,  // nothing inside is read
+  Document,
+  Ad,
+  Vehicle,
+  Features,
+  Specifics,
+  Color,
+  Description,
+  Images,
+  Image,
+  Price,
+  Seller,
+  Address,
+};
+
+// Scratch slots after the fields: the attributes of the repeated elements.
+constexpr int kFeatureKey = kAdFieldCount;
+constexpr int kRepresentationSize = kAdFieldCount + 1;
+constexpr int kRepresentationUrl = kAdFieldCount + 2;
+constexpr int kSlotCount = kAdFieldCount + 3;
+
+enum class Then : unsigned char { Nothing, Feature, Representation };
+
+struct AttribRule {
+  std::string_view name;
+  int slot = -1;
+};
+
+// A child element the reader takes: the first of its name below its parent,
+// or with `every` each of them.
+struct ChildRule {
+  std::string_view name;
+  Part part = Part::Other;
+  bool every = false;
+  Then then = Then::Nothing;
+  std::array<AttribRule, 3> attribs{};
+};
+
+constexpr ChildRule kDocumentRules[] = {{"ad:ad", Part::Ad, false, Then::Nothing, {{{"key", kAdId}}}}};
+
+constexpr ChildRule kAdRules[] = {
+    {"ad:creation-date", Part::Other, false, Then::Nothing, {{{"value", kCreationDate}}}},
+    {"ad:modification-date", Part::Other, false, Then::Nothing, {{{"value", kModificationDate}}}},
+    {"ad:vehicle", Part::Vehicle},
+    {"ad:description", Part::Description},
+    {"ad:images", Part::Images},
+    {"ad:price", Part::Price},
+    {"seller:seller", Part::Seller},
+};
+
+constexpr ChildRule kVehicleRules[] = {
+    {"ad:class", Part::Other, false, Then::Nothing, {{{"key", kClassKey}}}},
+    {"ad:category", Part::Other, false, Then::Nothing, {{{"key", kCategoryKey}}}},
+    {"ad:make", Part::Other, false, Then::Nothing, {{{"key", kMakeKey}}}},
+    {"ad:model-description", Part::Other, false, Then::Nothing, {{{"value", kModel}}}},
+    {"ad:damage-and-unrepaired", Part::Other, false, Then::Nothing, {{{"value", kDamage}}}},
+    {"ad:features", Part::Features},
+    {"ad:specifics", Part::Specifics},
+};
+
+constexpr ChildRule kFeaturesRules[] = {{"ad:feature", Part::Other, true, Then::Feature, {{{"key", kFeatureKey}}}}};
+
+constexpr ChildRule kSpecificsRules[] = {
+    {"ad:exterior-color", Part::Color, false, Then::Nothing, {{{"key", kColorKey}}}},
+    {"ad:mileage", Part::Other, false, Then::Nothing, {{{"value", kMileage}}}},
+    {"ad:general-inspection", Part::Other, false, Then::Nothing, {{{"value", kGeneralInspection}}}},
+    {"ad:door-count", Part::Other, false, Then::Nothing, {{{"key", kDoorCount}}}},
+    {"ad:num-seats", Part::Other, false, Then::Nothing, {{{"Value", kSeats}}}},
+    {"ad:first-registration", Part::Other, false, Then::Nothing, {{{"value", kFirstRegistration}}}},
+    {"ad:emission-class", Part::Other, false, Then::Nothing, {{{"key", kEmissionClass}}}},
+    {"ad:emission-sticker", Part::Other, false, Then::Nothing, {{{"key", kStickerKey}}}},
+    {"ad:fuel", Part::Other, false, Then::Nothing, {{{"key", kFuelKey}}}},
+    {"ad:gearbox", Part::Other, false, Then::Nothing, {{{"key", kGearKey}}}},
+    {"ad:power", Part::Other, false, Then::Nothing, {{{"value", kPower}}}},
+    {"ad:climatisation", Part::Other, false, Then::Nothing, {{{"key", kClimatisationKey}}}},
+    {"ad:cubic-capacity", Part::Other, false, Then::Nothing, {{{"value", kCubicCapacity}}}},
+    {"ad:condition", Part::Other, false, Then::Nothing, {{{"key", kConditionKey}}}},
+};
+
+constexpr ChildRule kColorRules[] = {{"ad:metalic", Part::Other, false, Then::Nothing, {{{"value", kMetallic}}}}};
+
+constexpr ChildRule kImagesRules[] = {{"ad:image", Part::Image, true}};
+
+constexpr ChildRule kImageRules[] = {
+    {"ad:representation",
+     Part::Other,
+     true,
+     Then::Representation,
+     {{{"size", kRepresentationSize}, {"url", kRepresentationUrl}}}},
+};
+
+constexpr ChildRule kPriceRules[] = {
+    {"ad:consumer-price-amount", Part::Other, false, Then::Nothing, {{{"value", kPrice}}}},
+    {"ad:vatable", Part::Other, false, Then::Nothing, {{{"value", kVatable}}}},
+};
+
+constexpr ChildRule kSellerRules[] = {
+    {"seller:type", Part::Other, false, Then::Nothing, {{{"value", kSellerKind}}}},
+    {"seller:company-name", Part::Other, false, Then::Nothing, {{{"value", kCompanyName}}}},
+    {"seller:address", Part::Address},
+    {"seller:phone",
+     Part::Other,
+     false,
+     Then::Nothing,
+     {{{"country-calling-code", kCallingCode}, {"area-code", kAreaCode}, {"number", kNumber}}}},
+};
+
+constexpr ChildRule kAddressRules[] = {
+    {"seller:zipcode", Part::Other, false, Then::Nothing, {{{"value", kZip}}}},
+    {"seller:city", Part::Other, false, Then::Nothing, {{{"value", kCity}}}},
+    {"seller:country-code", Part::Other, false, Then::Nothing, {{{"value", kCountryCode}}}},
+};
+
+std::span<const ChildRule> RulesOf(Part part) {
+  switch (part) {
+    case Part::Document: return kDocumentRules;
+    case Part::Ad: return kAdRules;
+    case Part::Vehicle: return kVehicleRules;
+    case Part::Features: return kFeaturesRules;
+    case Part::Specifics: return kSpecificsRules;
+    case Part::Color: return kColorRules;
+    case Part::Images: return kImagesRules;
+    case Part::Image: return kImageRules;
+    case Part::Price: return kPriceRules;
+    case Part::Seller: return kSellerRules;
+    case Part::Address: return kAddressRules;
+    case Part::Other:
+    case Part::Description: break;
+  }
+  return {};
+}
+
+// Plain data: the stack is not cleared before a scan, a frame is written
+// when its element opens.
+struct Frame {
+  const char* name;
+  std::uint32_t size;
+  Part part;
+  unsigned taken;  // the rules of single children already used
+
+  std::string_view Name() const { return {name, size}; }
+};
+
+// Deeper documents go to the tree reader.
+constexpr int kMaxDepth = 48;
+
+class Scanner {
+ public:
+  Scanner(const std::string& text, AdValues& values, std::forward_list<std::string>& store)
+      : p_(text.c_str()), end_(text.c_str() + text.size()), values_(values), store_(store) {}
+
+  bool Run() {
+    // A zero byte ends the parser's text early; such texts are not ours.
+    if (std::memchr(p_, '\0', static_cast<std::size_t>(end_ - p_))) return false;
+    SkipSpace();
+    if (std::strncmp(p_, "<?xml", 5) == 0 && Is(p_[5], kSpace)) {
+      const char* close = Find(p_ + 5, "?>");
+      if (!close) return false;
+      p_ = close + 2;
+      SkipSpace();
+    }
+    stack_[0] = Frame{nullptr, 0, Part::Document, 0};
+    depth_ = 1;
+    if (*p_ != '<' || !Is(p_[1], kNameStart)) return false;
+    ++p_;
+    if (!StartTag()) return false;
+    while (depth_ > 1) {
+      if (!Content()) return false;
+    }
+    SkipSpace();
+    if (p_ != end_) return false;
+    for (int f = 0; f < kAdFieldCount; ++f) values_.field[f] = slot_[f];
+    return true;
+  }
+
+ private:
+  void SkipSpace() {
+    while (Is(*p_, kSpace)) ++p_;
+  }
+
+  const char* Find(const char* from, std::string_view what) const {
+    const std::string_view rest(from, static_cast<std::size_t>(end_ - from));
+    const std::size_t at = rest.find(what);
+    return at == std::string_view::npos ? nullptr : from + at;
+  }
+
+  std::string_view Resolved(std::string_view raw) {
+    store_.push_front(XmlUnescape(raw));
+    return store_.front();
+  }
+
+  // After "<" of a start tag, the name's first character checked.
+  bool StartTag() {
+    const char* name = p_;
+    p_ = NameEnd(p_, end_);
+    const std::string_view tag(name, static_cast<std::size_t>(p_ - name));
+    Frame& parent = stack_[depth_ - 1];
+    const ChildRule* rule = nullptr;
+    const std::span<const ChildRule> rules = RulesOf(parent.part);
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+      if (!SameName(rules[i].name, tag)) continue;
+      if (rules[i].every) {
+        rule = &rules[i];
+      } else if (!(parent.taken & (1u << i))) {
+        parent.taken |= 1u << i;
+        rule = &rules[i];
+      }
+      break;
+    }
+    if (rule) {
+      if (rule->every)  // the values of the one before
+        for (const AttribRule& a : rule->attribs)
+          if (a.slot >= 0) slot_[a.slot] = {};
+      if (rule->part == Part::Vehicle) values_.hasVehicle = true;
+      if (rule->part == Part::Specifics) values_.hasSpecifics = true;
+    }
+    unsigned filled = 0;  // the first attribute of a name counts
+    bool empty = false;
+    for (;;) {
+      const char* before = p_;
+      if (*p_ == ' ') ++p_;  // the usual single blank before an attribute
+      SkipSpace();
+      if (*p_ == '>') {
+        ++p_;
+        break;
+      }
+      if (*p_ == '/') {
+        if (p_[1] != '>') return false;
+        p_ += 2;
+        empty = true;
+        break;
+      }
+      if (p_ == before || !Is(*p_, kNameStart)) return false;
+      // A name the rule wants is matched in place; any other is stepped over.
+      int wanted = -1;
+      if (rule) {
+        for (std::size_t i = 0; i < rule->attribs.size() && rule->attribs[i].slot >= 0; ++i) {
+          const std::string_view name = rule->attribs[i].name;
+          if (static_cast<std::size_t>(end_ - p_) < name.size() || !SameName(name, p_) || Is(p_[name.size()], kNameChar))
+            continue;
+          wanted = static_cast<int>(i);
+          p_ += name.size();
+          break;
+        }
+      }
+      if (wanted < 0)
+        while (Is(*p_, kNameChar)) ++p_;
+      if (*p_ != '=') SkipSpace();  // blanks around "=" are rare
+      if (*p_ != '=') return false;
+      ++p_;
+      if (*p_ != '"' && *p_ != '\'') SkipSpace();
+      const char quote = *p_;
+      if (quote != '"' && quote != '\'') return false;
+      const char* value = ++p_;
+      bool reference = false;
+      const char* close = ValueEnd(value, end_, quote, reference);
+      if (!close) return false;
+      const std::string_view raw(value, static_cast<std::size_t>(close - value));
+      p_ = close + 1;
+      if (wanted < 0 || (filled & (1u << wanted))) continue;
+      filled |= 1u << wanted;
+      slot_[rule->attribs[wanted].slot] = reference ? Resolved(raw) : raw;
+    }
+    if (rule && rule->then == Then::Feature) AddFeature(values_, slot_[kFeatureKey]);
+    if (rule && rule->then == Then::Representation)
+      AddRepresentation(values_, slot_[kRepresentationSize], slot_[kRepresentationUrl]);
+    if (empty) return true;
+    if (depth_ == kMaxDepth) return false;
+    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0};
+    contentStart_ = p_;
+    return true;
+  }
+
+  // After "</".
+  bool EndTag() {
+    const Frame& open = stack_[depth_ - 1];
+    const std::size_t size = open.size;
+    if (static_cast<std::size_t>(end_ - p_) < size || !SameName(open.Name(), p_)) return false;
+    p_ += size;
+    if (Is(*p_, kNameChar)) return false;
+    SkipSpace();
+    if (*p_ != '>') return false;
+    ++p_;
+    --depth_;
+    return true;
+  }
+
+  // Text inside the description: blank text counts only where the parser
+  // keeps it (the element's only content) and the XML layer does not drop it
+  // as layout (it holds a line end).
+  void DescriptionText(const char* from, const char* to) {
+    bool blank = true, lineEnd = false;
+    for (const char* c = from; c < to && blank; ++c) {
+      blank = Is(*c, kSpace);
+      lineEnd = lineEnd || *c == '\r' || *c == '\n';
+    }
+    if (blank && (lineEnd || from != contentStart_ || to[1] != '/')) return;
+    AppendResolved(values_.description, std::string_view(from, static_cast<std::size_t>(to - from)));
+  }
+
+  // XmlUnescape(text) appended to `out`. The piece from one "&" to the next
+  // resolves on its own (a reference holds no "&"), and the named entities,
+  // the usual ones in a description, are taken here without a call.
+  static void AppendResolved(std::string& out, std::string_view text) {
+    static constexpr std::pair<std::string_view, char> kNamed[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    for (;;) {
+      const std::size_t amp = FindByte(text, '&');
+      out.append(text.substr(0, amp));
+      if (amp == std::string_view::npos) return;
+      text.remove_prefix(amp);
+      bool named = false;
+      for (const auto& [entity, c] : kNamed) {
+        if (!text.starts_with(entity)) continue;
+        out += c;
+        text.remove_prefix(entity.size());
+        named = true;
+        break;
+      }
+      if (named) continue;
+      const std::string_view piece = text.substr(0, text.find('&', 1));
+      out += XmlUnescape(piece);
+      text.remove_prefix(piece.size());
+    }
+  }
+
+  // From inside an element to the end of the next piece of markup.
+  bool Content() {
+    const char* lt = *p_ == '<' ? p_ : static_cast<const char*>(std::memchr(p_, '<', static_cast<std::size_t>(end_ - p_)));
+    if (!lt) return false;
+    const bool description = stack_[depth_ - 1].part == Part::Description;
+    if (description && lt > p_) DescriptionText(p_, lt);
+    p_ = lt + 1;
+    if (*p_ == '/') {
+      ++p_;
+      return EndTag();
+    }
+    if (Is(*p_, kNameStart)) return StartTag();
+    if (std::strncmp(p_, "!--", 3) == 0) {
+      const char* close = Find(p_ + 3, "-->");
+      if (!close) return false;
+      p_ = close + 3;
+      return true;
+    }
+    if (std::strncmp(p_, "![CDATA[", 8) == 0) {
+      const char* close = Find(p_ + 8, "]]>");
+      if (!close) return false;
+      if (description) values_.description.append(p_ + 8, close);
+      p_ = close + 3;
+      return true;
+    }
+    return false;
+  }
+
+  const char* p_;
+  const char* const end_;
+  AdValues& values_;
+  std::forward_list<std::string>& store_;
+  std::array<std::string_view, kSlotCount> slot_{};
+  std::array<Frame, kMaxDepth> stack_;
+  int depth_ = 0;
+  const char* contentStart_ = nullptr;  // where the content of the element opened last begins
+};
+
+}  // namespace
+
+bool ScanAdDocument(const std::string& text, AdValues& values, std::forward_list<std::string>& store) {
+  // Room for the lists of a full ad at once instead of growing them step by step.
+  values.features.reserve(512);
+  values.images.reserve(1024);
+  values.description.reserve(1024);
+  return Scanner(text, values, store).Run();
+}
