@@ -5,8 +5,10 @@
 
 
 #include <cstdint>
+#include <memory>
 #include <pugixml.hpp>
 #include <string>
+#include <vector>
 
 #include "core/CarContainer.h"
 #include "core/HitText.h"
@@ -80,25 +82,27 @@ BENCHMARK(BM_PugixmlParseHitText);
 // Both interleaved in one run (thread CPU time); the record is made outside the timing on
 // both sides so only the reading is compared.
 void BM_ReadHitTextVsPugixml(benchmark::State& state) {
+  KeepFreedMemory();
   const std::string& text = SampleText();
   std::int64_t ours = 0, bare = 0;
   for (auto _ : state) {
     {
-      CarContainer hit;
-      const std::int64_t t0 = ThreadNanos();
-      HitTextExtras extras = ReadHitText(text, hit, true);
-      ours += ThreadNanos() - t0;
-      benchmark::DoNotOptimize(extras.sendEmail);
-      benchmark::DoNotOptimize(hit.Preis.data());
+      std::vector<CarContainer> hits(kTimedRun);
+      ours += TimeRun([&](int i) {
+        HitTextExtras extras = ReadHitText(text, hits[i], true);
+        benchmark::DoNotOptimize(extras.sendEmail);
+      });
+      benchmark::DoNotOptimize(hits.back().Preis.data());
     }
     {
-      const std::int64_t t0 = ThreadNanos();
-      pugi::xml_document doc;
-      pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(),
-                                                 pugi::parse_default | pugi::parse_fragment,
-                                                 pugi::encoding_latin1);
-      bare += ThreadNanos() - t0;
-      benchmark::DoNotOptimize(r.status);
+      // Made and dropped outside the timing, like the records above.
+      std::unique_ptr<pugi::xml_document[]> docs(new pugi::xml_document[kTimedRun]);
+      bare += TimeRun([&](int i) {
+        pugi::xml_parse_result r = docs[i].load_buffer(text.data(), text.size(),
+                                                       pugi::parse_default | pugi::parse_fragment,
+                                                       pugi::encoding_latin1);
+        benchmark::DoNotOptimize(r.status);
+      });
     }
   }
   state.counters["ratio"] = bare > 0 ? static_cast<double>(ours) / static_cast<double>(bare) : 0;

@@ -54,6 +54,7 @@ std::string TypicalAd() {
 }
 
 void BM_ParseVsPugixml(benchmark::State& state) {
+  KeepFreedMemory();
   static const bool loaded = [] {
     std::string mobile;
     return LoadXmlResource(kMobileLookupResource, mobile) && theMesaLookup.LoadFromXml(mobile);
@@ -63,15 +64,11 @@ void BM_ParseVsPugixml(benchmark::State& state) {
   const CMobilePortalParser parser;
   std::int64_t ours = 0, bare = 0;
   for (auto _ : state) {
-    std::int64_t t0 = ThreadNanos();
-    benchmark::DoNotOptimize(parser.Parse(doc).readState);
-    ours += ThreadNanos() - t0;
-    t0 = ThreadNanos();
-    {
+    ours += TimeRun([&](int) { benchmark::DoNotOptimize(parser.Parse(doc).readState); });
+    bare += TimeRun([&](int) {
       pugi::xml_document d;
       benchmark::DoNotOptimize(d.load_buffer(doc.data(), doc.size()).status);
-    }
-    bare += ThreadNanos() - t0;
+    });
   }
   const double ratio = bare > 0 ? static_cast<double>(ours) / static_cast<double>(bare) : 0;
   state.counters["ratio"] = ratio;
@@ -81,21 +78,18 @@ BENCHMARK(BM_ParseVsPugixml)->Unit(benchmark::kMicrosecond);
 
 // The XML layer's own share: loading the same bytes into an XmlDocument.
 void BM_LoadOnlyVsPugixml(benchmark::State& state) {
+  KeepFreedMemory();
   const std::string doc = TypicalAd();
   std::int64_t ours = 0, bare = 0;
   for (auto _ : state) {
-    std::int64_t t0 = ThreadNanos();
-    {
+    ours += TimeRun([&](int) {
       XmlDocument x;
       benchmark::DoNotOptimize(x.SetDoc(doc));
-    }
-    ours += ThreadNanos() - t0;
-    t0 = ThreadNanos();
-    {
+    });
+    bare += TimeRun([&](int) {
       pugi::xml_document d;
       benchmark::DoNotOptimize(d.load_buffer(doc.data(), doc.size()).status);
-    }
-    bare += ThreadNanos() - t0;
+    });
   }
   state.counters["ratio"] = bare > 0 ? static_cast<double>(ours) / static_cast<double>(bare) : 0;
 }
