@@ -271,7 +271,8 @@ struct Frame {
   const char* name;
   std::uint32_t size;
   Part part;
-  unsigned taken;  // the rules of single children already used
+  unsigned char next;  // the rule tried first: the one after the last child's
+  unsigned taken;      // the rules of single children already used
 
   std::string_view Name() const { return {name, size}; }
 };
@@ -294,7 +295,7 @@ class Scanner {
       p_ = close + 2;
       SkipSpace();
     }
-    stack_[0] = Frame{nullptr, 0, Part::Document, 0};
+    stack_[0] = Frame{nullptr, 0, Part::Document, 0, 0};
     depth_ = 1;
     if (*p_ != '<' || !Is(p_[1], kNameStart)) return false;
     ++p_;
@@ -333,14 +334,19 @@ class Scanner {
     Frame& parent = stack_[depth_ - 1];
     const ChildRule* rule = nullptr;
     // The names the parent's rules know are matched in place, which also
-    // gives the name's end; any other name is measured.
+    // gives the name's end; any other name is measured. The children mostly
+    // come in the order of the rules, so the search starts after the rule of
+    // the child before (a name matches one rule at most).
     const std::span<const ChildRule> rules = RulesOf(parent.part);
+    const std::size_t count = rules.size();
     const std::size_t left = static_cast<std::size_t>(end_ - name);
     std::size_t size = 0;
-    for (std::size_t i = 0; i < rules.size(); ++i) {
+    std::size_t i = parent.next < count ? parent.next : 0;
+    for (std::size_t k = 0; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
       const std::size_t n = rules[i].name.size();
       if (left < n || !SameName(rules[i].name, name) || Is(name[n], kNameChar)) continue;
       size = n;
+      parent.next = static_cast<unsigned char>(i + 1);
       if (rules[i].every) {
         rule = &rules[i];
       } else if (!(parent.taken & (1u << i))) {
@@ -421,7 +427,7 @@ class Scanner {
     p_ = p;
     if (empty) return true;
     if (depth_ == kMaxDepth) return false;
-    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0};
+    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0, 0};
     contentStart_ = p;
     return true;
   }

@@ -89,6 +89,13 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
                   "<ad:specifics><ad:power value=\"90\"/></ad:specifics><ad:make key=\"VW\"/>"
                   "<ad:model-description value=\"Golf\"/>"),
        true},
+      {"children out of their usual order, one twice",
+       AdDocument("ad", "seller",
+                  "<ad:specifics><ad:condition key=\"USED\"/><ad:power value=\"90\"/><ad:fuel key=\"DIESEL\"/>"
+                  "<ad:mileage value=\"1.000\"/><ad:exterior-color key=\"BLACK\"/><ad:power value=\"70\"/>"
+                  "<ad:cubic-capacity value=\"1\"/><ad:condition key=\"NEW\"/></ad:specifics>"
+                  "<ad:model-description value=\"Golf\"/><ad:make key=\"VW\"/>"),
+       true},
       {"the first of two elements counts",
        Replaced(Replaced(ad, "<ad:make key=\"BMW\"/>", "<ad:make key=\"BMW\"/><ad:make key=\"AUDI\"/>"),
                 "<ad:vehicle>", "<ad:creation-date value=\"late\"/><ad:vehicle>"),
