@@ -144,9 +144,21 @@ constexpr int kSlotCount = kAdFieldCount + 3;
 
 enum class Then : unsigned char { Nothing, Feature, Representation };
 
+// An attribute the reader takes. A name of up to seven bytes is matched
+// together with the "=" after it as one masked word.
 struct AttribRule {
+  constexpr AttribRule() = default;
+  constexpr AttribRule(std::string_view n, int s) : name(n), slot(s) {
+    if (n.size() >= 8) return;
+    for (std::size_t i = 0; i <= n.size(); ++i)
+      word |= static_cast<std::uint64_t>(static_cast<unsigned char>(i < n.size() ? n[i] : '=')) << (8 * i);
+    mask = n.size() == 7 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * (n.size() + 1))) - 1;
+  }
+
   std::string_view name;
   int slot = -1;
+  std::uint64_t word = 0;  // the name and "=", little-endian
+  std::uint64_t mask = 0;  // 0: compared byte by byte
 };
 
 // A child element the reader takes: the first of its name below its parent,
@@ -234,7 +246,7 @@ constexpr ChildRule kAddressRules[] = {
     {"seller:country-code", Part::Other, false, Then::Nothing, {{{"value", kCountryCode}}}},
 };
 
-std::span<const ChildRule> RulesOf(Part part) {
+constexpr std::span<const ChildRule> RulesOf(Part part) {
   switch (part) {
     case Part::Document: return kDocumentRules;
     case Part::Ad: return kAdRules;
@@ -259,7 +271,8 @@ struct Frame {
   const char* name;
   std::uint32_t size;
   Part part;
-  unsigned taken;  // the rules of single children already used
+  unsigned char next;  // the rule tried first: the one after the last child's
+  unsigned taken;      // the rules of single children already used
 
   std::string_view Name() const { return {name, size}; }
 };
@@ -282,7 +295,7 @@ class Scanner {
       p_ = close + 2;
       SkipSpace();
     }
-    stack_[0] = Frame{nullptr, 0, Part::Document, 0};
+    stack_[0] = Frame{nullptr, 0, Part::Document, 0, 0};
     depth_ = 1;
     if (*p_ != '<' || !Is(p_[1], kNameStart)) return false;
     ++p_;
@@ -297,8 +310,10 @@ class Scanner {
   }
 
  private:
-  void SkipSpace() {
-    while (Is(*p_, kSpace)) ++p_;
+  void SkipSpace() { p_ = SkipBlanks(p_); }
+  static const char* SkipBlanks(const char* p) {
+    while (Is(*p, kSpace)) ++p;
+    return p;
   }
 
   const char* Find(const char* from, std::string_view what) const {
@@ -314,14 +329,24 @@ class Scanner {
 
   // After "<" of a start tag, the name's first character checked.
   bool StartTag() {
-    const char* name = p_;
-    p_ = NameEnd(p_, end_);
-    const std::string_view tag(name, static_cast<std::size_t>(p_ - name));
+    const char* p = p_;
+    const char* name = p;
     Frame& parent = stack_[depth_ - 1];
     const ChildRule* rule = nullptr;
+    // The names the parent's rules know are matched in place, which also
+    // gives the name's end; any other name is measured. The children mostly
+    // come in the order of the rules, so the search starts after the rule of
+    // the child before (a name matches one rule at most).
     const std::span<const ChildRule> rules = RulesOf(parent.part);
-    for (std::size_t i = 0; i < rules.size(); ++i) {
-      if (!SameName(rules[i].name, tag)) continue;
+    const std::size_t count = rules.size();
+    const std::size_t left = static_cast<std::size_t>(end_ - name);
+    std::size_t size = 0;
+    std::size_t i = parent.next < count ? parent.next : 0;
+    for (std::size_t k = 0; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
+      const std::size_t n = rules[i].name.size();
+      if (left < n || !SameName(rules[i].name, name) || Is(name[n], kNameChar)) continue;
+      size = n;
+      parent.next = static_cast<unsigned char>(i + 1);
       if (rules[i].every) {
         rule = &rules[i];
       } else if (!(parent.taken & (1u << i))) {
@@ -330,6 +355,8 @@ class Scanner {
       }
       break;
     }
+    p = size ? name + size : NameEnd(name, end_);
+    const std::string_view tag(name, static_cast<std::size_t>(p - name));
     if (rule) {
       if (rule->every)  // the values of the one before
         for (const AttribRule& a : rule->attribs)
@@ -340,46 +367,56 @@ class Scanner {
     unsigned filled = 0;  // the first attribute of a name counts
     bool empty = false;
     for (;;) {
-      const char* before = p_;
-      if (*p_ == ' ') ++p_;  // the usual single blank before an attribute
-      SkipSpace();
-      if (*p_ == '>') {
-        ++p_;
+      const char* before = p;
+      if (*p == ' ') ++p;  // the usual single blank before an attribute
+      p = SkipBlanks(p);
+      if (*p == '>') {
+        ++p;
         break;
       }
-      if (*p_ == '/') {
-        if (p_[1] != '>') return false;
-        p_ += 2;
+      if (*p == '/') {
+        if (p[1] != '>') return false;
+        p += 2;
         empty = true;
         break;
       }
-      if (p_ == before || !Is(*p_, kNameStart)) return false;
+      if (p == before || !Is(*p, kNameStart)) return false;
       // A name the rule wants is matched in place; any other is stepped over.
       int wanted = -1;
       if (rule) {
+        const bool wordFits = end_ - p >= 8;
+        const std::uint64_t word = wordFits ? Load<std::uint64_t>(p) : 0;
         for (std::size_t i = 0; i < rule->attribs.size() && rule->attribs[i].slot >= 0; ++i) {
-          const std::string_view name = rule->attribs[i].name;
-          if (static_cast<std::size_t>(end_ - p_) < name.size() || !SameName(name, p_) || Is(p_[name.size()], kNameChar))
+          const AttribRule& a = rule->attribs[i];
+          const std::string_view name = a.name;
+          if (a.mask && wordFits) {
+            if ((word & a.mask) != a.word) {
+              // Only blanks before "=" make a wanted name differ from its word.
+              if (!Is(p[name.size()], kSpace) || !SameName(name, p)) continue;
+            }
+          } else if (static_cast<std::size_t>(end_ - p) < name.size() || !SameName(name, p) ||
+                     Is(p[name.size()], kNameChar)) {
             continue;
+          }
           wanted = static_cast<int>(i);
-          p_ += name.size();
+          p += name.size();
           break;
         }
       }
       if (wanted < 0)
-        while (Is(*p_, kNameChar)) ++p_;
-      if (*p_ != '=') SkipSpace();  // blanks around "=" are rare
-      if (*p_ != '=') return false;
-      ++p_;
-      if (*p_ != '"' && *p_ != '\'') SkipSpace();
-      const char quote = *p_;
+        while (Is(*p, kNameChar)) ++p;
+      if (*p != '=') p = SkipBlanks(p);  // blanks around "=" are rare
+      if (*p != '=') return false;
+      ++p;
+      if (*p != '"' && *p != '\'') p = SkipBlanks(p);
+      const char quote = *p;
       if (quote != '"' && quote != '\'') return false;
-      const char* value = ++p_;
+      const char* value = ++p;
       bool reference = false;
       const char* close = ValueEnd(value, end_, quote, reference);
       if (!close) return false;
       const std::string_view raw(value, static_cast<std::size_t>(close - value));
-      p_ = close + 1;
+      p = close + 1;
       if (wanted < 0 || (filled & (1u << wanted))) continue;
       filled |= 1u << wanted;
       slot_[rule->attribs[wanted].slot] = reference ? Resolved(raw) : raw;
@@ -387,10 +424,11 @@ class Scanner {
     if (rule && rule->then == Then::Feature) AddFeature(values_, slot_[kFeatureKey]);
     if (rule && rule->then == Then::Representation)
       AddRepresentation(values_, slot_[kRepresentationSize], slot_[kRepresentationUrl]);
+    p_ = p;
     if (empty) return true;
     if (depth_ == kMaxDepth) return false;
-    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0};
-    contentStart_ = p_;
+    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0, 0};
+    contentStart_ = p;
     return true;
   }
 
@@ -423,28 +461,52 @@ class Scanner {
 
   // XmlUnescape(text) appended to `out`. The piece from one "&" to the next
   // resolves on its own (a reference holds no "&"), and the named entities,
-  // the usual ones in a description, are taken here without a call.
+  // the usual ones in a description, are taken here without a call: they
+  // only shorten the text, so it is written in place into room made for all
+  // of it and cut to what was written.
   static void AppendResolved(std::string& out, std::string_view text) {
-    static constexpr std::pair<std::string_view, char> kNamed[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::size_t at = out.size();
+    out.resize(at + text.size());
+    const char* r = text.data();
+    const char* const e = r + text.size();
     for (;;) {
-      const std::size_t amp = FindByte(text, '&');
-      out.append(text.substr(0, amp));
-      if (amp == std::string_view::npos) return;
-      text.remove_prefix(amp);
-      bool named = false;
-      for (const auto& [entity, c] : kNamed) {
-        if (!text.starts_with(entity)) continue;
-        out += c;
-        text.remove_prefix(entity.size());
-        named = true;
-        break;
+      const std::size_t amp = FindByte(std::string_view(r, static_cast<std::size_t>(e - r)), '&');
+      const std::size_t plain = amp == std::string_view::npos ? static_cast<std::size_t>(e - r) : amp;
+      std::memcpy(out.data() + at, r, plain);
+      at += plain;
+      r += plain;
+      if (r == e) break;
+      const std::size_t left = static_cast<std::size_t>(e - r);
+      char c = 0;
+      std::size_t size = 0;
+      if (left >= 4 && r[2] == 't' && r[3] == ';' && (r[1] == 'l' || r[1] == 'g')) {
+        c = r[1] == 'l' ? '<' : '>';
+        size = 4;
+      } else if (left >= 5 && std::memcmp(r, "&amp;", 5) == 0) {
+        c = '&';
+        size = 5;
+      } else if (left >= 6 && std::memcmp(r, "&quot;", 6) == 0) {
+        c = '"';
+        size = 6;
+      } else if (left >= 6 && std::memcmp(r, "&apos;", 6) == 0) {
+        c = '\'';
+        size = 6;
       }
-      if (named) continue;
-      const std::string_view piece = text.substr(0, text.find('&', 1));
+      if (size) {
+        out[at++] = c;
+        r += size;
+        continue;
+      }
+      // Any other reference through the XML layer; its result may be longer.
+      const std::string_view rest(r, left);
+      const std::string_view piece = rest.substr(0, rest.find('&', 1));
+      out.resize(at);
       out += XmlUnescape(piece);
-      text.remove_prefix(piece.size());
+      r += piece.size();
+      at = out.size();
+      out.resize(at + static_cast<std::size_t>(e - r));
     }
+    out.resize(at);
   }
 
   // From inside an element to the end of the next piece of markup.

@@ -29,6 +29,16 @@ std::string ShortMonth(const std::string& value) {
   return value.substr(5, 2) + "/" + value.substr(2, 2);
 }
 
+// record_convert::Trim in place.
+void TrimInPlace(std::string& text) {
+  std::size_t e = text.size();
+  while (e > 0 && cp1252::IsSpace(text[e - 1])) --e;
+  text.resize(e);
+  std::size_t b = 0;
+  while (b < e && cp1252::IsSpace(text[b])) ++b;
+  text.erase(0, b);
+}
+
 // Trimmed (record_convert::Trim), one trailing "," dropped.
 std::string_view TrimList(std::string_view text) {
   while (!text.empty() && cp1252::IsSpace(text.front())) text.remove_prefix(1);
@@ -192,7 +202,8 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   d.creationDate = v[kCreationDate];
   d.modificationDate = v[kModificationDate];
   std::string stickerKey, fuelKey, gearKey, power, climatisationKey;
-  std::string make, model, condition, mileage;
+  std::string_view make, model;
+  std::string condition, mileage;
   if (v.hasVehicle) {
     const int classId = MESALookUpManager::GetClassId(std::string(v[kClassKey]));
     const std::string_view categoryKey = v[kCategoryKey];
@@ -254,7 +265,9 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   const bool privateSeller = sellerKind == "FOR_SALE_BY_OWNER";
   // The seller's kind, climatisation, condition, fuel, damage, VAT and
   // emission class lead the features.
-  std::string list = privateSeller ? "Privatinserat, " : "Händler, ";
+  std::string list;
+  list.reserve(128 + v.features.size());
+  list = privateSeller ? "Privatinserat, "sv : "Händler, "sv;
   if (!d.climatisation.empty() && d.climatisation != "Keine Klimaanlage oder -automatik")
     list.append(d.climatisation).append(", "sv);
   if (!condition.empty()) list.append(condition).append(", "sv);
@@ -267,14 +280,18 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   d.sellerType = privateSeller ? "Privater Anbieter" : "Händler";
 
   if (!images.empty() && images.back() == '|') images.pop_back();
-  d.imageUrls = images;
+  d.imageUrls = std::move(images);
   std::string city(zip);
   city.append(" "sv).append(town);
   if (!country.empty()) city.append(" ("sv).append(country).append(")"sv);
   d.sellerCity = DecodeHtmlEntitiesShort(std::move(city));
   d.sellerCountryZip.append(country).append("-"sv).append(zip);
   d.phone.append("+"sv).append(callingCode).append(" "sv).append(areaCode).append(" "sv).append(number);
-  d.modelDescription = DecodeHtmlEntitiesShort(record_convert::Trim(make + " " + model));
+  std::string title;
+  title.reserve(make.size() + 1 + model.size());
+  title.append(make).append(" "sv).append(model);
+  TrimInPlace(title);
+  d.modelDescription = DecodeHtmlEntitiesShort(std::move(title));
   d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(v.description)), false);
   d.readTime = LocalClockText();
   d.marketKey = GetMarketHost(&MarketHosts::mobileDisplayName);

@@ -89,6 +89,13 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
                   "<ad:specifics><ad:power value=\"90\"/></ad:specifics><ad:make key=\"VW\"/>"
                   "<ad:model-description value=\"Golf\"/>"),
        true},
+      {"children out of their usual order, one twice",
+       AdDocument("ad", "seller",
+                  "<ad:specifics><ad:condition key=\"USED\"/><ad:power value=\"90\"/><ad:fuel key=\"DIESEL\"/>"
+                  "<ad:mileage value=\"1.000\"/><ad:exterior-color key=\"BLACK\"/><ad:power value=\"70\"/>"
+                  "<ad:cubic-capacity value=\"1\"/><ad:condition key=\"NEW\"/></ad:specifics>"
+                  "<ad:model-description value=\"Golf\"/><ad:make key=\"VW\"/>"),
+       true},
       {"the first of two elements counts",
        Replaced(Replaced(ad, "<ad:make key=\"BMW\"/>", "<ad:make key=\"BMW\"/><ad:make key=\"AUDI\"/>"),
                 "<ad:vehicle>", "<ad:creation-date value=\"late\"/><ad:vehicle>"),
@@ -125,6 +132,19 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
                 "size=\"L\"", "size=\"&#76;\""),
        true},
       {"a reference names the large image", Replaced(ad, "size=\"S\"", "size=\"&#x4C;\""), true},
+      {"names that begin with a wanted name",
+       Replaced(ad, "<ad:make key=\"BMW\"/>",
+                "<ad:make-x key=\"NO\"/><ad:makes key=\"NO\"/><ad:mak key=\"NO\"/><ad:make keys=\"NO\" "
+                "key-x=\"NO\" KEY=\"NO\" ke=\"NO\" key=\"BMW\"/>"),
+       true},
+      {"a blank before '=' after a wanted name", Replaced(ad, "key=\"BMW\"", "key\t=\"BMW\""), true},
+      {"'>' and '/>' inside quotes", Replaced(ad, "key=\"BMW\"", "x='a/>b' key='B>W' y=\"/>\""), true},
+      {"a blank before '/>' and '>'",
+       Replaced(Replaced(ad, "key=\"BMW\"/>", "key=\"BMW\" />"), "<ad:vehicle>", "<ad:vehicle >"), true},
+      {"the wanted attribute last of several", Replaced(ad, "size=\"S\" url=", "url=\"u\" a=\"1\" size=\"S\" b="), true},
+      {"the shortest root with its key", "<ad:ad key=\"\"/>", true},
+      {"the root's key cut off", "<ad:ad key", false},
+      {"the root's key cut off after '='", "<ad:ad key=", false},
   };
   for (const Case& c : cases) ExpectSameRecord(c);
 }
@@ -137,6 +157,12 @@ TEST_F(MobileAdScannerTest, TheDescriptionKeepsWhatTheXmlLayerKeeps) {
       {"text of a child element is not the description's",
        WithDescription("<ad:description>a<p>inner</p>b<br/>c</ad:description>"), true},
       {"numeric references", WithDescription("<ad:description>Gr&#252;n &#x80; &#8364;</ad:description>"), true},
+      {"only named references",
+       WithDescription("<ad:description>&lt;&gt;&amp;&quot;&apos;&lt;i&gt;x&lt;/i&gt;</ad:description>"), true},
+      {"references cut short or unknown",
+       WithDescription("<ad:description>a &lt b &l &am &quo; &amp;lt; &#252;&lt;&#x110000;&gt; &x;</ad:description>"),
+       true},
+      {"a cut reference at the end", WithDescription("<ad:description>x &lt</ad:description>"), true},
       {"only a blank", WithDescription("<ad:description> </ad:description>"), true},
       {"only a tab and blanks", WithDescription("<ad:description> \t </ad:description>"), true},
       {"a blank value with line ends elsewhere",
