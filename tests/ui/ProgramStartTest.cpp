@@ -59,9 +59,10 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
   QTest::qWait(300);  // let the first instance finish its start-up writes
   // The libraries loaded on first use are not loaded by a start whose
-  // settings hold no passwords.
+  // settings hold no passwords, nor Qt's image-format plugins, which the
+  // window has no use for.
   const std::string maps = ReadFileBytes(fs::path("/proc") / std::to_string(first.processId()) / "maps");
-  for (const char* library : {"libcurl", "libcrypto", "libssl", "libpsl"})
+  for (const char* library : {"libcurl", "libcrypto", "libssl", "libpsl", "libqsvg", "libqjpeg", "libqgif", "libqico"})
     EXPECT_EQ(maps.find(library), std::string::npos) << library;
   const auto before = Listing(t.path() / "data");
   EXPECT_TRUE(fs::exists(t.path() / "data" / "Config"));

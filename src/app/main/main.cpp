@@ -17,6 +17,7 @@
 #include "search/SearchUrlDispatcher.h"
 #include "search/URLCreator.h"
 #include "ui/DialogStyle.h"
+#include "ui/ProgramStyle.h"
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +32,7 @@ int main(int argc, char** argv) {
   InitProductStrings();
   QApplication app(argc, argv);
   ApplyProgramFont(app);
+  InstallProgramStyle(app);
   app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
