@@ -52,6 +52,7 @@
 #include "platform/FsPath.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
+#include "ui/BandedScrollBar.h"
 #include "ui/CColorStatic.h"
 #include "ui/COwnMenu.h"
 #include "ui/DialogStyle.h"
@@ -153,6 +154,7 @@ class HintTree : public QTreeView {
   HintTree(QWidget* parent, QString hint) : QTreeView(parent), hint_(std::move(hint)) {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
+    setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
     setAlternatingRowColors(true);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstring>
 
+#include "ui/BandedScrollBar.h"
 #include "ui/QtColour.h"
 
 namespace {
@@ -80,6 +81,7 @@ CZRListCtrl::CZRListCtrl(QWidget* parent)
   setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFrameShape(QFrame::StyledPanel);
+  setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
 }
 
 void CZRListCtrl::SetListModel(CZRListModel* model) {
