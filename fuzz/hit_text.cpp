@@ -37,7 +37,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   CarContainer first;
   ReadHitText(text, first, size % 2 == 1);
-  (void)ReadHitValue(text, "treffer");
+  // Whatever the text's shape, the fields read as their elements read on their own.
+  FuzzCheckSame("make", ReadHitValue(text, "make"), first.Make);
+  FuzzCheckSame("autoid", ReadHitValue(text, "autoid"), first.ID);
+  FuzzCheckSame("autoort", ReadHitValue(text, "autoort"), first.Ort);
+  FuzzCheckSame("galleryImage", ReadHitValue(text, "galleryImage"), first.Bild);
+  FuzzCheckSame("fax", ReadHitValue(text, "fax"), first.fax);
+  FUZZ_CHECK((first.FoundType == CarContainerFoundNew) == (ReadHitValue(text, "treffer") == "neu"));
 
   // Write what was read (as a producer writes a record) and read it again.
   CarContainer written;

@@ -13,6 +13,7 @@
 // Producers hand the text to the main window synchronously (window message
 // WM_USER+8); the text stays alive until the receiver has read it.
 #include <string>
+#include <string_view>
 
 class CarContainer;
 
@@ -33,6 +34,8 @@ std::string EscapeHitValue(const std::string& value);
 // "&amp;", "&lt;" and "&gt;" decoded in one pass; any other "&" stays as it
 // is.
 std::string DecodeHitValue(const std::string& value);
+// The same, appended to `out`.
+void AppendDecodedHitValue(std::string& out, std::string_view value);
 // Appends "<tag>" + escaped value + "</tag>".
 void AppendHitElement(std::string& hitText, const std::string& tag, const std::string& value);
 // The decoded, trimmed value of the first element `tag` (ParseHitField);

@@ -8,6 +8,8 @@
 #include "core/CarContainer.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
+#include "core/TextTool.h"
+#include "platform/Cp1252.h"
 
 namespace {
 
@@ -272,11 +274,110 @@ TEST(HitText, BrokenTextsReadEmpty) {
   }
 }
 
+namespace {
+
+// Every field of `x` as ReadHitValue reads its element on its own, with the
+// rules ReadHitText adds (fallbacks, phone split, flags, VAT prefix).
+void ExpectReadsAsSingleElements(const std::string& x) {
+  SCOPED_TRACE(x);
+  const auto v = [&x](const char* tag) { return ReadHitValue(x, tag); };
+  CarContainer hit;
+  const HitTextExtras extras = ReadHitText(x, hit, true);
+
+  using Read = std::string (*)(const CarContainer&);
+  const struct {
+    const char* tag;
+    Read read;
+  } plain[] = {
+      {"modificationTime", [](const CarContainer& h) { return h.ModificationTime.str(); }},
+      {"creationTime", [](const CarContainer& h) { return h.ErstelltAm.str(); }},
+      {"autoname", [](const CarContainer& h) { return h.Autoname.str(); }},
+      {"make", [](const CarContainer& h) { return h.Make.str(); }},
+      {"model", [](const CarContainer& h) { return h.Model.str(); }},
+      {"modelDes", [](const CarContainer& h) { return h.modelDes.str(); }},
+      {"autokilometer", [](const CarContainer& h) { return h.KM.str(); }},
+      {"autoleistung", [](const CarContainer& h) { return h.KW.str(); }},
+      {"autofarbe", [](const CarContainer& h) { return h.Farbe.str(); }},
+      {"autoort", [](const CarContainer& h) { return h.Ort.str(); }},
+      {"autoboerse", [](const CarContainer& h) { return h.Boerse.str(); }},
+      {"autoid", [](const CarContainer& h) { return h.ID.str(); }},
+      {"autourlid", [](const CarContainer& h) { return h.URLID.str(); }},
+      {"entfernung", [](const CarContainer& h) { return h.Entfernung.str(); }},
+      {"getriebeart", [](const CarContainer& h) { return h.Getriebeart.str(); }},
+      {"kraftstoff", [](const CarContainer& h) { return h.Kraftstoff.str(); }},
+      {"galleryImage", [](const CarContainer& h) { return h.Bild.str(); }},
+      {"emissionc", [](const CarContainer& h) { return h.EmissionClass.str(); }},
+      {"emissions", [](const CarContainer& h) { return h.EmissionSticker.str(); }},
+      {"huDate", [](const CarContainer& h) { return h.huDate.str(); }},
+      {"auDate", [](const CarContainer& h) { return h.auDate.str(); }},
+      {"autobau", [](const CarContainer& h) { return h.Aufbau.str(); }},
+      {"licensedWeight", [](const CarContainer& h) { return h.licensedWeight.str(); }},
+      {"vehicleId", [](const CarContainer& h) { return h.vehicleId.str(); }},
+      {"auctionId", [](const CarContainer& h) { return h.auctionId.str(); }},
+      {"agentid", [](const CarContainer& h) { return h.AgentID.str(); }},
+      {"source", [](const CarContainer& h) { return h.Source.str(); }},
+      {"doors", [](const CarContainer& h) { return h.doors.str(); }},
+      {"seats", [](const CarContainer& h) { return h.seats.str(); }},
+      {"clima", [](const CarContainer& h) { return h.clima.str(); }},
+      {"dealername", [](const CarContainer& h) { return h.dealername.str(); }},
+      {"dealerstreet", [](const CarContainer& h) { return h.dealerstreet.str(); }},
+      {"interior", [](const CarContainer& h) { return h.interior.str(); }},
+      {"features", [](const CarContainer& h) { return h.Features.str(); }},
+      {"freetext", [](const CarContainer& h) { return h.freetext.str(); }},
+      {"fax", [](const CarContainer& h) { return h.fax.str(); }},
+  };
+  for (const auto& f : plain) EXPECT_EQ(f.read(hit), v(f.tag)) << f.tag;
+
+  EXPECT_EQ(hit.FoundType, v("treffer") == "neu" ? CarContainerFoundNew : CarContainerFoundStock);
+  EXPECT_EQ(hit.EZ, v("autoez").empty() ? v("baujahr") : v("autoez"));
+  EXPECT_EQ(hit.detailurl, v("detailurl").empty() ? v("urlFullPath") : v("detailurl"));
+  std::vector<std::string> phones;
+  TextTool::Split(v("telefon"), "&", phones);
+  phones.resize(3);
+  EXPECT_EQ(hit.Telefon, phones[0]);
+  EXPECT_EQ(hit.phone2, phones[1]);
+  EXPECT_EQ(hit.phone3, phones[2]);
+  const bool vat = v("mwst") == "ja";
+  EXPECT_EQ(hit.mwst, vat ? 1 : 0);
+  EXPECT_EQ(hit.Preis, (vat ? "(MwSt.) " : "") + v("autopreis"));
+  using Flag = unsigned char CarContainer::*;
+  const struct {
+    const char* tag;
+    Flag flag;
+  } flags[] = {{"privat", &CarContainer::privat},         {"damaged", &CarContainer::damaged},
+               {"roadworthy", &CarContainer::roadworthy}, {"damagedByAccident", &CarContainer::damagedByAccident},
+               {"isAuction", &CarContainer::isAuction},   {"justAd", &CarContainer::justAd}};
+  for (const auto& f : flags) EXPECT_EQ(hit.*f.flag, cp1252::Lower(v(f.tag)) == "ja" ? 1 : 0) << f.tag;
+  EXPECT_EQ(extras.sendEmail, v("eMailsenden") == "Ja");
+  EXPECT_EQ(extras.priceProposal, v("priceProposal"));
+  EXPECT_EQ(extras.dealerID, v("dealerID"));
+  EXPECT_EQ(extras.vatStated, vat);
+}
+
+// Every element a reader knows, each holding its own tag name between blanks.
+std::string EveryElement() {
+  const char* tags[] = {"treffer", "modificationTime", "creationTime", "autoname", "make", "model", "modelDes",
+                        "autoez", "baujahr", "autokilometer", "autoleistung", "autofarbe", "autoort",
+                        "autoboerse", "telefon", "autoid", "autourlid", "entfernung", "getriebeart",
+                        "kraftstoff", "galleryImage", "emissionc", "emissions", "huDate", "auDate", "autobau",
+                        "licensedWeight", "urlFullPath", "detailurl", "vehicleId", "auctionId", "agentid",
+                        "autopreis", "mwst", "privat", "damaged", "roadworthy", "damagedByAccident",
+                        "isAuction", "justAd", "source", "doors", "seats", "clima", "dealername",
+                        "dealerstreet", "interior", "features", "freetext", "fax", "eMailsenden",
+                        "priceProposal", "dealerID"};
+  std::string x;
+  for (const char* tag : tags) x += std::string("<") + tag + "> v " + tag + " </" + tag + ">";
+  return x;
+}
+
+}  // namespace
+
 // Whatever the shape of the text, every field reads as ReadHitValue reads its
 // element on its own: the first element of a tag wins, values are trimmed and
 // decoded, and irregular texts (nesting, stray "<", elements left open, a
 // close before its open) keep the element-by-element reading.
 TEST(HitText, FieldsReadAsSingleElements) {
+  const std::string every = EveryElement();
   const std::string cases[] = {
       "<make>VW</make><make>Audi</make><autopreis> 1 &amp; 2 </autopreis>",
       "<make></make><autoid>&lt;7&gt;</autoid><autoid>8</autoid>",
@@ -289,14 +390,54 @@ TEST(HitText, FieldsReadAsSingleElements) {
       "<treffer>neu</treffer><make>M</make></treffer>",
       "<make>a</makeX><autoid>6</autoid></make>",
       "<><make>b</make>",
+      // Each known element once, then again with other values: the first wins.
+      every,
+      every + "<make>late</make><autoez>01/20</autoez><privat>ja</privat><mwst>ja</mwst>",
+      // Cut anywhere in the last element.
+      every.substr(0, every.size() - 1),
+      every.substr(0, every.size() - 7),
+      every + "<make>",
+      every + "<make>x</",
+      every + "<",
+      // Tags that only resemble known ones: case, length, a prefix, a longer name.
+      "<Make>A</Make><makes>B</makes><mak>C</mak><make >D</make ><autoezz>1</autoezz>"
+      "<damagedByAccidentX>ja</damagedByAccidentX><emissionx>E</emissionx><make>F</make>",
+      // Empty elements, an empty element before a filled one, unknown tags.
+      "<treffer></treffer><autoez></autoez><autoez>02/19</autoez><baujahr>1999</baujahr>"
+      "<detailurl></detailurl><urlFullPath>u</urlFullPath><foo>bar</foo><mwst></mwst><privat></privat>",
+      // Blanks of every kind around values; 0xA0 is no blank; a value of blanks only.
+      "<make>\t\r\n\v\f VW \t</make><autoid>\xa0" "7\xa0</autoid><model>   </model><privat> Ja\n</privat>"
+      "<mwst> ja </mwst><autopreis>\n5\n</autopreis><eMailsenden> Ja </eMailsenden>",
+      // Entities at the edges, within phone numbers, unknown and cut ones.
+      "<telefon> &amp;1&amp;&amp;2 &amp; 3&amp;4</telefon><make>&amp;</make><autoid>&lt;&gt;&quot;&am</autoid>"
+      "<autoort> &amp;amp; </autoort><privat>j&amp;a</privat><mwst>&#106;a</mwst>",
+      // Raw "&" as older producers wrote them, and "&&" between phone numbers.
+      "<telefon>&&0123&&&0456&0789&0999</telefon><galleryImage>a?b=1&c=2</galleryImage>",
+      "",
+      "<treffer>neu</treffer>",
+      "no elements at all",
+      "<make>one</make>trailing text",
   };
-  for (const std::string& x : cases) {
-    SCOPED_TRACE(x);
-    CarContainer hit;
-    ReadHitText(x, hit, false);
-    EXPECT_EQ(hit.Make, ReadHitValue(x, "make"));
-    EXPECT_EQ(hit.ID, ReadHitValue(x, "autoid"));
-    EXPECT_EQ(hit.Preis, ReadHitValue(x, "autopreis"));
-    EXPECT_EQ(hit.Ort, ReadHitValue(x, "autoort"));
-  }
+  for (const std::string& x : cases) ExpectReadsAsSingleElements(x);
+}
+
+// A record read into again keeps nothing of its earlier hit except the VAT
+// mark, which only a stated VAT sets.
+TEST(HitText, ReadingOverwritesEveryReadField) {
+  CarContainer hit;
+  ReadHitText("<make>VW</make><telefon>1&2</telefon><detailurl>u</detailurl><autoez>1</autoez>"
+              "<privat>ja</privat><mwst>ja</mwst><autopreis>5</autopreis>",
+              hit, true);
+  ASSERT_EQ(hit.phone2, "2");
+  ASSERT_EQ(hit.privat, 1);
+  ReadHitText("<treffer>neu</treffer>", hit, true);
+  EXPECT_EQ(hit.Make, "");
+  EXPECT_EQ(hit.Telefon, "");
+  EXPECT_EQ(hit.phone2, "");
+  EXPECT_EQ(hit.detailurl, "");
+  EXPECT_EQ(hit.EZ, "");
+  EXPECT_EQ(hit.Preis, "");
+  EXPECT_EQ(hit.privat, 0);
+  EXPECT_EQ(hit.mwst, 1);
+  EXPECT_EQ(hit.FoundType, CarContainerFoundNew);
 }
