@@ -30,9 +30,7 @@ struct World {
     PinLocalTimeZone();
     for (int i = 0; i < kAgents; ++i) {
       agents.push_back(std::make_shared<suchparameter>());
-      std::string id = std::to_string(100000 + i * 7919);
-      id.insert(id.begin(), 'A');  // not "A" + ...: GCC 12 warns falsely (-Wrestrict)
-      agents.back()->ID = id;
+      agents.back()->ID = "A" + std::to_string(100000 + i * 7919);
     }
     hits.reserve(kHits + kExtra);
     for (unsigned i = 0; i < static_cast<unsigned>(kHits + kExtra); ++i) {

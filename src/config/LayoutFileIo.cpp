@@ -33,7 +33,7 @@ LayoutFileLoad LoadLayoutFile(const std::string& path, XmlDocument& doc, std::st
     if (error) *error = why.empty() ? "Die Datei " + PathText(path) + " konnte nicht gelesen werden." : why;
     return LayoutFileLoad::Unreadable;
   }
-  if (!doc.SetFileText(text)) {
+  if (!doc.SetFileText(std::move(text))) {
     if (error) *error = PathText(path) + ": " + doc.GetError();
     doc.SetDoc({});
     return LayoutFileLoad::Malformed;

@@ -445,7 +445,7 @@ void ApplicationConfig::Load() {
                         "Die Einstellungsdatei konnte nicht gelesen werden (" + readError +
                             "). Es gelten die Standardeinstellungen; Änderungen werden nicht gespeichert.");
     }
-  } else if (!doc.SetFileText(text)) {
+  } else if (!doc.SetFileText(std::move(text))) {
     loadFailed_ = true;
     const std::string parseError = doc.GetError();
     if (std::optional<std::string> keptAs = KeepDamagedFileAside(path)) {
