@@ -77,7 +77,10 @@ struct HitHandOver::Shared {
   void MarkPosted() {
     drainPosted = true;
     for (const std::shared_ptr<Parcel>& p : queue)
-      if (p->sleeping) p->done_cv.notify_one();
+      if (p->sleeping) {
+        p->done_cv.notify_one();
+        p->sleeping = false;  // called once; the drain need not call it again
+      }
   }
 
   static void Post(const std::shared_ptr<Shared>& self) {
