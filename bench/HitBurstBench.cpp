@@ -20,6 +20,7 @@
 
 #include "BenchRatio.h"
 #include "app/TamaroApp.h"
+#include "app/HitReception.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "core/CarContainer.h"
@@ -187,6 +188,48 @@ void BM_HitBurstFiledInPlace(benchmark::State& state) {
   state.counters["display_ms"] = display / static_cast<double>(state.iterations()) * 1e3;
 }
 BENCHMARK(BM_HitBurstFiledInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// What the UI thread does in a burst apart from the hand-over: the hits read
+// ahead as the senders read them ("prepare_ms", not part of the subject),
+// then filed on the UI thread ("filing_ms") and shown ("display_ms").
+void BM_HitBurstFiledAfterPrepare(benchmark::State& state) {
+  SetUpBurstWindowSettings();
+  TamaroDlg dlg;
+  ShowWindow(dlg);
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "PREPARED";
+  dlg.m_Agents.push_back(agent);
+  RatioTimer timer;
+  int serial = 0;
+  double prepare = 0, filing = 0, display = 0;
+  for (auto _ : state) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, agent->ID));
+    timer.Base([&] { ReadBare(texts); });
+    double t = RatioTimer::ThreadSeconds();
+    std::vector<PreparedHit> hits;
+    hits.reserve(texts.size());
+    for (const std::string& text : texts) hits.push_back(dlg.Reception().Prepare(text));
+    prepare += RatioTimer::ThreadSeconds() - t;
+    t = RatioTimer::ThreadSeconds();
+    for (const PreparedHit& hit : hits) dlg.Reception().File(hit);
+    const double f = RatioTimer::ThreadSeconds() - t;
+    t = RatioTimer::ThreadSeconds();
+    dlg.FlushHitDisplay();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    const double d = RatioTimer::ThreadSeconds() - t;
+    filing += f;
+    display += d;
+    timer.AddSubject(f + d);
+    timer.EndIteration(state);
+  }
+  timer.Report(state);
+  const double n = static_cast<double>(state.iterations());
+  state.counters["prepare_ms"] = prepare / n * 1e3;
+  state.counters["filing_ms"] = filing / n * 1e3;
+  state.counters["display_ms"] = display / n * 1e3;
+}
+BENCHMARK(BM_HitBurstFiledAfterPrepare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The hand-over alone: four workers hand 1,000 empty tasks to the UI
 // thread through the window's kind of posting.
