@@ -102,15 +102,12 @@ struct HitHandOver::Shared {
       lock.unlock();
       parcel->task();
       lock.lock();
-      // Only a sleeping worker needs the call. It is called under the lock:
-      // a worker that is not asleep may leave, parcel and all, once it sees
-      // `done`.
-      if (parcel->sleeping) {
-        parcel->done = true;
-        parcel->done_cv.notify_one();
-      } else {
-        parcel->done = true;
-      }
+      // Only a sleeping worker needs the call. It is called under the lock,
+      // and whether it sleeps is read before `done` is set: a worker that is
+      // not asleep may leave, parcel and all, once it sees `done`.
+      const bool asleep = parcel->sleeping;
+      parcel->done = true;
+      if (asleep) parcel->done_cv.notify_one();
     }
     if (self->queue.empty() || self->released) {
       self->drainPosted = false;
