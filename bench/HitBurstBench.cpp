@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -20,6 +21,7 @@
 
 #include "BenchRatio.h"
 #include "app/TamaroApp.h"
+#include "app/HitReception.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "core/CarContainer.h"
@@ -154,26 +156,28 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   TerminateFlag().store(false);
 }
 
-// The same burst filed on the UI thread itself, without workers: what the
-// filing and the display cost apart from the hand-over.
-void BM_HitBurstFiledInPlace(benchmark::State& state) {
+// Files a burst's texts on the UI thread; returns the CPU seconds of the
+// filing and adds those of any reading ahead to `ahead`.
+using FileBurst = std::function<double(TamaroDlg& dlg, const std::vector<std::string>& texts, double& ahead)>;
+
+// A burst filed on the UI thread itself, without workers, then shown.
+void BurstOnTheUiThread(benchmark::State& state, const std::string& agentId, const FileBurst& fileBurst,
+                        bool reportAhead) {
   SetUpBurstWindowSettings();
   TamaroDlg dlg;
   ShowWindow(dlg);
   auto agent = std::make_shared<suchparameter>();
-  agent->ID = "INPLACE";
+  agent->ID = agentId;
   dlg.m_Agents.push_back(agent);
   RatioTimer timer;
   int serial = 0;
-  double filing = 0, display = 0;
+  double ahead = 0, filing = 0, display = 0;
   for (auto _ : state) {
     std::vector<std::string> texts;
     for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, agent->ID));
     timer.Base([&] { ReadBare(texts); });
-    double t = RatioTimer::ThreadSeconds();
-    for (const std::string& text : texts) dlg.InsertToList(text);
-    const double f = RatioTimer::ThreadSeconds() - t;
-    t = RatioTimer::ThreadSeconds();
+    const double f = fileBurst(dlg, texts, ahead);
+    const double t = RatioTimer::ThreadSeconds();
     dlg.FlushHitDisplay();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     const double d = RatioTimer::ThreadSeconds() - t;
@@ -183,10 +187,46 @@ void BM_HitBurstFiledInPlace(benchmark::State& state) {
     timer.EndIteration(state);
   }
   timer.Report(state);
-  state.counters["filing_ms"] = filing / static_cast<double>(state.iterations()) * 1e3;
-  state.counters["display_ms"] = display / static_cast<double>(state.iterations()) * 1e3;
+  const double n = static_cast<double>(state.iterations());
+  if (reportAhead) state.counters["prepare_ms"] = ahead / n * 1e3;
+  state.counters["filing_ms"] = filing / n * 1e3;
+  state.counters["display_ms"] = display / n * 1e3;
+}
+
+// The same burst filed on the UI thread itself, without workers: what the
+// filing and the display cost apart from the hand-over. The filing here
+// includes reading each text into its record.
+void BM_HitBurstFiledInPlace(benchmark::State& state) {
+  BurstOnTheUiThread(
+      state, "INPLACE",
+      [](TamaroDlg& dlg, const std::vector<std::string>& texts, double&) {
+        const double t = RatioTimer::ThreadSeconds();
+        for (const std::string& text : texts) dlg.InsertToList(text);
+        return RatioTimer::ThreadSeconds() - t;
+      },
+      false);
 }
 BENCHMARK(BM_HitBurstFiledInPlace)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// What the UI thread does in a burst apart from the hand-over: the hits read
+// ahead as the senders read them ("prepare_ms", not part of the subject),
+// then filed on the UI thread ("filing_ms") and shown ("display_ms").
+void BM_HitBurstFiledAfterPrepare(benchmark::State& state) {
+  BurstOnTheUiThread(
+      state, "PREPARED",
+      [](TamaroDlg& dlg, const std::vector<std::string>& texts, double& ahead) {
+        double t = RatioTimer::ThreadSeconds();
+        std::vector<PreparedHit> hits;
+        hits.reserve(texts.size());
+        for (const std::string& text : texts) hits.push_back(dlg.Reception().Prepare(text));
+        ahead += RatioTimer::ThreadSeconds() - t;
+        t = RatioTimer::ThreadSeconds();
+        for (const PreparedHit& hit : hits) dlg.Reception().File(hit);
+        return RatioTimer::ThreadSeconds() - t;
+      },
+      true);
+}
+BENCHMARK(BM_HitBurstFiledAfterPrepare)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // The hand-over alone: four workers hand 1,000 empty tasks to the UI
 // thread through the window's kind of posting.

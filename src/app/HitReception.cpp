@@ -119,7 +119,7 @@ long HitReception::InsertToList(const std::string& hitText) {
   return 0;
 }
 
-void HitReception::File(PreparedHit hit) {
+void HitReception::File(const PreparedHit& hit) {
   if (s_.terminate && s_.terminate->load()) return;
   if (!hit.record) return;
   try {
@@ -129,7 +129,7 @@ void HitReception::File(PreparedHit hit) {
   }
 }
 
-void HitReception::FileChecked(PreparedHit& prepared) {
+void HitReception::FileChecked(const PreparedHit& prepared) {
   const ApplicationConfig& config = *s_.settings;
   CarContainerPtr record = prepared.record;
   CarContainer& hit = *record;
@@ -208,7 +208,8 @@ void HitReception::FileChecked(PreparedHit& prepared) {
   if (agent) agent->CountHit(hit.FoundType);
   const bool isNew = hit.FoundType == CarContainerFoundNew;
   if (isNew) {
-    TheLogger().LogExtended("Treffer: " + hit.Autoname + " (" + hit.Boerse + ")");
+    if (TheLogger().WritesExtendedRunLog())
+      TheLogger().LogExtended("Treffer: " + hit.Autoname + " (" + hit.Boerse + ")");
     Add(s_.counters.newHits);
     if (s_.host) s_.host->InsertHitRow(record);
   }

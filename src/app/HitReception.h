@@ -134,8 +134,9 @@ class HitReception {
   // Any thread: ReadHit plus the duplicate key, with the switches the last
   // filing used (the UI thread computes it again if they changed since).
   PreparedHit Prepare(const std::string& hitText) const;
-  // UI thread: files a read hit.
-  void File(PreparedHit hit);
+  // UI thread: files a read hit (the container and the lists share its
+  // record; `hit` itself stays the caller's).
+  void File(const PreparedHit& hit);
   // ReadHit and File in one (a hit delivered on the UI thread). Returns 0.
   long InsertToList(const std::string& hitText);
 
@@ -159,7 +160,7 @@ class HitReception {
   IdMap& PartnerSpiderKeys() { return partnerKeys_; }
 
  private:
-  void FileChecked(PreparedHit& hit);
+  void FileChecked(const PreparedHit& hit);
   static void Add(int* counter) {
     if (counter) ++*counter;
   }

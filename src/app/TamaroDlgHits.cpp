@@ -208,11 +208,12 @@ long TamaroDlg::OnHitText(const std::string& hitText) {
   // Late hits after the end began are dropped.
   if (TerminateFlag().load()) return 0;
   // Read here, on the sender's thread; filed on the UI thread while the
-  // sender waits.
-  auto hit = std::make_shared<PreparedHit>(reception_->Prepare(hitText));
-  handOver_->Deliver([this, hit] {
+  // sender waits, so the read hit stays on the sender's stack and is freed
+  // here, not on the UI thread.
+  PreparedHit hit = reception_->Prepare(hitText);
+  handOver_->Deliver([this, &hit] {
     const int suppressed = m_duplicateCount + m_zipCount + m_sparePartCount;
-    reception_->File(std::move(*hit));
+    reception_->File(hit);
     if (m_duplicateCount + m_zipCount + m_sparePartCount != suppressed) UpdateFilterStatusText();
   });
   return 0;

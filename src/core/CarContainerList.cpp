@@ -28,6 +28,11 @@ SourceReaderRecord theEasyautosaleReaderRecord;
 void CarContainerList::SetLimit(int maximum, int dropCount) {
   maxHits_ = maximum;
   dropCount_ = dropCount;
+  // Room for the list up to its limit at once: growing it step by step
+  // copies it into fresh memory again and again, each copy on the UI thread
+  // while a hit is filed. Untouched room costs no memory.
+  constexpr std::size_t kRoomAtMost = std::size_t{1} << 18;
+  if (maximum > 0) hits_.reserve(std::min(static_cast<std::size_t>(maximum), kRoomAtMost));
 }
 
 void CarContainerList::AddLimited(CarContainerPtr record) {

@@ -27,15 +27,18 @@ constexpr std::chrono::milliseconds kGatherAtMost{1};
 // that happens needs no wake-up call from it.
 constexpr int kLookChecks = 200;
 
-// One hit on its way: the task and how far it got.
+// One hit on its way: the task and how far it got. It lives on the stack of
+// its worker, which waits in Deliver until the task ran, or takes it out of
+// the queue before it leaves without it. Once `done` is set, the UI thread
+// touches the parcel no more, unless its worker sleeps on done_cv (the
+// worker cannot leave before it has the lock again).
 struct Parcel {
-  explicit Parcel(HitHandOver::Task t) : task(std::move(t)) {}
-  HitHandOver::Task task;
+  explicit Parcel(HitHandOver::Task& t) : task(t) {}
+  HitHandOver::Task& task;
   std::condition_variable done_cv;  // its worker sleeps on it
   bool running = false;
   std::atomic<bool> done{false};  // set under the lock; read by a looking worker without it
   bool sleeping = false;          // its worker waits on done_cv
-  bool abandoned = false;         // the worker left without it; never run it
 };
 
 }  // namespace
@@ -55,7 +58,7 @@ struct HitHandOver::Shared {
 
   const PostToUiThread post;
   std::mutex mu;
-  std::deque<std::shared_ptr<Parcel>> queue;
+  std::deque<Parcel*> queue;
   bool drainPosted = false;
   Steady::time_point gatherUntil;  // when the parcels waiting go without the others
   std::vector<std::pair<std::thread::id, Steady::time_point>> senders;  // last delivery of each
@@ -76,8 +79,11 @@ struct HitHandOver::Shared {
   // asleep while their parcels gathered look out for them from now on.
   void MarkPosted() {
     drainPosted = true;
-    for (const std::shared_ptr<Parcel>& p : queue)
-      if (p->sleeping) p->done_cv.notify_one();
+    for (Parcel* p : queue)
+      if (p->sleeping) {
+        p->done_cv.notify_one();
+        p->sleeping = false;  // called once; the drain need not call it again
+      }
   }
 
   static void Post(const std::shared_ptr<Shared>& self) {
@@ -89,21 +95,19 @@ struct HitHandOver::Shared {
     std::unique_lock<std::mutex> lock(self->mu);
     std::size_t due = kDrainBound;
     while (due-- > 0 && !self->queue.empty()) {
-      std::shared_ptr<Parcel> parcel = std::move(self->queue.front());
+      Parcel* parcel = self->queue.front();
       self->queue.pop_front();
-      if (parcel->abandoned || self->released) continue;
+      if (self->released) continue;  // its worker leaves without it
       parcel->running = true;
       lock.unlock();
       parcel->task();
       lock.lock();
+      // Only a sleeping worker needs the call. It is called under the lock,
+      // and whether it sleeps is read before `done` is set: a worker that is
+      // not asleep may leave, parcel and all, once it sees `done`.
+      const bool asleep = parcel->sleeping;
       parcel->done = true;
-      // Only a sleeping worker needs the call; woken after the unlock, it
-      // finds the lock free.
-      if (parcel->sleeping) {
-        lock.unlock();
-        parcel->done_cv.notify_one();
-        lock.lock();
-      }
+      if (asleep) parcel->done_cv.notify_one();
     }
     if (self->queue.empty() || self->released) {
       self->drainPosted = false;
@@ -130,14 +134,14 @@ bool HitHandOver::Deliver(Task task) {
     task();
     return true;
   }
-  auto parcel = std::make_shared<Parcel>(std::move(task));
+  Parcel parcel(task);
   const std::shared_ptr<Shared> shared = shared_;
 
   std::unique_lock<std::mutex> lock(shared->mu);
   if (shared->released) return false;
   const Steady::time_point now = Steady::now();
   const std::size_t senders = shared->NoteSender(now);
-  shared->queue.push_back(parcel);
+  shared->queue.push_back(&parcel);
   ++shared->waiting;
   if (shared->queue.size() == 1 && !shared->drainPosted) shared->gatherUntil = now + kGatherAtMost;
   bool post = !shared->drainPosted && shared->queue.size() >= senders;
@@ -149,26 +153,26 @@ bool HitHandOver::Deliver(Task task) {
       Shared::Post(shared);
       lock.lock();
     }
-    if (shared->drainPosted && !parcel->done) {
+    if (shared->drainPosted && !parcel.done) {
       // Look a while before sleeping: the UI thread is usually quick. A
       // worker that sees its parcel done leaves without the lock, which the
       // UI thread is taking for the next parcels meanwhile.
       lock.unlock();
-      for (int i = 0; i < kLookChecks && !parcel->done.load(std::memory_order_acquire); ++i) {
+      for (int i = 0; i < kLookChecks && !parcel.done.load(std::memory_order_acquire); ++i) {
         if (shared->released.load(std::memory_order_relaxed) || terminating()) break;
         std::this_thread::yield();
       }
-      if (parcel->done.load(std::memory_order_acquire)) {
+      if (parcel.done.load(std::memory_order_acquire)) {
         --shared->waiting;
         return true;
       }
       lock.lock();
     }
-    if (parcel->done) break;
+    if (parcel.done) break;
     // Let go only before the task began: a running task finishes on the UI
     // thread, which does not wait for this worker.
-    if (!parcel->running && (shared->released || terminating())) {
-      parcel->abandoned = true;
+    if (!parcel.running && (shared->released || terminating())) {
+      std::erase(shared->queue, &parcel);
       break;
     }
     auto slice = std::chrono::duration_cast<Steady::duration>(kTerminateSlice);
@@ -180,19 +184,19 @@ bool HitHandOver::Deliver(Task task) {
       }
       slice = std::min(slice, shared->gatherUntil - t);
     }
-    parcel->sleeping = true;
-    parcel->done_cv.wait_for(lock, slice);
-    parcel->sleeping = false;
+    parcel.sleeping = true;
+    parcel.done_cv.wait_for(lock, slice);
+    parcel.sleeping = false;
   }
   --shared->waiting;
-  return parcel->done;
+  return parcel.done;
 }
 
 void HitHandOver::ReleaseAll() {
   if (!shared_) return;
   std::lock_guard<std::mutex> lock(shared_->mu);
   shared_->released = true;
-  for (const std::shared_ptr<Parcel>& p : shared_->queue) p->done_cv.notify_one();
+  for (Parcel* p : shared_->queue) p->done_cv.notify_one();
 }
 
 bool HitHandOver::Released() const {

@@ -41,6 +41,8 @@ class HitHandOver {
 
   // Hands the task to the UI thread and waits until it ran. False when it
   // was not run: terminate flag set, released, or no posting function.
+  // Either way the task is never run after Deliver returned, so it may refer
+  // to the caller's locals.
   bool Deliver(Task task);
   // Lets every waiting worker go; every later Deliver returns false at once.
   void ReleaseAll();
