@@ -3,6 +3,8 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
+#include <string>
+#include <unordered_map>
 
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
@@ -15,6 +17,41 @@ COLORREF HighlightTextColour() { return FromQColor(QGuiApplication::palette().co
 
 namespace {
 void Fill(QPainter& p, const ZRRect& r, COLORREF c) { p.fillRect(ToQRect(r), ToQColor(c)); }
+
+// What a cell's text is elided to. The list paints the same labels and many
+// of the same values over and over (makes, fuels, colours, body styles), and
+// eliding a text lays it out once more before it is drawn. The answer depends
+// only on the font as the painter resolved it for its device, the device's
+// resolution, the width and the text. UI thread only, like all painting.
+struct ElideKey {
+  QFont font;
+  int dpiX = 0, dpiY = 0;
+  int width = 0;
+  std::string text;
+  bool operator==(const ElideKey&) const = default;
+};
+struct ElideKeyHash {
+  std::size_t operator()(const ElideKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    for (const std::size_t part : {static_cast<std::size_t>(qHash(k.font)), static_cast<std::size_t>(k.width),
+                                   static_cast<std::size_t>(k.dpiX), static_cast<std::size_t>(k.dpiY)})
+      h = (h ^ part) * 0x100000001B3ULL;
+    return h;
+  }
+};
+
+QString ElidedCellText(const QPainter& p, const std::string& text, int width) {
+  // Kept to a few screens' worth; a list of unique texts starts over.
+  constexpr std::size_t kRemembered = 4096;
+  static std::unordered_map<ElideKey, QString, ElideKeyHash> remembered;
+  const QPaintDevice* device = p.device();
+  ElideKey key{p.font(), device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0, width, text};
+  if (const auto it = remembered.find(key); it != remembered.end()) return it->second;
+  QString elided = QFontMetrics(p.font()).elidedText(ToQString(text), Qt::ElideRight, width);
+  if (remembered.size() >= kRemembered) remembered.clear();
+  remembered.emplace(std::move(key), elided);
+  return elided;
+}
 }  // namespace
 
 CZRDesignElement* CZRDesignElement::FindElement(const std::string& name) {
@@ -210,12 +247,13 @@ CZRText::CZRText(std::string text, COLORREF colour, unsigned format, const QFont
 
 void CZRText::Draw(QPainter& p, ZRRect rect, COLORREF colour, bool selected) {
   Fill(p, rect, colour);
+  if (text_.empty()) return;  // nothing to draw
   p.save();
   if (font_) p.setFont(*font_);
   p.setPen(ToQColor(selected && !keepColour_ ? HighlightTextColour() : colour_));
   // The whole rectangle moves 4 right and 2 down; it does not shrink.
   const QRect r(rect.l + 4, rect.t + 2, rect.Width(), rect.Height());
-  const QString text = QFontMetrics(p.font()).elidedText(ToQString(text_), Qt::ElideRight, r.width());
+  const QString text = ElidedCellText(p, text_, r.width());
   p.setClipRect(r);
   p.drawText(r, (format_ & ZRTextCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
              text);

@@ -1,6 +1,8 @@
-// Clicks and look-ups through element trees.
+// Clicks and look-ups through element trees, and the pixels of text cells.
 #include "resultlist/DesignElements.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -76,3 +78,69 @@ TEST(DesignElements, RowInfoGrowsAndTemplateServesOneElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// A text cell drawn the plain way: elided for the painter's font, then drawn.
+QImage PlainTextCell(const std::string& text, const QFont& font, int dpm, int width) {
+  QImage image(width + 8, 24, QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setFont(font);
+  p.setPen(Qt::black);
+  const QRect r(4, 2, width, 20);
+  const QString elided = QFontMetrics(p.font()).elidedText(QString::fromLatin1(text.c_str()), Qt::ElideRight, width);
+  p.setClipRect(r);
+  p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, elided);
+  return image;
+}
+
+QImage ElementTextCell(CZRText& element, const QFont& font, int dpm, int width) {
+  QImage image(width + 8, 24, QImage::Format_ARGB32_Premultiplied);
+  image.setDotsPerMeterX(dpm);
+  image.setDotsPerMeterY(dpm);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setFont(font);
+  element.Draw(p, {0, 0, width, 20}, 0xFFFFFF, false);
+  return image;
+}
+
+}  // namespace
+
+// A text element without a font of its own takes the painter's, so the same
+// element is elided anew for each font, resolution and width it is drawn
+// with: the pixels are those of eliding and drawing it directly every time.
+TEST(DesignElements, TextIsElidedForTheFontResolutionAndWidthOfEachDrawing) {
+  CZRText element("Mercedes-Benz E 220 CDI Avantgarde", 0, ZRTextLeft, nullptr, false);
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSize(9);
+  QFont small = points;
+  small.setPointSize(5);
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(12);
+  const struct {
+    const char* name;
+    QFont font;
+    int dpm;  // dots per metre: 3780 is 96 dpi
+    int width;
+  } kDrawings[] = {
+      {"points at 96 dpi", points, 3780, 120},
+      {"the same at 192 dpi", points, 7560, 120},
+      {"the same again at 96 dpi", points, 3780, 120},
+      {"a smaller font", small, 3780, 120},
+      {"a wider cell", points, 3780, 400},
+      {"pixels", pixels, 3780, 120},
+      {"pixels at 192 dpi", pixels, 7560, 120},
+  };
+  for (const auto& d : kDrawings) {
+    SCOPED_TRACE(d.name);
+    EXPECT_EQ(ElementTextCell(element, d.font, d.dpm, d.width),
+              PlainTextCell(element.Text(), d.font, d.dpm, d.width));
+  }
+  // An empty text leaves the filled cell alone.
+  CZRText empty("", 0, ZRTextLeft, nullptr, false);
+  EXPECT_EQ(ElementTextCell(empty, points, 3780, 120), PlainTextCell("", points, 3780, 120));
+}
