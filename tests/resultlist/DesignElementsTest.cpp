@@ -5,6 +5,8 @@
 #include <QImage>
 #include <gtest/gtest.h>
 
+#include "platform/TextCodec.h"
+
 #include <vector>
 
 namespace {
@@ -81,66 +83,94 @@ TEST(DesignElements, RowInfoGrowsAndTemplateServesOneElement) {
 
 namespace {
 
-// A text cell drawn the plain way: elided for the painter's font, then drawn.
-QImage PlainTextCell(const std::string& text, const QFont& font, int dpm, int width) {
-  QImage image(width + 8, 24, QImage::Format_ARGB32_Premultiplied);
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
+// How a text cell is drawn: font, resolution, pixel ratio, direction, width.
+struct Drawing {
+  const char* name;
+  QFont font;
+  int dpm = 3780;  // dots per metre: 3780 is 96 dpi
+  qreal ratio = 1;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  int width = 120;
+};
+
+QImage Canvas(const Drawing& d) {
+  QImage image(QSize(d.width + 8, 24) * d.ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(d.ratio);
+  image.setDotsPerMeterX(d.dpm);
+  image.setDotsPerMeterY(d.dpm);
   image.fill(Qt::white);
-  QPainter p(&image);
-  p.setFont(font);
-  p.setPen(Qt::black);
-  const QRect r(4, 2, width, 20);
-  const QString elided = QFontMetrics(p.font()).elidedText(QString::fromLatin1(text.c_str()), Qt::ElideRight, width);
-  p.setClipRect(r);
-  p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, elided);
   return image;
 }
 
-QImage ElementTextCell(CZRText& element, const QFont& font, int dpm, int width) {
-  QImage image(width + 8, 24, QImage::Format_ARGB32_Premultiplied);
-  image.setDotsPerMeterX(dpm);
-  image.setDotsPerMeterY(dpm);
-  image.fill(Qt::white);
+// A text cell drawn the plain way: elided for the painter's font, then drawn.
+QImage PlainTextCell(const std::string& text, bool centred, const Drawing& d) {
+  QImage image = Canvas(d);
   QPainter p(&image);
-  p.setFont(font);
-  element.Draw(p, {0, 0, width, 20}, 0xFFFFFF, false);
+  p.setLayoutDirection(d.direction);
+  p.setFont(d.font);
+  p.setPen(Qt::black);
+  const QRect r(4, 2, d.width, 20);
+  const QString elided = QFontMetrics(p.font()).elidedText(ToQString(text), Qt::ElideRight, d.width);
+  p.setClipRect(r);
+  p.drawText(r, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine, elided);
+  return image;
+}
+
+QImage ElementTextCell(CZRText& element, const Drawing& d) {
+  QImage image = Canvas(d);
+  QPainter p(&image);
+  p.setLayoutDirection(d.direction);
+  p.setFont(d.font);
+  element.Draw(p, {0, 0, d.width, 20}, 0xFFFFFF, false);
   return image;
 }
 
 }  // namespace
 
 // A text element without a font of its own takes the painter's, so the same
-// element is elided anew for each font, resolution and width it is drawn
-// with: the pixels are those of eliding and drawing it directly every time.
-TEST(DesignElements, TextIsElidedForTheFontResolutionAndWidthOfEachDrawing) {
-  CZRText element("Mercedes-Benz E 220 CDI Avantgarde", 0, ZRTextLeft, nullptr, false);
+// element is laid out and elided anew for each font, resolution, direction
+// and width it is drawn with, again and again: its pixels are those of
+// eliding and drawing it directly every time.
+TEST(DesignElements, TextCellsLookAsIfElidedAndDrawnEachTime) {
   QFont points(QStringLiteral("DejaVu Sans"));
   points.setPointSize(9);
   QFont small = points;
   small.setPointSize(5);
   QFont pixels(QStringLiteral("DejaVu Sans"));
   pixels.setPixelSize(12);
-  const struct {
-    const char* name;
-    QFont font;
-    int dpm;  // dots per metre: 3780 is 96 dpi
-    int width;
-  } kDrawings[] = {
-      {"points at 96 dpi", points, 3780, 120},
-      {"the same at 192 dpi", points, 7560, 120},
-      {"the same again at 96 dpi", points, 3780, 120},
-      {"a smaller font", small, 3780, 120},
-      {"a wider cell", points, 3780, 400},
-      {"pixels", pixels, 3780, 120},
-      {"pixels at 192 dpi", pixels, 7560, 120},
+  QFont bold = pixels;
+  bold.setWeight(QFont::ExtraBold);
+  QFont link = bold;
+  link.setUnderline(true);
+  const Drawing kDrawings[] = {
+      {"points at 96 dpi", points},
+      {"the same at 192 dpi", points, 7560},
+      {"the same again at 96 dpi", points},
+      {"a smaller font", small},
+      {"a wider cell", points, 3780, 1, Qt::LeftToRight, 400},
+      {"a narrow cell", points, 3780, 1, Qt::LeftToRight, 9},
+      {"pixels", pixels},
+      {"pixels at 192 dpi", pixels, 7560},
+      {"pixel ratio 2", pixels, 3780, 2},
+      {"right to left", pixels, 3780, 1, Qt::RightToLeft},
+      {"bold", bold},
+      {"underlined", link},
+      {"underlined, wide", link, 3780, 1, Qt::LeftToRight, 400},
   };
-  for (const auto& d : kDrawings) {
-    SCOPED_TRACE(d.name);
-    EXPECT_EQ(ElementTextCell(element, d.font, d.dpm, d.width),
-              PlainTextCell(element.Text(), d.font, d.dpm, d.width));
+  const char* const kTexts[] = {
+      "Mercedes-Benz E 220 CDI Avantgarde", "110 kW", "D-80331 M\xFCnchen", "  Leerzeichen  ", "12.345 \x80",
+      "Zeile\neins", "Tab\tulator", "\x81\x9D", "x",
+  };
+  for (const Drawing& d : kDrawings) {
+    for (const char* text : kTexts) {
+      for (const bool centred : {false, true}) {
+        SCOPED_TRACE(std::string(d.name) + ", \"" + text + (centred ? "\", centred" : "\""));
+        CZRText element(text, 0, centred ? ZRTextCenter : ZRTextLeft, nullptr, false);
+        EXPECT_EQ(ElementTextCell(element, d), PlainTextCell(text, centred, d));
+      }
+    }
   }
   // An empty text leaves the filled cell alone.
   CZRText empty("", 0, ZRTextLeft, nullptr, false);
-  EXPECT_EQ(ElementTextCell(empty, points, 3780, 120), PlainTextCell("", points, 3780, 120));
+  EXPECT_EQ(ElementTextCell(empty, kDrawings[0]), PlainTextCell("", false, kDrawings[0]));
 }
