@@ -29,6 +29,18 @@ QFont BalloonFont(int weight, int pixelSize = 11) {
   return f;
 }
 
+// The balloon's fonts, made once: a font made anew has to find its font
+// engine again each time it is drawn with.
+struct BalloonFonts {
+  QFont title = BalloonFont(QFont::Bold);
+  QFont details = BalloonFont(QFont::Normal);
+  QFont justListed = BalloonFont(QFont::ExtraBold, 20);
+};
+const BalloonFonts& Fonts() {
+  static const BalloonFonts fonts;
+  return fonts;
+}
+
 }  // namespace
 
 // ---- BallonDlg ----
@@ -101,17 +113,19 @@ void BallonDlg::DrawBalloon(QPainter& p) const {
   p.setPen(Qt::black);
   const std::string title = GetTitleText(hit);
   if (!title.empty()) {
-    p.setFont(BalloonFont(QFont::Bold));
-    const QString text = ToQString(title);
-    const QRect measured = p.boundingRect(content, Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, text);
-    p.drawText(measured, Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop, text);
+    p.setFont(Fonts().title);
+    // Drawn unclipped at the top left of the area, measured in the same
+    // layout: a title wider than the area runs on over the frame.
+    QRect measured;
+    p.drawText(content, Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, ToQString(title),
+               &measured);
     content.setTop(measured.bottom() + 1);
   }
-  p.setFont(BalloonFont(QFont::Normal));
+  p.setFont(Fonts().details);
   p.drawText(content, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignTop, ToQString(GetDetailText(hit)));
 
   if (hit.justAd) {
-    p.setFont(BalloonFont(QFont::ExtraBold, 20));
+    p.setFont(Fonts().justListed);
     p.setPen(kRed);
     p.drawText(QRect(QPoint(14, 62), client.bottomRight()), Qt::TextSingleLine | Qt::AlignLeft | Qt::AlignTop,
                QStringLiteral("NEU"));

@@ -245,6 +245,7 @@ void TamaroDlg::InsertHitRows(const CarContainerArray& hits) {
   const bool multi = theConfig.showVehicleDetailList;
   const bool both = theConfig.fillBothVehicleLists2;
   CarContainerArray rows;
+  rows.reserve(hits.size());
   for (const CarContainerPtr& hit : hits) {
     if (!hit) continue;
     // The logo for the lists and the balloon; the single-line list alone has none.

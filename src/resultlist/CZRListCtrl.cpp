@@ -82,6 +82,7 @@ CZRListCtrl::CZRListCtrl(QWidget* parent)
   setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
   setFrameShape(QFrame::StyledPanel);
   setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
+  FollowBackground();
 }
 
 void CZRListCtrl::SetListModel(CZRListModel* model) {
@@ -263,10 +264,40 @@ QRegion CZRListCtrl::visualRegionForSelection(const QItemSelection& selection) c
   return region;
 }
 
+bool CZRListCtrl::PlainBackground() const {
+  const QWidget* v = viewport();
+  const QBrush& brush = v->palette().brush(v->backgroundRole());
+  return v->autoFillBackground() && !v->testAttribute(Qt::WA_StyledBackground) &&
+         brush.style() == Qt::SolidPattern && brush.isOpaque();
+}
+
+void CZRListCtrl::FollowBackground() {
+  viewport()->setAttribute(Qt::WA_OpaquePaintEvent, PlainBackground());
+}
+
+bool CZRListCtrl::viewportEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::StyleChange:
+    case QEvent::Polish: FollowBackground(); break;
+    default: break;
+  }
+  return QAbstractItemView::viewportEvent(event);
+}
+
 void CZRListCtrl::paintEvent(QPaintEvent* event) {
+  QPainter painter(viewport());
+  if (viewport()->testAttribute(Qt::WA_OpaquePaintEvent)) {
+    // Qt leaves the background to this paint: it is filled where no cell
+    // lies, as Qt fills it (the cells cover the rest whole).
+    const qint64 height = static_cast<qint64>(RowCount()) * rowHeight_;
+    const QRect cells(-horizontalOffset(), -verticalOffset(), GetColumnCount() ? ContentWidth() : 0,
+                      ClampedInt(std::min<qint64>(height, static_cast<qint64>(INT_MAX) / 2)));
+    const QBrush& brush = viewport()->palette().brush(viewport()->backgroundRole());
+    for (const QRect& r : event->region() - cells) painter.fillRect(r, brush);
+  }
   const int rows = RowCount();
   if (rows == 0 || GetColumnCount() == 0) return;
-  QPainter painter(viewport());
   const QRect area = event->rect();
   const int first = rowAt(std::max(0, area.top()));
   if (first < 0) return;  // below the last row

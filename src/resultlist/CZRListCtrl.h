@@ -81,6 +81,7 @@ class CZRListCtrl : public QAbstractItemView {
   void dataChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight,
                    const QList<int>& roles = QList<int>()) override;
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   int RowCount() const;
@@ -92,6 +93,11 @@ class CZRListCtrl : public QAbstractItemView {
   // Repaints what moved after rows from `start` on were inserted or removed.
   void RowsMoved(int start);
   void UpdateScrollBars();
+  // The viewport's background is one opaque colour, filled by Qt: the list
+  // then fills it itself, only where no cell lies, instead of Qt filling all
+  // of it under the cells first. Followed on palette and style changes.
+  bool PlainBackground() const;
+  void FollowBackground();
 
   CZRListModel* model_ = nullptr;
   QMetaObject::Connection rowsRemoved_;

@@ -300,10 +300,10 @@ void CZRListModel::BuildVehicleRow(const CarContainerPtr& vehicle, bool redraw, 
   if (index == 0) {
     rows_.push_front(std::move(row));
     --base_;
-    index_[key] = base_;
+    index_.Set(key, base_);
   } else if (index == GetCount()) {
     rows_.push_back(std::move(row));
-    index_[key] = base_ + GetCount() - 1;
+    index_.Set(key, base_ + GetCount() - 1);
   } else {
     rows_.insert(rows_.begin() + index, std::move(row));
     Reindex();
@@ -322,18 +322,18 @@ void CZRListModel::InsertVehicleRows(const CarContainerArray& vehicles) {
     // trims once per row while the list is over its limit).
     std::size_t room = vehicles.size();
     if (rowLimit_ > 0 && trimCount_ > 0) room = static_cast<std::size_t>(std::max(1, rowLimit_ - GetCount()));
-    std::vector<Row> run;
-    for (; next < vehicles.size() && run.size() < room; skipEmpty())
-      if (vehicles[next]) run.push_back(MakeRow(vehicles[next++]));
-    if (run.empty()) break;
+    // The run is counted first, so that its rows are made straight into
+    // their place (making a row reads nothing of the list).
+    std::size_t count = 0, end = next;
+    for (; end < vehicles.size() && count < room; ++end) count += vehicles[end] ? 1 : 0;
 
     std::lock_guard lock(RowsLock());
     FreshIndex();
-    beginInsertRows({}, 0, static_cast<int>(run.size()) - 1);
-    for (Row& row : run) {
-      const Guid key = row.vehicle->guid;
-      rows_.push_front(std::move(row));
-      index_[key] = --base_;
+    beginInsertRows({}, 0, static_cast<int>(count) - 1);
+    for (; next < end; ++next) {
+      if (!vehicles[next]) continue;
+      rows_.push_front(MakeRow(vehicles[next]));
+      index_.Set(rows_.front().vehicle->guid, --base_);
     }
     endInsertRows();
   }
@@ -380,7 +380,7 @@ void CZRListModel::SetVehicles(CarContainerArray vehicles, std::vector<std::uint
   cacheIndex_.clear();
   // The vehicle index is built when a vehicle is first looked up: a refill
   // of 125,000 rows need not pay for it.
-  index_.clear();
+  index_.Clear();
   base_ = 0;
   indexStale_ = true;
   endResetModel();
@@ -392,18 +392,18 @@ void CZRListModel::FreshIndex() const {
 
 void CZRListModel::Reindex() {
   indexStale_ = false;
-  index_.clear();
-  index_.reserve(rows_.size());
+  index_.Clear();
+  index_.Reserve(rows_.size());
   base_ = 0;
   // Later rows first, so that the first row of a vehicle wins.
-  for (int i = GetCount() - 1; i >= 0; --i) index_[rows_[i].vehicle->guid] = i;
+  for (int i = GetCount() - 1; i >= 0; --i) index_.Set(rows_[i].vehicle->guid, i);
 }
 
 int CZRListModel::RowOf(const Guid& id) const {
   FreshIndex();
-  const auto it = index_.find(id);
-  if (it == index_.end()) return -1;
-  const std::int64_t r = it->second - base_;
+  const std::int64_t* at = index_.Find(id);
+  if (!at) return -1;
+  const std::int64_t r = *at - base_;
   if (r < 0 || r >= GetCount() || !(rows_[r].vehicle->guid == id)) return -1;
   return static_cast<int>(r);
 }
@@ -531,8 +531,9 @@ void CZRListModel::DeleteRows(int first, int end) {
   beginRemoveRows({}, first, end - 1);
   for (int i = first; i < end; ++i) {
     Forget(rows_[i].serial);
-    const auto it = index_.find(rows_[i].vehicle->guid);
-    if (it != index_.end() && it->second - base_ == i) index_.erase(it);
+    const Guid& id = rows_[i].vehicle->guid;
+    const std::int64_t* at = index_.Find(id);
+    if (at && *at - base_ == i) index_.Erase(id);
   }
   if (end == GetCount()) {
     rows_.erase(rows_.begin() + first, rows_.end());
@@ -549,7 +550,7 @@ void CZRListModel::DeleteRows(int first, int end) {
 void CZRListModel::Clear() {
   beginResetModel();
   rows_.clear();
-  index_.clear();
+  index_.Clear();
   indexStale_ = false;
   base_ = 0;
   cache_.clear();

@@ -13,7 +13,7 @@
 // A refill (SetVehicles) leaves each row's logo and thumbnail state until the
 // row is first built or asked for, so that it costs little more than a copy.
 // New rows normally go to the top: the rows are a deque, and a GUID -> row
-// map (positions counted from a moving base) finds a vehicle's row in
+// index (positions counted from a moving base) finds a vehicle's row in
 // constant time without renumbering the others.
 //
 // Trimming: when the row limit is reached, the oldest rows (the bottom ones,
@@ -34,6 +34,7 @@
 
 #include "core/CarContainerList.h"
 #include "resultlist/DesignElements.h"
+#include "resultlist/GuidRowIndex.h"
 #include "resultlist/WebPicture.h"
 
 class QAbstractItemView;
@@ -127,16 +128,6 @@ class CZRListModel : public QAbstractTableModel {
     WebPicturePtr picture;
     std::uint64_t serial = 0;
   };
-  // The id's two halves mixed: ids are random, but tests and old files may
-  // bring ids that differ in one half only.
-  struct GuidHash {
-    std::size_t operator()(const Guid& g) const noexcept {
-      std::uint64_t a = 0, b = 0;
-      std::memcpy(&a, g.bytes.data(), 8);
-      std::memcpy(&b, g.bytes.data() + 8, 8);
-      return static_cast<std::size_t>(a ^ (b * 0x9E3779B97F4A7C15ULL));
-    }
-  };
   std::shared_ptr<CZRRowInfo> Build(const Row& row);
   // The row of a new vehicle (logo and thumbnail state set).
   Row MakeRow(const CarContainerPtr& vehicle);
@@ -163,7 +154,7 @@ class CZRListModel : public QAbstractTableModel {
   int trimCount_ = -1;
   std::deque<Row> rows_;
   std::int64_t base_ = 0;  // position of row 0 in the index below
-  std::unordered_map<Guid, std::int64_t, GuidHash> index_;
+  GuidRowIndex index_;
   bool indexStale_ = false;
   bool refillPictures_ = false;  // the thumbnail setting at the last refill
   std::uint64_t nextSerial_ = 1;

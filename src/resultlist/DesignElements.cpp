@@ -3,6 +3,10 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPalette>
+#include <QTextLayout>
+#include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
@@ -15,6 +19,76 @@ COLORREF HighlightTextColour() { return FromQColor(QGuiApplication::palette().co
 
 namespace {
 void Fill(QPainter& p, const ZRRect& r, COLORREF c) { p.fillRect(ToQRect(r), ToQColor(c)); }
+
+// A cell's text as drawn: elided to the cell's width and laid out. The list
+// paints the same labels and many of the same values over and over (makes,
+// fuels, colours, body styles), and each drawing would otherwise lay the
+// text out twice, once to elide it and once to draw it. Both depend only on
+// the font as the painter resolved it for its device, the device's
+// resolution, the painter's layout direction, the width and the text. UI
+// thread only, like all painting.
+struct CellTextKey {
+  QFont font;
+  int dpiX = 0, dpiY = 0;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  int width = 0;
+  std::string text;
+  bool operator==(const CellTextKey&) const = default;
+};
+struct CellTextKeyHash {
+  std::size_t operator()(const CellTextKey& k) const {
+    std::size_t h = std::hash<std::string>{}(k.text);
+    for (const std::size_t part :
+         {static_cast<std::size_t>(qHash(k.font)), static_cast<std::size_t>(k.width), static_cast<std::size_t>(k.dpiX),
+          static_cast<std::size_t>(k.dpiY), static_cast<std::size_t>(k.direction)})
+      h = (h ^ part) * 0x100000001B3ULL;
+    return h;
+  }
+};
+struct CellText {
+  QString elided;
+  // Laid out as QPainter::drawText lays out a single top-aligned line; null
+  // for a text drawText would first change (line breaks, tabs, other control
+  // characters), for an empty one and right to left, which are left to
+  // drawText.
+  std::unique_ptr<QTextLayout> layout;
+};
+
+std::unique_ptr<QTextLayout> SingleLineLayout(const QString& text, const QFont& font, Qt::LayoutDirection direction) {
+  // Right to left, drawText would also turn "left" into "right".
+  if (text.isEmpty() || direction != Qt::LeftToRight) return nullptr;
+  for (const QChar c : text)
+    if (c.unicode() < 0x20 || (c.unicode() >= 0x7F && c.unicode() <= 0x9F)) return nullptr;
+  auto layout = std::make_unique<QTextLayout>(text, font);
+  QTextOption option;
+  option.setTextDirection(direction);
+  option.setAlignment(Qt::AlignLeft);
+  option.setFlags(QTextOption::IncludeTrailingSpaces);
+  layout->setTextOption(option);
+  layout->setCacheEnabled(true);
+  layout->beginLayout();
+  QTextLine line = layout->createLine();
+  line.setLineWidth(0x01000000);
+  line.setPosition(QPointF(0, 0));
+  layout->endLayout();
+  return layout;
+}
+
+const CellText& LaidOutCellText(const QPainter& p, const std::string& text, int width) {
+  // Kept to a few screens' worth; a list of unique texts starts over. Never
+  // destroyed: its fonts and layouts must not outlive the application object.
+  constexpr std::size_t kRemembered = 2048;
+  static auto& remembered = *new std::unordered_map<CellTextKey, CellText, CellTextKeyHash>;
+  const QPaintDevice* device = p.device();
+  CellTextKey key{p.font(), device ? device->logicalDpiX() : 0, device ? device->logicalDpiY() : 0,
+                  p.layoutDirection(), width, text};
+  if (const auto it = remembered.find(key); it != remembered.end()) return it->second;
+  CellText cell;
+  cell.elided = QFontMetrics(p.font()).elidedText(ToQString(text), Qt::ElideRight, width);
+  cell.layout = SingleLineLayout(cell.elided, p.font(), p.layoutDirection());
+  if (remembered.size() >= kRemembered) remembered.clear();
+  return remembered.emplace(std::move(key), std::move(cell)).first->second;
+}
 }  // namespace
 
 CZRDesignElement* CZRDesignElement::FindElement(const std::string& name) {
@@ -210,15 +284,23 @@ CZRText::CZRText(std::string text, COLORREF colour, unsigned format, const QFont
 
 void CZRText::Draw(QPainter& p, ZRRect rect, COLORREF colour, bool selected) {
   Fill(p, rect, colour);
+  if (text_.empty()) return;  // nothing to draw
   p.save();
   if (font_) p.setFont(*font_);
   p.setPen(ToQColor(selected && !keepColour_ ? HighlightTextColour() : colour_));
   // The whole rectangle moves 4 right and 2 down; it does not shrink.
   const QRect r(rect.l + 4, rect.t + 2, rect.Width(), rect.Height());
-  const QString text = QFontMetrics(p.font()).elidedText(ToQString(text_), Qt::ElideRight, r.width());
+  const CellText& text = LaidOutCellText(p, text_, r.width());
   p.setClipRect(r);
-  p.drawText(r, (format_ & ZRTextCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
-             text);
+  if (text.layout) {
+    // Where drawText puts the line of a top-aligned single line.
+    const QTextLine line = text.layout->lineAt(0);
+    const qreal x = format_ & ZRTextCenter ? (r.width() - line.horizontalAdvance()) / 2 : 0;
+    line.draw(&p, QPointF(r.x() + x, r.y()));
+  } else {
+    p.drawText(r, (format_ & ZRTextCenter ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine,
+               text.elided);
+  }
   p.restore();
 }
 

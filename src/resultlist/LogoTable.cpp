@@ -6,6 +6,7 @@
 #include <QPainterPath>
 #include <map>
 #include <memory>
+#include <unordered_map>
 
 #include "core/CarContainer.h"
 #include "platform/Cp1252.h"
@@ -185,8 +186,17 @@ std::string LogoTable::KeyFor(const std::string& name) {
 }
 
 const QPixmap* LogoTable::ForName(const std::string& name) {
+  // The answers of the names asked for lately: a list of new hits asks for
+  // the same few makes and markets over and over. Vehicle names without a
+  // make are mostly one of a kind, so the memo is let go when it grows.
+  constexpr std::size_t kMemoLimit = 4096;
+  static std::unordered_map<std::string, const QPixmap*> memo;
+  if (const auto it = memo.find(name); it != memo.end()) return it->second;
   const std::string key = KeyFor(name);
-  return key.empty() ? nullptr : LogoOfKey(key);
+  const QPixmap* logo = key.empty() ? nullptr : LogoOfKey(key);
+  if (memo.size() >= kMemoLimit) memo.clear();
+  memo.emplace(name, logo);
+  return logo;
 }
 
 const QPixmap* LogoTable::ForVehicle(const CarContainer& v) {

@@ -289,4 +289,43 @@ TEST(CZRListCtrl, ScreenshotOfThreeTypicalRows) {
   WebPictureLoader::Instance().ForgetListForTests();
 }
 
+// Below the last row and right of the last column the list shows its
+// background: the palette's base colour, also after the palette changes, and
+// what a style sheet sets.
+TEST(CZRListCtrl, TheBackgroundShowsWhereNoCellLies) {
+  ShownList s;
+  s.model.BuildVehicleRow(MakeCar("Audi"), true, 0);
+  s.list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
+  const QPoint belowRows(100, CZRListModel::kRowHeight + 40);
+  const QPoint rightOfColumns(s.list.viewport()->width() - 3, 20);
+  ASSERT_GT(s.list.viewport()->width(), 1380 + 3);
+  const QPoint inACell(5, 5);
+  const auto colourAt = [&s](QPoint at) { return s.list.viewport()->grab().toImage().pixelColor(at); };
+  const struct {
+    const char* name;
+    QColor base;
+    const char* styleSheet;
+    QColor expected;
+  } kBackgrounds[] = {
+      {"base colour", QColor(0x12, 0x34, 0x56), nullptr, QColor(0x12, 0x34, 0x56)},
+      {"another base colour", QColor(0xF0, 0xE0, 0x10), nullptr, QColor(0xF0, 0xE0, 0x10)},
+      {"style sheet", QColor(0x12, 0x34, 0x56), "CZRListCtrl { background: rgb(0, 200, 0); }", QColor(0, 200, 0)},
+      {"style sheet gone", QColor(0x12, 0x34, 0x56), "", QColor(0x12, 0x34, 0x56)},
+  };
+  for (const auto& b : kBackgrounds) {
+    SCOPED_TRACE(b.name);
+    QPalette palette = s.list.palette();
+    palette.setColor(QPalette::Base, b.base);
+    s.list.setPalette(palette);
+    if (b.styleSheet) s.list.setStyleSheet(QString::fromLatin1(b.styleSheet));
+    EXPECT_EQ(colourAt(belowRows), b.expected);
+    EXPECT_EQ(colourAt(rightOfColumns), b.expected);
+    EXPECT_NE(colourAt(inACell), b.expected);
+  }
+  // Without rows it is all background.
+  s.model.Clear();
+  EXPECT_EQ(colourAt(inACell), QColor(0x12, 0x34, 0x56));
+}
+
 }  // namespace

@@ -1,7 +1,11 @@
-// Clicks and look-ups through element trees.
+// Clicks and look-ups through element trees, and the pixels of text cells.
 #include "resultlist/DesignElements.h"
 
+#include <QFontMetrics>
+#include <QImage>
 #include <gtest/gtest.h>
+
+#include "platform/TextCodec.h"
 
 #include <vector>
 
@@ -76,3 +80,97 @@ TEST(DesignElements, RowInfoGrowsAndTemplateServesOneElement) {
 }
 
 }  // namespace
+
+namespace {
+
+// How a text cell is drawn: font, resolution, pixel ratio, direction, width.
+struct Drawing {
+  const char* name;
+  QFont font;
+  int dpm = 3780;  // dots per metre: 3780 is 96 dpi
+  qreal ratio = 1;
+  Qt::LayoutDirection direction = Qt::LeftToRight;
+  int width = 120;
+};
+
+QImage Canvas(const Drawing& d) {
+  QImage image(QSize(d.width + 8, 24) * d.ratio, QImage::Format_ARGB32_Premultiplied);
+  image.setDevicePixelRatio(d.ratio);
+  image.setDotsPerMeterX(d.dpm);
+  image.setDotsPerMeterY(d.dpm);
+  image.fill(Qt::white);
+  return image;
+}
+
+// A text cell drawn the plain way: elided for the painter's font, then drawn.
+QImage PlainTextCell(const std::string& text, bool centred, const Drawing& d) {
+  QImage image = Canvas(d);
+  QPainter p(&image);
+  p.setLayoutDirection(d.direction);
+  p.setFont(d.font);
+  p.setPen(Qt::black);
+  const QRect r(4, 2, d.width, 20);
+  const QString elided = QFontMetrics(p.font()).elidedText(ToQString(text), Qt::ElideRight, d.width);
+  p.setClipRect(r);
+  p.drawText(r, (centred ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignTop | Qt::TextSingleLine, elided);
+  return image;
+}
+
+QImage ElementTextCell(CZRText& element, const Drawing& d) {
+  QImage image = Canvas(d);
+  QPainter p(&image);
+  p.setLayoutDirection(d.direction);
+  p.setFont(d.font);
+  element.Draw(p, {0, 0, d.width, 20}, 0xFFFFFF, false);
+  return image;
+}
+
+}  // namespace
+
+// A text element without a font of its own takes the painter's, so the same
+// element is laid out and elided anew for each font, resolution, direction
+// and width it is drawn with, again and again: its pixels are those of
+// eliding and drawing it directly every time.
+TEST(DesignElements, TextCellsLookAsIfElidedAndDrawnEachTime) {
+  QFont points(QStringLiteral("DejaVu Sans"));
+  points.setPointSize(9);
+  QFont small = points;
+  small.setPointSize(5);
+  QFont pixels(QStringLiteral("DejaVu Sans"));
+  pixels.setPixelSize(12);
+  QFont bold = pixels;
+  bold.setWeight(QFont::ExtraBold);
+  QFont link = bold;
+  link.setUnderline(true);
+  const Drawing kDrawings[] = {
+      {"points at 96 dpi", points},
+      {"the same at 192 dpi", points, 7560},
+      {"the same again at 96 dpi", points},
+      {"a smaller font", small},
+      {"a wider cell", points, 3780, 1, Qt::LeftToRight, 400},
+      {"a narrow cell", points, 3780, 1, Qt::LeftToRight, 9},
+      {"pixels", pixels},
+      {"pixels at 192 dpi", pixels, 7560},
+      {"pixel ratio 2", pixels, 3780, 2},
+      {"right to left", pixels, 3780, 1, Qt::RightToLeft},
+      {"bold", bold},
+      {"underlined", link},
+      {"underlined, wide", link, 3780, 1, Qt::LeftToRight, 400},
+  };
+  const char* const kTexts[] = {
+      "Mercedes-Benz E 220 CDI Avantgarde", "110 kW", "D-80331 M\xFCnchen", "  Leerzeichen  ", "12.345 \x80",
+      "Zeile\neins", "Tab\tulator", "\x81\x9D", "x",
+  };
+  for (const Drawing& d : kDrawings) {
+    for (const char* text : kTexts) {
+      for (const bool centred : {false, true}) {
+        SCOPED_TRACE(std::string(d.name) + ", \"" + text + (centred ? "\", centred" : "\""));
+        CZRText element(text, 0, centred ? ZRTextCenter : ZRTextLeft, nullptr, false);
+        EXPECT_EQ(ElementTextCell(element, d), PlainTextCell(text, centred, d));
+      }
+    }
+  }
+  // An empty text leaves the filled cell alone.
+  CZRText empty("", 0, ZRTextLeft, nullptr, false);
+  EXPECT_EQ(ElementTextCell(empty, kDrawings[0]), PlainTextCell("", false, kDrawings[0]));
+}

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,21 @@ TEST(LogoTable, ForNameRules) {
   }
   EXPECT_EQ(LogoTable::ForName("VW"), LogoTable::ForName("volkswagen"));
   EXPECT_NE(LogoTable::ForName("Austin Healey"), LogoTable::ForName("Austin"));
+}
+
+// Answers are remembered by name: asked again, also after thousands of other
+// names (mostly one-of-a-kind vehicle names) went through, a name gets the
+// same logo, and names differing in case alone still find theirs.
+TEST(LogoTable, ForNameAnswersStayTheSameWhenAskedAgain) {
+  const char* const kNames[] = {"VW", "vw", "Volkswagen", "Mercedes-Benz", "BCA", "Classic Driver", "Austin"};
+  std::vector<const QPixmap*> first;
+  for (const char* name : kNames) first.push_back(LogoTable::ForName(name));
+  for (int i = 0; i < 10000; ++i) LogoTable::ForName("Einzelstück " + std::to_string(i));
+  for (int round = 0; round < 2; ++round)
+    for (std::size_t i = 0; i < std::size(kNames); ++i) EXPECT_EQ(LogoTable::ForName(kNames[i]), first[i]) << kNames[i];
+  EXPECT_EQ(first[0], first[1]);
+  EXPECT_EQ(first[0], first[2]);
+  EXPECT_EQ(first[5], nullptr);
 }
 
 TEST(LogoTable, SizesOfTheArtwork) {
