@@ -35,6 +35,7 @@
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
 #include "platform/TextCodec.h"
+#include "ui/DialogStyle.h"
 #include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
 
@@ -79,8 +80,13 @@ class HintTable : public QTableView {
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
+    // One sheet for the list and its header: the header takes its rules from
+    // here, so the sheet is read and the widgets polished once.
     setStyleSheet(QStringLiteral("QTableView { border: 1px solid #b4b4b4; background: white;"
-                                 " alternate-background-color: #f7f9fc; }"));
+                                 " alternate-background-color: #f7f9fc; }"
+                                 " QHeaderView::section { background: #ebebeb; border: none;"
+                                 " border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8;"
+                                 " padding: 3px 5px; }"));
   }
 
  protected:
@@ -129,6 +135,8 @@ void TamaroDlg::BuildAgentList() {
   agentTable_ = std::make_unique<AgentenTableController>(m_Agents);
   agentTable_->SetView(agentList_);
   agentTable_->SetImages({AgentRowIcon(0), AgentRowIcon(1), AgentRowIcon(2), AgentRowIcon(3)});
+  // The font before the columns: the header measures its captions once.
+  agentList_->setFont(style_->GetArialFont());
   agentTable_->InitColumns();
   agentColumnsView_ = std::make_unique<TableColumnView>(agentList_);
   agentDialogs_ = std::make_unique<AgentDialogFactory>();

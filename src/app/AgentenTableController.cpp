@@ -15,9 +15,6 @@ void AgentenTableController::InitColumns() {
   if (!view_) return;
   view_->setModel(this);
   for (int c = 0; c < kAgentTableColumnCount; ++c) view_->setColumnWidth(c, AgentTableColumnAt(c).width);
-  view_->horizontalHeader()->setStyleSheet(QStringLiteral(
-      "QHeaderView::section { background: #ebebeb; border: none; border-right: 1px solid #c8c8c8;"
-      " border-bottom: 1px solid #c8c8c8; padding: 3px 5px; }"));
 }
 
 void AgentenTableController::Fill() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <optional>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -75,10 +76,13 @@ class SkinButton : public QAbstractButton {
     setFocusPolicy(Qt::NoFocus);
     setAttribute(Qt::WA_Hover);
   }
+  // The picture is drawn when the button shows it: a skin the start-up
+  // replaces before the window opens, or one of a hidden button, is never drawn.
   void SetSkin(int skin) {
     if (skin == skin_) return;
     skin_ = skin;
-    pixmap_ = MainSkinPixmap(skin);
+    pixmap_.reset();
+    if (isVisible()) Picture();
     update();
   }
   int Skin() const { return skin_; }
@@ -93,7 +97,7 @@ class SkinButton : public QAbstractButton {
     QPainter p(this);
     if (!isEnabled()) p.setOpacity(0.35);
     const int shift = isDown() ? 1 : 0;
-    p.drawPixmap(shift, shift, pixmap_);
+    p.drawPixmap(shift, shift, Picture());
     if (isEnabled() && underMouse() && !isDown()) {
       p.setRenderHint(QPainter::Antialiasing);
       p.setPen(QPen(QColor(255, 255, 255, 200), 1));
@@ -101,11 +105,20 @@ class SkinButton : public QAbstractButton {
       p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 5, 5);
     }
   }
-  QSize sizeHint() const override { return pixmap_.size(); }
+  QSize sizeHint() const override { return Picture().size(); }
+  void showEvent(QShowEvent* e) override {
+    Picture();
+    QAbstractButton::showEvent(e);
+  }
 
  private:
+  const QPixmap& Picture() const {
+    if (!pixmap_) pixmap_ = MainSkinPixmap(skin_);
+    return *pixmap_;
+  }
+
   int skin_ = 0;
-  QPixmap pixmap_;
+  mutable std::optional<QPixmap> pixmap_;
 };
 
 // The bar between the agent list and the hit lists; dragged up and down
@@ -161,11 +174,13 @@ class HintTree : public QTreeView {
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
     header()->setHighlightSections(false);
-    header()->setStyleSheet(QStringLiteral(
-        "QHeaderView::section { background: #ebebeb; border: none; border-right: 1px solid #c8c8c8;"
-        " border-bottom: 1px solid #c8c8c8; padding: 3px 5px; }"));
+    // One sheet for the list and its header: the header takes its rules from
+    // here, so the sheet is read and the widgets polished once.
     setStyleSheet(QStringLiteral("QTreeView { border: 1px solid #b4b4b4; background: white;"
-                                 " alternate-background-color: #f7f9fc; }"));
+                                 " alternate-background-color: #f7f9fc; }"
+                                 " QHeaderView::section { background: #ebebeb; border: none;"
+                                 " border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8;"
+                                 " padding: 3px 5px; }"));
   }
 
  protected:
@@ -364,19 +379,19 @@ void TamaroDlg::BuildControls() {
   filterButton_->SetSkin(SKIN_CLEARFILTER);
 
   BuildAgentList();
-  agentList_->setFont(font);
   FitDefaultColumnWidths(agentList_);
 
   hitList_ = new HintTree(c, ToQString(kHitListHint));
   hitList_->setProperty("controlId", IDC_HITLIST);
   hitList_->setToolTip(ToQString(kHitListHint).trimmed());
   hitModel_ = std::make_unique<HitListModel>();
+  // The font before the columns: the header measures its captions once.
+  hitList_->setFont(font);
   hitList_->setModel(hitModel_.get());
   // The default layout until the start-up loads the dealer's.
   m_tableColumns.CreateDefaultColumns();
   InitHitListColumns();
   hitColumnsView_ = std::make_unique<TreeColumnView>(hitList_);
-  hitList_->setFont(font);
   FitDefaultColumnWidths(hitList_);
   sortColumnsView_ = std::make_unique<LayoutColumnView>(m_tableColumns, TableColumnsManagment::kSortList);
   resultGrid_ = new CZRListCtrl(c);

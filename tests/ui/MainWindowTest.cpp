@@ -197,6 +197,43 @@ TEST_F(MainWindow, BalloonAndSoundTogglesFlipTheirSettings) {
   }
 }
 
+// The toggles paint the picture of their present skin, whether it changed
+// before the window was shown or while it is.
+TEST_F(MainWindow, TogglesPaintTheirPresentSkin) {
+  auto shot = [](TamaroDlg& dlg, int id) { return dlg.Control(id)->grab().toImage(); };
+  // References: windows made with the settings from the start.
+  QImage balloonOn, balloonOff, soundOn, soundOff;
+  for (bool on : {true, false}) {
+    theConfig.ballon = on;
+    theConfig.sound = on;
+    TamaroDlg reference;
+    ShowWithClient(reference, 1000, 700);
+    (on ? balloonOn : balloonOff) = shot(reference, IDC_BALLOONBUTTON);
+    (on ? soundOn : soundOff) = shot(reference, IDC_SOUNDBUTTON);
+  }
+  ASSERT_NE(balloonOn, balloonOff);
+  ASSERT_NE(soundOn, soundOff);
+
+  theConfig.ballon = true;
+  theConfig.sound = false;
+  TamaroDlg dlg;
+  theConfig.ballon = false;
+  theConfig.sound = true;
+  dlg.UpdateToggleButtons();
+  ShowWithClient(dlg, 1000, 700);
+  EXPECT_EQ(shot(dlg, IDC_BALLOONBUTTON), balloonOff);
+  EXPECT_EQ(shot(dlg, IDC_SOUNDBUTTON), soundOn);
+  struct Case {
+    int id;
+    const QImage& after;
+  } cases[] = {{IDC_BALLOONBUTTON, balloonOn}, {IDC_SOUNDBUTTON, soundOff},
+               {IDC_BALLOONBUTTON, balloonOff}, {IDC_SOUNDBUTTON, soundOn}};
+  for (const Case& c : cases) {
+    static_cast<QAbstractButton*>(dlg.Control(c.id))->click();
+    EXPECT_EQ(shot(dlg, c.id), c.after) << "control " << c.id;
+  }
+}
+
 TEST_F(MainWindow, AuctionsButtonFollowsTheAuctionSource) {
   {
     TamaroDlg dlg;
