@@ -84,7 +84,8 @@ std::string NoDisplayText(const char* platform, const char* display, const char*
          "to run without one, set QT_QPA_PLATFORM=offscreen.";
 }
 
-int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setUpServices) {
+int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setUpServices,
+                            const std::function<void()>& beforeEventLoop) {
   InitProductStrings();
 
   // The guard comes first: a second start must not write anything.
@@ -130,6 +131,7 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
   dlg.OnInitDialog();
   // Ended for an update before the event loop ran: nothing more to do.
   if (dlg.IsTerminating()) return 0;
+  if (beforeEventLoop) beforeEventLoop();
   app.exec();
   return 0;
 }

@@ -45,5 +45,7 @@ class TamaroApp {
   // services (setUpServices, once the guard is taken), registers the file
   // types, opens the main window and returns when it has closed. The result
   // is the process's exit code: 0, or 1 when another instance runs.
-  int InitInstance(QApplication& app, const std::function<void()>& setUpServices);
+  // beforeEventLoop runs once the window is up, right before the event loop.
+  int InitInstance(QApplication& app, const std::function<void()>& setUpServices,
+                   const std::function<void()>& beforeEventLoop = {});
 };

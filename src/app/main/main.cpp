@@ -18,6 +18,7 @@
 #include "search/URLCreator.h"
 #include "ui/DialogStyle.h"
 #include "ui/ProgramStyle.h"
+#include "ui/StartupFonts.h"
 #include "ui/UiThread.h"
 
 int main(int argc, char** argv) {
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
   InitProductStrings();
   QApplication app(argc, argv);
   ApplyProgramFont(app);
+  // Fonts are set up on their own thread meanwhile; done before the event loop.
+  StartupFonts fonts;
+  fonts.Start();
   InstallProgramStyle(app);
   app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
@@ -54,7 +58,7 @@ int main(int argc, char** argv) {
     InstallDetailUrlFunction();
     // Agents loaded from a file get their search requests from the dispatcher.
     InstallSearchUrlDispatcher();
-  });
+  }, [&fonts] { fonts.Finish(); });
   WaitForPageThreads(std::chrono::seconds(2));
   theBrowserManagment.WaitForDetection();
   return result;
