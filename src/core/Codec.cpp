@@ -306,6 +306,19 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
   return kept;
 }
 
+std::string DecodeHtmlEntities(std::string&& input, bool cutTo255) {
+  if (!HasOnlyPlainCharacters(input)) return DecodeHtmlEntities(std::string_view(input), cutTo255);
+  // As above, trimmed in place.
+  std::size_t first = 0, last = input.size();
+  while (first < last && input[first] == ' ') ++first;
+  while (last > first && input[last - 1] == ' ') --last;
+  if (HasBlankRun(std::string_view(input).substr(first, last - first))) return CleanBlanks(input, cutTo255);
+  input.resize(last);
+  input.erase(0, first);
+  if (cutTo255 && input.size() > 255) input.resize(255);
+  return std::move(input);
+}
+
 std::string DecodeHtmlEntitiesShort(std::string_view input) {
   if (IsShortCleanAlready(input)) return std::string(input);
   return DecodeHtmlEntitiesShort(std::string(input));
@@ -418,20 +431,45 @@ std::string UrlEncodeText(std::string_view input) {
 
 namespace {
 
-// The two bytes after each "<" of a text; when there are too many different
-// ones to keep, it holds every pair.
+// ReplaceAll for a `to` no longer than `from`, written over the text itself:
+// what is written ends before where the search goes on. True when it
+// replaced anything.
+bool ShrinkAll(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t pos = Find(text, from, 0);
+  if (pos == std::string::npos) return false;
+  char* const base = text.data();
+  std::size_t out = pos, read = pos;
+  while (pos != std::string::npos) {
+    std::memmove(base + out, base + read, pos - read);
+    out += pos - read;
+    std::memcpy(base + out, to.data(), to.size());
+    out += to.size();
+    read = pos + from.size();
+    pos = Find(text, from, read);
+  }
+  std::memmove(base + out, base + read, text.size() - read);
+  text.resize(out + text.size() - read);
+  return true;
+}
+
+// The two bytes after each "<" of a text (when there are too many different
+// ones to keep, it holds every pair), and whether it holds an "&".
 class TagStarts {
  public:
   explicit TagStarts(const std::string& text) {
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-      const char a = at + 1 < text.size() ? text[at + 1] : '\0';
-      const char b = at + 2 < text.size() ? text[at + 2] : '\0';
-      if (Holds(a, b)) continue;
-      if (count_ == kMax) {
-        all_ = true;
-        return;
-      }
-      pairs_[count_++] = Pair(a, b);
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      unsigned tags = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) amp_ = true;
+      for (; tags; tags &= tags - 1) Add(text, i + static_cast<unsigned>(__builtin_ctz(tags)));
+    }
+    for (; i < size; ++i) {
+      if (p[i] == '&') amp_ = true;
+      if (p[i] == '<') Add(text, i);
     }
   }
   bool Holds(char a, char b) const {
@@ -441,8 +479,20 @@ class TagStarts {
       if (pairs_[i] == wanted) return true;
     return false;
   }
+  bool HasAmpersand() const { return amp_; }
 
  private:
+  void Add(const std::string& text, std::size_t at) {
+    if (all_) return;
+    const char a = at + 1 < text.size() ? text[at + 1] : '\0';
+    const char b = at + 2 < text.size() ? text[at + 2] : '\0';
+    if (Holds(a, b)) return;
+    if (count_ == kMax) {
+      all_ = true;
+      return;
+    }
+    pairs_[count_++] = Pair(a, b);
+  }
   static unsigned Pair(char a, char b) {
     return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
   }
@@ -450,26 +500,96 @@ class TagStarts {
   std::array<unsigned, kMax> pairs_{};
   std::size_t count_ = 0;
   bool all_ = false;
+  bool amp_ = false;
 };
 
-}  // namespace
-
-std::string StripHtmlTags(std::string_view input) {
+// The steps of StripHtmlTags, in their order.
+const Steps& StripSteps() {
   static const Steps steps = {
       {"<br />", ""},   {"<br/>", ""},  {"<b>", ""},      {"</b>", ""},       {"<li>", ""},
       {"</li>", ""},    {"<span>", ""}, {"</span>", ""},  {"<ul>", ""},       {"</ul>", ""},
       {"&nbsp;", " "},  {"<strong>", ""}, {"</strong>", ""},
   };
-  std::string text(input);
+  return steps;
+}
+
+// The tag steps in one pass over the "<" of a text without "&" (so the
+// "&nbsp;" step changes nothing). Every tag holds one "<", at its start, and
+// no two tags begin alike, so each "<" begins the tag of one step at most;
+// the steps one after the other remove exactly these tags, unless a removal
+// moves new bytes behind a "<" that stays, where a later step could find a
+// joined tag. Then it changes nothing and is false.
+bool StripTagsInOnePass(std::string& text) {
+  struct Cut {
+    std::size_t at, size;
+  };
+  std::array<Cut, 64> cuts;
+  std::size_t count = 0;
+  std::size_t kept = std::string::npos;  // the last "<" that stays
+  const Steps& steps = StripSteps();
+  const char* const p = text.data();
+  const std::size_t size = text.size();
+  const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+  // False when a tag at `at` cannot be taken in this pass.
+  const auto atTag = [&](std::size_t at) {
+    std::size_t tag = 0;
+    for (const Step& step : steps) {
+      const std::string_view from = step.from;
+      if (from[0] == '<' && at + from.size() <= size && p[at + 1] == from[1] &&
+          std::memcmp(p + at, from.data(), from.size()) == 0) {
+        tag = from.size();
+        break;
+      }
+    }
+    if (!tag) {
+      kept = at;
+      return true;
+    }
+    // The longest tag is nine bytes: a "<" that stays this close before a
+    // removal may be joined to a tag.
+    if ((kept != std::string::npos && at - kept < 9) || count == cuts.size()) return false;
+    cuts[count++] = Cut{at, tag};
+    return true;
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) return false;
+    for (unsigned tags = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))); tags; tags &= tags - 1)
+      if (!atTag(i + static_cast<unsigned>(__builtin_ctz(tags)))) return false;
+  }
+  for (; i < size; ++i) {
+    if (p[i] == '&') return false;
+    if (p[i] == '<' && !atTag(i)) return false;
+  }
+  if (count == 0) return true;
+  char* const base = text.data();
+  std::size_t out = cuts[0].at;
+  for (std::size_t c = 0; c < count; ++c) {
+    const std::size_t from = cuts[c].at + cuts[c].size;
+    const std::size_t to = c + 1 < count ? cuts[c + 1].at : size;
+    std::memmove(base + out, base + from, to - from);
+    out += to - from;
+  }
+  text.resize(out);
+  return true;
+}
+
+}  // namespace
+
+std::string StripHtmlTags(std::string_view input) { return StripHtmlTags(std::string(input)); }
+
+std::string StripHtmlTags(std::string&& input) {
+  std::string text(std::move(input));
+  if (StripTagsInOnePass(text)) return text;
   // A step can only match where its first two bytes stand: the pairs the
   // text holds after each "<" decide which of the tag steps can change it
-  // (learnt again after every change, which may join a new pair).
+  // (learnt again after every change, which may join a new pair). Removing
+  // tags never makes an "&", so "&nbsp;" needs one in the text from the start.
   TagStarts starts(text);
-  for (const Step& step : steps) {
-    if (step.from[0] == '<' && !starts.Holds(step.from[1], step.from[2])) continue;
-    const std::size_t size = text.size();
-    ReplaceAll(text, step.from, step.to);
-    if (text.size() != size) starts = TagStarts(text);  // every step shortens what it replaces
+  for (const Step& step : StripSteps()) {
+    if (step.from[0] == '<' ? !starts.Holds(step.from[1], step.from[2]) : !starts.HasAmpersand()) continue;
+    if (ShrinkAll(text, step.from, step.to)) starts = TagStarts(text);  // every step shortens what it replaces
   }
   return text;
 }

@@ -219,7 +219,7 @@ class MESALookUpManager::KeyIndex {
     const std::string_view wanted(folded, key.size());
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
       const Entry& e = entries_[slots_[slot]];
-      if (e.hash != hash || e.key != wanted) continue;
+      if (e.hash != hash || !SameBytes(e.key, wanted)) continue;
       for (const HierarchicalLookupData* node : e.nodes)
         if (classId == 0 || node->classId == classId) return node;
       return nullptr;
@@ -251,6 +251,29 @@ class MESALookUpManager::KeyIndex {
     h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
     return static_cast<std::size_t>(h);
+  }
+  // a == b for the short keys, inline: whole words, the last one overlapping
+  // the one before.
+  static bool SameBytes(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto word = [](const char* p, auto w) {
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (word(x + i, std::uint64_t{}) != word(y + i, std::uint64_t{})) return false;
+      return word(x + n - 8, std::uint64_t{}) == word(y + n - 8, std::uint64_t{});
+    }
+    if (n >= 4)
+      return word(x, std::uint32_t{}) == word(y, std::uint32_t{}) &&
+             word(x + n - 4, std::uint32_t{}) == word(y + n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+      if (x[i] != y[i]) return false;
+    return true;
   }
   static const std::array<char, 256>& UpperTable() {
     static const std::array<char, 256> table = [] {

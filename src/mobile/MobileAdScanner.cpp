@@ -163,13 +163,53 @@ struct AttribRule {
 
 // A child element the reader takes: the first of its name below its parent,
 // or with `every` each of them.
+//
+// Its head is what its start tag begins with in the service's documents: the
+// name, and for a rule with attributes a blank, the first attribute's name
+// and '="'. A tag that begins with the head is known by one compare of
+// `kHeadRoom` bytes.
+constexpr std::size_t kHeadRoom = 32;
+
 struct ChildRule {
+  constexpr ChildRule(std::string_view n, Part p = Part::Other, bool e = false, Then t = Then::Nothing,
+                      std::array<AttribRule, 3> a = {})
+      : name(n), part(p), every(e), then(t), attribs(a) {
+    if (n.size() > kHeadRoom) return;
+    std::size_t size = 0;
+    for (char c : n) head[size++] = c;
+    const std::string_view first = attribs[0].slot >= 0 ? attribs[0].name : std::string_view();
+    if (!first.empty() && n.size() + first.size() + 3 <= kHeadRoom) {
+      head[size++] = ' ';
+      for (char c : first) head[size++] = c;
+      head[size++] = '=';
+      head[size++] = '"';
+      headValue = true;
+    }
+    headSize = static_cast<unsigned char>(size);
+    headMask = size == kHeadRoom ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
+  }
+
   std::string_view name;
   Part part = Part::Other;
   bool every = false;
   Then then = Then::Nothing;
   std::array<AttribRule, 3> attribs{};
+  std::array<char, kHeadRoom> head{};
+  std::uint32_t headMask = 0;  // one bit per head byte; 0: no head
+  unsigned char headSize = 0;
+  bool headValue = false;  // the head ends at the first attribute's value
 };
+
+// The tag at p (with at least kHeadRoom bytes to read) begins with the rule's head.
+[[gnu::always_inline]] inline bool HasHead(const char* p, const ChildRule& rule) {
+  const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rule.head.data())));
+  const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rule.head.data() + 16)));
+  const std::uint32_t same = static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+                             static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+  return rule.headMask && (same & rule.headMask) == rule.headMask;
+}
 
 constexpr ChildRule kDocumentRules[] = {{"ad:ad", Part::Ad, false, Then::Nothing, {{{"key", kAdId}}}}};
 
@@ -329,34 +369,47 @@ class Scanner {
 
   // After "<" of a start tag, the name's first character checked.
   bool StartTag() {
-    const char* p = p_;
-    const char* name = p;
+    const char* const name = p_;
     Frame& parent = stack_[depth_ - 1];
-    const ChildRule* rule = nullptr;
-    // The names the parent's rules know are matched in place, which also
-    // gives the name's end; any other name is measured. The children mostly
-    // come in the order of the rules, so the search starts after the rule of
-    // the child before (a name matches one rule at most).
     const std::span<const ChildRule> rules = RulesOf(parent.part);
     const std::size_t count = rules.size();
     const std::size_t left = static_cast<std::size_t>(end_ - name);
-    std::size_t size = 0;
+    // The children mostly come in the order of the rules, so the search
+    // starts after the rule of the child before (a name matches one rule at
+    // most). The tag of the rule expected next is known by its head.
     std::size_t i = parent.next < count ? parent.next : 0;
-    for (std::size_t k = 0; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
-      const std::size_t n = rules[i].name.size();
-      if (left < n || !SameName(rules[i].name, name) || Is(name[n], kNameChar)) continue;
-      size = n;
-      parent.next = static_cast<unsigned char>(i + 1);
-      if (rules[i].every) {
-        rule = &rules[i];
-      } else if (!(parent.taken & (1u << i))) {
-        parent.taken |= 1u << i;
-        rule = &rules[i];
+    std::size_t known = count;  // the rule of this name
+    bool inValue = false;       // the head took the tag up to its first value
+    if (count && left >= kHeadRoom && HasHead(name, rules[i]) &&
+        (rules[i].headValue || !Is(name[rules[i].name.size()], kNameChar))) {
+      known = i;
+      inValue = rules[i].headValue;
+    } else {
+      // Any other name the rules know is matched in place, which also gives
+      // the name's end.
+      for (std::size_t k = 0; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
+        const std::size_t n = rules[i].name.size();
+        if (left < n || !SameName(rules[i].name, name) || Is(name[n], kNameChar)) continue;
+        known = i;
+        break;
       }
-      break;
     }
-    p = size ? name + size : NameEnd(name, end_);
-    const std::string_view tag(name, static_cast<std::size_t>(p - name));
+    const ChildRule* rule = nullptr;
+    const char* nameEnd;
+    if (known < count) {
+      const ChildRule& r = rules[known];
+      nameEnd = name + r.name.size();
+      parent.next = static_cast<unsigned char>(known + 1);
+      if (r.every) {
+        rule = &r;
+      } else if (!(parent.taken & (1u << known))) {
+        parent.taken |= 1u << known;
+        rule = &r;
+      }
+    } else {
+      nameEnd = NameEnd(name, end_);
+    }
+    const char* p = inValue ? name + rules[known].headSize : nameEnd;
     if (rule) {
       if (rule->every)  // the values of the one before
         for (const AttribRule& a : rule->attribs)
@@ -367,51 +420,58 @@ class Scanner {
     unsigned filled = 0;  // the first attribute of a name counts
     bool empty = false;
     for (;;) {
-      const char* before = p;
-      if (*p == ' ') ++p;  // the usual single blank before an attribute
-      p = SkipBlanks(p);
-      if (*p == '>') {
-        ++p;
-        break;
-      }
-      if (*p == '/') {
-        if (p[1] != '>') return false;
-        p += 2;
-        empty = true;
-        break;
-      }
-      if (p == before || !Is(*p, kNameStart)) return false;
-      // A name the rule wants is matched in place; any other is stepped over.
       int wanted = -1;
-      if (rule) {
-        const bool wordFits = end_ - p >= 8;
-        const std::uint64_t word = wordFits ? Load<std::uint64_t>(p) : 0;
-        for (std::size_t i = 0; i < rule->attribs.size() && rule->attribs[i].slot >= 0; ++i) {
-          const AttribRule& a = rule->attribs[i];
-          const std::string_view name = a.name;
-          if (a.mask && wordFits) {
-            if ((word & a.mask) != a.word) {
-              // Only blanks before "=" make a wanted name differ from its word.
-              if (!Is(p[name.size()], kSpace) || !SameName(name, p)) continue;
-            }
-          } else if (static_cast<std::size_t>(end_ - p) < name.size() || !SameName(name, p) ||
-                     Is(p[name.size()], kNameChar)) {
-            continue;
-          }
-          wanted = static_cast<int>(i);
-          p += name.size();
+      char quote = '"';
+      if (inValue) {  // the first attribute, the rule's first, in '"'
+        inValue = false;
+        if (rule) wanted = 0;
+      } else {
+        const char* before = p;
+        if (*p == ' ') ++p;  // the usual single blank before an attribute
+        p = SkipBlanks(p);
+        if (*p == '>') {
+          ++p;
           break;
         }
+        if (*p == '/') {
+          if (p[1] != '>') return false;
+          p += 2;
+          empty = true;
+          break;
+        }
+        if (p == before || !Is(*p, kNameStart)) return false;
+        // A name the rule wants is matched in place; any other is stepped over.
+        if (rule) {
+          const bool wordFits = end_ - p >= 8;
+          const std::uint64_t word = wordFits ? Load<std::uint64_t>(p) : 0;
+          for (std::size_t a = 0; a < rule->attribs.size() && rule->attribs[a].slot >= 0; ++a) {
+            const AttribRule& attrib = rule->attribs[a];
+            const std::string_view wantedName = attrib.name;
+            if (attrib.mask && wordFits) {
+              if ((word & attrib.mask) != attrib.word) {
+                // Only blanks before "=" make a wanted name differ from its word.
+                if (!Is(p[wantedName.size()], kSpace) || !SameName(wantedName, p)) continue;
+              }
+            } else if (static_cast<std::size_t>(end_ - p) < wantedName.size() || !SameName(wantedName, p) ||
+                       Is(p[wantedName.size()], kNameChar)) {
+              continue;
+            }
+            wanted = static_cast<int>(a);
+            p += wantedName.size();
+            break;
+          }
+        }
+        if (wanted < 0)
+          while (Is(*p, kNameChar)) ++p;
+        if (*p != '=') p = SkipBlanks(p);  // blanks around "=" are rare
+        if (*p != '=') return false;
+        ++p;
+        if (*p != '"' && *p != '\'') p = SkipBlanks(p);
+        quote = *p;
+        if (quote != '"' && quote != '\'') return false;
+        ++p;
       }
-      if (wanted < 0)
-        while (Is(*p, kNameChar)) ++p;
-      if (*p != '=') p = SkipBlanks(p);  // blanks around "=" are rare
-      if (*p != '=') return false;
-      ++p;
-      if (*p != '"' && *p != '\'') p = SkipBlanks(p);
-      const char quote = *p;
-      if (quote != '"' && quote != '\'') return false;
-      const char* value = ++p;
+      const char* value = p;
       bool reference = false;
       const char* close = ValueEnd(value, end_, quote, reference);
       if (!close) return false;
@@ -427,7 +487,7 @@ class Scanner {
     p_ = p;
     if (empty) return true;
     if (depth_ == kMaxDepth) return false;
-    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0, 0};
+    stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(nameEnd - name), rule ? rule->part : Part::Other, 0, 0};
     contentStart_ = p;
     return true;
   }

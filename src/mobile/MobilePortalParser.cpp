@@ -47,6 +47,14 @@ std::string_view TrimList(std::string_view text) {
   return text;
 }
 
+// TrimList in place.
+void TrimListInPlace(std::string& text) {
+  const std::string_view kept = TrimList(text);
+  const std::size_t first = static_cast<std::size_t>(kept.data() - text.data());
+  text.resize(first + kept.size());
+  text.erase(0, first);
+}
+
 std::string LocalClockText() {
   const std::tm local = NowLocal();
   const int parts[] = {local.tm_hour, local.tm_min, local.tm_sec};
@@ -276,7 +284,8 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   if (d.vatable) list += "MwSt. ausweisbar, "sv;
   if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", "sv);
   list += TrimList(v.features);
-  d.features = DecodeHtmlEntities(TrimList(list), false);
+  TrimListInPlace(list);
+  d.features = DecodeHtmlEntities(std::move(list), false);
   d.sellerType = privateSeller ? "Privater Anbieter" : "Händler";
 
   if (!images.empty() && images.back() == '|') images.pop_back();
@@ -292,7 +301,7 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   title.append(make).append(" "sv).append(model);
   TrimInPlace(title);
   d.modelDescription = DecodeHtmlEntitiesShort(std::move(title));
-  d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(v.description)), false);
+  d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(std::move(v.description))), false);
   d.readTime = LocalClockText();
   d.marketKey = GetMarketHost(&MarketHosts::mobileDisplayName);
   d.readState = d.modelDescription.empty() ? 2 : 1;

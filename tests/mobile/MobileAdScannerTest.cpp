@@ -142,7 +142,20 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
       {"a blank before '/>' and '>'",
        Replaced(Replaced(ad, "key=\"BMW\"/>", "key=\"BMW\" />"), "<ad:vehicle>", "<ad:vehicle >"), true},
       {"the wanted attribute last of several", Replaced(ad, "size=\"S\" url=", "url=\"u\" a=\"1\" size=\"S\" b="), true},
+      {"a single child again right after the first",
+       Replaced(Replaced(ad, "</ad:price>", "<ad:consumer-price-amount value=\"1\"/></ad:price>"),
+                "<ad:metalic value=\"true\"/>", "<ad:metalic value=\"true\"/><ad:metalic value=\"false\"/>"),
+       true},
+      {"names that begin with a wanted name without attributes",
+       Replaced(ad, "<ad:vehicle>", "<ad:vehicles/><ad:vehicle-x><ad:make key=\"NO\"/></ad:vehicle-x><ad:vehicle>"),
+       true},
       {"the shortest root with its key", "<ad:ad key=\"\"/>", true},
+      // The root's tag reaching the last bytes of the text, around the room
+      // a tag's head is compared in.
+      {"the root's key, 30 bytes left", "<ad:ad key=\"123456789012345\"/>", true},
+      {"the root's key, 31 bytes left", "<ad:ad key=\"1234567890123456\"/>", true},
+      {"the root's key, 32 bytes left", "<ad:ad key=\"12345678901234567\"/>", true},
+      {"the root's key, 33 bytes left", "<ad:ad key=\"123456789012345678\"/>", true},
       {"the root's key cut off", "<ad:ad key", false},
       {"the root's key cut off after '='", "<ad:ad key=", false},
   };
