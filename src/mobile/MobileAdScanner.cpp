@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -144,11 +145,44 @@ constexpr int kSlotCount = kAdFieldCount + 3;
 
 enum class Then : unsigned char { Nothing, Feature, Representation };
 
+// Bytes a tag is expected to hold at some place, compared in one go: up to
+// kPatternRoom bytes, read only where that many are left in the text.
+constexpr std::size_t kPatternRoom = 32;
+
+struct Pattern {
+  // The pieces one after the other; no pattern when they do not fit.
+  constexpr Pattern(std::initializer_list<std::string_view> pieces) {
+    std::size_t total = 0;
+    for (std::string_view piece : pieces) total += piece.size();
+    if (total > kPatternRoom) return;
+    for (std::string_view piece : pieces)
+      for (char c : piece) bytes[size++] = c;
+    mask = size == kPatternRoom ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
+  }
+
+  // The text at p (with kPatternRoom bytes to read) begins with the pattern.
+  [[gnu::always_inline]] bool At(const char* p) const {
+    const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data())));
+    const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + 16)));
+    const std::uint32_t same = static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+                               static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+    return mask && (same & mask) == mask;
+  }
+
+  std::array<char, kPatternRoom> bytes{};
+  std::uint32_t mask = 0;  // one bit per byte; 0: no pattern
+  unsigned char size = 0;
+};
+
 // An attribute the reader takes. A name of up to seven bytes is matched
-// together with the "=" after it as one masked word.
+// together with the "=" after it as one masked word. Its lead is how it
+// follows the attribute before it in the service's documents: a blank, the
+// name and '="'.
 struct AttribRule {
   constexpr AttribRule() = default;
-  constexpr AttribRule(std::string_view n, int s) : name(n), slot(s) {
+  constexpr AttribRule(std::string_view n, int s) : name(n), slot(s), lead({" ", n, "=\""}) {
     if (n.size() >= 8) return;
     for (std::size_t i = 0; i <= n.size(); ++i)
       word |= static_cast<std::uint64_t>(static_cast<unsigned char>(i < n.size() ? n[i] : '=')) << (8 * i);
@@ -159,6 +193,7 @@ struct AttribRule {
   int slot = -1;
   std::uint64_t word = 0;  // the name and "=", little-endian
   std::uint64_t mask = 0;  // 0: compared byte by byte
+  Pattern lead{};
 };
 
 // A child element the reader takes: the first of its name below its parent,
@@ -166,27 +201,18 @@ struct AttribRule {
 //
 // Its head is what its start tag begins with in the service's documents: the
 // name, and for a rule with attributes a blank, the first attribute's name
-// and '="'. A tag that begins with the head is known by one compare of
-// `kHeadRoom` bytes.
-constexpr std::size_t kHeadRoom = 32;
-
+// and '="' (or only the name when that is too long). A tag that begins with
+// the head is known by one compare.
 struct ChildRule {
   constexpr ChildRule(std::string_view n, Part p = Part::Other, bool e = false, Then t = Then::Nothing,
                       std::array<AttribRule, 3> a = {})
-      : name(n), part(p), every(e), then(t), attribs(a) {
-    if (n.size() > kHeadRoom) return;
-    std::size_t size = 0;
-    for (char c : n) head[size++] = c;
-    const std::string_view first = attribs[0].slot >= 0 ? attribs[0].name : std::string_view();
-    if (!first.empty() && n.size() + first.size() + 3 <= kHeadRoom) {
-      head[size++] = ' ';
-      for (char c : first) head[size++] = c;
-      head[size++] = '=';
-      head[size++] = '"';
-      headValue = true;
-    }
-    headSize = static_cast<unsigned char>(size);
-    headMask = size == kHeadRoom ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
+      : name(n), part(p), every(e), then(t), attribs(a), head({n}) {
+    for (const AttribRule& attrib : attribs) attribCount += attrib.slot >= 0;
+    if (attribCount == 0) return;
+    const Pattern withValue({n, " ", attribs[0].name, "=\""});
+    if (!withValue.mask) return;
+    head = withValue;
+    headValue = true;
   }
 
   std::string_view name;
@@ -194,22 +220,10 @@ struct ChildRule {
   bool every = false;
   Then then = Then::Nothing;
   std::array<AttribRule, 3> attribs{};
-  std::array<char, kHeadRoom> head{};
-  std::uint32_t headMask = 0;  // one bit per head byte; 0: no head
-  unsigned char headSize = 0;
+  Pattern head;
   bool headValue = false;  // the head ends at the first attribute's value
+  unsigned char attribCount = 0;
 };
-
-// The tag at p (with at least kHeadRoom bytes to read) begins with the rule's head.
-[[gnu::always_inline]] inline bool HasHead(const char* p, const ChildRule& rule) {
-  const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rule.head.data())));
-  const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
-                                    _mm_loadu_si128(reinterpret_cast<const __m128i*>(rule.head.data() + 16)));
-  const std::uint32_t same = static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
-                             static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
-  return rule.headMask && (same & rule.headMask) == rule.headMask;
-}
 
 constexpr ChildRule kDocumentRules[] = {{"ad:ad", Part::Ad, false, Then::Nothing, {{{"key", kAdId}}}}};
 
@@ -380,7 +394,7 @@ class Scanner {
     std::size_t i = parent.next < count ? parent.next : 0;
     std::size_t known = count;  // the rule of this name
     bool inValue = false;       // the head took the tag up to its first value
-    if (count && left >= kHeadRoom && HasHead(name, rules[i]) &&
+    if (count && left >= kPatternRoom && rules[i].head.At(name) &&
         (rules[i].headValue || !Is(name[rules[i].name.size()], kNameChar))) {
       known = i;
       inValue = rules[i].headValue;
@@ -409,7 +423,7 @@ class Scanner {
     } else {
       nameEnd = NameEnd(name, end_);
     }
-    const char* p = inValue ? name + rules[known].headSize : nameEnd;
+    const char* p = inValue ? name + rules[known].head.size : nameEnd;
     if (rule) {
       if (rule->every)  // the values of the one before
         for (const AttribRule& a : rule->attribs)
@@ -489,6 +503,47 @@ class Scanner {
     if (depth_ == kMaxDepth) return false;
     stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(nameEnd - name), rule ? rule->part : Part::Other, 0, 0};
     contentStart_ = p;
+    return true;
+  }
+
+  // After "<" of a start tag, the name's first character checked: the child
+  // the rules expect next, in the form the service writes it (the rule's
+  // attributes in its order, each after one blank and in '"', then "/>"),
+  // taken without the general start tag. False, and nothing read, for any
+  // other tag.
+  [[gnu::always_inline]] bool QuickEmptyChild() {
+    const char* const name = p_;
+    Frame& parent = stack_[depth_ - 1];
+    const std::span<const ChildRule> rules = RulesOf(parent.part);
+    const std::size_t count = rules.size();
+    if (count == 0 || end_ - name < static_cast<std::ptrdiff_t>(kPatternRoom)) return false;
+    const std::size_t i = parent.next < count ? parent.next : 0;
+    const ChildRule& rule = rules[i];
+    if (!rule.headValue || (!rule.every && (parent.taken & (1u << i))) || !rule.head.At(name)) return false;
+    std::array<std::string_view, 3> raw;
+    unsigned references = 0;
+    const char* p = name + rule.head.size;
+    for (unsigned a = 0;;) {
+      bool reference = false;
+      const char* close = ValueEnd(p, end_, '"', reference);
+      if (!close) return false;
+      raw[a] = std::string_view(p, static_cast<std::size_t>(close - p));
+      references |= static_cast<unsigned>(reference) << a;
+      p = close + 1;
+      if (++a == rule.attribCount) break;
+      const Pattern& lead = rule.attribs[a].lead;
+      if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return false;
+      p += lead.size;
+    }
+    if (p[0] != '/' || p[1] != '>') return false;
+    parent.next = static_cast<unsigned char>(i + 1);
+    if (!rule.every) parent.taken |= 1u << i;
+    for (unsigned a = 0; a < rule.attribCount; ++a)
+      slot_[rule.attribs[a].slot] = (references >> a) & 1 ? Resolved(raw[a]) : raw[a];
+    if (rule.then == Then::Feature) AddFeature(values_, slot_[kFeatureKey]);
+    if (rule.then == Then::Representation)
+      AddRepresentation(values_, slot_[kRepresentationSize], slot_[kRepresentationUrl]);
+    p_ = p + 2;
     return true;
   }
 
@@ -580,7 +635,7 @@ class Scanner {
       ++p_;
       return EndTag();
     }
-    if (Is(*p_, kNameStart)) return StartTag();
+    if (Is(*p_, kNameStart)) return QuickEmptyChild() || StartTag();
     if (std::strncmp(p_, "!--", 3) == 0) {
       const char* close = Find(p_ + 3, "-->");
       if (!close) return false;

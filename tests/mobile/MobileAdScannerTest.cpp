@@ -149,6 +149,16 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
       {"names that begin with a wanted name without attributes",
        Replaced(ad, "<ad:vehicle>", "<ad:vehicles/><ad:vehicle-x><ad:make key=\"NO\"/></ad:vehicle-x><ad:vehicle>"),
        true},
+      {"two blanks before the second attribute", Replaced(ad, "\"S\" url=", "\"S\"  url="), true},
+      {"the second attribute in single quotes", Replaced(ad, "url=\"http://img/1s\"", "url='http://img/1s'"), true},
+      {"a reference in the second attribute", Replaced(ad, "url=\"http://img/1l\"", "url=\"http://img/1l?a=1&amp;b=2\""),
+       true},
+      {"one attribute more than the reader takes", Replaced(ad, "number=\"1234\"", "number=\"1234\" x=\"1\""), true},
+      {"the phone's attributes in another order",
+       Replaced(ad, "country-calling-code=\"49\" area-code=\"30\"", "area-code=\"30\" country-calling-code=\"49\""),
+       true},
+      {"an end tag where an empty element is usual", Replaced(ad, "<ad:make key=\"BMW\"/>", "<ad:make key=\"BMW\"></ad:make>"),
+       true},
       {"the shortest root with its key", "<ad:ad key=\"\"/>", true},
       // The root's tag reaching the last bytes of the text, around the room
       // a tag's head is compared in.
@@ -232,6 +242,11 @@ TEST_F(MobileAdScannerTest, WhatItDoesNotReadGoesToTheTree) {
       {"nested deeper than the scanner keeps", Replaced(ad, "<ad:images>", deep + "<ad:images>"), false},
   };
   for (const Case& c : cases) ExpectSameRecord(c);
+}
+
+TEST_F(MobileAdScannerTest, EveryCutOfADocumentGoesToTheTree) {
+  for (std::size_t size = 0; size < kDealerCar.size(); ++size)
+    ExpectSameRecord({"cut", kDealerCar.substr(0, size), false});
 }
 
 }  // namespace
