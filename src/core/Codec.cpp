@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -191,10 +192,14 @@ bool HasOnlyPlainCharacters(std::string_view text) {
   std::size_t i = 0;
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    // Signed compare: bytes above 127 count as below 32 too.
-    __m128i odd = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-    for (const char c : {'\x7F', '&', '<', '>', '\\', '%', '\''})
-      odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    // Ranges by signed compares after a shift: v + 1 below 0x21 holds the
+    // control characters, 0x7F and every byte above it; v + 0x5B below -125
+    // holds "%", "&" and "'" (0x25 to 0x27). "<" and ">" differ only in bit 1.
+    const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+    const __m128i marks = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x5B)), _mm_set1_epi8(-125));
+    const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    const __m128i odd = _mm_or_si128(_mm_or_si128(control, marks), _mm_or_si128(angles, backslash));
     if (_mm_movemask_epi8(odd) == 0) continue;
     for (std::size_t j = i; j < i + 16; ++j)
       if (!kPlain[static_cast<unsigned char>(text[j])]) return false;
@@ -513,6 +518,25 @@ const Steps& StripSteps() {
   return steps;
 }
 
+// The size of the tag of the tag steps that begins at p ("<"), `left` bytes
+// before the text's end; 0 for none.
+std::size_t TagAt(const char* p, std::size_t left) {
+  const auto is = [&](std::string_view tag) { return left >= tag.size() && std::memcmp(p, tag.data(), tag.size()) == 0; };
+  const auto first = [&](std::initializer_list<std::string_view> tags) -> std::size_t {
+    for (std::string_view tag : tags)
+      if (is(tag)) return tag.size();
+    return 0;
+  };
+  switch (left > 1 ? p[1] : '\0') {
+    case 'b': return first({"<br />", "<br/>", "<b>"});
+    case 'l': return first({"<li>"});
+    case 's': return first({"<span>", "<strong>"});
+    case 'u': return first({"<ul>"});
+    case '/': return first({"</b>", "</li>", "</span>", "</ul>", "</strong>"});
+    default: return 0;
+  }
+}
+
 // The tag steps in one pass over the "<" of a text without "&" (so the
 // "&nbsp;" step changes nothing). Every tag holds one "<", at its start, and
 // no two tags begin alike, so each "<" begins the tag of one step at most;
@@ -526,21 +550,12 @@ bool StripTagsInOnePass(std::string& text) {
   std::array<Cut, 64> cuts;
   std::size_t count = 0;
   std::size_t kept = std::string::npos;  // the last "<" that stays
-  const Steps& steps = StripSteps();
   const char* const p = text.data();
   const std::size_t size = text.size();
   const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
   // False when a tag at `at` cannot be taken in this pass.
   const auto atTag = [&](std::size_t at) {
-    std::size_t tag = 0;
-    for (const Step& step : steps) {
-      const std::string_view from = step.from;
-      if (from[0] == '<' && at + from.size() <= size && p[at + 1] == from[1] &&
-          std::memcmp(p + at, from.data(), from.size()) == 0) {
-        tag = from.size();
-        break;
-      }
-    }
+    const std::size_t tag = TagAt(p + at, size - at);
     if (!tag) {
       kept = at;
       return true;

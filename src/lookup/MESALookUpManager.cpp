@@ -407,11 +407,12 @@ int MESALookUpManager::GetClassId(const std::string& classKey) {
   std::size_t count = 0;
   const ClassInfo* table = Classes(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view key = table[i].key;
-    if (key.size() == classKey.size() &&
-        std::equal(key.begin(), key.end(), classKey.begin(),
-                   [](char a, char b) { return cp1252::ToLower(a) == cp1252::ToLower(b); }))
-      return table[i].id;
+    // Same length, same letters but for case; the table's key read only as
+    // far as it agrees.
+    const char* key = table[i].key;
+    std::size_t at = 0;
+    while (at < classKey.size() && key[at] != '\0' && cp1252::ToLower(key[at]) == cp1252::ToLower(classKey[at])) ++at;
+    if (at == classKey.size() && key[at] == '\0') return table[i].id;
   }
   return kMobileNoClass;
 }

@@ -520,14 +520,18 @@ class Scanner {
     const std::size_t i = parent.next < count ? parent.next : 0;
     const ChildRule& rule = rules[i];
     if (!rule.headValue || (!rule.every && (parent.taken & (1u << i))) || !rule.head.At(name)) return false;
-    std::array<std::string_view, 3> raw;
+    // Kept as plain words: a view written in halves and read back whole
+    // would wait for the stores.
+    std::array<const char*, 3> from;
+    std::array<std::size_t, 3> size;
     unsigned references = 0;
     const char* p = name + rule.head.size;
     for (unsigned a = 0;;) {
       bool reference = false;
       const char* close = ValueEnd(p, end_, '"', reference);
       if (!close) return false;
-      raw[a] = std::string_view(p, static_cast<std::size_t>(close - p));
+      from[a] = p;
+      size[a] = static_cast<std::size_t>(close - p);
       references |= static_cast<unsigned>(reference) << a;
       p = close + 1;
       if (++a == rule.attribCount) break;
@@ -538,11 +542,16 @@ class Scanner {
     if (p[0] != '/' || p[1] != '>') return false;
     parent.next = static_cast<unsigned char>(i + 1);
     if (!rule.every) parent.taken |= 1u << i;
-    for (unsigned a = 0; a < rule.attribCount; ++a)
-      slot_[rule.attribs[a].slot] = (references >> a) & 1 ? Resolved(raw[a]) : raw[a];
-    if (rule.then == Then::Feature) AddFeature(values_, slot_[kFeatureKey]);
-    if (rule.then == Then::Representation)
-      AddRepresentation(values_, slot_[kRepresentationSize], slot_[kRepresentationUrl]);
+    std::string_view first, second;
+    for (unsigned a = 0; a < rule.attribCount; ++a) {
+      const std::string_view raw(from[a], size[a]);
+      const std::string_view value = (references >> a) & 1 ? Resolved(raw) : raw;
+      slot_[rule.attribs[a].slot] = value;
+      if (a == 0) first = value;
+      if (a == 1) second = value;
+    }
+    if (rule.then == Then::Feature) AddFeature(values_, first);
+    if (rule.then == Then::Representation) AddRepresentation(values_, first, second);
     p_ = p + 2;
     return true;
   }

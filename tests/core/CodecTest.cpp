@@ -137,7 +137,7 @@ TEST(DecodeHtmlEntities, EveryPositionOfALongTextIsLookedAt) {
     std::string out;  // what the cleaner makes of it between "x" and "y"
   } marks[] = {
       {"<", " "}, {">", " "}, {"'", ""}, {"\t", ""}, {"\x7F", "\x7F"}, {"\xE9", "e"}, {"\xE4", "\xE4"},
-      {"&nbsp;", " "}, {"%20", " "}, {"  ", " "}, {"\\", "\\"},
+      {"&nbsp;", " "}, {"%20", " "}, {"  ", " "}, {"\\", "\\"}, {"\x1F", ""}, {"\x81", ""}, {"\xFF", ""},
   };
   for (const auto& m : marks) {
     for (std::size_t at = 0; at <= plain.size(); ++at) {
@@ -272,6 +272,7 @@ TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
       {"<strong<b>>", ""},   // a "<" that stays, the removal seven bytes behind it ...
       {"</strong<b>>", ""},  // ... or eight: the joined tag goes too
       {"<b></b><b>", ""},
+      {"<span>a</span><ul><li>b</li></ul><br />c<br/><strong>d</strong>", "abcd"},
       {"<B>x</B><b>y</b>", "<B>x</B>y"},
       {"x<b>a&nbsp;b</b>", "xa b"},
       {"&nb<b>sp;", " "},           // joined before the "&nbsp;" step
