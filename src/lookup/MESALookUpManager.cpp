@@ -160,7 +160,7 @@ class MESALookUpManager::KeyIndex {
     for (const auto& node : list) {
       std::string key = cp1252::Upper(TrimSpace(node->key));
       const auto [it, added] = entryOf.try_emplace(key, entries_.size());
-      if (added) entries_.push_back(Entry{HashOf(key), std::move(key), {}});
+      if (added) entries_.push_back(Entry{HashOf(key), WordsOf(key), std::move(key), {}});
       entries_[it->second].nodes.push_back(node.get());
     }
     std::size_t size = 16;
@@ -177,6 +177,42 @@ class MESALookUpManager::KeyIndex {
   const HierarchicalLookupData* Find(std::string_view key, int classId) const {
     // Trimmed as TrimSpace does (cp1252::IsSpace), without a call per byte.
     const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // The usual key: up to sixteen ASCII bytes, nothing to trim. Read into
+    // two words (the last bytes by loads that overlap the first), folded and
+    // hashed as below, and compared as words.
+    if (key.size() - 1 < 16 && !space(key.front()) && !space(key.back())) {
+      const std::size_t n = key.size();
+      const char* p = key.data();
+      std::uint64_t w0 = 0, w1 = 0;
+      if (n >= 8) {
+        w0 = Load<std::uint64_t>(p);
+        if (n > 8) w1 = Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
+      } else if (n >= 4) {
+        w0 = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
+      } else {
+        w0 = std::uint64_t{static_cast<unsigned char>(p[0])} |
+             std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
+             std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
+      }
+      if (!((w0 | w1) & 0x8080808080808080ull)) {
+        w0 = FoldAscii(w0);
+        w1 = FoldAscii(w1);
+        std::uint64_t h = 14695981039346656037ull ^ n;
+        if (n >= 8) h = Mix(h, w0);
+        if (n == 16) h = Mix(h, w1);
+        h = (h ^ (n < 8 ? w0 : n < 16 ? w1 : 0)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+        const std::size_t hash = static_cast<std::size_t>(h);
+        for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
+          const Entry& e = entries_[slots_[slot]];
+          if (e.hash != hash || e.key.size() != n || e.words[0] != w0 || e.words[1] != w1) continue;
+          for (const HierarchicalLookupData* node : e.nodes)
+            if (classId == 0 || node->classId == classId) return node;
+          return nullptr;
+        }
+        return nullptr;
+      }
+    }
     while (!key.empty() && space(key.front())) key.remove_prefix(1);
     while (!key.empty() && space(key.back())) key.remove_suffix(1);
     // Keys are short: folded on the stack, a long one in a string.
@@ -196,17 +232,14 @@ class MESALookUpManager::KeyIndex {
       std::uint64_t chunk;
       std::memcpy(&chunk, key.data() + i, 8);
       if (!(chunk & 0x8080808080808080ull)) {
-        const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
-        const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
-        chunk ^= (fromA & ~pastZ & 0x8080808080808080ull) >> 2;
+        chunk = FoldAscii(chunk);
       } else {
         chunk = 0;
         for (std::size_t j = 0; j < 8; ++j)
           chunk |= std::uint64_t{static_cast<unsigned char>(upper[static_cast<unsigned char>(key[i + j])])} << (8 * j);
       }
       std::memcpy(folded + i, &chunk, 8);
-      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
+      h = Mix(h, chunk);
     }
     std::uint64_t tail = 0;
     for (std::size_t j = i; j < key.size(); ++j) {
@@ -230,6 +263,7 @@ class MESALookUpManager::KeyIndex {
  private:
   struct Entry {
     std::size_t hash;
+    std::array<std::uint64_t, 2> words;  // the key's first sixteen bytes, zero after its end
     std::string key;
     std::vector<const HierarchicalLookupData*> nodes;
   };
@@ -274,6 +308,28 @@ class MESALookUpManager::KeyIndex {
     for (std::size_t i = 0; i < n; ++i)
       if (x[i] != y[i]) return false;
     return true;
+  }
+  template <class Word>
+  static Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  // Eight ASCII bytes upper-cased: a to z lose the case bit, as the table has it.
+  static std::uint64_t FoldAscii(std::uint64_t chunk) {
+    const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
+    const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
+    return chunk ^ ((fromA & ~pastZ & 0x8080808080808080ull) >> 2);
+  }
+  // One full word of HashOf.
+  static std::uint64_t Mix(std::uint64_t h, std::uint64_t chunk) {
+    h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  }
+  static std::array<std::uint64_t, 2> WordsOf(std::string_view key) {
+    std::array<std::uint64_t, 2> words{};
+    std::memcpy(words.data(), key.data(), std::min(key.size(), sizeof words));
+    return words;
   }
   static const std::array<char, 256>& UpperTable() {
     static const std::array<char, 256> table = [] {

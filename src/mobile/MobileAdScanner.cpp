@@ -78,21 +78,6 @@ const char* ValueEnd(const char* p, const char* end, char quote, bool& reference
   return nullptr;
 }
 
-// text.find(c) for the short distances between references: sixteen bytes
-// at a time, inline.
-std::size_t FindByte(std::string_view text, char c) {
-  const __m128i wanted = _mm_set1_epi8(c);
-  std::size_t i = 0;
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
-      return i + static_cast<unsigned>(__builtin_ctz(hits));
-  }
-  for (; i < text.size(); ++i)
-    if (text[i] == c) return i;
-  return std::string_view::npos;
-}
-
 // The names compared here are short: whole words at a time, inline (the
 // last word may overlap the one before it).
 template <class Word>
@@ -593,13 +578,28 @@ class Scanner {
     out.resize(at + text.size());
     const char* r = text.data();
     const char* const e = r + text.size();
+    const __m128i ampersand = _mm_set1_epi8('&');
     for (;;) {
-      const std::size_t amp = FindByte(std::string_view(r, static_cast<std::size_t>(e - r)), '&');
-      const std::size_t plain = amp == std::string_view::npos ? static_cast<std::size_t>(e - r) : amp;
-      std::memcpy(out.data() + at, r, plain);
-      at += plain;
-      r += plain;
-      if (r == e) break;
+      // The plain bytes up to the next "&", sixteen at a time while that
+      // many are left to read: copied whole (the room holds them, as it
+      // holds the rest of the text), then cut at the "&".
+      bool reference = false;
+      while (e - r >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + at), v);
+        const unsigned amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ampersand)));
+        const unsigned plain = amps ? static_cast<unsigned>(__builtin_ctz(amps)) : 16;
+        at += plain;
+        r += plain;
+        if (amps) {
+          reference = true;
+          break;
+        }
+      }
+      if (!reference) {
+        while (r < e && *r != '&') out[at++] = *r++;
+        if (r == e) break;
+      }
       const std::size_t left = static_cast<std::size_t>(e - r);
       char c = 0;
       std::size_t size = 0;

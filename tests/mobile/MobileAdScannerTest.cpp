@@ -208,6 +208,18 @@ TEST_F(MobileAdScannerTest, TheDescriptionKeepsWhatTheXmlLayerKeeps) {
   for (const Case& c : cases) ExpectSameRecord(c);
 }
 
+// The description is copied sixteen bytes at a time: a reference at every
+// place of a longer text, at a block's edge as well as in the short rest.
+TEST_F(MobileAdScannerTest, AReferenceAnywhereInALongDescription) {
+  const std::string text = "Scheckheft gepflegt, Nichtraucher und Garantie";
+  for (const char* reference : {"&lt;", "&amp;", "&#252;", "&lt", "&"}) {
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      const std::string description = text.substr(0, at) + reference + text.substr(at) + "&gt;" + text;
+      ExpectSameRecord({reference, WithDescription("<ad:description>" + description + "</ad:description>"), true});
+    }
+  }
+}
+
 TEST_F(MobileAdScannerTest, WhatItDoesNotReadGoesToTheTree) {
   const std::string ad = kDealerCar;
   const std::string body = ad.substr(ad.find("?>") + 2);
