@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -179,7 +180,8 @@ namespace {
 // characters. No step of its lists matches such a text and its character
 // filter keeps every byte; most names of the reference data and most
 // descriptions are such texts and skip the cleaner's many passes.
-bool HasOnlyPlainCharacters(std::string_view text) {
+// With `blankRun`, also whether two blanks stand together anywhere in it.
+bool HasOnlyPlainCharacters(std::string_view text, bool* blankRun = nullptr) {
   static constexpr auto kPlain = [] {
     std::array<bool, 256> plain{};
     for (int c = 32; c <= 126; ++c) plain[c] = true;
@@ -190,8 +192,15 @@ bool HasOnlyPlainCharacters(std::string_view text) {
   // Sixteen bytes at a time while they are plain ASCII; a block with anything
   // else (an umlaut, say) goes through the table.
   std::size_t i = 0;
+  unsigned blanksBefore = 0;  // the last byte of the block before was a blank
+  bool run = false;
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
+    if (blankRun) {
+      const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+      run = run || (blanks & ((blanks << 1) | blanksBefore)) != 0;
+      blanksBefore = blanks >> 15;
+    }
     // Ranges by signed compares after a shift: v + 1 below 0x21 holds the
     // control characters, 0x7F and every byte above it; v + 0x5B below -125
     // holds "%", "&" and "'" (0x25 to 0x27). "<" and ">" differ only in bit 1.
@@ -204,8 +213,12 @@ bool HasOnlyPlainCharacters(std::string_view text) {
     for (std::size_t j = i; j < i + 16; ++j)
       if (!kPlain[static_cast<unsigned char>(text[j])]) return false;
   }
-  for (; i < text.size(); ++i)
+  for (; i < text.size(); ++i) {
     if (!kPlain[static_cast<unsigned char>(text[i])]) return false;
+    if (text[i] == ' ' && (blanksBefore || (i > 0 && text[i - 1] == ' '))) run = true;
+    blanksBefore = 0;
+  }
+  if (blankRun) *blankRun = run;
   return true;
 }
 
@@ -312,12 +325,13 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
 }
 
 std::string DecodeHtmlEntities(std::string&& input, bool cutTo255) {
-  if (!HasOnlyPlainCharacters(input)) return DecodeHtmlEntities(std::string_view(input), cutTo255);
+  bool blankRun = false;  // anywhere, the ends included
+  if (!HasOnlyPlainCharacters(input, &blankRun)) return DecodeHtmlEntities(std::string_view(input), cutTo255);
   // As above, trimmed in place.
   std::size_t first = 0, last = input.size();
   while (first < last && input[first] == ' ') ++first;
   while (last > first && input[last - 1] == ' ') --last;
-  if (HasBlankRun(std::string_view(input).substr(first, last - first))) return CleanBlanks(input, cutTo255);
+  if (blankRun && HasBlankRun(std::string_view(input).substr(first, last - first))) return CleanBlanks(input, cutTo255);
   input.resize(last);
   input.erase(0, first);
   if (cutTo255 && input.size() > 255) input.resize(255);
@@ -518,6 +532,26 @@ const Steps& StripSteps() {
   return steps;
 }
 
+// memmove(to, from, n) for to before from, inline for the short pieces
+// between tags: whole blocks front to back (a block is read before it is
+// written over), the last block, read first, ending exactly at n.
+void MoveDown(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16));
+    for (std::size_t i = 0; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), last);
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 // The size of the tag of the tag steps that begins at p ("<"), `left` bytes
 // before the text's end; 0 for none.
 std::size_t TagAt(const char* p, std::size_t left) {
@@ -583,7 +617,7 @@ bool StripTagsInOnePass(std::string& text) {
   for (std::size_t c = 0; c < count; ++c) {
     const std::size_t from = cuts[c].at + cuts[c].size;
     const std::size_t to = c + 1 < count ? cuts[c + 1].at : size;
-    std::memmove(base + out, base + from, to - from);
+    MoveDown(base + out, base + from, to - from);
     out += to - from;
   }
   text.resize(out);

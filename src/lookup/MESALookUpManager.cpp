@@ -459,6 +459,18 @@ void MESALookUpManager::LoadClassItems(XmlDocument& doc, const char* set, const 
 
 // ---- classes ----------------------------------------------------------------
 
+namespace {
+
+// cp1252::ToLower(a) == cp1252::ToLower(b), ASCII inline.
+bool SameLetter(char a, char b) {
+  const auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b);
+  if ((ua | ub) >= 0x80) return cp1252::ToLower(a) == cp1252::ToLower(b);
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+  return lower(ua) == lower(ub);
+}
+
+}  // namespace
+
 int MESALookUpManager::GetClassId(const std::string& classKey) {
   std::size_t count = 0;
   const ClassInfo* table = Classes(count);
@@ -467,7 +479,7 @@ int MESALookUpManager::GetClassId(const std::string& classKey) {
     // far as it agrees.
     const char* key = table[i].key;
     std::size_t at = 0;
-    while (at < classKey.size() && key[at] != '\0' && cp1252::ToLower(key[at]) == cp1252::ToLower(classKey[at])) ++at;
+    while (at < classKey.size() && key[at] != '\0' && SameLetter(key[at], classKey[at])) ++at;
     if (at == classKey.size() && key[at] == '\0') return table[i].id;
   }
   return kMobileNoClass;

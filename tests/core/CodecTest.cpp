@@ -117,6 +117,7 @@ TEST(DecodeHtmlEntities, CleanTextsAndNearMisses) {
       // Only blanks to mend: runs collapse, the ends go, then the cut (which
       // may leave a blank at the end).
       {"  Golf   GTI  ", true, "Golf GTI"},
+      {"   Golf GTI   ", true, "Golf GTI"},  // runs only at the ends
       {" " + std::string(254, 'x') + "   yy", true, std::string(254, 'x') + " "},
   };
   for (const auto& c : cases) {
