@@ -16,7 +16,7 @@
 
 namespace {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
@@ -24,9 +24,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 void RemoveAll(std::string& text, char c) { std::erase(text, c); }
 
 // "2009-03" -> "03/09"; any other text unchanged.
-std::string ShortMonth(const std::string& value) {
-  if (value.size() != 7) return value;
-  return value.substr(5, 2) + "/" + value.substr(2, 2);
+void ShortMonth(std::string& value) {
+  if (value.size() != 7) return;
+  const char month[5] = {value[5], value[6], '/', value[2], value[3]};
+  value.assign(month, sizeof month);
 }
 
 // record_convert::Trim in place.
@@ -264,8 +265,8 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   if (const std::size_t dot = price.find('.'); dot != std::string::npos) price.erase(dot);
   RemoveAll(price, ',');
   d.price = price;
-  d.firstRegistration = ShortMonth(d.firstRegistration);
-  d.generalInspection = ShortMonth(d.generalInspection);
+  ShortMonth(d.firstRegistration);
+  ShortMonth(d.generalInspection);
   d.mileage = record_convert::Trim(mileage);
   RemoveAll(d.mileage, '.');
   d.mileage += " km"sv;
