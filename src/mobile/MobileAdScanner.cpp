@@ -493,10 +493,11 @@ class Scanner {
 
   // After "<" of a start tag, the name's first character checked: the child
   // the rules expect next, in the form the service writes it (the rule's
-  // attributes in its order, each after one blank and in '"', then "/>"),
-  // taken without the general start tag. False, and nothing read, for any
-  // other tag.
-  [[gnu::always_inline]] bool QuickEmptyChild() {
+  // attributes in its order, each after one blank and in '"', then "/>" or
+  // ">"; a rule without attributes: its name, then "/>" or ">"), taken
+  // without the general start tag. False, and nothing read, for any other
+  // tag.
+  [[gnu::always_inline]] bool QuickChild() {
     const char* const name = p_;
     Frame& parent = stack_[depth_ - 1];
     const std::span<const ChildRule> rules = RulesOf(parent.part);
@@ -504,14 +505,16 @@ class Scanner {
     if (count == 0 || end_ - name < static_cast<std::ptrdiff_t>(kPatternRoom)) return false;
     const std::size_t i = parent.next < count ? parent.next : 0;
     const ChildRule& rule = rules[i];
-    if (!rule.headValue || (!rule.every && (parent.taken & (1u << i))) || !rule.head.At(name)) return false;
+    if ((rule.attribCount && !rule.headValue) || (!rule.every && (parent.taken & (1u << i))) ||
+        !rule.head.At(name))
+      return false;
     // Kept as plain words: a view written in halves and read back whole
     // would wait for the stores.
     std::array<const char*, 3> from;
     std::array<std::size_t, 3> size;
     unsigned references = 0;
     const char* p = name + rule.head.size;
-    for (unsigned a = 0;;) {
+    for (unsigned a = 0; a < rule.attribCount;) {
       bool reference = false;
       const char* close = ValueEnd(p, end_, '"', reference);
       if (!close) return false;
@@ -524,7 +527,8 @@ class Scanner {
       if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return false;
       p += lead.size;
     }
-    if (p[0] != '/' || p[1] != '>') return false;
+    const bool empty = p[0] == '/' && p[1] == '>';
+    if (!empty && (p[0] != '>' || depth_ == kMaxDepth)) return false;
     parent.next = static_cast<unsigned char>(i + 1);
     if (!rule.every) parent.taken |= 1u << i;
     std::string_view first, second;
@@ -537,7 +541,15 @@ class Scanner {
     }
     if (rule.then == Then::Feature) AddFeature(values_, first);
     if (rule.then == Then::Representation) AddRepresentation(values_, first, second);
-    p_ = p + 2;
+    if (rule.part == Part::Vehicle) values_.hasVehicle = true;
+    if (rule.part == Part::Specifics) values_.hasSpecifics = true;
+    if (empty) {
+      p_ = p + 2;
+      return true;
+    }
+    p_ = p + 1;
+    stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(rule.name.size()), rule.part, 0, 0};
+    contentStart_ = p_;
     return true;
   }
 
@@ -644,7 +656,7 @@ class Scanner {
       ++p_;
       return EndTag();
     }
-    if (Is(*p_, kNameStart)) return QuickEmptyChild() || StartTag();
+    if (Is(*p_, kNameStart)) return QuickChild() || StartTag();
     if (std::strncmp(p_, "!--", 3) == 0) {
       const char* close = Find(p_ + 3, "-->");
       if (!close) return false;
