@@ -508,49 +508,81 @@ class Scanner {
     if ((rule.attribCount && !rule.headValue) || (!rule.every && (parent.taken & (1u << i))) ||
         !rule.head.At(name))
       return false;
-    // Kept as plain words: a view written in halves and read back whole
-    // would wait for the stores.
-    std::array<const char*, 3> from;
-    std::array<std::size_t, 3> size;
-    unsigned references = 0;
-    const char* p = name + rule.head.size;
-    for (unsigned a = 0; a < rule.attribCount;) {
-      bool reference = false;
-      const char* close = ValueEnd(p, end_, '"', reference);
-      if (!close) return false;
-      from[a] = p;
-      size[a] = static_cast<std::size_t>(close - p);
-      references |= static_cast<unsigned>(reference) << a;
-      p = close + 1;
-      if (++a == rule.attribCount) break;
-      const Pattern& lead = rule.attribs[a].lead;
-      if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return false;
-      p += lead.size;
-    }
+    QuickValues values;
+    const char* p = QuickAttributes(rule, name, values);
+    if (!p) return false;
     const bool empty = p[0] == '/' && p[1] == '>';
     if (!empty && (p[0] != '>' || depth_ == kMaxDepth)) return false;
     parent.next = static_cast<unsigned char>(i + 1);
     if (!rule.every) parent.taken |= 1u << i;
+    TakeQuickValues(rule, values);
+    if (rule.part == Part::Vehicle) values_.hasVehicle = true;
+    if (rule.part == Part::Specifics) values_.hasSpecifics = true;
+    if (!empty) {
+      p_ = p + 1;
+      stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(rule.name.size()), rule.part, 0, 0};
+      contentStart_ = p_;
+      return true;
+    }
+    p += 2;
+    // The only, repeated child of its parent (the features, the sizes of an
+    // image): the siblings that follow directly in the same form are taken
+    // here, as the next calls would take them.
+    if (rule.every && count == 1) {
+      while (p[0] == '<' && end_ - (p + 1) >= static_cast<std::ptrdiff_t>(kPatternRoom) && rule.head.At(p + 1)) {
+        const char* end = QuickAttributes(rule, p + 1, values);
+        if (!end || end[0] != '/' || end[1] != '>') break;
+        TakeQuickValues(rule, values);
+        p = end + 2;
+      }
+    }
+    p_ = p;
+    return true;
+  }
+
+  // The attribute values of a quick child, kept as plain words: a view
+  // written in halves and read back whole would wait for the stores.
+  struct QuickValues {
+    std::array<const char*, 3> from;
+    std::array<std::size_t, 3> size;
+    unsigned references;  // bit a: value a holds a reference
+  };
+
+  // The rule's attributes of the tag whose name (the rule's head) starts at
+  // `name`: the byte after the last value (or after the name), null when the
+  // tag is not in the quick form. Nothing is taken yet.
+  [[gnu::always_inline]] const char* QuickAttributes(const ChildRule& rule, const char* name,
+                                                     QuickValues& values) const {
+    values.references = 0;
+    const char* p = name + rule.head.size;
+    for (unsigned a = 0; a < rule.attribCount;) {
+      bool reference = false;
+      const char* close = ValueEnd(p, end_, '"', reference);
+      if (!close) return nullptr;
+      values.from[a] = p;
+      values.size[a] = static_cast<std::size_t>(close - p);
+      values.references |= static_cast<unsigned>(reference) << a;
+      p = close + 1;
+      if (++a == rule.attribCount) break;
+      const Pattern& lead = rule.attribs[a].lead;
+      if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return nullptr;
+      p += lead.size;
+    }
+    return p;
+  }
+
+  // The values into their slots, and what the rule does with them.
+  [[gnu::always_inline]] void TakeQuickValues(const ChildRule& rule, const QuickValues& values) {
     std::string_view first, second;
     for (unsigned a = 0; a < rule.attribCount; ++a) {
-      const std::string_view raw(from[a], size[a]);
-      const std::string_view value = (references >> a) & 1 ? Resolved(raw) : raw;
+      const std::string_view raw(values.from[a], values.size[a]);
+      const std::string_view value = (values.references >> a) & 1 ? Resolved(raw) : raw;
       slot_[rule.attribs[a].slot] = value;
       if (a == 0) first = value;
       if (a == 1) second = value;
     }
     if (rule.then == Then::Feature) AddFeature(values_, first);
     if (rule.then == Then::Representation) AddRepresentation(values_, first, second);
-    if (rule.part == Part::Vehicle) values_.hasVehicle = true;
-    if (rule.part == Part::Specifics) values_.hasSpecifics = true;
-    if (empty) {
-      p_ = p + 2;
-      return true;
-    }
-    p_ = p + 1;
-    stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(rule.name.size()), rule.part, 0, 0};
-    contentStart_ = p_;
-    return true;
   }
 
   // After "</".

@@ -159,6 +159,15 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
        true},
       {"an end tag where an empty element is usual", Replaced(ad, "<ad:make key=\"BMW\"/>", "<ad:make key=\"BMW\"></ad:make>"),
        true},
+      {"repeated children, one of them in another form",
+       Replaced(Replaced(ad, "<ad:feature key=\"ESP\"/>",
+                         "<ad:feature key='ESP'/><ad:feature key=\"ABS\" /><ad:feature key=\"ESP\"></ad:feature>"
+                         "<ad:feature key=\"X&amp;Y\"/><ad:feature key=\"ESP\"/>"),
+                "<ad:representation size=\"L\" url=\"http://img/1l\"/>",
+                "<ad:representation size=\"L\" url=\"http://img/1l\"/>\n<ad:representation size=\"L\" url=\"u\"/>"
+                "<ad:representation url=\"v\" size=\"L\"/><ad:representation size=\"L\" url=\"w\"/>"),
+       true},
+      {"empty images one after the other", Replaced(ad, "<ad:images>", "<ad:images><ad:image/><ad:image/>"), true},
       {"the shortest root with its key", "<ad:ad key=\"\"/>", true},
       // The root's tag reaching the last bytes of the text, around the room
       // a tag's head is compared in.
