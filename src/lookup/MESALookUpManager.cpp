@@ -206,6 +206,7 @@ class MESALookUpManager::KeyIndex {
         for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
           const Entry& e = entries_[slots_[slot]];
           if (e.hash != hash || e.key.size() != n || e.words[0] != w0 || e.words[1] != w1) continue;
+          if (classId == 0) return e.nodes.front();  // every entry has a record
           for (const HierarchicalLookupData* node : e.nodes)
             if (classId == 0 || node->classId == classId) return node;
           return nullptr;

@@ -493,10 +493,9 @@ class Scanner {
 
   // After "<" of a start tag, the name's first character checked: the child
   // the rules expect next, in the form the service writes it (the rule's
-  // attributes in its order, each after one blank and in '"', then "/>" or
-  // ">"; a rule without attributes: its name, then "/>" or ">"), taken
-  // without the general start tag. False, and nothing read, for any other
-  // tag.
+  // attributes in its order, then any others, each after one blank and in
+  // '"', then "/>" or ">"), taken without the general start tag. False, and
+  // nothing read, for any other tag.
   [[gnu::always_inline]] bool QuickChild() {
     const char* const name = p_;
     Frame& parent = stack_[depth_ - 1];
@@ -505,9 +504,7 @@ class Scanner {
     if (count == 0 || end_ - name < static_cast<std::ptrdiff_t>(kPatternRoom)) return false;
     const std::size_t i = parent.next < count ? parent.next : 0;
     const ChildRule& rule = rules[i];
-    if ((rule.attribCount && !rule.headValue) || (!rule.every && (parent.taken & (1u << i))) ||
-        !rule.head.At(name))
-      return false;
+    if ((!rule.every && (parent.taken & (1u << i))) || !rule.head.At(name)) return false;
     QuickValues values;
     const char* p = QuickAttributes(rule, name, values);
     if (!p) return false;
@@ -555,7 +552,12 @@ class Scanner {
                                                      QuickValues& values) const {
     values.references = 0;
     const char* p = name + rule.head.size;
-    for (unsigned a = 0; a < rule.attribCount;) {
+    for (unsigned a = 0; a < rule.attribCount; ++a) {
+      if (a > 0 || !rule.headValue) {  // the head holds the first one's lead when it fits
+        const Pattern& lead = rule.attribs[a].lead;
+        if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return nullptr;
+        p += lead.size;
+      }
       bool reference = false;
       const char* close = ValueEnd(p, end_, '"', reference);
       if (!close) return nullptr;
@@ -563,10 +565,17 @@ class Scanner {
       values.size[a] = static_cast<std::size_t>(close - p);
       values.references |= static_cast<unsigned>(reference) << a;
       p = close + 1;
-      if (++a == rule.attribCount) break;
-      const Pattern& lead = rule.attribs[a].lead;
-      if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return nullptr;
-      p += lead.size;
+    }
+    // Attributes the rule does not take, after its own: stepped over (the
+    // first of a name counts, and the rule's own are read).
+    while (p[0] == ' ' && Is(p[1], kNameStart)) {
+      const char* q = p + 1;
+      while (Is(*q, kNameChar)) ++q;
+      if (q[0] != '=' || q[1] != '"') return nullptr;
+      bool reference = false;
+      const char* close = ValueEnd(q + 2, end_, '"', reference);
+      if (!close) return nullptr;
+      p = close + 1;
     }
     return p;
   }

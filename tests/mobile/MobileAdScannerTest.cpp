@@ -167,6 +167,16 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
                 "<ad:representation size=\"L\" url=\"http://img/1l\"/>\n<ad:representation size=\"L\" url=\"u\"/>"
                 "<ad:representation url=\"v\" size=\"L\"/><ad:representation size=\"L\" url=\"w\"/>"),
        true},
+      {"attributes the reader does not take, after its own",
+       Replaced(Replaced(Replaced(ad, "<ad:feature key=\"ABS\"/>", "<ad:feature key=\"ABS\" x=\"1\" key=\"NO\"/>"),
+                         "<ad:feature key=\"ESP\"/>", "<ad:feature key=\"ESP\" x='1'/>"),
+                "<ad:vehicle>", "<ad:vehicle x=\"a/>b\" y=\"&amp;\">"),
+       true},
+      {"an attribute in single quotes holding '\"/>'",
+       Replaced(ad, "<ad:feature key=\"ABS\"/>", "<ad:feature key=\"ABS\" x='a\"/><ad:feature key=\"ESP\"/>'/>"), true},
+      {"the phone without attributes", Replaced(ad, "<seller:phone country-calling-code=\"49\" area-code=\"30\" number=\"1234\"/>",
+                                                "<seller:phone/>"),
+       true},
       {"empty images one after the other", Replaced(ad, "<ad:images>", "<ad:images><ad:image/><ad:image/>"), true},
       {"the shortest root with its key", "<ad:ad key=\"\"/>", true},
       // The root's tag reaching the last bytes of the text, around the room
