@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "platform/Cp1252.h"
@@ -178,7 +180,8 @@ namespace {
 // characters. No step of its lists matches such a text and its character
 // filter keeps every byte; most names of the reference data and most
 // descriptions are such texts and skip the cleaner's many passes.
-bool HasOnlyPlainCharacters(std::string_view text) {
+// With `blankRun`, also whether two blanks stand together anywhere in it.
+bool HasOnlyPlainCharacters(std::string_view text, bool* blankRun = nullptr) {
   static constexpr auto kPlain = [] {
     std::array<bool, 256> plain{};
     for (int c = 32; c <= 126; ++c) plain[c] = true;
@@ -189,18 +192,33 @@ bool HasOnlyPlainCharacters(std::string_view text) {
   // Sixteen bytes at a time while they are plain ASCII; a block with anything
   // else (an umlaut, say) goes through the table.
   std::size_t i = 0;
+  unsigned blanksBefore = 0;  // the last byte of the block before was a blank
+  bool run = false;
   for (; i + 16 <= text.size(); i += 16) {
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    // Signed compare: bytes above 127 count as below 32 too.
-    __m128i odd = _mm_cmplt_epi8(v, _mm_set1_epi8(0x20));
-    for (const char c : {'\x7F', '&', '<', '>', '\\', '%', '\''})
-      odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, _mm_set1_epi8(c)));
+    if (blankRun) {
+      const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(' '))));
+      run = run || (blanks & ((blanks << 1) | blanksBefore)) != 0;
+      blanksBefore = blanks >> 15;
+    }
+    // Ranges by signed compares after a shift: v + 1 below 0x21 holds the
+    // control characters, 0x7F and every byte above it; v + 0x5B below -125
+    // holds "%", "&" and "'" (0x25 to 0x27). "<" and ">" differ only in bit 1.
+    const __m128i control = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(1)), _mm_set1_epi8(0x21));
+    const __m128i marks = _mm_cmplt_epi8(_mm_add_epi8(v, _mm_set1_epi8(0x5B)), _mm_set1_epi8(-125));
+    const __m128i angles = _mm_cmpeq_epi8(_mm_or_si128(v, _mm_set1_epi8(2)), _mm_set1_epi8('>'));
+    const __m128i backslash = _mm_cmpeq_epi8(v, _mm_set1_epi8('\\'));
+    const __m128i odd = _mm_or_si128(_mm_or_si128(control, marks), _mm_or_si128(angles, backslash));
     if (_mm_movemask_epi8(odd) == 0) continue;
     for (std::size_t j = i; j < i + 16; ++j)
       if (!kPlain[static_cast<unsigned char>(text[j])]) return false;
   }
-  for (; i < text.size(); ++i)
+  for (; i < text.size(); ++i) {
     if (!kPlain[static_cast<unsigned char>(text[i])]) return false;
+    if (text[i] == ' ' && (blanksBefore || (i > 0 && text[i - 1] == ' '))) run = true;
+    blanksBefore = 0;
+  }
+  if (blankRun) *blankRun = run;
   return true;
 }
 
@@ -304,6 +322,20 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
 
   if (cutTo255 && kept.size() > 255) kept.resize(255);
   return kept;
+}
+
+std::string DecodeHtmlEntities(std::string&& input, bool cutTo255) {
+  bool blankRun = false;  // anywhere, the ends included
+  if (!HasOnlyPlainCharacters(input, &blankRun)) return DecodeHtmlEntities(std::string_view(input), cutTo255);
+  // As above, trimmed in place.
+  std::size_t first = 0, last = input.size();
+  while (first < last && input[first] == ' ') ++first;
+  while (last > first && input[last - 1] == ' ') --last;
+  if (blankRun && HasBlankRun(std::string_view(input).substr(first, last - first))) return CleanBlanks(input, cutTo255);
+  input.resize(last);
+  input.erase(0, first);
+  if (cutTo255 && input.size() > 255) input.resize(255);
+  return std::move(input);
 }
 
 std::string DecodeHtmlEntitiesShort(std::string_view input) {
@@ -418,20 +450,45 @@ std::string UrlEncodeText(std::string_view input) {
 
 namespace {
 
-// The two bytes after each "<" of a text; when there are too many different
-// ones to keep, it holds every pair.
+// ReplaceAll for a `to` no longer than `from`, written over the text itself:
+// what is written ends before where the search goes on. True when it
+// replaced anything.
+bool ShrinkAll(std::string& text, std::string_view from, std::string_view to) {
+  std::size_t pos = Find(text, from, 0);
+  if (pos == std::string::npos) return false;
+  char* const base = text.data();
+  std::size_t out = pos, read = pos;
+  while (pos != std::string::npos) {
+    std::memmove(base + out, base + read, pos - read);
+    out += pos - read;
+    std::memcpy(base + out, to.data(), to.size());
+    out += to.size();
+    read = pos + from.size();
+    pos = Find(text, from, read);
+  }
+  std::memmove(base + out, base + read, text.size() - read);
+  text.resize(out + text.size() - read);
+  return true;
+}
+
+// The two bytes after each "<" of a text (when there are too many different
+// ones to keep, it holds every pair), and whether it holds an "&".
 class TagStarts {
  public:
   explicit TagStarts(const std::string& text) {
-    for (std::size_t at = text.find('<'); at != std::string::npos; at = text.find('<', at + 1)) {
-      const char a = at + 1 < text.size() ? text[at + 1] : '\0';
-      const char b = at + 2 < text.size() ? text[at + 2] : '\0';
-      if (Holds(a, b)) continue;
-      if (count_ == kMax) {
-        all_ = true;
-        return;
-      }
-      pairs_[count_++] = Pair(a, b);
+    const char* const p = text.data();
+    const std::size_t size = text.size();
+    const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+    std::size_t i = 0;
+    for (; i + 16 <= size; i += 16) {
+      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+      unsigned tags = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt)));
+      if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) amp_ = true;
+      for (; tags; tags &= tags - 1) Add(text, i + static_cast<unsigned>(__builtin_ctz(tags)));
+    }
+    for (; i < size; ++i) {
+      if (p[i] == '&') amp_ = true;
+      if (p[i] == '<') Add(text, i);
     }
   }
   bool Holds(char a, char b) const {
@@ -441,8 +498,20 @@ class TagStarts {
       if (pairs_[i] == wanted) return true;
     return false;
   }
+  bool HasAmpersand() const { return amp_; }
 
  private:
+  void Add(const std::string& text, std::size_t at) {
+    if (all_) return;
+    const char a = at + 1 < text.size() ? text[at + 1] : '\0';
+    const char b = at + 2 < text.size() ? text[at + 2] : '\0';
+    if (Holds(a, b)) return;
+    if (count_ == kMax) {
+      all_ = true;
+      return;
+    }
+    pairs_[count_++] = Pair(a, b);
+  }
   static unsigned Pair(char a, char b) {
     return static_cast<unsigned>(static_cast<unsigned char>(a)) << 8 | static_cast<unsigned char>(b);
   }
@@ -450,26 +519,126 @@ class TagStarts {
   std::array<unsigned, kMax> pairs_{};
   std::size_t count_ = 0;
   bool all_ = false;
+  bool amp_ = false;
 };
 
-}  // namespace
-
-std::string StripHtmlTags(std::string_view input) {
+// The steps of StripHtmlTags, in their order.
+const Steps& StripSteps() {
   static const Steps steps = {
       {"<br />", ""},   {"<br/>", ""},  {"<b>", ""},      {"</b>", ""},       {"<li>", ""},
       {"</li>", ""},    {"<span>", ""}, {"</span>", ""},  {"<ul>", ""},       {"</ul>", ""},
       {"&nbsp;", " "},  {"<strong>", ""}, {"</strong>", ""},
   };
-  std::string text(input);
+  return steps;
+}
+
+// memmove(to, from, n) for to before from, inline for the short pieces
+// between tags: whole blocks front to back (a block is read before it is
+// written over), the last block, read first, ending exactly at n.
+void MoveDown(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    const __m128i last = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + n - 16));
+    for (std::size_t i = 0; i + 16 < n; i += 16)
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i)));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to + n - 16), last);
+  } else if (n >= 8) {
+    std::uint64_t a, b;
+    std::memcpy(&a, from, 8);
+    std::memcpy(&b, from + n - 8, 8);
+    std::memcpy(to, &a, 8);
+    std::memcpy(to + n - 8, &b, 8);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
+// The size of the tag of the tag steps that begins at p ("<"), `left` bytes
+// before the text's end; 0 for none.
+std::size_t TagAt(const char* p, std::size_t left) {
+  const auto is = [&](std::string_view tag) { return left >= tag.size() && std::memcmp(p, tag.data(), tag.size()) == 0; };
+  const auto first = [&](std::initializer_list<std::string_view> tags) -> std::size_t {
+    for (std::string_view tag : tags)
+      if (is(tag)) return tag.size();
+    return 0;
+  };
+  switch (left > 1 ? p[1] : '\0') {
+    case 'b': return first({"<br />", "<br/>", "<b>"});
+    case 'l': return first({"<li>"});
+    case 's': return first({"<span>", "<strong>"});
+    case 'u': return first({"<ul>"});
+    case '/': return first({"</b>", "</li>", "</span>", "</ul>", "</strong>"});
+    default: return 0;
+  }
+}
+
+// The tag steps in one pass over the "<" of a text without "&" (so the
+// "&nbsp;" step changes nothing). Every tag holds one "<", at its start, and
+// no two tags begin alike, so each "<" begins the tag of one step at most;
+// the steps one after the other remove exactly these tags, unless a removal
+// moves new bytes behind a "<" that stays, where a later step could find a
+// joined tag. Then it changes nothing and is false.
+bool StripTagsInOnePass(std::string& text) {
+  struct Cut {
+    std::size_t at, size;
+  };
+  std::array<Cut, 64> cuts;
+  std::size_t count = 0;
+  std::size_t kept = std::string::npos;  // the last "<" that stays
+  const char* const p = text.data();
+  const std::size_t size = text.size();
+  const __m128i lt = _mm_set1_epi8('<'), amp = _mm_set1_epi8('&');
+  // False when a tag at `at` cannot be taken in this pass.
+  const auto atTag = [&](std::size_t at) {
+    const std::size_t tag = TagAt(p + at, size - at);
+    if (!tag) {
+      kept = at;
+      return true;
+    }
+    // The longest tag is nine bytes: a "<" that stays this close before a
+    // removal may be joined to a tag.
+    if ((kept != std::string::npos && at - kept < 9) || count == cuts.size()) return false;
+    cuts[count++] = Cut{at, tag};
+    return true;
+  };
+  std::size_t i = 0;
+  for (; i + 16 <= size; i += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) return false;
+    for (unsigned tags = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt))); tags; tags &= tags - 1)
+      if (!atTag(i + static_cast<unsigned>(__builtin_ctz(tags)))) return false;
+  }
+  for (; i < size; ++i) {
+    if (p[i] == '&') return false;
+    if (p[i] == '<' && !atTag(i)) return false;
+  }
+  if (count == 0) return true;
+  char* const base = text.data();
+  std::size_t out = cuts[0].at;
+  for (std::size_t c = 0; c < count; ++c) {
+    const std::size_t from = cuts[c].at + cuts[c].size;
+    const std::size_t to = c + 1 < count ? cuts[c + 1].at : size;
+    MoveDown(base + out, base + from, to - from);
+    out += to - from;
+  }
+  text.resize(out);
+  return true;
+}
+
+}  // namespace
+
+std::string StripHtmlTags(std::string_view input) { return StripHtmlTags(std::string(input)); }
+
+std::string StripHtmlTags(std::string&& input) {
+  std::string text(std::move(input));
+  if (StripTagsInOnePass(text)) return text;
   // A step can only match where its first two bytes stand: the pairs the
   // text holds after each "<" decide which of the tag steps can change it
-  // (learnt again after every change, which may join a new pair).
+  // (learnt again after every change, which may join a new pair). Removing
+  // tags never makes an "&", so "&nbsp;" needs one in the text from the start.
   TagStarts starts(text);
-  for (const Step& step : steps) {
-    if (step.from[0] == '<' && !starts.Holds(step.from[1], step.from[2])) continue;
-    const std::size_t size = text.size();
-    ReplaceAll(text, step.from, step.to);
-    if (text.size() != size) starts = TagStarts(text);  // every step shortens what it replaces
+  for (const Step& step : StripSteps()) {
+    if (step.from[0] == '<' ? !starts.Holds(step.from[1], step.from[2]) : !starts.HasAmpersand()) continue;
+    if (ShrinkAll(text, step.from, step.to)) starts = TagStarts(text);  // every step shortens what it replaces
   }
   return text;
 }

@@ -17,6 +17,11 @@
 // one line), runs of blanks collapse and both ends are trimmed. With cutTo255
 // set only the first 255 characters remain.
 std::string DecodeHtmlEntities(std::string_view text, bool cutTo255);
+// The same for a text that is not needed afterwards: a clean one is trimmed in place.
+std::string DecodeHtmlEntities(std::string&& text, bool cutTo255);
+inline std::string DecodeHtmlEntities(const char* text, bool cutTo255) {
+  return DecodeHtmlEntities(std::string_view(text), cutTo255);
+}
 
 // Repairs the character set only: UTF-8 sequences and common entities become
 // Windows-1252 characters; line structure and all other characters stay.
@@ -37,6 +42,9 @@ std::string UrlEncodeText(std::string_view text);
 // and their closing forms) and turns "&nbsp;" into a blank. Tags with
 // attributes and upper-case tags stay.
 std::string StripHtmlTags(std::string_view text);
+// The same for a text that is not needed afterwards, changed in place.
+std::string StripHtmlTags(std::string&& text);
+inline std::string StripHtmlTags(const char* text) { return StripHtmlTags(std::string_view(text)); }
 
 // The MD5 digest of the bytes as 32 lower-case hex digits (OpenSSL).
 std::string Md5Hex(std::string_view bytes);

@@ -160,7 +160,7 @@ class MESALookUpManager::KeyIndex {
     for (const auto& node : list) {
       std::string key = cp1252::Upper(TrimSpace(node->key));
       const auto [it, added] = entryOf.try_emplace(key, entries_.size());
-      if (added) entries_.push_back(Entry{HashOf(key), std::move(key), {}});
+      if (added) entries_.push_back(Entry{HashOf(key), WordsOf(key), std::move(key), {}});
       entries_[it->second].nodes.push_back(node.get());
     }
     std::size_t size = 16;
@@ -177,6 +177,43 @@ class MESALookUpManager::KeyIndex {
   const HierarchicalLookupData* Find(std::string_view key, int classId) const {
     // Trimmed as TrimSpace does (cp1252::IsSpace), without a call per byte.
     const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    // The usual key: up to sixteen ASCII bytes, nothing to trim. Read into
+    // two words (the last bytes by loads that overlap the first), folded and
+    // hashed as below, and compared as words.
+    if (key.size() - 1 < 16 && !space(key.front()) && !space(key.back())) {
+      const std::size_t n = key.size();
+      const char* p = key.data();
+      std::uint64_t w0 = 0, w1 = 0;
+      if (n >= 8) {
+        w0 = Load<std::uint64_t>(p);
+        if (n > 8) w1 = Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
+      } else if (n >= 4) {
+        w0 = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
+      } else {
+        w0 = std::uint64_t{static_cast<unsigned char>(p[0])} |
+             std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
+             std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
+      }
+      if (!((w0 | w1) & 0x8080808080808080ull)) {
+        w0 = FoldAscii(w0);
+        w1 = FoldAscii(w1);
+        std::uint64_t h = 14695981039346656037ull ^ n;
+        if (n >= 8) h = Mix(h, w0);
+        if (n == 16) h = Mix(h, w1);
+        h = (h ^ (n < 8 ? w0 : n < 16 ? w1 : 0)) * 0x9E3779B97F4A7C15ull;
+        h ^= h >> 32;
+        const std::size_t hash = static_cast<std::size_t>(h);
+        for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
+          const Entry& e = entries_[slots_[slot]];
+          if (e.hash != hash || e.key.size() != n || e.words[0] != w0 || e.words[1] != w1) continue;
+          if (classId == 0) return e.nodes.front();  // every entry has a record
+          for (const HierarchicalLookupData* node : e.nodes)
+            if (classId == 0 || node->classId == classId) return node;
+          return nullptr;
+        }
+        return nullptr;
+      }
+    }
     while (!key.empty() && space(key.front())) key.remove_prefix(1);
     while (!key.empty() && space(key.back())) key.remove_suffix(1);
     // Keys are short: folded on the stack, a long one in a string.
@@ -196,17 +233,14 @@ class MESALookUpManager::KeyIndex {
       std::uint64_t chunk;
       std::memcpy(&chunk, key.data() + i, 8);
       if (!(chunk & 0x8080808080808080ull)) {
-        const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
-        const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
-        chunk ^= (fromA & ~pastZ & 0x8080808080808080ull) >> 2;
+        chunk = FoldAscii(chunk);
       } else {
         chunk = 0;
         for (std::size_t j = 0; j < 8; ++j)
           chunk |= std::uint64_t{static_cast<unsigned char>(upper[static_cast<unsigned char>(key[i + j])])} << (8 * j);
       }
       std::memcpy(folded + i, &chunk, 8);
-      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
+      h = Mix(h, chunk);
     }
     std::uint64_t tail = 0;
     for (std::size_t j = i; j < key.size(); ++j) {
@@ -219,7 +253,7 @@ class MESALookUpManager::KeyIndex {
     const std::string_view wanted(folded, key.size());
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
       const Entry& e = entries_[slots_[slot]];
-      if (e.hash != hash || e.key != wanted) continue;
+      if (e.hash != hash || !SameBytes(e.key, wanted)) continue;
       for (const HierarchicalLookupData* node : e.nodes)
         if (classId == 0 || node->classId == classId) return node;
       return nullptr;
@@ -230,6 +264,7 @@ class MESALookUpManager::KeyIndex {
  private:
   struct Entry {
     std::size_t hash;
+    std::array<std::uint64_t, 2> words;  // the key's first sixteen bytes, zero after its end
     std::string key;
     std::vector<const HierarchicalLookupData*> nodes;
   };
@@ -251,6 +286,51 @@ class MESALookUpManager::KeyIndex {
     h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
     h ^= h >> 32;
     return static_cast<std::size_t>(h);
+  }
+  // a == b for the short keys, inline: whole words, the last one overlapping
+  // the one before.
+  static bool SameBytes(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    const auto word = [](const char* p, auto w) {
+      std::memcpy(&w, p, sizeof w);
+      return w;
+    };
+    const char* x = a.data();
+    const char* y = b.data();
+    if (n >= 8) {
+      for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (word(x + i, std::uint64_t{}) != word(y + i, std::uint64_t{})) return false;
+      return word(x + n - 8, std::uint64_t{}) == word(y + n - 8, std::uint64_t{});
+    }
+    if (n >= 4)
+      return word(x, std::uint32_t{}) == word(y, std::uint32_t{}) &&
+             word(x + n - 4, std::uint32_t{}) == word(y + n - 4, std::uint32_t{});
+    for (std::size_t i = 0; i < n; ++i)
+      if (x[i] != y[i]) return false;
+    return true;
+  }
+  template <class Word>
+  static Word Load(const char* p) {
+    Word w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+  }
+  // Eight ASCII bytes upper-cased: a to z lose the case bit, as the table has it.
+  static std::uint64_t FoldAscii(std::uint64_t chunk) {
+    const std::uint64_t fromA = chunk + 0x1F1F1F1F1F1F1F1Full;  // bit 7 from 'a' (0x61) on
+    const std::uint64_t pastZ = chunk + 0x0505050505050505ull;  // bit 7 from '{' (0x7B) on
+    return chunk ^ ((fromA & ~pastZ & 0x8080808080808080ull) >> 2);
+  }
+  // One full word of HashOf.
+  static std::uint64_t Mix(std::uint64_t h, std::uint64_t chunk) {
+    h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
+    return h ^ (h >> 29);
+  }
+  static std::array<std::uint64_t, 2> WordsOf(std::string_view key) {
+    std::array<std::uint64_t, 2> words{};
+    std::memcpy(words.data(), key.data(), std::min(key.size(), sizeof words));
+    return words;
   }
   static const std::array<char, 256>& UpperTable() {
     static const std::array<char, 256> table = [] {
@@ -380,15 +460,28 @@ void MESALookUpManager::LoadClassItems(XmlDocument& doc, const char* set, const 
 
 // ---- classes ----------------------------------------------------------------
 
+namespace {
+
+// cp1252::ToLower(a) == cp1252::ToLower(b), ASCII inline.
+bool SameLetter(char a, char b) {
+  const auto ua = static_cast<unsigned char>(a), ub = static_cast<unsigned char>(b);
+  if ((ua | ub) >= 0x80) return cp1252::ToLower(a) == cp1252::ToLower(b);
+  const auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c | 0x20 : c; };
+  return lower(ua) == lower(ub);
+}
+
+}  // namespace
+
 int MESALookUpManager::GetClassId(const std::string& classKey) {
   std::size_t count = 0;
   const ClassInfo* table = Classes(count);
   for (std::size_t i = 0; i < count; ++i) {
-    const std::string_view key = table[i].key;
-    if (key.size() == classKey.size() &&
-        std::equal(key.begin(), key.end(), classKey.begin(),
-                   [](char a, char b) { return cp1252::ToLower(a) == cp1252::ToLower(b); }))
-      return table[i].id;
+    // Same length, same letters but for case; the table's key read only as
+    // far as it agrees.
+    const char* key = table[i].key;
+    std::size_t at = 0;
+    while (at < classKey.size() && key[at] != '\0' && SameLetter(key[at], classKey[at])) ++at;
+    if (at == classKey.size() && key[at] == '\0') return table[i].id;
   }
   return kMobileNoClass;
 }

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <span>
 #include <utility>
 
@@ -77,21 +78,6 @@ const char* ValueEnd(const char* p, const char* end, char quote, bool& reference
   return nullptr;
 }
 
-// text.find(c) for the short distances between references: sixteen bytes
-// at a time, inline.
-std::size_t FindByte(std::string_view text, char c) {
-  const __m128i wanted = _mm_set1_epi8(c);
-  std::size_t i = 0;
-  for (; i + 16 <= text.size(); i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + i));
-    if (const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, wanted))))
-      return i + static_cast<unsigned>(__builtin_ctz(hits));
-  }
-  for (; i < text.size(); ++i)
-    if (text[i] == c) return i;
-  return std::string_view::npos;
-}
-
 // The names compared here are short: whole words at a time, inline (the
 // last word may overlap the one before it).
 template <class Word>
@@ -144,11 +130,44 @@ constexpr int kSlotCount = kAdFieldCount + 3;
 
 enum class Then : unsigned char { Nothing, Feature, Representation };
 
+// Bytes a tag is expected to hold at some place, compared in one go: up to
+// kPatternRoom bytes, read only where that many are left in the text.
+constexpr std::size_t kPatternRoom = 32;
+
+struct Pattern {
+  // The pieces one after the other; no pattern when they do not fit.
+  constexpr Pattern(std::initializer_list<std::string_view> pieces) {
+    std::size_t total = 0;
+    for (std::string_view piece : pieces) total += piece.size();
+    if (total > kPatternRoom) return;
+    for (std::string_view piece : pieces)
+      for (char c : piece) bytes[size++] = c;
+    mask = size == kPatternRoom ? ~std::uint32_t{0} : (std::uint32_t{1} << size) - 1;
+  }
+
+  // The text at p (with kPatternRoom bytes to read) begins with the pattern.
+  [[gnu::always_inline]] bool At(const char* p) const {
+    const __m128i lo = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data())));
+    const __m128i hi = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16)),
+                                      _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + 16)));
+    const std::uint32_t same = static_cast<std::uint32_t>(_mm_movemask_epi8(lo)) |
+                               static_cast<std::uint32_t>(_mm_movemask_epi8(hi)) << 16;
+    return mask && (same & mask) == mask;
+  }
+
+  std::array<char, kPatternRoom> bytes{};
+  std::uint32_t mask = 0;  // one bit per byte; 0: no pattern
+  unsigned char size = 0;
+};
+
 // An attribute the reader takes. A name of up to seven bytes is matched
-// together with the "=" after it as one masked word.
+// together with the "=" after it as one masked word. Its lead is how it
+// follows the attribute before it in the service's documents: a blank, the
+// name and '="'.
 struct AttribRule {
   constexpr AttribRule() = default;
-  constexpr AttribRule(std::string_view n, int s) : name(n), slot(s) {
+  constexpr AttribRule(std::string_view n, int s) : name(n), slot(s), lead({" ", n, "=\""}) {
     if (n.size() >= 8) return;
     for (std::size_t i = 0; i <= n.size(); ++i)
       word |= static_cast<std::uint64_t>(static_cast<unsigned char>(i < n.size() ? n[i] : '=')) << (8 * i);
@@ -159,16 +178,36 @@ struct AttribRule {
   int slot = -1;
   std::uint64_t word = 0;  // the name and "=", little-endian
   std::uint64_t mask = 0;  // 0: compared byte by byte
+  Pattern lead{};
 };
 
 // A child element the reader takes: the first of its name below its parent,
 // or with `every` each of them.
+//
+// Its head is what its start tag begins with in the service's documents: the
+// name, and for a rule with attributes a blank, the first attribute's name
+// and '="' (or only the name when that is too long). A tag that begins with
+// the head is known by one compare.
 struct ChildRule {
+  constexpr ChildRule(std::string_view n, Part p = Part::Other, bool e = false, Then t = Then::Nothing,
+                      std::array<AttribRule, 3> a = {})
+      : name(n), part(p), every(e), then(t), attribs(a), head({n}) {
+    for (const AttribRule& attrib : attribs) attribCount += attrib.slot >= 0;
+    if (attribCount == 0) return;
+    const Pattern withValue({n, " ", attribs[0].name, "=\""});
+    if (!withValue.mask) return;
+    head = withValue;
+    headValue = true;
+  }
+
   std::string_view name;
   Part part = Part::Other;
   bool every = false;
   Then then = Then::Nothing;
   std::array<AttribRule, 3> attribs{};
+  Pattern head;
+  bool headValue = false;  // the head ends at the first attribute's value
+  unsigned char attribCount = 0;
 };
 
 constexpr ChildRule kDocumentRules[] = {{"ad:ad", Part::Ad, false, Then::Nothing, {{{"key", kAdId}}}}};
@@ -329,34 +368,47 @@ class Scanner {
 
   // After "<" of a start tag, the name's first character checked.
   bool StartTag() {
-    const char* p = p_;
-    const char* name = p;
+    const char* const name = p_;
     Frame& parent = stack_[depth_ - 1];
-    const ChildRule* rule = nullptr;
-    // The names the parent's rules know are matched in place, which also
-    // gives the name's end; any other name is measured. The children mostly
-    // come in the order of the rules, so the search starts after the rule of
-    // the child before (a name matches one rule at most).
     const std::span<const ChildRule> rules = RulesOf(parent.part);
     const std::size_t count = rules.size();
     const std::size_t left = static_cast<std::size_t>(end_ - name);
-    std::size_t size = 0;
+    // The children mostly come in the order of the rules, so the search
+    // starts after the rule of the child before (a name matches one rule at
+    // most). The tag of the rule expected next is known by its head.
     std::size_t i = parent.next < count ? parent.next : 0;
-    for (std::size_t k = 0; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
-      const std::size_t n = rules[i].name.size();
-      if (left < n || !SameName(rules[i].name, name) || Is(name[n], kNameChar)) continue;
-      size = n;
-      parent.next = static_cast<unsigned char>(i + 1);
-      if (rules[i].every) {
-        rule = &rules[i];
-      } else if (!(parent.taken & (1u << i))) {
-        parent.taken |= 1u << i;
-        rule = &rules[i];
+    std::size_t known = count;  // the rule of this name
+    bool inValue = false;       // the head took the tag up to its first value
+    if (count && left >= kPatternRoom && rules[i].head.At(name) &&
+        (rules[i].headValue || !Is(name[rules[i].name.size()], kNameChar))) {
+      known = i;
+      inValue = rules[i].headValue;
+    } else {
+      // Any other name the rules know is matched in place, which also gives
+      // the name's end.
+      for (std::size_t k = 0; k < count; ++k, i = i + 1 == count ? 0 : i + 1) {
+        const std::size_t n = rules[i].name.size();
+        if (left < n || !SameName(rules[i].name, name) || Is(name[n], kNameChar)) continue;
+        known = i;
+        break;
       }
-      break;
     }
-    p = size ? name + size : NameEnd(name, end_);
-    const std::string_view tag(name, static_cast<std::size_t>(p - name));
+    const ChildRule* rule = nullptr;
+    const char* nameEnd;
+    if (known < count) {
+      const ChildRule& r = rules[known];
+      nameEnd = name + r.name.size();
+      parent.next = static_cast<unsigned char>(known + 1);
+      if (r.every) {
+        rule = &r;
+      } else if (!(parent.taken & (1u << known))) {
+        parent.taken |= 1u << known;
+        rule = &r;
+      }
+    } else {
+      nameEnd = NameEnd(name, end_);
+    }
+    const char* p = inValue ? name + rules[known].head.size : nameEnd;
     if (rule) {
       if (rule->every)  // the values of the one before
         for (const AttribRule& a : rule->attribs)
@@ -367,51 +419,58 @@ class Scanner {
     unsigned filled = 0;  // the first attribute of a name counts
     bool empty = false;
     for (;;) {
-      const char* before = p;
-      if (*p == ' ') ++p;  // the usual single blank before an attribute
-      p = SkipBlanks(p);
-      if (*p == '>') {
-        ++p;
-        break;
-      }
-      if (*p == '/') {
-        if (p[1] != '>') return false;
-        p += 2;
-        empty = true;
-        break;
-      }
-      if (p == before || !Is(*p, kNameStart)) return false;
-      // A name the rule wants is matched in place; any other is stepped over.
       int wanted = -1;
-      if (rule) {
-        const bool wordFits = end_ - p >= 8;
-        const std::uint64_t word = wordFits ? Load<std::uint64_t>(p) : 0;
-        for (std::size_t i = 0; i < rule->attribs.size() && rule->attribs[i].slot >= 0; ++i) {
-          const AttribRule& a = rule->attribs[i];
-          const std::string_view name = a.name;
-          if (a.mask && wordFits) {
-            if ((word & a.mask) != a.word) {
-              // Only blanks before "=" make a wanted name differ from its word.
-              if (!Is(p[name.size()], kSpace) || !SameName(name, p)) continue;
-            }
-          } else if (static_cast<std::size_t>(end_ - p) < name.size() || !SameName(name, p) ||
-                     Is(p[name.size()], kNameChar)) {
-            continue;
-          }
-          wanted = static_cast<int>(i);
-          p += name.size();
+      char quote = '"';
+      if (inValue) {  // the first attribute, the rule's first, in '"'
+        inValue = false;
+        if (rule) wanted = 0;
+      } else {
+        const char* before = p;
+        if (*p == ' ') ++p;  // the usual single blank before an attribute
+        p = SkipBlanks(p);
+        if (*p == '>') {
+          ++p;
           break;
         }
+        if (*p == '/') {
+          if (p[1] != '>') return false;
+          p += 2;
+          empty = true;
+          break;
+        }
+        if (p == before || !Is(*p, kNameStart)) return false;
+        // A name the rule wants is matched in place; any other is stepped over.
+        if (rule) {
+          const bool wordFits = end_ - p >= 8;
+          const std::uint64_t word = wordFits ? Load<std::uint64_t>(p) : 0;
+          for (std::size_t a = 0; a < rule->attribs.size() && rule->attribs[a].slot >= 0; ++a) {
+            const AttribRule& attrib = rule->attribs[a];
+            const std::string_view wantedName = attrib.name;
+            if (attrib.mask && wordFits) {
+              if ((word & attrib.mask) != attrib.word) {
+                // Only blanks before "=" make a wanted name differ from its word.
+                if (!Is(p[wantedName.size()], kSpace) || !SameName(wantedName, p)) continue;
+              }
+            } else if (static_cast<std::size_t>(end_ - p) < wantedName.size() || !SameName(wantedName, p) ||
+                       Is(p[wantedName.size()], kNameChar)) {
+              continue;
+            }
+            wanted = static_cast<int>(a);
+            p += wantedName.size();
+            break;
+          }
+        }
+        if (wanted < 0)
+          while (Is(*p, kNameChar)) ++p;
+        if (*p != '=') p = SkipBlanks(p);  // blanks around "=" are rare
+        if (*p != '=') return false;
+        ++p;
+        if (*p != '"' && *p != '\'') p = SkipBlanks(p);
+        quote = *p;
+        if (quote != '"' && quote != '\'') return false;
+        ++p;
       }
-      if (wanted < 0)
-        while (Is(*p, kNameChar)) ++p;
-      if (*p != '=') p = SkipBlanks(p);  // blanks around "=" are rare
-      if (*p != '=') return false;
-      ++p;
-      if (*p != '"' && *p != '\'') p = SkipBlanks(p);
-      const char quote = *p;
-      if (quote != '"' && quote != '\'') return false;
-      const char* value = ++p;
+      const char* value = p;
       bool reference = false;
       const char* close = ValueEnd(value, end_, quote, reference);
       if (!close) return false;
@@ -427,9 +486,112 @@ class Scanner {
     p_ = p;
     if (empty) return true;
     if (depth_ == kMaxDepth) return false;
-    stack_[depth_++] = Frame{tag.data(), static_cast<std::uint32_t>(tag.size()), rule ? rule->part : Part::Other, 0, 0};
+    stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(nameEnd - name), rule ? rule->part : Part::Other, 0, 0};
     contentStart_ = p;
     return true;
+  }
+
+  // After "<" of a start tag, the name's first character checked: the child
+  // the rules expect next, in the form the service writes it (the rule's
+  // attributes in its order, then any others, each after one blank and in
+  // '"', then "/>" or ">"), taken without the general start tag. False, and
+  // nothing read, for any other tag.
+  [[gnu::always_inline]] bool QuickChild() {
+    const char* const name = p_;
+    Frame& parent = stack_[depth_ - 1];
+    const std::span<const ChildRule> rules = RulesOf(parent.part);
+    const std::size_t count = rules.size();
+    if (count == 0 || end_ - name < static_cast<std::ptrdiff_t>(kPatternRoom)) return false;
+    const std::size_t i = parent.next < count ? parent.next : 0;
+    const ChildRule& rule = rules[i];
+    if ((!rule.every && (parent.taken & (1u << i))) || !rule.head.At(name)) return false;
+    QuickValues values;
+    const char* p = QuickAttributes(rule, name, values);
+    if (!p) return false;
+    const bool empty = p[0] == '/' && p[1] == '>';
+    if (!empty && (p[0] != '>' || depth_ == kMaxDepth)) return false;
+    parent.next = static_cast<unsigned char>(i + 1);
+    if (!rule.every) parent.taken |= 1u << i;
+    TakeQuickValues(rule, values);
+    if (rule.part == Part::Vehicle) values_.hasVehicle = true;
+    if (rule.part == Part::Specifics) values_.hasSpecifics = true;
+    if (!empty) {
+      p_ = p + 1;
+      stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(rule.name.size()), rule.part, 0, 0};
+      contentStart_ = p_;
+      return true;
+    }
+    p += 2;
+    // The only, repeated child of its parent (the features, the sizes of an
+    // image): the siblings that follow directly in the same form are taken
+    // here, as the next calls would take them.
+    if (rule.every && count == 1) {
+      while (p[0] == '<' && end_ - (p + 1) >= static_cast<std::ptrdiff_t>(kPatternRoom) && rule.head.At(p + 1)) {
+        const char* end = QuickAttributes(rule, p + 1, values);
+        if (!end || end[0] != '/' || end[1] != '>') break;
+        TakeQuickValues(rule, values);
+        p = end + 2;
+      }
+    }
+    p_ = p;
+    return true;
+  }
+
+  // The attribute values of a quick child, kept as plain words: a view
+  // written in halves and read back whole would wait for the stores.
+  struct QuickValues {
+    std::array<const char*, 3> from;
+    std::array<std::size_t, 3> size;
+    unsigned references;  // bit a: value a holds a reference
+  };
+
+  // The rule's attributes of the tag whose name (the rule's head) starts at
+  // `name`: the byte after the last value (or after the name), null when the
+  // tag is not in the quick form. Nothing is taken yet.
+  [[gnu::always_inline]] const char* QuickAttributes(const ChildRule& rule, const char* name,
+                                                     QuickValues& values) const {
+    values.references = 0;
+    const char* p = name + rule.head.size;
+    for (unsigned a = 0; a < rule.attribCount; ++a) {
+      if (a > 0 || !rule.headValue) {  // the head holds the first one's lead when it fits
+        const Pattern& lead = rule.attribs[a].lead;
+        if (end_ - p < static_cast<std::ptrdiff_t>(kPatternRoom) || !lead.At(p)) return nullptr;
+        p += lead.size;
+      }
+      bool reference = false;
+      const char* close = ValueEnd(p, end_, '"', reference);
+      if (!close) return nullptr;
+      values.from[a] = p;
+      values.size[a] = static_cast<std::size_t>(close - p);
+      values.references |= static_cast<unsigned>(reference) << a;
+      p = close + 1;
+    }
+    // Attributes the rule does not take, after its own: stepped over (the
+    // first of a name counts, and the rule's own are read).
+    while (p[0] == ' ' && Is(p[1], kNameStart)) {
+      const char* q = p + 1;
+      while (Is(*q, kNameChar)) ++q;
+      if (q[0] != '=' || q[1] != '"') return nullptr;
+      bool reference = false;
+      const char* close = ValueEnd(q + 2, end_, '"', reference);
+      if (!close) return nullptr;
+      p = close + 1;
+    }
+    return p;
+  }
+
+  // The values into their slots, and what the rule does with them.
+  [[gnu::always_inline]] void TakeQuickValues(const ChildRule& rule, const QuickValues& values) {
+    std::string_view first, second;
+    for (unsigned a = 0; a < rule.attribCount; ++a) {
+      const std::string_view raw(values.from[a], values.size[a]);
+      const std::string_view value = (values.references >> a) & 1 ? Resolved(raw) : raw;
+      slot_[rule.attribs[a].slot] = value;
+      if (a == 0) first = value;
+      if (a == 1) second = value;
+    }
+    if (rule.then == Then::Feature) AddFeature(values_, first);
+    if (rule.then == Then::Representation) AddRepresentation(values_, first, second);
   }
 
   // After "</".
@@ -469,13 +631,28 @@ class Scanner {
     out.resize(at + text.size());
     const char* r = text.data();
     const char* const e = r + text.size();
+    const __m128i ampersand = _mm_set1_epi8('&');
     for (;;) {
-      const std::size_t amp = FindByte(std::string_view(r, static_cast<std::size_t>(e - r)), '&');
-      const std::size_t plain = amp == std::string_view::npos ? static_cast<std::size_t>(e - r) : amp;
-      std::memcpy(out.data() + at, r, plain);
-      at += plain;
-      r += plain;
-      if (r == e) break;
+      // The plain bytes up to the next "&", sixteen at a time while that
+      // many are left to read: copied whole (the room holds them, as it
+      // holds the rest of the text), then cut at the "&".
+      bool reference = false;
+      while (e - r >= 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(r));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out.data() + at), v);
+        const unsigned amps = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, ampersand)));
+        const unsigned plain = amps ? static_cast<unsigned>(__builtin_ctz(amps)) : 16;
+        at += plain;
+        r += plain;
+        if (amps) {
+          reference = true;
+          break;
+        }
+      }
+      if (!reference) {
+        while (r < e && *r != '&') out[at++] = *r++;
+        if (r == e) break;
+      }
       const std::size_t left = static_cast<std::size_t>(e - r);
       char c = 0;
       std::size_t size = 0;
@@ -520,7 +697,7 @@ class Scanner {
       ++p_;
       return EndTag();
     }
-    if (Is(*p_, kNameStart)) return StartTag();
+    if (Is(*p_, kNameStart)) return QuickChild() || StartTag();
     if (std::strncmp(p_, "!--", 3) == 0) {
       const char* close = Find(p_ + 3, "-->");
       if (!close) return false;

@@ -72,13 +72,19 @@ struct AdValues {
 // One ad:feature of the vehicle: its display name joins the features when
 // the key is known.
 inline void AddFeature(AdValues& values, std::string_view key) {
-  if (const HierarchicalLookupData* feature = theMesaLookup.FindFeatureByKey(key, 0))
-    values.features.append(feature->DisplayName()).append(", ", 2);
+  if (const HierarchicalLookupData* feature = theMesaLookup.FindFeatureByKey(key, 0)) {
+    values.features.append(feature->DisplayName());
+    values.features.push_back(',');
+    values.features.push_back(' ');
+  }
 }
 // One ad:representation of an image: its URL joins the images when it is the
 // large one.
 inline void AddRepresentation(AdValues& values, std::string_view size, std::string_view url) {
-  if (size.size() == 1 && size[0] == 'L') values.images.append(url).append("|", 1);
+  if (size.size() == 1 && size[0] == 'L') {
+    values.images.append(url);
+    values.images.push_back('|');
+  }
 }
 
 // The detail record of the values (their lists are moved into it); readState

@@ -16,7 +16,7 @@
 
 namespace {
 
-void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
 }
@@ -24,9 +24,10 @@ void ReplaceAll(std::string& text, const std::string& from, const std::string& t
 void RemoveAll(std::string& text, char c) { std::erase(text, c); }
 
 // "2009-03" -> "03/09"; any other text unchanged.
-std::string ShortMonth(const std::string& value) {
-  if (value.size() != 7) return value;
-  return value.substr(5, 2) + "/" + value.substr(2, 2);
+void ShortMonth(std::string& value) {
+  if (value.size() != 7) return;
+  const char month[5] = {value[5], value[6], '/', value[2], value[3]};
+  value.assign(month, sizeof month);
 }
 
 // record_convert::Trim in place.
@@ -45,6 +46,14 @@ std::string_view TrimList(std::string_view text) {
   while (!text.empty() && cp1252::IsSpace(text.back())) text.remove_suffix(1);
   if (!text.empty() && text.back() == ',') text.remove_suffix(1);
   return text;
+}
+
+// TrimList in place.
+void TrimListInPlace(std::string& text) {
+  const std::string_view kept = TrimList(text);
+  const std::size_t first = static_cast<std::size_t>(kept.data() - text.data());
+  text.resize(first + kept.size());
+  text.erase(0, first);
 }
 
 std::string LocalClockText() {
@@ -256,8 +265,8 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   if (const std::size_t dot = price.find('.'); dot != std::string::npos) price.erase(dot);
   RemoveAll(price, ',');
   d.price = price;
-  d.firstRegistration = ShortMonth(d.firstRegistration);
-  d.generalInspection = ShortMonth(d.generalInspection);
+  ShortMonth(d.firstRegistration);
+  ShortMonth(d.generalInspection);
   d.mileage = record_convert::Trim(mileage);
   RemoveAll(d.mileage, '.');
   d.mileage += " km"sv;
@@ -276,7 +285,8 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   if (d.vatable) list += "MwSt. ausweisbar, "sv;
   if (!d.emissionClass.empty()) list.append(d.emissionClass).append(", "sv);
   list += TrimList(v.features);
-  d.features = DecodeHtmlEntities(TrimList(list), false);
+  TrimListInPlace(list);
+  d.features = DecodeHtmlEntities(std::move(list), false);
   d.sellerType = privateSeller ? "Privater Anbieter" : "Händler";
 
   if (!images.empty() && images.back() == '|') images.pop_back();
@@ -292,7 +302,7 @@ VehicleDetails FinishAdRecord(AdValues& v) {
   title.append(make).append(" "sv).append(model);
   TrimInPlace(title);
   d.modelDescription = DecodeHtmlEntitiesShort(std::move(title));
-  d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(v.description)), false);
+  d.description = DecodeHtmlEntities(DecodeHtmlEntitiesShort(StripHtmlTags(std::move(v.description))), false);
   d.readTime = LocalClockText();
   d.marketKey = GetMarketHost(&MarketHosts::mobileDisplayName);
   d.readState = d.modelDescription.empty() ? 2 : 1;

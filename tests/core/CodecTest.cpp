@@ -117,9 +117,13 @@ TEST(DecodeHtmlEntities, CleanTextsAndNearMisses) {
       // Only blanks to mend: runs collapse, the ends go, then the cut (which
       // may leave a blank at the end).
       {"  Golf   GTI  ", true, "Golf GTI"},
+      {"   Golf GTI   ", true, "Golf GTI"},  // runs only at the ends
       {" " + std::string(254, 'x') + "   yy", true, std::string(254, 'x') + " "},
   };
-  for (const auto& c : cases) EXPECT_EQ(DecodeHtmlEntities(c.in, c.cut), c.out) << c.in;
+  for (const auto& c : cases) {
+    EXPECT_EQ(DecodeHtmlEntities(c.in, c.cut), c.out) << c.in;
+    EXPECT_EQ(DecodeHtmlEntities(std::string(c.in), c.cut), c.out) << "moved: " << c.in;
+  }
   for (const std::string& clean : {std::string("Golf GTI (5G1)"), std::string("a=b; c")})
     EXPECT_EQ(DecodeHtmlEntitiesShort(clean), clean);
 }
@@ -134,13 +138,14 @@ TEST(DecodeHtmlEntities, EveryPositionOfALongTextIsLookedAt) {
     std::string out;  // what the cleaner makes of it between "x" and "y"
   } marks[] = {
       {"<", " "}, {">", " "}, {"'", ""}, {"\t", ""}, {"\x7F", "\x7F"}, {"\xE9", "e"}, {"\xE4", "\xE4"},
-      {"&nbsp;", " "}, {"%20", " "}, {"  ", " "}, {"\\", "\\"},
+      {"&nbsp;", " "}, {"%20", " "}, {"  ", " "}, {"\\", "\\"}, {"\x1F", ""}, {"\x81", ""}, {"\xFF", ""},
   };
   for (const auto& m : marks) {
     for (std::size_t at = 0; at <= plain.size(); ++at) {
       const std::string in = plain.substr(0, at) + "x" + m.insert + "y" + plain.substr(at);
       const std::string want = plain.substr(0, at) + "x" + m.out + "y" + plain.substr(at);
       EXPECT_EQ(DecodeHtmlEntities(in, false), want) << in;
+      EXPECT_EQ(DecodeHtmlEntities(std::string(in), false), want) << "moved: " << in;
     }
   }
   for (std::size_t at = 0; at <= plain.size(); ++at) {
@@ -265,6 +270,14 @@ TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
       {"<<b>b>", "<b>"},  // one pass per tag: what it leaves is not looked at again
       {"<<b>li>x<<b>/ul>", "x"},  // ... but a later tag's step sees what an earlier one joined
       {"a<b", "a<b"},
+      {"<strong<b>>", ""},   // a "<" that stays, the removal seven bytes behind it ...
+      {"</strong<b>>", ""},  // ... or eight: the joined tag goes too
+      {"<b></b><b>", ""},
+      {"<span>a</span><ul><li>b</li></ul><br />c<br/><strong>d</strong>", "abcd"},
+      {"<B>x</B><b>y</b>", "<B>x</B>y"},
+      {"x<b>a&nbsp;b</b>", "xa b"},
+      {"&nb<b>sp;", " "},           // joined before the "&nbsp;" step
+      {"&nb<strong>sp;", "&nbsp;"},  // joined after it
   };
   for (const Case& c : cases) {
     EXPECT_EQ(StripHtmlTags(c.in), c.out) << c.in;
@@ -277,4 +290,11 @@ TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
     EXPECT_EQ(StripHtmlTags(before + "&nbsp;" + after), before + " " + after) << at;
     EXPECT_EQ(StripHtmlTags(before + "<stron"), before + "<stron") << at;
   }
+  // More tags than one pass keeps track of.
+  std::string many, left;
+  for (int i = 0; i < 100; ++i) {
+    many += "<b>" + std::to_string(i) + "</b><br/>";
+    left += std::to_string(i);
+  }
+  EXPECT_EQ(StripHtmlTags(many), left);
 }

@@ -911,3 +911,53 @@ TEST(MobileShipped, ReadsFromManyThreadsAtOnce) {
   for (int n : found) EXPECT_EQ(n, 800);
   EXPECT_EQ(m.Fuels().count("NO_SUCH_FUEL"), 0u);
 }
+
+// The key index against a walk over the lists of the shipped data: every key
+// (of any length, short ones read as whole words) is found in every spelling
+// that folds to it, as the first record of its key; a key with one byte
+// changed finds only a record of exactly that key.
+TEST(MobileShipped, KeyIndexAgreesWithTheLists) {
+  const MESALookUpManager& m = Shipped();
+  const auto upperKey = [](std::string_view key) {
+    while (!key.empty() && cp1252::IsSpace(key.front())) key.remove_prefix(1);
+    while (!key.empty() && cp1252::IsSpace(key.back())) key.remove_suffix(1);
+    return cp1252::Upper(std::string(key));
+  };
+  const auto firstOf = [&](const LookupTree& list, const std::string& upper) -> const HierarchicalLookupData* {
+    for (const auto& node : list)
+      if (upperKey(node->key) == upper) return node.get();
+    return nullptr;
+  };
+  const auto lower = [](std::string text) {
+    for (char& c : text) c = cp1252::ToLower(c);
+    return text;
+  };
+  struct List {
+    const LookupTree* nodes;
+    const HierarchicalLookupData* (MESALookUpManager::*find)(std::string_view, int) const;
+  };
+  std::set<std::size_t> sizes;
+  for (const List& list : {List{&m.Features(), &MESALookUpManager::FindFeatureByKey},
+                           List{&m.Categories(), &MESALookUpManager::FindCategoryByKey}}) {
+    ASSERT_FALSE(list.nodes->empty());
+    for (const auto& node : *list.nodes) {
+      const std::string upper = upperKey(node->key);
+      if (upper.empty()) continue;
+      sizes.insert(upper.size());
+      const HierarchicalLookupData* first = firstOf(*list.nodes, upper);
+      for (const std::string& spelling : {upper, lower(upper), " " + upper + "\t"})
+        EXPECT_EQ((m.*list.find)(spelling, 0), first) << spelling;
+      for (std::size_t at = 0; at < upper.size(); ++at) {
+        std::string changed = upper;
+        changed[at] = changed[at] == 'Q' ? 'X' : 'Q';
+        const HierarchicalLookupData* found = (m.*list.find)(changed, 0);
+        EXPECT_EQ(found, firstOf(*list.nodes, changed)) << changed;
+      }
+      EXPECT_EQ((m.*list.find)(upper + "Q", 0), firstOf(*list.nodes, upper + "Q")) << upper;
+      EXPECT_EQ((m.*list.find)(upper.substr(1), 0), firstOf(*list.nodes, upper.substr(1))) << upper;
+    }
+  }
+  // Short and long keys both occur.
+  EXPECT_LE(*sizes.begin(), 4u);
+  EXPECT_GE(*sizes.rbegin(), 17u);
+}

@@ -142,7 +142,49 @@ TEST_F(MobileAdScannerTest, DocumentsOfThePlainFormReadLikeTheTree) {
       {"a blank before '/>' and '>'",
        Replaced(Replaced(ad, "key=\"BMW\"/>", "key=\"BMW\" />"), "<ad:vehicle>", "<ad:vehicle >"), true},
       {"the wanted attribute last of several", Replaced(ad, "size=\"S\" url=", "url=\"u\" a=\"1\" size=\"S\" b="), true},
+      {"a single child again right after the first",
+       Replaced(Replaced(ad, "</ad:price>", "<ad:consumer-price-amount value=\"1\"/></ad:price>"),
+                "<ad:metalic value=\"true\"/>", "<ad:metalic value=\"true\"/><ad:metalic value=\"false\"/>"),
+       true},
+      {"names that begin with a wanted name without attributes",
+       Replaced(ad, "<ad:vehicle>", "<ad:vehicles/><ad:vehicle-x><ad:make key=\"NO\"/></ad:vehicle-x><ad:vehicle>"),
+       true},
+      {"two blanks before the second attribute", Replaced(ad, "\"S\" url=", "\"S\"  url="), true},
+      {"the second attribute in single quotes", Replaced(ad, "url=\"http://img/1s\"", "url='http://img/1s'"), true},
+      {"a reference in the second attribute", Replaced(ad, "url=\"http://img/1l\"", "url=\"http://img/1l?a=1&amp;b=2\""),
+       true},
+      {"one attribute more than the reader takes", Replaced(ad, "number=\"1234\"", "number=\"1234\" x=\"1\""), true},
+      {"the phone's attributes in another order",
+       Replaced(ad, "country-calling-code=\"49\" area-code=\"30\"", "area-code=\"30\" country-calling-code=\"49\""),
+       true},
+      {"an end tag where an empty element is usual", Replaced(ad, "<ad:make key=\"BMW\"/>", "<ad:make key=\"BMW\"></ad:make>"),
+       true},
+      {"repeated children, one of them in another form",
+       Replaced(Replaced(ad, "<ad:feature key=\"ESP\"/>",
+                         "<ad:feature key='ESP'/><ad:feature key=\"ABS\" /><ad:feature key=\"ESP\"></ad:feature>"
+                         "<ad:feature key=\"X&amp;Y\"/><ad:feature key=\"ESP\"/>"),
+                "<ad:representation size=\"L\" url=\"http://img/1l\"/>",
+                "<ad:representation size=\"L\" url=\"http://img/1l\"/>\n<ad:representation size=\"L\" url=\"u\"/>"
+                "<ad:representation url=\"v\" size=\"L\"/><ad:representation size=\"L\" url=\"w\"/>"),
+       true},
+      {"attributes the reader does not take, after its own",
+       Replaced(Replaced(Replaced(ad, "<ad:feature key=\"ABS\"/>", "<ad:feature key=\"ABS\" x=\"1\" key=\"NO\"/>"),
+                         "<ad:feature key=\"ESP\"/>", "<ad:feature key=\"ESP\" x='1'/>"),
+                "<ad:vehicle>", "<ad:vehicle x=\"a/>b\" y=\"&amp;\">"),
+       true},
+      {"an attribute in single quotes holding '\"/>'",
+       Replaced(ad, "<ad:feature key=\"ABS\"/>", "<ad:feature key=\"ABS\" x='a\"/><ad:feature key=\"ESP\"/>'/>"), true},
+      {"the phone without attributes", Replaced(ad, "<seller:phone country-calling-code=\"49\" area-code=\"30\" number=\"1234\"/>",
+                                                "<seller:phone/>"),
+       true},
+      {"empty images one after the other", Replaced(ad, "<ad:images>", "<ad:images><ad:image/><ad:image/>"), true},
       {"the shortest root with its key", "<ad:ad key=\"\"/>", true},
+      // The root's tag reaching the last bytes of the text, around the room
+      // a tag's head is compared in.
+      {"the root's key, 30 bytes left", "<ad:ad key=\"123456789012345\"/>", true},
+      {"the root's key, 31 bytes left", "<ad:ad key=\"1234567890123456\"/>", true},
+      {"the root's key, 32 bytes left", "<ad:ad key=\"12345678901234567\"/>", true},
+      {"the root's key, 33 bytes left", "<ad:ad key=\"123456789012345678\"/>", true},
       {"the root's key cut off", "<ad:ad key", false},
       {"the root's key cut off after '='", "<ad:ad key=", false},
   };
@@ -185,6 +227,18 @@ TEST_F(MobileAdScannerTest, TheDescriptionKeepsWhatTheXmlLayerKeeps) {
   for (const Case& c : cases) ExpectSameRecord(c);
 }
 
+// The description is copied sixteen bytes at a time: a reference at every
+// place of a longer text, at a block's edge as well as in the short rest.
+TEST_F(MobileAdScannerTest, AReferenceAnywhereInALongDescription) {
+  const std::string text = "Scheckheft gepflegt, Nichtraucher und Garantie";
+  for (const char* reference : {"&lt;", "&amp;", "&#252;", "&lt", "&"}) {
+    for (std::size_t at = 0; at <= text.size(); ++at) {
+      const std::string description = text.substr(0, at) + reference + text.substr(at) + "&gt;" + text;
+      ExpectSameRecord({reference, WithDescription("<ad:description>" + description + "</ad:description>"), true});
+    }
+  }
+}
+
 TEST_F(MobileAdScannerTest, WhatItDoesNotReadGoesToTheTree) {
   const std::string ad = kDealerCar;
   const std::string body = ad.substr(ad.find("?>") + 2);
@@ -219,6 +273,11 @@ TEST_F(MobileAdScannerTest, WhatItDoesNotReadGoesToTheTree) {
       {"nested deeper than the scanner keeps", Replaced(ad, "<ad:images>", deep + "<ad:images>"), false},
   };
   for (const Case& c : cases) ExpectSameRecord(c);
+}
+
+TEST_F(MobileAdScannerTest, EveryCutOfADocumentGoesToTheTree) {
+  for (std::size_t size = 0; size < kDealerCar.size(); ++size)
+    ExpectSameRecord({"cut", kDealerCar.substr(0, size), false});
 }
 
 }  // namespace
