@@ -3,7 +3,8 @@
 // timed from the exec to the line "idle" the process writes once its event
 // loop runs (TAMARO_REPORT_IDLE for the program). Wall time, since the
 // start-up's waits for other processes count as well; beside it the CPU time
-// all threads of the process used until then (steadier on a loaded machine).
+// all threads of the process used until then, as the process reports it
+// (steadier on a loaded machine).
 //
 // The programs are looked up next to this benchmark (../src/app/tamaro and
 // bench_bare_qt_window); TAMARO_BENCH_PROGRAM and TAMARO_BENCH_BARE_WINDOW
@@ -88,9 +89,13 @@ ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const c
     const ssize_t n = read(out[0], buf, sizeof buf);
     if (n <= 0) break;
     seen.append(buf, static_cast<size_t>(n));
-    if (seen.find("idle\n") != std::string::npos) {
+    const size_t idle = seen.find("idle");
+    const size_t end = idle == std::string::npos ? idle : seen.find('\n', idle);
+    if (end != std::string::npos) {
       result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-      result.cpuSeconds = CpuSecondsOf(pid);
+      // The process's own figure counts threads that ended before idle as
+      // well; without one, the threads still running are summed.
+      result.cpuSeconds = seen[idle + 4] == ' ' ? std::strtod(seen.c_str() + idle + 5, nullptr) * 1e-9 : CpuSecondsOf(pid);
       break;
     }
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 
 #include "app/MainArtwork.h"
 #include "app/TamaroApp.h"
@@ -20,6 +21,19 @@
 #include "ui/ProgramStyle.h"
 #include "ui/StartupFonts.h"
 #include "ui/UiThread.h"
+
+namespace {
+
+// The line the start-up benchmark waits for: "idle" and the CPU nanoseconds
+// of all threads of the process until now.
+void ReportIdle() {
+  timespec cpu{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
+  std::printf("idle %lld\n", static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+  std::fflush(stdout);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   // Qt would abort without a display; say why and end plainly instead.
@@ -40,8 +54,9 @@ int main(int argc, char** argv) {
   app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
-  // For the start-up benchmark (bench/): "idle" on stdout once the event loop runs.
-  if (std::getenv("TAMARO_REPORT_IDLE")) QTimer::singleShot(0, &app, [] { std::puts("idle"), std::fflush(stdout); });
+  // For the start-up benchmark (bench/): "idle" on stdout once the event loop
+  // runs, with the CPU time of the process so far, threads already ended included.
+  if (std::getenv("TAMARO_REPORT_IDLE")) QTimer::singleShot(0, &app, [] { ReportIdle(); });
 
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
