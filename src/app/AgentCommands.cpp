@@ -23,6 +23,7 @@
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
+#include "app/MainListSheet.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
@@ -80,13 +81,7 @@ class HintTable : public QTableView {
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setHighlightSections(false);
-    // One sheet for the list and its header: the header takes its rules from
-    // here, so the sheet is read and the widgets polished once.
-    setStyleSheet(QStringLiteral("QTableView { border: 1px solid #b4b4b4; background: white;"
-                                 " alternate-background-color: #f7f9fc; }"
-                                 " QHeaderView::section { background: #ebebeb; border: none;"
-                                 " border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8;"
-                                 " padding: 3px 5px; }"));
+    setStyleSheet(MainListSheet("QTableView"));
   }
 
  protected:

@@ -35,6 +35,7 @@
 #include "app/HitListModel.h"
 #include "app/HitReception.h"
 #include "app/MainArtwork.h"
+#include "app/MainListSheet.h"
 #include "app/MainTimers.h"
 #include "app/dlg_sortlist.h"
 #include "app/TamaroApp.h"
@@ -174,13 +175,7 @@ class HintTree : public QTreeView {
     setAllColumnsShowFocus(true);
     header()->setStretchLastSection(false);
     header()->setHighlightSections(false);
-    // One sheet for the list and its header: the header takes its rules from
-    // here, so the sheet is read and the widgets polished once.
-    setStyleSheet(QStringLiteral("QTreeView { border: 1px solid #b4b4b4; background: white;"
-                                 " alternate-background-color: #f7f9fc; }"
-                                 " QHeaderView::section { background: #ebebeb; border: none;"
-                                 " border-right: 1px solid #c8c8c8; border-bottom: 1px solid #c8c8c8;"
-                                 " padding: 3px 5px; }"));
+    setStyleSheet(MainListSheet("QTreeView"));
   }
 
  protected:

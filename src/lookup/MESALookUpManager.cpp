@@ -200,18 +200,9 @@ class MESALookUpManager::KeyIndex {
         std::uint64_t h = 14695981039346656037ull ^ n;
         if (n >= 8) h = Mix(h, w0);
         if (n == 16) h = Mix(h, w1);
-        h = (h ^ (n < 8 ? w0 : n < 16 ? w1 : 0)) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 32;
-        const std::size_t hash = static_cast<std::size_t>(h);
-        for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-          const Entry& e = entries_[slots_[slot]];
-          if (e.hash != hash || e.key.size() != n || e.words[0] != w0 || e.words[1] != w1) continue;
-          if (classId == 0) return e.nodes.front();  // every entry has a record
-          for (const HierarchicalLookupData* node : e.nodes)
-            if (classId == 0 || node->classId == classId) return node;
-          return nullptr;
-        }
-        return nullptr;
+        return Probe(Finish(h, n < 8 ? w0 : n < 16 ? w1 : 0), classId, [&](const Entry& e) {
+          return e.key.size() == n && e.words[0] == w0 && e.words[1] == w1;
+        });
       }
     }
     while (!key.empty() && space(key.front())) key.remove_prefix(1);
@@ -230,8 +221,7 @@ class MESALookUpManager::KeyIndex {
     std::uint64_t h = 14695981039346656037ull ^ key.size();
     std::size_t i = 0;
     for (; i + 8 <= key.size(); i += 8) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, key.data() + i, 8);
+      std::uint64_t chunk = Load<std::uint64_t>(key.data() + i);
       if (!(chunk & 0x8080808080808080ull)) {
         chunk = FoldAscii(chunk);
       } else {
@@ -247,18 +237,8 @@ class MESALookUpManager::KeyIndex {
       folded[j] = upper[static_cast<unsigned char>(key[j])];
       tail |= std::uint64_t{static_cast<unsigned char>(folded[j])} << (8 * (j - i));
     }
-    h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    const std::size_t hash = static_cast<std::size_t>(h);
     const std::string_view wanted(folded, key.size());
-    for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-      const Entry& e = entries_[slots_[slot]];
-      if (e.hash != hash || !SameBytes(e.key, wanted)) continue;
-      for (const HierarchicalLookupData* node : e.nodes)
-        if (classId == 0 || node->classId == classId) return node;
-      return nullptr;
-    }
-    return nullptr;
+    return Probe(Finish(h, tail), classId, [&](const Entry& e) { return SameBytes(e.key, wanted); });
   }
 
  private:
@@ -275,17 +255,28 @@ class MESALookUpManager::KeyIndex {
   static std::size_t HashOf(std::string_view s) {
     std::uint64_t h = 14695981039346656037ull ^ s.size();
     std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) {
-      std::uint64_t chunk;
-      std::memcpy(&chunk, s.data() + i, 8);
-      h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
-      h ^= h >> 29;
-    }
+    for (; i + 8 <= s.size(); i += 8) h = Mix(h, Load<std::uint64_t>(s.data() + i));
     std::uint64_t tail = 0;
     for (std::size_t j = i; j < s.size(); ++j) tail |= std::uint64_t{static_cast<unsigned char>(s[j])} << (8 * (j - i));
+    return Finish(h, tail);
+  }
+  // The last, partial word of HashOf, and the hash it gives.
+  static std::size_t Finish(std::uint64_t h, std::uint64_t tail) {
     h = (h ^ tail) * 0x9E3779B97F4A7C15ull;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h);
+    return static_cast<std::size_t>(h ^ (h >> 32));
+  }
+  // The first record of the class (any class for 0) of the entry with this
+  // hash whose key `same` accepts; null when there is none.
+  template <class Same>
+  const HierarchicalLookupData* Probe(std::size_t hash, int classId, const Same& same) const {
+    for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
+      const Entry& e = entries_[slots_[slot]];
+      if (e.hash != hash || !same(e)) continue;
+      for (const HierarchicalLookupData* node : e.nodes)
+        if (classId == 0 || node->classId == classId) return node;
+      return nullptr;
+    }
+    return nullptr;
   }
   // a == b for the short keys, inline: whole words, the last one overlapping
   // the one before.

@@ -366,6 +366,12 @@ class Scanner {
     return store_.front();
   }
 
+  // A taken child whose part the record notes.
+  void NoteOpened(const ChildRule& rule) {
+    if (rule.part == Part::Vehicle) values_.hasVehicle = true;
+    if (rule.part == Part::Specifics) values_.hasSpecifics = true;
+  }
+
   // After "<" of a start tag, the name's first character checked.
   bool StartTag() {
     const char* const name = p_;
@@ -413,8 +419,7 @@ class Scanner {
       if (rule->every)  // the values of the one before
         for (const AttribRule& a : rule->attribs)
           if (a.slot >= 0) slot_[a.slot] = {};
-      if (rule->part == Part::Vehicle) values_.hasVehicle = true;
-      if (rule->part == Part::Specifics) values_.hasSpecifics = true;
+      NoteOpened(*rule);
     }
     unsigned filled = 0;  // the first attribute of a name counts
     bool empty = false;
@@ -513,8 +518,7 @@ class Scanner {
     parent.next = static_cast<unsigned char>(i + 1);
     if (!rule.every) parent.taken |= 1u << i;
     TakeQuickValues(rule, values);
-    if (rule.part == Part::Vehicle) values_.hasVehicle = true;
-    if (rule.part == Part::Specifics) values_.hasSpecifics = true;
+    NoteOpened(rule);
     if (!empty) {
       p_ = p + 1;
       stack_[depth_++] = Frame{name, static_cast<std::uint32_t>(rule.name.size()), rule.part, 0, 0};
