@@ -11,9 +11,10 @@
 // text into modelTexts and, for every commercial category but buses, rewrites
 // the agent's seller flags from the seller choice in Variante.
 //
-// Called on the UI thread by the search rebuild (SearchUrlDispatcher, behind
-// TamaroDlg::CreateSearchUrl) for every Mobile agent after its binder: when
-// agents are loaded, confirmed in their dialog or started. Stateless.
+// Called on the UI thread by the search rebuild (the program's dispatcher in
+// app/ProgramSearchUrls.h, behind TamaroDlg::CreateSearchUrl) for every
+// Mobile agent after its binder: when agents are loaded, confirmed in their
+// dialog or started. Stateless.
 #include "core/Suchparameter.h"
 #include "mobile/ServiceParameter.h"
 #include "mobile/ServiceParameterMapper.h"
