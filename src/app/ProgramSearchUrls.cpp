@@ -1,9 +1,9 @@
 #include "app/ProgramSearchUrls.h"
 
 #include "agents/AgentenManager.h"
+#include "core/SmallServices.h"
 #include "core/Suchparameter.h"
 #include "mobile/ServiceParameterGenerator.h"
-#include "search/SearchUrlText.h"
 
 SearchUrlSteps ProgramSearchUrlSteps() { return ProgramSearchUrlSteps(DrawRandomRange); }
 

@@ -23,7 +23,7 @@ class ServiceParameterGenerator {
  public:
   // Dispatches by the agent's market key (exact). An unknown key writes an
   // error entry and leaves the agent and its record as they were.
-  static void Generate(suchparameter& agent, const StartDelaySource& random = DrawStartDelay);
+  static void Generate(suchparameter& agent, const StartDelaySource& random = DrawRandomRange);
 
   static void GenerateCar(suchparameter& agent, const StartDelaySource& random);
   static void GenerateMotorhome(suchparameter& agent, const StartDelaySource& random);
