@@ -24,6 +24,7 @@
 #include "lookup/ZipLocationManager.h"
 #include "platform/FsPath.h"
 #include "search/SearchUrlText.h"
+#include "support/AgentFileFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -218,43 +219,9 @@ TEST(SearchUrlGuard, AFailedBuildIsLoggedShownAndKeepsTheOldUrl) {
 
 namespace {
 
-class AgentFileWithDispatcher : public ::testing::Test {
+class AgentFileWithDispatcher : public EveryMarketAgentFile {
  protected:
-  static void SetUpTestSuite() {
-    // The shipped lookups, as the program loads them.
-    theAutoscoutLookup.LoadFromResource();
-    std::string mobile;
-    ASSERT_TRUE(LoadXmlResource(kMobileLookupResource, mobile));
-    theMesaLookup.LoadFromXml(mobile);
-    theClassicDriverLookup.LoadFromResource();
-    ASSERT_TRUE(theAutoscoutLookup.IsLoaded());
-    ASSERT_TRUE(theMesaLookup.HasMakes());
-    ASSERT_TRUE(theClassicDriverLookup.IsLoaded());
-  }
-  void SetUp() override {
-    TheZipLocationManager().Clear();
-    TheZipLocationManager().ParseLocations(
-        "<r><LocationInformation country=\"DE\" zip=\"80331\" long=\"11.575492\" lat=\"48.137222\" "
-        "city=\"München\"/></r>");
-    AgentenManager manager(agents);
-    manager.SetRequestHook([this](suchparameter& a) {
-      ++hookCalls;
-      Direct().CreateSearchUrl(a);
-    });
-    ASSERT_TRUE(manager.LoadSearchParameterFile(std::string(TAMARO_TEST_DATA) + "/search/every_market.suchparameter"));
-    for (const auto& a : agents) byId[a->ID] = a.get();
-  }
-  void TearDown() override { TheZipLocationManager().Clear(); }
-
-  const suchparameter& Agent(const std::string& id) {
-    EXPECT_TRUE(byId.count(id)) << id;
-    static const suchparameter none;
-    return byId.count(id) ? *byId[id] : none;
-  }
-
-  AgentArray agents;
-  std::map<std::string, suchparameter*> byId;
-  int hookCalls = 0;
+  void Dispatch(suchparameter& agent) override { Direct().CreateSearchUrl(agent); }
 };
 
 }  // namespace

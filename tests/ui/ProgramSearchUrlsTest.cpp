@@ -5,50 +5,20 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "agents/AgentenManager.h"
 #include "core/Suchparameter.h"
-#include "lookup/AutoscoutLookupManager.h"
-#include "lookup/MESALookUpManager.h"
-#include "lookup/XmlResources.h"
-#include "lookup/ZipLocationManager.h"
 #include "mobile/ServiceParameter.h"
+#include "support/AgentFileFixture.h"
 
 namespace {
 
-class ProgramAgentFile : public ::testing::Test {
+class ProgramAgentFile : public EveryMarketAgentFile {
  protected:
-  static void SetUpTestSuite() {
-    theAutoscoutLookup.LoadFromResource();
-    std::string mobile;
-    ASSERT_TRUE(LoadXmlResource(kMobileLookupResource, mobile));
-    theMesaLookup.LoadFromXml(mobile);
-    ASSERT_TRUE(theMesaLookup.HasMakes());
-  }
-  void SetUp() override {
-    TheZipLocationManager().Clear();
-    TheZipLocationManager().ParseLocations(
-        "<r><LocationInformation country=\"DE\" zip=\"80331\" long=\"11.575492\" lat=\"48.137222\" "
-        "city=\"München\"/></r>");
-    AgentenManager manager(agents);
-    manager.SetRequestHook([](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); });
-    ASSERT_TRUE(manager.LoadSearchParameterFile(std::string(TAMARO_TEST_DATA) + "/search/every_market.suchparameter"));
-    for (const auto& a : agents) byId[a->ID] = a.get();
-  }
-  void TearDown() override { TheZipLocationManager().Clear(); }
-
-  const suchparameter& Agent(const std::string& id) {
-    EXPECT_TRUE(byId.count(id)) << id;
-    static const suchparameter none;
-    return byId.count(id) ? *byId[id] : none;
-  }
-
-  AgentArray agents;
-  std::map<std::string, suchparameter*> byId;
+  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
 };
 
 }  // namespace
