@@ -23,6 +23,7 @@
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/MainArtwork.h"
+#include "app/MainListHint.h"
 #include "app/MainListSheet.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
@@ -87,14 +88,9 @@ class HintTable : public QTableView {
  protected:
   void paintEvent(QPaintEvent* e) override {
     QTableView::paintEvent(e);
-    if ((model() && model()->rowCount() > 0) || hint_.isEmpty()) return;
-    QPainter p(viewport());
     QFont hintFont(QStringLiteral("Arial"));
     hintFont.setPointSizeF(9.5);
-    p.setFont(hintFont);
-    p.setPen(QColor(110, 110, 110));
-    p.drawText(viewport()->rect().adjusted(10, 8, -10, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               hint_);
+    PaintEmptyListHint(*this, hint_, &hintFont);
   }
 
  private:

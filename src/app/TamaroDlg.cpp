@@ -35,6 +35,7 @@
 #include "app/HitListModel.h"
 #include "app/HitReception.h"
 #include "app/MainArtwork.h"
+#include "app/MainListHint.h"
 #include "app/MainListSheet.h"
 #include "app/MainTimers.h"
 #include "app/dlg_sortlist.h"
@@ -181,11 +182,7 @@ class HintTree : public QTreeView {
  protected:
   void paintEvent(QPaintEvent* e) override {
     QTreeView::paintEvent(e);
-    if ((model() && model()->rowCount() > 0) || hint_.isEmpty()) return;
-    QPainter p(viewport());
-    p.setPen(QColor(110, 110, 110));
-    p.drawText(viewport()->rect().adjusted(10, 8, -10, -8), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
-               hint_);
+    PaintEmptyListHint(*this, hint_);
   }
 
  private:

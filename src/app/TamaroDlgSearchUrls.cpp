@@ -1,9 +1,9 @@
 // The main window's search-request methods: each hands the agent to its
 // builder in search/.
+#include "app/ProgramSearchUrls.h"
 #include "app/TamaroDlg.h"
 #include "search/AutoanzeigenSearchUrl.h"
 #include "search/CaraworldURLCreator.h"
-#include "search/SearchUrlDispatcher.h"
 #include "search/TrucksNLURLCreator.h"
 #include "search/TruckscoutURLCreator.h"
 #include "search/URLCreator.h"

@@ -108,6 +108,12 @@ std::int32_t RandomRange::Next() {
   return dist(engine_);
 }
 
+int DrawRandomRange(int low, int high) {
+  RandomRange range(low, high);
+  range.Seed();
+  return range.Next();
+}
+
 void RandomRange::SetMessageHandler(MessageHandler handler) {
   std::lock_guard<std::mutex> l(g_messageMu);
   g_messageHandler = std::move(handler);

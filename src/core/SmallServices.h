@@ -48,6 +48,11 @@ class RandomRange {
   std::mt19937 engine_;
 };
 
+// One draw from a RandomRange seeded anew: the program's source of the
+// agents' start delays, which the search-URL builders and the Mobile bridge's
+// parameters take as a replaceable function (tests put fixed numbers in).
+int DrawRandomRange(int low, int high);
+
 // File clean-up by pattern. A pattern is a folder and a file name with the
 // wildcards "*" and "?" ("/data/Suchparameter/Backup*.*"); names match
 // without regard to case and "x.*" also finds "x", as on Windows. Texts are

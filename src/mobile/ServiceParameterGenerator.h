@@ -11,9 +11,10 @@
 // text into modelTexts and, for every commercial category but buses, rewrites
 // the agent's seller flags from the seller choice in Variante.
 //
-// Called on the UI thread by the search rebuild (SearchUrlDispatcher, behind
-// TamaroDlg::CreateSearchUrl) for every Mobile agent after its binder: when
-// agents are loaded, confirmed in their dialog or started. Stateless.
+// Called on the UI thread by the search rebuild (the program's dispatcher in
+// app/ProgramSearchUrls.h, behind TamaroDlg::CreateSearchUrl) for every
+// Mobile agent after its binder: when agents are loaded, confirmed in their
+// dialog or started. Stateless.
 #include "core/Suchparameter.h"
 #include "mobile/ServiceParameter.h"
 #include "mobile/ServiceParameterMapper.h"
@@ -22,7 +23,7 @@ class ServiceParameterGenerator {
  public:
   // Dispatches by the agent's market key (exact). An unknown key writes an
   // error entry and leaves the agent and its record as they were.
-  static void Generate(suchparameter& agent, const StartDelaySource& random = DrawStartDelay);
+  static void Generate(suchparameter& agent, const StartDelaySource& random = DrawRandomRange);
 
   static void GenerateCar(suchparameter& agent, const StartDelaySource& random);
   static void GenerateMotorhome(suchparameter& agent, const StartDelaySource& random);

@@ -155,12 +155,6 @@ constexpr SellerChoice kSellerChoices[] = {
 
 }  // namespace
 
-int DrawStartDelay(int low, int high) {
-  RandomRange range(low, high);
-  range.Seed();
-  return range.Next();
-}
-
 ServiceParameterMapper::ServiceParameterMapper(suchparameter& agent, ServiceParameter& record,
                                                StartDelaySource random)
     : agent_(agent), record_(record), random_(std::move(random)) {}

@@ -13,18 +13,18 @@
 // SetStartDelay and SetSellerTypeFromChoice write to the agent.
 #include <functional>
 
+#include "core/SmallServices.h"
 #include "core/Suchparameter.h"
 #include "mobile/ServiceParameter.h"
 
 // A whole number from low to high, both included: the start delay. Tests put
-// fixed numbers in; the program draws from RandomRange, seeded anew each time.
+// fixed numbers in; the program's source is DrawRandomRange.
 using StartDelaySource = std::function<int(int low, int high)>;
-int DrawStartDelay(int low, int high);
 
 class ServiceParameterMapper {
  public:
   ServiceParameterMapper(suchparameter& agent, ServiceParameter& record,
-                         StartDelaySource random = DrawStartDelay);
+                         StartDelaySource random = DrawRandomRange);
 
   // Ranges: the exact number of the agent before its chosen text.
   void SetPriceMin();

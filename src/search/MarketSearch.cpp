@@ -28,13 +28,6 @@ constexpr milliseconds kClassicDriverPagePause{5000};
 constexpr milliseconds kClassicDriverPassPause{300000};
 constexpr int kTooMany = 5;  // "zuviele"
 
-PageRequest PlainRequest() {
-  PageRequest request;
-  request.userAgent = kPlainUserAgent;
-  request.timeoutMs = static_cast<unsigned>(theConfig.httpTimeoutMs);
-  return request;
-}
-
 void SwitchOffTooMany(suchparameter& agent) {
   agent.Agentaktiv.store(0);
   agent.state.store(kTooMany);
@@ -59,8 +52,7 @@ void RunUntilStopped(AgentSearchThread& thread, Run&& run) {
 
 void TakeCaraworldListing(AgentSearchThread& thread, const CaraworldListing& l) {
   suchparameter& agent = thread.Agent();
-  if (l.url.empty()) return;
-  const std::string vehicleId = l.url + "->" + l.price;
+  const std::string vehicleId = PricedListingKey(l.url, l.price);
   if (!RememberListing(agent, vehicleId)) return;
   HitTextBuilder hit = MarketHit(CaraworldHitTags(), agent);
   hit.Set("autoname", l.name)
@@ -94,7 +86,7 @@ void RunCaraworld(AgentSearchThread& thread) {
         break;
       }
       std::string page;
-      if (!FetchSearchPage(grab, url, page, PlainRequest())) {
+      if (!FetchSearchPage(grab, url, page, SettingsPageRequest(kPlainUserAgent))) {
         thread.Wait(kCaraworldRetry);
         if (nextPage) continue;
         break;
@@ -122,8 +114,7 @@ void RunCaraworld(AgentSearchThread& thread) {
 
 void TakeAutoanzeigenListing(AgentSearchThread& thread, const AutoanzeigenListing& l) {
   suchparameter& agent = thread.Agent();
-  if (l.advertId.empty()) return;
-  const std::string vehicleId = l.advertId + "->" + l.price;
+  const std::string vehicleId = PricedListingKey(l.advertId, l.price);
   if (!RememberListing(agent, vehicleId)) return;
   HitTextBuilder hit = MarketHit(CaraworldHitTags(), agent);
   hit.Set("autoname", l.name)
@@ -149,7 +140,7 @@ void RunAutoanzeigen(AgentSearchThread& thread) {
     if (order == AgentOrder::End) goOn = false;
     if (order == AgentOrder::Fetch) {
       std::string page;
-      if (!FetchSearchPage(grab, agent.searchUrl, page, PlainRequest())) {
+      if (!FetchSearchPage(grab, agent.searchUrl, page, SettingsPageRequest(kPlainUserAgent))) {
         thread.Wait(backoff.Next());
       } else if (AutoanzeigenTooManyResults(page)) {
         SwitchOffTooMany(agent);
@@ -199,7 +190,7 @@ bool RunClassicDriver(AgentSearchThread& thread) {
       stopped = agent.state.load() == 4;
     } else {
       std::string answer;
-      if (FetchSearchPage(grab, agent.searchUrl, answer, PlainRequest())) {
+      if (FetchSearchPage(grab, agent.searchUrl, answer, SettingsPageRequest(kPlainUserAgent))) {
         if (const auto count = ClassicDriverResultCount(answer); count && *count > kClassicDriverMaxResults) {
           SwitchOffTooMany(agent);
           return false;

@@ -69,8 +69,19 @@ bool FetchSearchPage(const std::string& url, std::string& page, const PageReques
   return FetchSearchPage(grab, url, page, request);
 }
 
+PageRequest SettingsPageRequest(const char* userAgent) {
+  PageRequest request;
+  request.userAgent = userAgent;
+  request.timeoutMs = static_cast<unsigned>(theConfig.httpTimeoutMs);
+  return request;
+}
+
 bool RememberListing(suchparameter& agent, const std::string& listingKey) {
   return !listingKey.empty() && !agent.AddKnownId(agent.ID + listingKey, true);
+}
+
+std::string PricedListingKey(const std::string& id, const std::string& price) {
+  return id.empty() ? std::string() : id + "->" + price;
 }
 
 const char* HitKind(const suchparameter& agent) {

@@ -51,6 +51,8 @@ struct PageRequest {
 bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, const PageRequest& request);
 // The same with a new CWebGrab.
 bool FetchSearchPage(const std::string& url, std::string& page, const PageRequest& request);
+// A request with `userAgent` and the settings' time-out (httpTimeoutMs).
+PageRequest SettingsPageRequest(const char* userAgent);
 
 // The pause before the next try after a failed request: 5 s, doubling up to
 // 5 min; Reset after a success.
@@ -65,6 +67,10 @@ class FetchBackoff : public DoublingBackoff {
 // true when the key was new. An empty key (a listing without its id) is
 // never new.
 bool RememberListing(suchparameter& agent, const std::string& listingKey);
+// The key of a listing that a marketplace names by id and price:
+// "<id>-><price>", so that a new price makes it a hit again. Empty when the
+// listing has no id.
+std::string PricedListingKey(const std::string& id, const std::string& price);
 // "neu" once the agent's passes have reached erste_runde, else "bestand".
 const char* HitKind(const suchparameter& agent);
 const char* YesNo(bool yes);

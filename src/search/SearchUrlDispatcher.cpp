@@ -9,7 +9,6 @@
 #include "lookup/AutoscoutLookupManager.h"
 #include "lookup/MESALookUpManager.h"
 #include "lookup/ZipLocationManager.h"
-#include "mobile/ServiceParameterGenerator.h"
 #include "search/AutoanzeigenSearchUrl.h"
 #include "search/CaraworldURLCreator.h"
 #include "search/TrucksNLURLCreator.h"
@@ -89,9 +88,9 @@ void SearchUrlDispatcher::CreateSearchUrl(suchparameter& agent) const {
   agent.state = kStateError;
 }
 
-SearchUrlSteps ProgramSearchUrlSteps() { return ProgramSearchUrlSteps(DrawRandomRange); }
+SearchUrlSteps DirectSearchUrlSteps() { return DirectSearchUrlSteps(DrawRandomRange); }
 
-SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>& random) {
+SearchUrlSteps DirectSearchUrlSteps(const std::function<int(int low, int high)>& random) {
   SearchUrlSteps s;
   s.assignMobileCarMakeModel = Mobile(&MESALookUpManager::AssignCarMakeModel);
   s.assignMobileTrailerMake = Mobile(&MESALookUpManager::AssignTrailerMake);
@@ -110,7 +109,6 @@ SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>
   };
 
   s.createMobileSearchUrl = [](suchparameter& a) { URLCreator().CreateMobileSearchUrl(a, TheZipLocationManager()); };
-  s.generateServiceParameters = [random](suchparameter& a) { ServiceParameterGenerator::Generate(a, random); };
   s.createClassicDriverSearchUrl = [](suchparameter& a) { URLCreator().CreateClassicDriverSearchUrl(a); };
   auto autoanzeigen = [](AutoanzeigenKind kind) {
     return [kind](suchparameter& a) { CreateAutoanzeigenUrl(a, kind, TheAutoanzeigenMakeLists().For(kind)); };
@@ -136,13 +134,4 @@ SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>
   s.createTruckscoutBusseUrl = [](suchparameter& a) { TruckscoutURLCreator().CreateTruckscoutBusseUrl(a); };
   s.createTrucksNLUrl = [](suchparameter& a) { CreateTrucksNLUrl(a, TheTrucksNLLists()); };
   return s;
-}
-
-const SearchUrlDispatcher& TheSearchUrlDispatcher() {
-  static const SearchUrlDispatcher dispatcher(ProgramSearchUrlSteps());
-  return dispatcher;
-}
-
-void InstallSearchUrlDispatcher() {
-  AgentenManager::SetDefaultRequestHook([](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); });
 }

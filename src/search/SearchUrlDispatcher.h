@@ -12,15 +12,21 @@
 // have no request; any other key sets the run state to 3 ("Fehler!").
 //
 // Callers: the agent-file reader for every agent it loads (the request hook
-// of AgentenManager, installed by InstallSearchUrlDispatcher), the agent
-// command "start" and the agent dialogs, through TamaroDlg::CreateSearchUrl.
-// UI thread only, before the agent's search thread starts.
+// of AgentenManager), the agent command "start" and the agent dialogs,
+// through TamaroDlg::CreateSearchUrl. UI thread only, before the agent's
+// search thread starts.
+//
+// The dispatcher itself knows no marketplace's code: it runs the steps it is
+// given. DirectSearchUrlSteps gives those of this folder; the Mobile bridge's
+// search parameters are put in where the program is wired
+// (app/ProgramSearchUrls.h), so that the bridge client may build on this
+// folder and not the other way round.
 #include <functional>
 
 class suchparameter;
 
 // Every step the dispatcher may run, as replaceable functions (tests put spies
-// in). ProgramSearchUrlSteps gives the program's.
+// in). A step left empty is skipped.
 struct SearchUrlSteps {
   using Step = std::function<void(suchparameter& agent)>;
 
@@ -58,17 +64,10 @@ class SearchUrlDispatcher {
   SearchUrlSteps steps_;
 };
 
-// The program's steps: the lookups' binders, the builders with the hosts,
-// the post-code table, the TruckScout24 caravan makes, the Autoanzeigen make lists
-// and the TrucksNL lists;
-// the AutoScout24 and Mobile bridge start delays drawn from `random` (the program's random range
-// unless a test gives its own).
-SearchUrlSteps ProgramSearchUrlSteps();
-SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>& random);
-
-// The program's dispatcher.
-const SearchUrlDispatcher& TheSearchUrlDispatcher();
-
-// Makes the program's dispatcher the request hook of every agent manager
-// (AgentenManager::SetDefaultRequestHook). Start-up calls it once.
-void InstallSearchUrlDispatcher();
+// The steps of the direct search: the lookups' binders, the builders with the
+// hosts, the post-code table, the TruckScout24 caravan makes, the Autoanzeigen
+// make lists and the TrucksNL lists; the AutoScout24 start delay drawn from
+// `random` (the program's random range unless a test gives its own).
+// generateServiceParameters stays empty.
+SearchUrlSteps DirectSearchUrlSteps();
+SearchUrlSteps DirectSearchUrlSteps(const std::function<int(int low, int high)>& random);

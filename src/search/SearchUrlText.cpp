@@ -44,9 +44,3 @@ bool GuardUrlBuild(const char* place, const std::function<void()>& build) {
 }
 
 }  // namespace search_url
-
-int DrawRandomRange(int low, int high) {
-  RandomRange range(low, high);
-  range.Seed();
-  return range.Next();
-}

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "core/SmallServices.h"
 #include "core/Suchparameter.h"
 
 namespace search_url {
@@ -74,7 +75,6 @@ bool GuardUrlBuild(const char* place, const std::function<void()>& build);
 }  // namespace search_url
 
 // A whole number from low to high, both included: the start delays drawn by
-// the builders. Tests put fixed numbers in.
+// the builders. Tests put fixed numbers in; the program's source is
+// DrawRandomRange.
 using RandomSource = std::function<int(int low, int high)>;
-// The program's source: RandomRange, seeded anew on every draw.
-int DrawRandomRange(int low, int high);

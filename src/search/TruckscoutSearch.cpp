@@ -24,13 +24,6 @@ constexpr milliseconds kNoResultPause{10000};
 
 milliseconds PagePause() { return milliseconds((theConfig.config_waitcycle + 2) * 1000LL); }
 
-PageRequest Request() {
-  PageRequest request;
-  request.userAgent = kAutoscoutUserAgent;
-  request.timeoutMs = static_cast<unsigned>(theConfig.httpTimeoutMs);
-  return request;
-}
-
 void EndPass(AgentSearchThread& thread, bool goOn) {
   thread.Agent().roundCount.fetch_add(1);
   if (goOn && !EndPending(thread, true)) thread.Wait(kPassPause);
@@ -38,8 +31,7 @@ void EndPass(AgentSearchThread& thread, bool goOn) {
 
 void TakeListing(AgentSearchThread& thread, const TruckscoutListing& l) {
   suchparameter& agent = thread.Agent();
-  if (l.id.empty()) return;  // nothing to know it by
-  const std::string vehicleId = l.id + "->" + l.price;
+  const std::string vehicleId = PricedListingKey(l.id, l.price);
   if (!RememberListing(agent, vehicleId)) return;
   HitTextBuilder hit = MarketHit(TruckscoutHitTags(), agent);
   hit.Set("autoname", l.title)
@@ -71,8 +63,7 @@ std::string ListingDistance(const suchparameter& agent, const TruckscoutListList
 
 void TakeListListing(AgentSearchThread& thread, const TruckscoutListListing& l) {
   suchparameter& agent = thread.Agent();
-  if (l.id.empty()) return;
-  const std::string vehicleId = l.id + "->" + l.price;
+  const std::string vehicleId = PricedListingKey(l.id, l.price);
   if (!RememberListing(agent, vehicleId)) return;
   HitTextBuilder hit = MarketHit(TruckscoutListHitTags(), agent);
   hit.Set("autoname", l.title)
@@ -102,7 +93,7 @@ void RunListPages(AgentSearchThread& thread) {
         break;
       }
       std::string answer;
-      if (!FetchSearchPage(url, answer, Request())) {
+      if (!FetchSearchPage(url, answer, SettingsPageRequest(kAutoscoutUserAgent))) {
         thread.Wait(backoff.Next());
         continue;
       }
@@ -148,7 +139,7 @@ void SuchTruckscout(AgentSearchThread& thread) {
       const std::string pageUrl =
           pageNumber == 1 ? agent.searchUrl : agent.searchUrl + "&page=" + std::to_string(pageNumber);
       std::string answer;
-      if (!FetchSearchPage(TruckscoutAjaxUrl(pageUrl, site), answer, Request())) {
+      if (!FetchSearchPage(TruckscoutAjaxUrl(pageUrl, site), answer, SettingsPageRequest(kAutoscoutUserAgent))) {
         thread.Wait(backoff.Next());
         continue;
       }

@@ -122,6 +122,20 @@ TEST_F(RandomRangeTest, DrawsEveryValueOfTheClosedRange) {
   for (int i = 0; i < 100; ++i) (void)wide.Next();
 }
 
+// Each draw seeds a range of its own: consecutive draws still spread over
+// the whole range (the start delays of agents loaded at once differ).
+TEST_F(RandomRangeTest, SingleDrawsSpreadOverTheRange) {
+  std::set<int> seen;
+  for (int i = 0; i < 400; ++i) {
+    const int v = DrawRandomRange(4, 12);
+    ASSERT_GE(v, 4);
+    ASSERT_LE(v, 12);
+    seen.insert(v);
+  }
+  EXPECT_EQ(seen.size(), 9u);
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(RandomRangeTest, ReversedRangeTellsTheDealerAndUsesZeroToOne) {
   RandomRange r(5, 3);
   ASSERT_EQ(messages.size(), 1u);

@@ -150,7 +150,7 @@ TEST(AutoanzeigenUrl, FlagsInTheKindsOrder) {
 }
 
 TEST(AutoanzeigenUrl, DispatcherRowsStoreTheAddress) {
-  const SearchUrlDispatcher dispatcher(ProgramSearchUrlSteps());
+  const SearchUrlDispatcher dispatcher(DirectSearchUrlSteps());
   struct Case {
     const char* key;
     const char* path;

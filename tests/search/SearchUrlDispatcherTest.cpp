@@ -1,5 +1,7 @@
-// The search-URL dispatcher: its branch table with spy steps, the program's
-// steps, and a whole agent file loaded with the dispatcher as request hook.
+// The search-URL dispatcher: its branch table with spy steps, the direct
+// search's steps, and a whole agent file loaded with the dispatcher as request
+// hook. The program's dispatcher, with the Mobile bridge's step, is tested in
+// tests/ui/ProgramSearchUrlsTest.cpp.
 #include "search/SearchUrlDispatcher.h"
 
 #include <gtest/gtest.h>
@@ -20,9 +22,9 @@
 #include "lookup/MESALookUpManager.h"
 #include "lookup/XmlResources.h"
 #include "lookup/ZipLocationManager.h"
-#include "mobile/ServiceParameter.h"
 #include "platform/FsPath.h"
 #include "search/SearchUrlText.h"
+#include "support/AgentFileFixture.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -66,6 +68,12 @@ const NamedStep kSteps[] = {
     {&SearchUrlSteps::createTruckscoutBusseUrl, "TruckScout24 buses"},
     {&SearchUrlSteps::createTrucksNLUrl, "TrucksNL"},
 };
+
+// The dispatcher of the direct search's own steps.
+const SearchUrlDispatcher& Direct() {
+  static const SearchUrlDispatcher dispatcher(DirectSearchUrlSteps());
+  return dispatcher;
+}
 
 // Steps that only write down their names.
 SearchUrlSteps Spies(std::vector<std::string>& calls) {
@@ -138,7 +146,7 @@ TEST(SearchUrlDispatcher, EveryBranchRunsItsBinderBeforeItsBuilders) {
 
 TEST(SearchUrlDispatcher, StartDelayFromTheInjectedSource) {
   std::vector<std::pair<int, int>> ranges;
-  const SearchUrlDispatcher dispatcher(ProgramSearchUrlSteps([&](int low, int high) {
+  const SearchUrlDispatcher dispatcher(DirectSearchUrlSteps([&](int low, int high) {
     ranges.emplace_back(low, high);
     return 9;
   }));
@@ -150,7 +158,7 @@ TEST(SearchUrlDispatcher, StartDelayFromTheInjectedSource) {
 
   // The program's own source stays inside 1 to 10.
   for (int i = 0; i < 100; ++i) {
-    TheSearchUrlDispatcher().CreateSearchUrl(*agent);
+    Direct().CreateSearchUrl(*agent);
     EXPECT_GE(agent->startDelay, 1);
     EXPECT_LE(agent->startDelay, 10);
   }
@@ -170,11 +178,11 @@ TEST(SearchUrlDispatcher, ASecondCallGivesTheSameUrls) {
     agent->Variante = "Sport, Plus";
     agent->Fahrzeugart = "Kipper";
     agent->Kategorie = "LKW";
-    TheSearchUrlDispatcher().CreateSearchUrl(*agent);
+    Direct().CreateSearchUrl(*agent);
     const std::string search = agent->searchUrl, page = agent->secondUrl;
     const unsigned char exact = agent->adAgeByMarketplace;
     EXPECT_FALSE(search.empty() && page.empty()) << key;
-    TheSearchUrlDispatcher().CreateSearchUrl(*agent);
+    Direct().CreateSearchUrl(*agent);
     EXPECT_EQ(agent->searchUrl, search) << key;
     EXPECT_EQ(agent->secondUrl, page) << key;
     EXPECT_EQ(agent->adAgeByMarketplace, exact) << key;
@@ -211,43 +219,9 @@ TEST(SearchUrlGuard, AFailedBuildIsLoggedShownAndKeepsTheOldUrl) {
 
 namespace {
 
-class AgentFileWithDispatcher : public ::testing::Test {
+class AgentFileWithDispatcher : public EveryMarketAgentFile {
  protected:
-  static void SetUpTestSuite() {
-    // The shipped lookups, as the program loads them.
-    theAutoscoutLookup.LoadFromResource();
-    std::string mobile;
-    ASSERT_TRUE(LoadXmlResource(kMobileLookupResource, mobile));
-    theMesaLookup.LoadFromXml(mobile);
-    theClassicDriverLookup.LoadFromResource();
-    ASSERT_TRUE(theAutoscoutLookup.IsLoaded());
-    ASSERT_TRUE(theMesaLookup.HasMakes());
-    ASSERT_TRUE(theClassicDriverLookup.IsLoaded());
-  }
-  void SetUp() override {
-    TheZipLocationManager().Clear();
-    TheZipLocationManager().ParseLocations(
-        "<r><LocationInformation country=\"DE\" zip=\"80331\" long=\"11.575492\" lat=\"48.137222\" "
-        "city=\"München\"/></r>");
-    AgentenManager manager(agents);
-    manager.SetRequestHook([this](suchparameter& a) {
-      ++hookCalls;
-      TheSearchUrlDispatcher().CreateSearchUrl(a);
-    });
-    ASSERT_TRUE(manager.LoadSearchParameterFile(std::string(TAMARO_TEST_DATA) + "/search/every_market.suchparameter"));
-    for (const auto& a : agents) byId[a->ID] = a.get();
-  }
-  void TearDown() override { TheZipLocationManager().Clear(); }
-
-  const suchparameter& Agent(const std::string& id) {
-    EXPECT_TRUE(byId.count(id)) << id;
-    static const suchparameter none;
-    return byId.count(id) ? *byId[id] : none;
-  }
-
-  AgentArray agents;
-  std::map<std::string, suchparameter*> byId;
-  int hookCalls = 0;
+  void Dispatch(suchparameter& agent) override { Direct().CreateSearchUrl(agent); }
 };
 
 }  // namespace
@@ -377,50 +351,4 @@ TEST_F(AgentFileWithDispatcher, BindersSetRecordsAndSetAsideUnknownMakes) {
   EXPECT_EQ(revised.Marke, "(beliebig)");
   EXPECT_EQ(revised.Agentname, "_Überarbeiten_ Alt");
   EXPECT_EQ(revised.searchUrl.find("trabbi"), std::string::npos);
-}
-
-// The rebuild gives every Mobile agent its bridge parameters, after the binder
-// has resolved the make; other marketplaces get none.
-TEST_F(AgentFileWithDispatcher, MobileAgentsGetTheirBridgeParameters) {
-  const struct {
-    const char* id;
-    const char* classification;
-  } cases[] = {
-      {"MOBPKW0001", "Car"},         {"MOBANH0001", "Trailer"},          {"MOBAUF0001", "SemiTrailer"},
-      {"MOBLKW0002", "VanUpTo7500"}, {"MOBBAU0001", "ConstructionMachine"}, {"MOBBUS0001", "Bus"},
-      {"MOBSZM0001", "SemiTrailerTruck"}, {"MOBMOT0001", "Motorbike"}, {"MOBWOH0001", "Motorhome"},
-      {"MOBALL0001", "Bus"},
-  };
-  for (const auto& c : cases) {
-    const suchparameter& agent = Agent(c.id);
-    const auto record = agent.serviceParameter.load();
-    ASSERT_TRUE(record) << c.id;
-    EXPECT_EQ(record->Classification, c.classification) << c.id;
-    EXPECT_GE(agent.startDelay, 4) << c.id;
-    EXPECT_LE(agent.startDelay, 12) << c.id;
-  }
-  const suchparameter& car = Agent("MOBPKW0001");
-  ASSERT_NE(car.makeEntry, nullptr);
-  ASSERT_NE(car.modelEntry, nullptr);
-  const auto record = car.serviceParameter.load();
-  EXPECT_EQ(record->Make, car.makeEntry->key);
-  EXPECT_EQ(car.modelEntry->isGroup ? record->Modelgroup : record->Model, car.modelEntry->key);
-  EXPECT_EQ(record->Zipcode, "80331");
-  EXPECT_EQ(record->Ambit_radius, "50");
-  EXPECT_EQ(Agent("MOBAUF0001").serviceParameter.load()->Make, Agent("MOBAUF0001").makeEntry->key);
-  EXPECT_FALSE(Agent("AS24PKW001").serviceParameter.load());
-  EXPECT_FALSE(Agent("CLASSIC001").serviceParameter.load());
-}
-
-TEST(SearchUrlDispatcher, InstalledAsTheHookOfManagersWithoutTheirOwn) {
-  InstallSearchUrlDispatcher();
-  AgentArray agents;
-  AgentenManager manager(agents);
-  manager.LoadSearchParameterText(
-      "<Suchparameter>\n<Fahrzeug>\n<ID>A</ID>\n<Boerse>AutoScout24 (Busse)</Boerse>\n<Aufbau>Kleinbus</Aufbau>\n"
-      "</Fahrzeug>\n<Fahrzeug>\n<ID>B</ID>\n<Boerse>Autobild</Boerse>\n</Fahrzeug>\n</Suchparameter>\n");
-  AgentenManager::SetDefaultRequestHook(nullptr);
-  ASSERT_EQ(agents.size(), 2u);
-  EXPECT_EQ(agents[0]->searchUrl, "https://www.truckscout24.de/List?vehicleTypeId=6&substructure_id=41");
-  EXPECT_EQ(agents[1]->state.load(), 3);
 }

@@ -15,7 +15,7 @@
 #include "platform/BrowserDetector.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
-#include "search/SearchUrlDispatcher.h"
+#include "app/ProgramSearchUrls.h"
 #include "search/URLCreator.h"
 #include "ui/DialogStyle.h"
 #include "ui/ProgramStyle.h"
