@@ -12,9 +12,11 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -99,6 +101,30 @@ void ReadBare(const std::vector<std::string>& texts) {
   }
 }
 
+// The UI thread's side of a burst: it handles events, waiting for them
+// without spinning, until all workers are done. Returns its CPU seconds in
+// the passes of the event loop; counts the passes and keeps the longest.
+double HandleEventsUntilDone(const std::atomic<int>& finished, long& passes, double* longestStall = nullptr) {
+  double busy = 0;
+  while (finished.load() < kWorkers) {
+    const double cpu = RatioTimer::ThreadSeconds();
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double spent = RatioTimer::ThreadSeconds() - cpu;
+    busy += spent;
+    ++passes;
+    if (longestStall) *longestStall = std::max(*longestStall, spent);
+  }
+  return busy;
+}
+
+// Passes of the event loop per burst and the UI thread's CPU time per pass:
+// each pass is timed by two reads of the thread clock, which is a system call
+// here.
+void ReportPasses(benchmark::State& state, long passes, const RatioTimer& timer) {
+  state.counters["passes"] = static_cast<double>(passes) / static_cast<double>(state.iterations());
+  if (passes > 0) state.counters["pass_us"] = timer.SubjectSeconds() / static_cast<double>(passes) * 1e6;
+}
+
 void BM_HitBurstToTheWindow(benchmark::State& state) {
   SetUpBurstWindowSettings();
   TamaroDlg dlg;
@@ -114,6 +140,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   }
   RatioTimer timer;
   double longestStall = 0;
+  long passes = 0;
   int serial = 0;
   for (auto _ : state) {
     std::vector<std::vector<std::string>> texts(kWorkers);
@@ -133,14 +160,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
       });
     // The UI thread waits for events without spinning; its CPU time is
     // what handling the burst cost it.
-    double busy = 0;
-    while (finished.load() < kWorkers) {
-      const double cpu = RatioTimer::ThreadSeconds();
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      const double spent = RatioTimer::ThreadSeconds() - cpu;
-      busy += spent;
-      longestStall = std::max(longestStall, spent);
-    }
+    double busy = HandleEventsUntilDone(finished, passes, &longestStall);
     for (std::thread& t : workers) t.join();
     // The display of the burst's last hits belongs to it as well.
     const double cpu = RatioTimer::ThreadSeconds();
@@ -153,6 +173,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   timer.Report(state);
   state.counters["stall_ms"] = longestStall * 1e3;
   state.counters["hits"] = static_cast<double>(dlg.m_newHitCount);
+  ReportPasses(state, passes, timer);
   TerminateFlag().store(false);
 }
 
@@ -240,6 +261,7 @@ void BM_HandOverAlone(benchmark::State& state) {
       },
       nullptr);
   RatioTimer timer;
+  long passes = 0;
   for (auto _ : state) {
     std::atomic<int> finished{0};
     std::vector<std::thread> workers;
@@ -248,19 +270,106 @@ void BM_HandOverAlone(benchmark::State& state) {
         for (int i = 0; i < kBurst / kWorkers; ++i) handOver.Deliver([] {});
         ++finished;
       });
-    double busy = 0;
-    while (finished.load() < kWorkers) {
-      const double cpu = RatioTimer::ThreadSeconds();
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-      busy += RatioTimer::ThreadSeconds() - cpu;
-    }
+    const double busy = HandleEventsUntilDone(finished, passes);
     for (std::thread& t : workers) t.join();
     timer.AddSubject(busy);
     timer.EndIteration(state);
   }
   timer.Report(state);
+  ReportPasses(state, passes, timer);
 }
 BENCHMARK(BM_HandOverAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+
+// An item a worker waits on until the UI thread has handled it.
+class ItemWaiter {
+ public:
+  void Handled() {
+    std::lock_guard<std::mutex> lock(mu_);
+    handled_ = true;
+    cv_.notify_one();
+  }
+  void Wait() {
+    std::unique_lock<std::mutex> lock(mu_);
+    cv_.wait(lock, [this] { return handled_; });
+    handled_ = false;
+  }
+
+ private:
+  std::mutex mu_;
+  std::condition_variable cv_;
+  bool handled_ = false;
+};
+
+class ItemEvent final : public QEvent {
+ public:
+  explicit ItemEvent(ItemWaiter& waiter) : QEvent(Type()), waiter_(waiter) {}
+  static QEvent::Type Type() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
+  ItemWaiter& waiter_;
+};
+
+class ItemReceiver final : public QObject {
+ public:
+  bool event(QEvent* e) override {
+    if (e->type() != ItemEvent::Type()) return QObject::event(e);
+    static_cast<ItemEvent*>(e)->waiter_.Handled();
+    return true;
+  }
+};
+
+// What the rule "each sender waits until the UI thread has handled its item"
+// costs the UI thread in plain Qt, without the program: four threads of 250
+// items each post an item to an object of the UI thread and wait on a
+// condition variable until it was handled; /0 posts an event, /1 a queued
+// call (the window's kind of posting). The UI thread handles events as in the
+// window's burst and is timed the same way, beside the same base: the same
+// number of hit texts read into records. "clock_read_us" is the CPU time of
+// one read of the thread clock.
+void BM_BareQtWakeFloor(benchmark::State& state) {
+  const bool queuedCall = state.range(0) == 1;
+  ItemReceiver receiver;
+  QTimer heartbeat;  // ends the last wait for events once the workers are done
+  heartbeat.start(10);
+  RatioTimer timer;
+  long passes = 0;
+  int serial = 0;
+  double clockReads = 0;
+  constexpr int kClockReads = 1000;
+  for (auto _ : state) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, "FLOOR"));
+    timer.Base([&] { ReadBare(texts); });
+
+    std::atomic<int> finished{0};
+    std::vector<std::thread> workers;
+    for (int w = 0; w < kWorkers; ++w)
+      workers.emplace_back([&] {
+        ItemWaiter waiter;
+        for (int i = 0; i < kBurst / kWorkers; ++i) {
+          if (queuedCall)
+            QMetaObject::invokeMethod(&receiver, [&waiter] { waiter.Handled(); }, Qt::QueuedConnection);
+          else
+            QCoreApplication::postEvent(&receiver, new ItemEvent(waiter));
+          waiter.Wait();
+        }
+        ++finished;
+      });
+    const double busy = HandleEventsUntilDone(finished, passes);
+    for (std::thread& t : workers) t.join();
+    timer.AddSubject(busy);
+    timer.EndIteration(state);
+
+    const double t0 = RatioTimer::ThreadSeconds();
+    for (int i = 0; i < kClockReads; ++i) benchmark::DoNotOptimize(RatioTimer::ThreadSeconds());
+    clockReads += RatioTimer::ThreadSeconds() - t0;
+  }
+  timer.Report(state);
+  ReportPasses(state, passes, timer);
+  state.counters["clock_read_us"] = clockReads / (static_cast<double>(state.iterations()) * (kClockReads + 1)) * 1e6;
+}
+BENCHMARK(BM_BareQtWakeFloor)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 BENCHMARK(BM_HitBurstToTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
