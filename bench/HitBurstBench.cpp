@@ -280,24 +280,33 @@ void BM_HandOverAlone(benchmark::State& state) {
 }
 BENCHMARK(BM_HandOverAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
-// An item a worker waits on until the UI thread has handled it.
+// An item a worker waits on until the UI thread has handled it. A worker
+// that looks first checks a while (yielding) before it sleeps, as the
+// program's senders do; the UI thread then wakes only a worker that sleeps.
 class ItemWaiter {
  public:
+  explicit ItemWaiter(bool lookFirst) : lookFirst_(lookFirst) {}
   void Handled() {
     std::lock_guard<std::mutex> lock(mu_);
-    handled_ = true;
-    cv_.notify_one();
+    handled_.store(true, std::memory_order_release);
+    if (!lookFirst_ || sleeping_) cv_.notify_one();
   }
   void Wait() {
+    for (int i = 0; lookFirst_ && i < 200 && !handled_.load(std::memory_order_acquire); ++i)
+      std::this_thread::yield();
     std::unique_lock<std::mutex> lock(mu_);
-    cv_.wait(lock, [this] { return handled_; });
-    handled_ = false;
+    sleeping_ = true;
+    cv_.wait(lock, [this] { return handled_.load(std::memory_order_relaxed); });
+    sleeping_ = false;
+    handled_.store(false, std::memory_order_relaxed);
   }
 
  private:
+  const bool lookFirst_;
   std::mutex mu_;
   std::condition_variable cv_;
-  bool handled_ = false;
+  std::atomic<bool> handled_{false};
+  bool sleeping_ = false;
 };
 
 class ItemEvent final : public QEvent {
@@ -323,12 +332,14 @@ class ItemReceiver final : public QObject {
 // costs the UI thread in plain Qt, without the program: four threads of 250
 // items each post an item to an object of the UI thread and wait on a
 // condition variable until it was handled; /0 posts an event, /1 a queued
-// call (the window's kind of posting). The UI thread handles events as in the
+// call (the window's kind of posting), /2 a queued call to senders that look
+// a while before they sleep. The UI thread handles events as in the
 // window's burst and is timed the same way, beside the same base: the same
 // number of hit texts read into records. "clock_read_us" is the CPU time of
 // one read of the thread clock.
 void BM_BareQtWakeFloor(benchmark::State& state) {
-  const bool queuedCall = state.range(0) == 1;
+  const bool queuedCall = state.range(0) >= 1;
+  const bool lookFirst = state.range(0) == 2;
   ItemReceiver receiver;
   QTimer heartbeat;  // ends the last wait for events once the workers are done
   heartbeat.start(10);
@@ -346,7 +357,7 @@ void BM_BareQtWakeFloor(benchmark::State& state) {
     std::vector<std::thread> workers;
     for (int w = 0; w < kWorkers; ++w)
       workers.emplace_back([&] {
-        ItemWaiter waiter;
+        ItemWaiter waiter(lookFirst);
         for (int i = 0; i < kBurst / kWorkers; ++i) {
           if (queuedCall)
             QMetaObject::invokeMethod(&receiver, [&waiter] { waiter.Handled(); }, Qt::QueuedConnection);
@@ -369,7 +380,7 @@ void BM_BareQtWakeFloor(benchmark::State& state) {
   ReportPasses(state, passes, timer);
   state.counters["clock_read_us"] = clockReads / (static_cast<double>(state.iterations()) * (kClockReads + 1)) * 1e6;
 }
-BENCHMARK(BM_BareQtWakeFloor)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_BareQtWakeFloor)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 BENCHMARK(BM_HitBurstToTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
