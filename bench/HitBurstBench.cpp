@@ -117,6 +117,15 @@ double HandleEventsUntilDone(const std::atomic<int>& finished, long& passes, dou
   return busy;
 }
 
+// The first burst a window shows costs more than those after it (its first
+// balloons and scroll bars, the glyphs of the list's texts): reported apart,
+// per burst.
+void ReportFirstAndLater(benchmark::State& state, const char* name, double first, double all) {
+  const double later = static_cast<double>(state.iterations()) - 1;
+  state.counters[std::string(name) + "_first_ms"] = first * 1e3;
+  if (later > 0) state.counters[std::string(name) + "_later_ms"] = (all - first) / later * 1e3;
+}
+
 // Passes of the event loop per burst and the UI thread's CPU time per pass:
 // each pass is timed by two reads of the thread clock, which is a system call
 // here.
@@ -140,6 +149,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   }
   RatioTimer timer;
   double longestStall = 0;
+  double firstBurst = -1;
   long passes = 0;
   int serial = 0;
   for (auto _ : state) {
@@ -167,10 +177,12 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
     dlg.FlushHitDisplay();
     QCoreApplication::processEvents(QEventLoop::AllEvents);
     busy += RatioTimer::ThreadSeconds() - cpu;
+    if (firstBurst < 0) firstBurst = busy;
     timer.AddSubject(busy);
     timer.EndIteration(state);
   }
   timer.Report(state);
+  ReportFirstAndLater(state, "subject", firstBurst, timer.SubjectSeconds());
   state.counters["stall_ms"] = longestStall * 1e3;
   state.counters["hits"] = static_cast<double>(dlg.m_newHitCount);
   ReportPasses(state, passes, timer);
@@ -192,7 +204,7 @@ void BurstOnTheUiThread(benchmark::State& state, const std::string& agentId, con
   dlg.m_Agents.push_back(agent);
   RatioTimer timer;
   int serial = 0;
-  double ahead = 0, filing = 0, display = 0;
+  double ahead = 0, filing = 0, display = 0, firstDisplay = -1;
   for (auto _ : state) {
     std::vector<std::string> texts;
     for (int i = 0; i < kBurst; ++i) texts.push_back(BurstHit(serial++, agent->ID));
@@ -204,6 +216,7 @@ void BurstOnTheUiThread(benchmark::State& state, const std::string& agentId, con
     const double d = RatioTimer::ThreadSeconds() - t;
     filing += f;
     display += d;
+    if (firstDisplay < 0) firstDisplay = d;
     timer.AddSubject(f + d);
     timer.EndIteration(state);
   }
@@ -212,6 +225,7 @@ void BurstOnTheUiThread(benchmark::State& state, const std::string& agentId, con
   if (reportAhead) state.counters["prepare_ms"] = ahead / n * 1e3;
   state.counters["filing_ms"] = filing / n * 1e3;
   state.counters["display_ms"] = display / n * 1e3;
+  ReportFirstAndLater(state, "display", firstDisplay, display);
 }
 
 // The same burst filed on the UI thread itself, without workers: what the
