@@ -4,7 +4,9 @@
 // ("subject_ms", its thread CPU time), its longest single stall
 // ("stall_ms", CPU time of one pass of the event loop), and beside it the
 // bare cost of reading the same 1,000 hit texts into records ("base_ms"), in
-// the same run. "ratio" = subject / base.
+// the same run. "ratio" = subject / base. "passes" counts the passes of the
+// event loop per burst, "pass_us" is the subject per pass; the bare floor of
+// a sender waiting for its item (BM_BareQtWakeFloor) is measured the same way.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTableView>
