@@ -103,10 +103,23 @@ void ReadBare(const std::vector<std::string>& texts) {
   }
 }
 
+// How the UI thread's CPU time in a burst is taken: each pass of the event
+// loop apart (as the window's figure is taken; each pass then also pays
+// about one read of the thread clock, a system call here), or the whole
+// burst at once (two reads in all), which shows what those reads cost.
+enum class PassTiming { kEachPass, kWhole };
+
 // The UI thread's side of a burst: it handles events, waiting for them
 // without spinning, until all workers are done. Returns its CPU seconds in
-// the passes of the event loop; counts the passes and keeps the longest.
-double HandleEventsUntilDone(const std::atomic<int>& finished, long& passes, double* longestStall = nullptr) {
+// the passes of the event loop; counts the passes and, timed pass by pass,
+// keeps the longest.
+double HandleEventsUntilDone(const std::atomic<int>& finished, long& passes, PassTiming timing,
+                             double* longestStall = nullptr) {
+  if (timing == PassTiming::kWhole) {
+    const double start = RatioTimer::ThreadSeconds();
+    for (; finished.load() < kWorkers; ++passes) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return RatioTimer::ThreadSeconds() - start;
+  }
   double busy = 0;
   while (finished.load() < kWorkers) {
     const double cpu = RatioTimer::ThreadSeconds();
@@ -136,7 +149,7 @@ void ReportPasses(benchmark::State& state, long passes, const RatioTimer& timer)
   if (passes > 0) state.counters["pass_us"] = timer.SubjectSeconds() / static_cast<double>(passes) * 1e6;
 }
 
-void BM_HitBurstToTheWindow(benchmark::State& state) {
+void WindowBurst(benchmark::State& state, PassTiming timing) {
   SetUpBurstWindowSettings();
   TamaroDlg dlg;
   ShowWindow(dlg);
@@ -172,7 +185,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
       });
     // The UI thread waits for events without spinning; its CPU time is
     // what handling the burst cost it.
-    double busy = HandleEventsUntilDone(finished, passes, &longestStall);
+    double busy = HandleEventsUntilDone(finished, passes, timing, &longestStall);
     for (std::thread& t : workers) t.join();
     // The display of the burst's last hits belongs to it as well.
     const double cpu = RatioTimer::ThreadSeconds();
@@ -185,7 +198,7 @@ void BM_HitBurstToTheWindow(benchmark::State& state) {
   }
   timer.Report(state);
   ReportFirstAndLater(state, "subject", firstBurst, timer.SubjectSeconds());
-  state.counters["stall_ms"] = longestStall * 1e3;
+  if (timing == PassTiming::kEachPass) state.counters["stall_ms"] = longestStall * 1e3;
   state.counters["hits"] = static_cast<double>(dlg.m_newHitCount);
   ReportPasses(state, passes, timer);
   TerminateFlag().store(false);
@@ -267,7 +280,7 @@ BENCHMARK(BM_HitBurstFiledAfterPrepare)->UseManualTime()->Unit(benchmark::kMilli
 
 // The hand-over alone: four workers hand 1,000 empty tasks to the UI
 // thread through the window's kind of posting.
-void BM_HandOverAlone(benchmark::State& state) {
+void HandOverBurst(benchmark::State& state, PassTiming timing) {
   QObject context;
   QTimer heartbeat;  // ends the last wait for events once the workers are done
   heartbeat.start(10);
@@ -286,7 +299,7 @@ void BM_HandOverAlone(benchmark::State& state) {
         for (int i = 0; i < kBurst / kWorkers; ++i) handOver.Deliver([] {});
         ++finished;
       });
-    const double busy = HandleEventsUntilDone(finished, passes);
+    const double busy = HandleEventsUntilDone(finished, passes, timing);
     for (std::thread& t : workers) t.join();
     timer.AddSubject(busy);
     timer.EndIteration(state);
@@ -294,7 +307,11 @@ void BM_HandOverAlone(benchmark::State& state) {
   timer.Report(state);
   ReportPasses(state, passes, timer);
 }
+void BM_HandOverAlone(benchmark::State& state) { HandOverBurst(state, PassTiming::kEachPass); }
 BENCHMARK(BM_HandOverAlone)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+// The same, timed as a whole.
+void BM_HandOverAloneWhole(benchmark::State& state) { HandOverBurst(state, PassTiming::kWhole); }
+BENCHMARK(BM_HandOverAloneWhole)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 // An item a worker waits on until the UI thread has handled it. A worker
 // that looks first checks a while (yielding) before it sleeps, as the
@@ -347,15 +364,16 @@ class ItemReceiver final : public QObject {
 // What the rule "each sender waits until the UI thread has handled its item"
 // costs the UI thread in plain Qt, without the program: four threads of 250
 // items each post an item to an object of the UI thread and wait on a
-// condition variable until it was handled; /0 posts an event, /1 a queued
-// call (the window's kind of posting), /2 a queued call to senders that look
-// a while before they sleep. The UI thread handles events as in the
-// window's burst and is timed the same way, beside the same base: the same
-// number of hit texts read into records. "clock_read_us" is the CPU time of
-// one read of the thread clock.
+// condition variable until it was handled. First argument: 0 posts an event,
+// 1 a queued call (the window's kind of posting), 2 a queued call to senders
+// that look a while before they sleep. The UI thread handles events as in the
+// window's burst; second argument: 0 timed as the window's burst is, 1 timed
+// as a whole. Beside it the same base: the same number of hit texts read into
+// records. "clock_read_us" is the CPU time of one read of the thread clock.
 void BM_BareQtWakeFloor(benchmark::State& state) {
   const bool queuedCall = state.range(0) >= 1;
   const bool lookFirst = state.range(0) == 2;
+  const PassTiming timing = state.range(1) == 1 ? PassTiming::kWhole : PassTiming::kEachPass;
   ItemReceiver receiver;
   QTimer heartbeat;  // ends the last wait for events once the workers are done
   heartbeat.start(10);
@@ -383,7 +401,7 @@ void BM_BareQtWakeFloor(benchmark::State& state) {
         }
         ++finished;
       });
-    const double busy = HandleEventsUntilDone(finished, passes);
+    const double busy = HandleEventsUntilDone(finished, passes, timing);
     for (std::thread& t : workers) t.join();
     timer.AddSubject(busy);
     timer.EndIteration(state);
@@ -396,9 +414,13 @@ void BM_BareQtWakeFloor(benchmark::State& state) {
   ReportPasses(state, passes, timer);
   state.counters["clock_read_us"] = clockReads / (static_cast<double>(state.iterations()) * (kClockReads + 1)) * 1e6;
 }
-BENCHMARK(BM_BareQtWakeFloor)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+BENCHMARK(BM_BareQtWakeFloor)->ArgsProduct({{0, 1, 2}, {0, 1}})->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
+void BM_HitBurstToTheWindow(benchmark::State& state) { WindowBurst(state, PassTiming::kEachPass); }
 BENCHMARK(BM_HitBurstToTheWindow)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
+// The same burst, the UI thread's time taken as a whole.
+void BM_HitBurstToTheWindowWhole(benchmark::State& state) { WindowBurst(state, PassTiming::kWhole); }
+BENCHMARK(BM_HitBurstToTheWindowWhole)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(8);
 
 }  // namespace
 
