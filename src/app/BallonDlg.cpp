@@ -50,6 +50,9 @@ BallonDlg::BallonDlg(BallonManager& manager, const ApplicationConfig& settings)
       manager_(manager),
       settings_(settings) {
   setAttribute(Qt::WA_ShowWithoutActivating);
+  // DrawBalloon fills every pixel first, so Qt need not clear the window
+  // before each painting.
+  setAttribute(Qt::WA_OpaquePaintEvent);
   setFocusPolicy(Qt::NoFocus);
   setFixedSize(kBalloonWidth, kBalloonHeight);
   setCursor(Qt::PointingHandCursor);

@@ -52,7 +52,8 @@ class BallonDlg : public QWidget {
   const CarContainerPtr& Hit() const { return hit_; }
   const BalloonPlace& Place() const { return place_; }
 
-  // Paints the balloon of the vehicle into a 300 x 100 area.
+  // Paints the balloon of the vehicle into a 300 x 100 area, every pixel of
+  // it (the window is not cleared before).
   void DrawBalloon(QPainter& p) const;
   // The flat background of the balloon's inner area (not used by the painting).
   void FillGradient(QPainter& p) const;

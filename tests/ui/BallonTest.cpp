@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 #include "app/HitReception.h"
@@ -223,9 +224,9 @@ TEST(BallonDlgTexts, TitleAndDetails) {
   EXPECT_EQ(BallonDlg::GetDetailText(*hit), "24.990 €\nEZ: 04/18\n61.000 km\n150 kW\nLimousine");
 }
 
-QImage Paint(BallonDlg& balloon) {
+QImage Paint(BallonDlg& balloon, const QColor& ground = Qt::black) {
   QImage image(kBalloonWidth, kBalloonHeight, QImage::Format_RGB32);
-  image.fill(Qt::black);
+  image.fill(ground);
   QPainter p(&image);
   balloon.DrawBalloon(p);
   return image;
@@ -272,6 +273,43 @@ TEST(BallonDlgPainting, TitleDetailsNewMarkAndCross) {
   EXPECT_EQ(p2.pixelColor(33, 50), QColor(Qt::white));
   EXPECT_LT(Luminance(DarkestPixel(p2, QRect(66, 10, 200, 12))), 0.1);
   EXPECT_EQ(p2.pixelColor(1, 1), QColor(255, 180, 180));  // private seller's frame
+}
+
+}  // namespace
+
+namespace {
+
+// The window is not cleared before it is painted: whatever lay beneath must
+// not show through anywhere, and the window shows what DrawBalloon paints.
+TEST(BallonDlgPainting, CoversTheWholeWindow) {
+  LogoTable::LoadAll();
+  ApplicationConfig config;
+  config.markprivatesearch = true;
+  BallonManager manager(config);
+  manager.UpdateTaskbarRect(false, {0, 0, 800, 600});
+  struct Case {
+    const char* name;
+    std::function<void(CarContainer&)> change;
+  };
+  const Case cases[] = {
+      {"logo, title, details, NEU", [](CarContainer& h) { h.justAd = 1; }},
+      {"private seller's frame", [](CarContainer& h) { h.privat = 1; }},
+      {"no logo, no title", [](CarContainer& h) { h.Make.clear(), h.Boerse.clear(), h.Autoname.clear(); }},
+      {"title wider than the box", [](CarContainer& h) { h.Autoname = std::string(30, 'W'); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CarContainerPtr hit = Vehicle("Mercedes-Benz E 220 d T-Modell");
+    c.change(*hit);
+    manager.ShowBalloon(hit);
+    BallonDlg& balloon = *manager.OpenBalloons().back();
+    const QImage onBlack = Paint(balloon, Qt::black);
+    EXPECT_EQ(onBlack, Paint(balloon, QColor(255, 0, 255)));
+    EXPECT_EQ(balloon.grab().toImage().convertToFormat(QImage::Format_RGB32), onBlack);
+  }
+  // Without a vehicle: the empty framed box.
+  BallonDlg empty(manager, config);
+  EXPECT_EQ(Paint(empty, Qt::black), Paint(empty, QColor(0, 255, 0)));
 }
 
 }  // namespace
