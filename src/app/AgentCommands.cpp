@@ -37,6 +37,7 @@
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
 #include "platform/TextCodec.h"
+#include "ui/CaptionSizeHeader.h"
 #include "ui/DialogStyle.h"
 #include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
@@ -72,6 +73,7 @@ namespace {
 class HintTable : public QTableView {
  public:
   HintTable(QWidget* parent, QString hint) : QTableView(parent), hint_(std::move(hint)) {
+    CaptionSizeHeader::InstallOn(this);
     setSelectionMode(QAbstractItemView::ExtendedSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setShowGrid(false);

@@ -1,5 +1,8 @@
 #include "app/MainArtwork.h"
 
+#include <mutex>
+
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -99,31 +102,7 @@ QPixmap Rows(bool framed) {
   return pm;
 }
 
-QPixmap AuctionLogo() {
-  QPixmap pm = Blank(97, 33);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  QLinearGradient g(0, 0, 0, 33);
-  g.setColorAt(0, QColor(28, 64, 140));
-  g.setColorAt(1, QColor(14, 40, 100));
-  p.setPen(Qt::NoPen);
-  p.setBrush(g);
-  p.drawRoundedRect(QRectF(0, 0, 97, 33), 4, 4);
-  p.setBrush(QColor(240, 180, 30));
-  p.drawRect(QRectF(0, 27, 97, 3));
-  QFont big(QStringLiteral("Arial"));
-  big.setPixelSize(17);
-  big.setBold(true);
-  p.setFont(big);
-  p.setPen(Qt::white);
-  p.drawText(QRectF(6, 1, 40, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("BCA"));
-  QFont small(QStringLiteral("Arial"));
-  small.setPixelSize(9);
-  p.setFont(small);
-  p.drawText(QRectF(46, 2, 49, 12), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Auto-"));
-  p.drawText(QRectF(46, 12, 49, 12), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("auktionen"));
-  return pm;
-}
+QPixmap AuctionLogo() { return QPixmap::fromImage(AuctionLogoImage()); }
 
 QPixmap ClearFilter() {
   QPixmap pm = Blank(18, 18);
@@ -152,6 +131,46 @@ QPixmap MainSkinPixmap(int skin) {
     case SKIN_CLEARFILTER: return ClearFilter();
     default: return {};
   }
+}
+
+void PaintAuctionLogo(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing);
+  QLinearGradient g(0, 0, 0, 33);
+  g.setColorAt(0, QColor(28, 64, 140));
+  g.setColorAt(1, QColor(14, 40, 100));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawRoundedRect(QRectF(0, 0, 97, 33), 4, 4);
+  p.setBrush(QColor(240, 180, 30));
+  p.drawRect(QRectF(0, 27, 97, 3));
+  QFont big(QStringLiteral("Arial"));
+  big.setPixelSize(17);
+  big.setBold(true);
+  p.setFont(big);
+  p.setPen(Qt::white);
+  p.drawText(QRectF(6, 1, 40, 24), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("BCA"));
+  QFont small(QStringLiteral("Arial"));
+  small.setPixelSize(9);
+  p.setFont(small);
+  p.drawText(QRectF(46, 2, 49, 12), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Auto-"));
+  p.drawText(QRectF(46, 12, 49, 12), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("auktionen"));
+}
+
+QImage DrawAuctionLogo() {
+  // The format a transparent pixmap paints in: the same pixels on any thread.
+  QImage image(kAuctionLogoSize, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QPainter p(&image);
+  PaintAuctionLogo(p);
+  p.end();
+  return image;
+}
+
+const QImage& AuctionLogoImage() {
+  static std::once_flag drawn;
+  static QImage logo;
+  std::call_once(drawn, [] { logo = DrawAuctionLogo(); });
+  return logo;
 }
 
 QPixmap ProgramIconPixmap(int size) {

@@ -3,7 +3,11 @@
 // the skins of the toggle, auctions and filter buttons, named by the ids the
 // buttons' skins had.
 #include <QIcon>
+#include <QImage>
 #include <QPixmap>
+#include <QSize>
+
+class QPainter;
 
 enum MainSkin {
   SKIN_BALLOON_ON = 188,    // green speech bubble, 36 x 36
@@ -17,6 +21,16 @@ enum MainSkin {
 };
 
 QPixmap MainSkinPixmap(int skin);
+// The auction logo (SKIN_AUCTIONS): drawn once for the process, on whichever
+// thread asks first; a thread that asks meanwhile waits for that drawing.
+// The start-up's font thread asks ahead of the window (main).
+const QImage& AuctionLogoImage();
+// The auction logo drawn anew into an image, on any thread.
+QImage DrawAuctionLogo();
+// Paints the auction logo with its top left at (0, 0) on a transparent device
+// of kAuctionLogoSize.
+inline constexpr QSize kAuctionLogoSize(97, 33);
+void PaintAuctionLogo(QPainter& p);
 // The program icon at the given edge length.
 QPixmap ProgramIconPixmap(int size);
 // The program icon in its four sizes; painted on the first call (UI thread).

@@ -57,6 +57,7 @@
 #include "resultlist/CZRListCtrl.h"
 #include "ui/BandedScrollBar.h"
 #include "ui/CColorStatic.h"
+#include "ui/CaptionSizeHeader.h"
 #include "ui/COwnMenu.h"
 #include "ui/DialogStyle.h"
 #include "ui/FileDialogs.h"
@@ -167,6 +168,7 @@ namespace {
 class HintTree : public QTreeView {
  public:
   HintTree(QWidget* parent, QString hint) : QTreeView(parent), hint_(std::move(hint)) {
+    CaptionSizeHeader::InstallOn(this);
     setRootIsDecorated(false);
     setUniformRowHeights(true);
     setVerticalScrollBar(new BandedScrollBar(Qt::Vertical, this));
@@ -276,9 +278,11 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   ViewConfig::SetAuctionDialogDefaults();
   ViewConfig::SetParkdeckListViewDefaults();
   ViewConfig::SetParkdeckDialogDefaults();
-  BuildControls();
+  // The menus measure no text: they are built while the font thread fills
+  // the font database, which the lists' first caption waits for.
   holdCommandRefresh_ = true;  // one refresh once every command is attached
   BuildMenus();
+  BuildControls();
 
   AttachCommand(IDC_BALLOONBUTTON, [this] { OnToggleBalloon(); });
   AttachCommand(IDC_SOUNDBUTTON, [this] { OnToggleSound(); });

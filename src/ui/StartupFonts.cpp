@@ -21,8 +21,12 @@ void SetUpFonts() {
 
 StartupFonts::~StartupFonts() { Finish(); }
 
-void StartupFonts::Start() {
-  if (!thread_.joinable()) thread_ = std::thread(SetUpFonts);
+void StartupFonts::Start(std::function<void()> then) {
+  if (thread_.joinable()) return;
+  thread_ = std::thread([then = std::move(then)] {
+    SetUpFonts();
+    if (then) then();
+  });
 }
 
 void StartupFonts::Finish() {

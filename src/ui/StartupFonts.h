@@ -6,7 +6,10 @@
 // families. Qt keeps all of that for every thread; its font database lock
 // makes a UI thread that needs a font meanwhile wait for the set-up instead
 // of doing it twice. The fonts chosen are the same as without the thread.
+// A start-up step of the window's that only draws text into an image (the
+// auction logo) may come along and run after the fonts on the same thread.
 // Owned by main() and used on the UI thread only.
+#include <functional>
 #include <thread>
 
 class StartupFonts {
@@ -17,8 +20,10 @@ class StartupFonts {
   StartupFonts& operator=(const StartupFonts&) = delete;
 
   // Starts the thread. Call once the QApplication exists and has its program
-  // font. The environment must not change while the thread runs.
-  void Start();
+  // font. The environment must not change while the thread runs. `then`, if
+  // given, runs on the thread once the fonts are set up; it must be safe on
+  // any thread (images and fonts only, no widgets, no pixmaps).
+  void Start(std::function<void()> then = {});
   // Waits for the thread; called before the event loop runs, and in any case
   // before the QApplication goes. Harmless when not started or already done.
   void Finish();

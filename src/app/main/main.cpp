@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
   ApplyProgramFont(app);
   // Fonts are set up on their own thread meanwhile; done before the event loop.
   StartupFonts fonts;
-  fonts.Start();
+  fonts.Start([] { (void)AuctionLogoImage(); });
   InstallProgramStyle(app);
   app.setWindowIcon(ProgramIcon());
   static SystemSoundPlayer soundPlayer;
