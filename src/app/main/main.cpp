@@ -7,15 +7,15 @@
 #include <time.h>
 
 #include "app/MainArtwork.h"
+#include "app/ProgramSearchUrls.h"
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
-#include "core/UserMessage.h"
 #include "core/Logger.h"
+#include "core/UserMessage.h"
 #include "platform/BrowserDetector.h"
 #include "platform/Clock.h"
 #include "platform/SoundPlayer.h"
-#include "app/ProgramSearchUrls.h"
 #include "search/URLCreator.h"
 #include "ui/DialogStyle.h"
 #include "ui/ProgramStyle.h"
