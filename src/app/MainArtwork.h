@@ -25,11 +25,12 @@ QPixmap MainSkinPixmap(int skin);
 // thread asks first; a thread that asks meanwhile waits for that drawing.
 // The start-up's font thread asks ahead of the window (main).
 const QImage& AuctionLogoImage();
+// The auction logo's size in pixels.
+inline constexpr QSize kAuctionLogoSize(97, 33);
 // The auction logo drawn anew into an image, on any thread.
 QImage DrawAuctionLogo();
 // Paints the auction logo with its top left at (0, 0) on a transparent device
 // of kAuctionLogoSize.
-inline constexpr QSize kAuctionLogoSize(97, 33);
 void PaintAuctionLogo(QPainter& p);
 // The program icon at the given edge length.
 QPixmap ProgramIconPixmap(int size);
