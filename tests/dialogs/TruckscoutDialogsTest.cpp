@@ -22,6 +22,7 @@
 #include "dialogs/truckscout/dlg_truckscout_auflieger.h"
 #include "dialogs/truckscout/dlg_truckscout_bau.h"
 #include "dialogs/truckscout/dlg_truckscout_busse.h"
+#include "dialogs/truckscout/TruckscoutLists.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
 #include "platform/FsPath.h"
 #include "search/TruckscoutURLCreator.h"
@@ -363,4 +364,109 @@ TEST_F(TruckscoutDialogs, Screenshots) {
     EXPECT_TRUE(shot.save(ScreenshotPath(QString::fromLatin1("dlg_truckscout_%1.png").arg(QLatin1String(k->name)))));
     EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB)) << k->name;
   }
+}
+
+// Every list as the dealer sees it, in order: the dialogs' own lists from
+// their descriptions, the shared ones by name.
+TEST_F(TruckscoutDialogs, EachListOffersItsEntriesInOrder) {
+  using L = std::vector<std::string>;
+  const auto shared = [](std::span<const char* const> e) { return L(e.begin(), e.end()); };
+  const L truckBodies = {
+      "(beliebig)", "Abschlepp", "Anbau-/Aufbauteil/Kran", "Arbeitsbühne", "Autokran", "Autotransporter",
+      "Betonmischer", "Betonpumpe", "Fahrgestell", "Getränkeaufbau", "Holztransporter", "Jumbo", "Kipper",
+      "Kipper 3-Seiten", "Kipper Abroller", "Kipper Absetzer", "Koffer", "Kompletter Zug",
+      "Kühl-/Iso-/Frischdienstkoffer", "Oldtimer", "Pritsche offen", "Pritsche/Plane", "Siloaufbau", "Sonstige",
+      "Sonstiger Sonderaufbau", "Tankaufbau", "Viehtransporter", "Wechselfahrgestell"};
+  const L truckWeights = {"(beliebig)", "0", "7.500", "12.000", "18.000", "26.000", "32.000"};
+  const L semiBodies = {"(beliebig)", "Arbeitsbühne", "Autotransporter", "Betonmischer", "Fahrgestell",
+                        "Getränkeaufbau", "Holztransporter", "Isokoffer", "Kipper", "Kipper 3-Seiten", "Koffer",
+                        "Kühl-/Iso-/Frischdienstkoffer", "Pritsche offen", "Pritsche/Plane", "Siloaufbau",
+                        "Sonderfahrzeuge", "Sonstige", "Tankaufbau", "Tieflader", "Viehtransporter", "Walkingfloor",
+                        "Wechselfahrgestell"};
+  const L machines = {
+      "(beliebig)", "Abbruchwerkzeug", "Arb.bühnen Scheren", "Arb.bühnen Selbstf.", "Arb.bühnen Sonstige",
+      "Arb.bühnen Spezial", "Asphaltfräse", "Asphaltmischanlage", "Autokran", "Baggerlader", "Baukran",
+      "Betonmischanlage", "Betonpumpe", "Bodenstabilisierer", "Bohrgeräte", "Dumper", "Estrichpumpe", "Fertiger",
+      "Grader", "Kettenbagger", "Kompaktlader", "Kompaktor", "Kompressor", "Leiter/Gerüst", "Mehrzweckgerät",
+      "Minibagger", "Minidumper", "Mobilbagger", "Radlader", "Ramm- und Ziehgerät", "Raupe", "Raupe/Dozer",
+      "Raupen Bagger", "Rüttel & Stampfer ", "Rüttel/Vibrationsplatten", "Seilbagger", "Sieb/Brechanlage",
+      "Siebanlage", "Sonstige", "Stromgenerator", "Teleskoplader", "Walze"};
+  const L machinePricesTo = {"(beliebig)", "1.000",  "2.500",  "5.000",  "7.500",  "10.000",
+                             "15.000",     "20.000", "25.000", "30.000", "40.000", "50.000",
+                             "60.000",     "80.000", "100.000", "150.000"};
+  L machinePricesFrom = machinePricesTo;
+  machinePricesFrom.insert(machinePricesFrom.begin() + 1, "0");
+  const L hours = {"(beliebig)", "0", "5.000", "10.000", "20.000"};
+  const L busTypes = {"(beliebig)", "Doppeldecker", "Gelenkbus", "Kleinbus", "Kombibus",
+                      "Reisebus",   "Sonstige",     "Stadtbus",  "Überlandbus"};
+  const L busColours = {"(beliebig)", "Beige", "Blau", "Bronze", "Dunkel Rot", "Gelb", "Gold", "Grau",
+                        "Grau-Schwarz", "Grün", "Hellblau", "Hellgrün", "Orange", "Rot", "Schwarz", "Silber",
+                        "Violett", "Weiß", "Sonstige"};
+  const L busWeights = {"(beliebig)", "0", "2.800", "3.500", "12.000", "18.000", "26.000"};
+  const L semiWeightsTo = {"(beliebig)", "2.800", "3.500", "7.500", "12.000", "18.000", "26.000", "32.000", "39.000"};
+  L semiWeightsFrom = semiWeightsTo;
+  semiWeightsFrom.insert(semiWeightsFrom.begin() + 1, "0");
+  using namespace truckscout;
+  struct Case {
+    const DialogKind* kind;
+    int id;
+    L entries;
+  };
+  const Case cases[] = {
+      {&Truck(), 1026, truckBodies},
+      {&Truck(), 1027, truckWeights},
+      {&Truck(), 1028, truckWeights},
+      {&Truck(), 1020, {"(beliebig)", "Nahverkehr", "Fernverkehr", "Sonstige"}},
+      {&Truck(), 1021, {"(beliebig)", "mechanisch", "Halbautomaten", "Vollautomaten", "Wandler", "Hydrostat", "Sonstige"}},
+      {&Truck(), 1009, shared(PriceList())},
+      {&Truck(), 1015, shared(PowerList())},
+      {&Truck(), 1032, shared(MileageList())},
+      {&Truck(), 1038, shared(AxleList())},
+      {&Truck(), 1019, shared(EmissionList())},
+      {&Truck(), 1022, shared(SellerList())},
+      {&Truck(), 1080, shared(RadiusList())},
+      {&Truck(), 1030, shared(AdAgeList())},
+      {&Semi(), 1026, semiBodies},
+      {&Semi(), 1027, semiWeightsFrom},
+      {&Semi(), 1028, semiWeightsTo},
+      {&Semi(), 1022, shared(ColourList())},
+      {&Semi(), 1010, shared(PriceList())},
+      {&Semi(), 1031, shared(SellerList())},
+      {&Machine(), 1026, machines},
+      {&Machine(), 1009, machinePricesFrom},
+      {&Machine(), 1010, machinePricesTo},
+      {&Machine(), 1317, hours},
+      {&Machine(), 1318, hours},
+      {&Machine(), 1031, shared(MileageList())},
+      {&Machine(), 1035, shared(SellerList())},
+      {&Bus(), 1024, busTypes},
+      {&Bus(), 1022, busColours},
+      {&Bus(), 1274, busWeights},
+      {&Bus(), 1275, busWeights},
+      {&Bus(), 1018, {"(beliebig)", "Benzin", "Diesel", "Electric", "Gas", "Sonstige"}},
+      {&Bus(), 1047, {"(beliebig)", "automatisch", "mechanisch", "sonstige"}},
+      {&Bus(), 1016, shared(PowerList())},
+      {&Bus(), 1034, shared(EmissionList())},
+      {&Bus(), 1036, shared(SellerList())},
+  };
+  for (const Case& c : cases) {
+    const auto d = Open(*c.kind);
+    EXPECT_EQ(d->Form().Entries(c.id), c.entries) << c.kind->name << " " << c.id;
+  }
+  // Both registration lists and the country list in every dialog.
+  for (const DialogKind* k : AllKinds()) {
+    const auto d = Open(*k);
+    EXPECT_EQ(d->Form().Entries(1012), RegistrationYears(host)) << k->name;
+    EXPECT_EQ(d->Form().Entries(1013), RegistrationYears(host)) << k->name;
+    EXPECT_EQ(d->Form().Entries(1173).size(), CountryList().size()) << k->name;
+  }
+}
+
+TEST(TruckscoutSellerRow, TheSellerRuleNeedsAFlagAndAList) {
+  const char* const entries[] = {"(beliebig)", "Gewerblicher Anbieter", "Privater Anbieter"};
+  const FieldBinding textField[] = {{.id = 1, .kind = ControlKind::List, .rule = FieldRule::Seller, .field = "Land",
+                                     .list = {entries}}};
+  EXPECT_EQ(CheckBindingTable(textField), std::vector<std::string>{"control 1: the seller rule needs a flag"});
+  const FieldBinding edit[] = {{.id = 2, .kind = ControlKind::Edit, .rule = FieldRule::Seller, .field = "NurHaendler"}};
+  EXPECT_EQ(CheckBindingTable(edit), std::vector<std::string>{"control 2: the rule does not fit the control"});
 }
