@@ -195,6 +195,7 @@ TEST_F(TruckscoutDialogs, UnreadCriteriaAreTheOnesTheSearchAddressLeavesOut) {
       return a.searchUrl;
     };
     const std::string plain = urlOf(base);
+    const std::vector<CriterionLabel> labels = TruckscoutAgentDialog::LabelsOf(k->tables);
     for (const FieldBinding& row : k->tables.spec.fields) {
       if (!IsCriterion(row)) continue;
       std::vector<suchparameter> variants;
@@ -212,13 +213,13 @@ TEST_F(TruckscoutDialogs, UnreadCriteriaAreTheOnesTheSearchAddressLeavesOut) {
       }
       bool read = false;
       for (const suchparameter& v : variants) read = read || urlOf(v) != plain;
-      const int label = LabelOfCriterion(row.id, k->tables.labels);
+      const int label = LabelOfCriterion(row.id, labels);
       const QWidget* w = FindControl<QWidget>(d.get(), label);
       ASSERT_NE(w, nullptr) << k->name << " label " << label;
       EXPECT_EQ(IsMarkedUnread(w), !read) << k->name << " " << row.field << " (control " << row.id << ")";
     }
     // Labels of the name and the notifications stay black.
-    EXPECT_FALSE(IsMarkedUnread(FindControl<QWidget>(d.get(), LabelOfCriterion(1121, k->tables.labels))));
+    EXPECT_FALSE(IsMarkedUnread(FindControl<QWidget>(d.get(), LabelOfCriterion(1121, labels))));
     EXPECT_FALSE(IsMarkedUnread(FindControl<QWidget>(d.get(), 1094)));
   }
 }
@@ -469,4 +470,27 @@ TEST(TruckscoutSellerRow, TheSellerRuleNeedsAFlagAndAList) {
   EXPECT_EQ(CheckBindingTable(textField), std::vector<std::string>{"control 1: the seller rule needs a flag"});
   const FieldBinding edit[] = {{.id = 2, .kind = ControlKind::Edit, .rule = FieldRule::Seller, .field = "NurHaendler"}};
   EXPECT_EQ(CheckBindingTable(edit), std::vector<std::string>{"control 2: the rule does not fit the control"});
+}
+
+// A step of OK that fails: the kit's error handler writes the dialog's place
+// to the error log, shows the error, files nothing and keeps the dialog open
+// - for the construction-machine and bus dialogs as for the other two.
+TEST_F(TruckscoutDialogs, AFailedStepOfOkIsLoggedShownAndFilesNothing) {
+  ScopedDataDir data;
+  ASSERT_TRUE(CreateDataFolders());
+  const bool wasOn = TheLogger().WritesErrorLog();
+  TheLogger().SetWriteErrorLog(1);
+  for (const DialogKind* k : AllKinds()) {
+    host = RecordingAgentDialogHost();
+    host.throwInDerive = true;
+    const auto d = Open(*k);
+    d->OnOK();
+    EXPECT_TRUE(host.agents.empty()) << k->name;
+    EXPECT_TRUE(host.started.empty()) << k->name;
+    EXPECT_TRUE(d->ResultId().empty()) << k->name;
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Fehler|Schritt fehlgeschlagen"}) << k->name;
+    const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / "errorlog.txt");
+    EXPECT_NE(log.find(std::string(k->tables.spec.className) + "::OnOK"), std::string::npos) << k->name;
+  }
+  TheLogger().SetWriteErrorLog(wasOn ? 1 : 0);
 }

@@ -9,6 +9,7 @@
 // and starts the TruckScout24 search thread. Modal, UI thread.
 #include <span>
 #include <string>
+#include <vector>
 
 #include "dialogs/common/AgentDialog.h"
 #include "dialogs/common/UnreadCriteria.h"
@@ -16,7 +17,7 @@
 
 struct TruckscoutDialogTables {
   const AgentDialogSpec& spec;
-  std::span<const CriterionLabel> labels;
+  std::span<const CriterionLabel> labels;  // the dialog's own; see LabelsOf
   std::span<const int> unread;
 };
 
@@ -30,6 +31,11 @@ class TruckscoutAgentDialog : public AgentDialog {
                        kGross = 1156, kNet = 1157;
 
   TruckscoutAgentDialog(AgentDialogHost& host, const TruckscoutDialogTables& tables, QWidget* parent);
+
+  // The label of each criterion control: the dialog's own rows first, then
+  // those of the controls and labels the family shares (name, make, model,
+  // price, registration, country, post code, ad age, recipient).
+  static std::vector<CriterionLabel> LabelsOf(const TruckscoutDialogTables& tables);
 
  protected:
   std::string CheckForm() const override;

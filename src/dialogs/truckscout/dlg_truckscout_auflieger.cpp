@@ -88,12 +88,8 @@ const LabelBinding kLabels[] = {
 };
 
 const CriterionLabel kCriterionLabels[] = {
-    {D::kName, kNameLabel},      {D::kMake, kMakeLabel},       {D::kModel, kModelLabel},
-    {kBody, kBodyLabel},         {D::kPriceFrom, kPriceLabel}, {D::kPriceTo, kPriceLabel},
-    {D::kRegFrom, kRegLabel},    {D::kRegTo, kRegLabel},       {kWeightFrom, kWeightLabel},
-    {kWeightTo, kWeightLabel},   {kColour, kColourLabel},      {kAxles, kAxlesLabel},
-    {kSeller, kSellerLabel},     {D::kCountry, kCountryLabel}, {D::kPostCode, kPostCodeLabel},
-    {D::kRadius, kRadiusLabel},  {D::kAdAge, kAdAgeLabel},     {D::kRecipient, kRecipientLabel},
+    {kBody, kBodyLabel}, {kWeightFrom, kWeightLabel}, {kWeightTo, kWeightLabel}, {kColour, kColourLabel},
+    {kAxles, kAxlesLabel}, {kSeller, kSellerLabel}, {D::kRadius, kRadiusLabel},
 };
 
 // Stored with the agent, read by neither the semi-trailer search address nor

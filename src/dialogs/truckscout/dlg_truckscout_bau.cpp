@@ -99,18 +99,14 @@ const LabelBinding kLabels[] = {
 };
 
 const CriterionLabel kCriterionLabels[] = {
-    {D::kName, kNameLabel},      {D::kMake, kMakeLabel},       {D::kModel, kModelLabel},
-    {kMachine, kMachineLabel},   {D::kPriceFrom, kPriceLabel}, {D::kPriceTo, kPriceLabel},
-    {D::kRegFrom, kRegLabel},    {D::kRegTo, kRegLabel},       {kKmFrom, kKmLabel},
-    {kKmTo, kKmLabel},           {kHoursFrom, kHoursLabel},    {kHoursTo, kHoursLabel},
-    {kSeller, kSellerLabel},     {D::kCountry, kCountryLabel}, {D::kPostCode, kPostCodeLabel},
-    {D::kRadius, kRadiusLabel},  {D::kAdAge, kAdAgeLabel},     {D::kRecipient, kRecipientLabel},
+    {kMachine, kMachineLabel}, {kKmFrom, kKmLabel}, {kKmTo, kKmLabel}, {kHoursFrom, kHoursLabel},
+    {kHoursTo, kHoursLabel}, {kSeller, kSellerLabel}, {D::kRadius, kRadiusLabel},
 };
 
 // Stored with the agent, read by neither the construction-machine search
 // address nor its thread.
-constexpr int kUnread[] = {kHoursFrom, kHoursTo,  kSeller, D::kCountry, D::kPostCode, D::kRadius,   D::kAdAge,
-                           D::kGross,  D::kNet,   kRubberTracks, kHammer, kCab, kNew};
+constexpr int kUnread[] = {kHoursFrom, kHoursTo, kSeller,       D::kCountry, D::kPostCode, D::kRadius, D::kAdAge,
+                           D::kGross,  D::kNet,  kRubberTracks, kHammer,     kCab,         kNew};
 
 const FixedField kFixed[] = {{"Kategorie", "LKW"}};
 

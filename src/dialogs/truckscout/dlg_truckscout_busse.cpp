@@ -107,24 +107,20 @@ const LabelBinding kLabels[] = {
 };
 
 const CriterionLabel kCriterionLabels[] = {
-    {D::kName, kNameLabel},          {D::kMake, kMakeLabel},       {D::kModel, kModelLabel},
-    {D::kPriceFrom, kPriceLabel},    {D::kPriceTo, kPriceLabel},   {D::kRegFrom, kRegLabel},
-    {D::kRegTo, kRegLabel},          {kPowerFrom, kPowerLabel},    {kPowerTo, kPowerLabel},
-    {kKmFrom, kKmLabel},             {kKmTo, kKmLabel},            {kFuel, kFuelLabel},
-    {kGearbox, kGearboxLabel},       {kColour, kColourLabel},      {kWeightFrom, kWeightLabel},
-    {kWeightTo, kWeightLabel},       {kBusType, kBusTypeLabel},    {kSeller, kSellerLabel},
-    {kEmission, kEmissionLabel},     {D::kCountry, kCountryLabel}, {D::kPostCode, kPlaceLabel},
-    {D::kRadius, kPlaceLabel},       {D::kAdAge, kAdAgeLabel},     {D::kRecipient, kRecipientLabel},
+    {kPowerFrom, kPowerLabel}, {kPowerTo, kPowerLabel}, {kKmFrom, kKmLabel}, {kKmTo, kKmLabel}, {kFuel, kFuelLabel},
+    {kGearbox, kGearboxLabel}, {kColour, kColourLabel}, {kWeightFrom, kWeightLabel}, {kWeightTo, kWeightLabel},
+    {kBusType, kBusTypeLabel}, {kSeller, kSellerLabel}, {kEmission, kEmissionLabel}, {D::kCountry, kCountryLabel},
+    {D::kPostCode, kPlaceLabel}, {D::kRadius, kPlaceLabel},
 };
 
 // The bus search address reads the bus type alone; everything else is
 // stored with the agent only.
-constexpr int kUnread[] = {
-    D::kMake,   D::kModel,  D::kPriceFrom, D::kPriceTo, D::kRegFrom,  D::kRegTo,    kPowerFrom, kPowerTo,
-    kKmFrom,    kKmTo,      kFuel,         kGearbox,    kColour,      kWeightFrom,  kWeightTo,  kSeller,
-    kEmission,  D::kCountry, D::kPostCode, D::kRadius,  D::kAdAge,    D::kGross,    D::kNet,    kAbs,
-    kCoupling,  kKitchen,   kBerth,        kClimate,    kHeater,      kCruise,      kTraction,  kAccident,
-    kNew};
+constexpr int kUnread[] = {D::kMake,    D::kModel,   D::kPriceFrom, D::kPriceTo,  D::kRegFrom, D::kRegTo,
+                           kPowerFrom,   kPowerTo,    kKmFrom,       kKmTo,        kFuel,       kGearbox,
+                           kColour,      kWeightFrom, kWeightTo,     kSeller,      kEmission,   D::kCountry,
+                           D::kPostCode, D::kRadius,  D::kAdAge,     D::kGross,    D::kNet,     kAbs,
+                           kCoupling,    kKitchen,    kBerth,        kClimate,     kHeater,     kCruise,
+                           kTraction,    kAccident,   kNew};
 
 const AgentDialogSpec kSpec{
     .className = "dlg_truckscout_busse",

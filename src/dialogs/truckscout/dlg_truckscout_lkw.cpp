@@ -106,20 +106,15 @@ const LabelBinding kLabels[] = {
 };
 
 const CriterionLabel kCriterionLabels[] = {
-    {D::kName, kNameLabel},      {D::kMake, kMakeLabel},       {D::kModel, kModelLabel},
-    {kBody, kBodyLabel},         {D::kPriceFrom, kPriceLabel}, {D::kPriceTo, kPriceLabel},
-    {D::kRegFrom, kRegLabel},    {D::kRegTo, kRegLabel},       {kPowerFrom, kPowerLabel},
-    {kPowerTo, kPowerLabel},     {kKmFrom, kKmLabel},          {kKmTo, kKmLabel},
-    {kWeightFrom, kWeightLabel}, {kWeightTo, kWeightLabel},    {kAxles, kAxlesLabel},
-    {kEmission, kEmissionLabel}, {kCab, kCabLabel},            {kGearbox, kGearboxLabel},
-    {kSeller, kSellerLabel},     {D::kCountry, kCountryLabel}, {D::kPostCode, kPostCodeLabel},
-    {D::kRadius, kRadiusLabel},  {D::kAdAge, kAdAgeLabel},     {D::kRecipient, kRecipientLabel},
+    {kBody, kBodyLabel}, {kPowerFrom, kPowerLabel}, {kPowerTo, kPowerLabel}, {kKmFrom, kKmLabel}, {kKmTo, kKmLabel},
+    {kWeightFrom, kWeightLabel}, {kWeightTo, kWeightLabel}, {kAxles, kAxlesLabel}, {kEmission, kEmissionLabel},
+    {kCab, kCabLabel}, {kGearbox, kGearboxLabel}, {kSeller, kSellerLabel}, {D::kRadius, kRadiusLabel},
 };
 
 // Stored with the agent, read by neither the truck search address nor its
 // thread.
-constexpr int kUnread[] = {kAxles,    kCab,       kTailLift,  kCrane,   D::kCountry, D::kPostCode,
-                           D::kRadius, D::kAdAge, kSeller,    D::kGross, D::kNet};
+constexpr int kUnread[] = {kAxles,     kCab,      kTailLift, kCrane,    D::kCountry, D::kPostCode,
+                           D::kRadius, D::kAdAge, kSeller,   D::kGross, D::kNet};
 
 const FixedField kFixed[] = {{"Kategorie", "LKW"}};
 
