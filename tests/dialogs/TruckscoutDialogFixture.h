@@ -19,6 +19,9 @@
 #include "support/AgentFileFixture.h"
 #include "ui/SettingsDialogKit.h"
 
+// The site part of every TruckScout24 search address.
+inline const std::string kTruckscoutSite = "https://www.truckscout24.de";
+
 // A control and its text: what it shows, or what the dealer puts in.
 struct ControlText {
   int id;

@@ -6,13 +6,7 @@
 #include "TruckscoutDialogFixture.h"
 #include "dialogs/truckscout/dlg_truckscout_auflieger.h"
 
-namespace {
-
 using SemiTrailerDialog = TruckscoutDialogTest;
-
-const std::string kSite = "https://www.truckscout24.de";
-
-}  // namespace
 
 TEST_F(SemiTrailerDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
   host.agents = agents;
@@ -49,7 +43,7 @@ TEST_F(SemiTrailerDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress
   };
   ExpectRecord(*a, record);
   EXPECT_EQ(a->searchUrl,
-            kSite +
+            kTruckscoutSite +
                 "/main/search/index?main-category-ids[]=7&sub-category-ids[]=783&sub-sub-category-ids[]=1851"
                 "&manufacturers[]=Doll&models[]=Tele&price-from=5000&price-to=40000"
                 "&properties[year of first registration][value from]=2010"

@@ -7,13 +7,7 @@
 #include "TruckscoutDialogFixture.h"
 #include "dialogs/truckscout/dlg_truckscout_bau.h"
 
-namespace {
-
 using MachineDialog = TruckscoutDialogTest;
-
-const std::string kSite = "https://www.truckscout24.de";
-
-}  // namespace
 
 TEST_F(MachineDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
   host.agents = agents;
@@ -50,7 +44,7 @@ TEST_F(MachineDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
   ExpectRecord(*a, record);
   // The machine type outside the search's own types adds no sub-category.
   EXPECT_EQ(a->searchUrl,
-            kSite +
+            kTruckscoutSite +
                 "/main/search/index?main-category-ids[]=8&manufacturers[]=Atlas%20Copco&models[]=XAS%2097"
                 "&price-from=0&price-to=150000&properties[mileage][value from]=25000"
                 "&properties[mileage][value to]=75000&properties[year of first registration][value from]=2026"

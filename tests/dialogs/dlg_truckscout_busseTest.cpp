@@ -7,11 +7,7 @@
 #include "TruckscoutDialogFixture.h"
 #include "dialogs/truckscout/dlg_truckscout_busse.h"
 
-namespace {
-
 using BusDialog = TruckscoutDialogTest;
-
-}  // namespace
 
 TEST_F(BusDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
   host.agents = agents;
@@ -56,5 +52,5 @@ TEST_F(BusDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
       {"Bruttopreis", "0"}, {"Nettpreis", "1"}, {"NurHaendler", "1"}, {"NurPrivat", "0"},
   };
   ExpectRecord(*a, record);
-  EXPECT_EQ(a->searchUrl, "https://www.truckscout24.de/List?vehicleTypeId=6&substructure_id=45");
+  EXPECT_EQ(a->searchUrl, kTruckscoutSite + "/List?vehicleTypeId=6&substructure_id=45");
 }

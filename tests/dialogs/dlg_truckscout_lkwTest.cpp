@@ -6,13 +6,7 @@
 #include "TruckscoutDialogFixture.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
 
-namespace {
-
 using TruckDialog = TruckscoutDialogTest;
-
-const std::string kSite = "https://www.truckscout24.de";
-
-}  // namespace
 
 TEST_F(TruckDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
   host.agents = agents;
@@ -57,7 +51,7 @@ TEST_F(TruckDialog, TheFileAgentIsShownChangedAndFiledWithItsSearchAddress) {
   };
   ExpectRecord(*a, record);
   EXPECT_EQ(a->searchUrl,
-            kSite +
+            kTruckscoutSite +
                 "/main/search/index?sub-category-ids[]=246&main-category-ids[]=7&sub-sub-category-ids[]=1861"
                 "&manufacturers[]=DAF&models[]=XF%20480&price-from=10000&price-to=50000"
                 "&properties[mileage][value from]=10000&properties[mileage][value to]=400000"
