@@ -35,7 +35,6 @@ void MarkUnreadCriteria(QWidget* dialog, std::span<const int> unreadControls,
       QPalette pal = label->palette();
       pal.setColor(QPalette::WindowText, grey);
       pal.setColor(QPalette::ButtonText, grey);
-      pal.setColor(QPalette::Text, grey);
       label->setPalette(pal);
     }
     label->setToolTip(tip);
