@@ -121,11 +121,13 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   oldId_ = agent.ID;
   colour_ = agent.Agentenfarbe;
   PaintColourButton();
+  auto* gross = FindControl<QCheckBox>(this, spec_.grossId);
+  auto* net = FindControl<QCheckBox>(this, spec_.netId);
+  // The pair's own default, taken before the rows' check rule overwrites it.
+  const GrossNet initial{gross && gross->isChecked(), net && net->isChecked()};
   form_.Load(*edited_);
-  if (spec_.grossId && spec_.netId) {
-    auto* gross = FindControl<QCheckBox>(this, spec_.grossId);
-    auto* net = FindControl<QCheckBox>(this, spec_.netId);
-    const GrossNet g = LoadGrossNet(agent.Bruttopreis, agent.Nettpreis, GrossNet{gross->isChecked(), net->isChecked()});
+  if (gross && net) {
+    const GrossNet g = LoadGrossNet(agent.Bruttopreis, agent.Nettpreis, initial);
     gross->setChecked(g.gross);
     net->setChecked(g.net);
   }
