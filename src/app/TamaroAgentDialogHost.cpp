@@ -25,6 +25,12 @@ int TamaroAgentDialogHost::CurrentYear() const {
   // A private settings object, made only to read the year of today.
   return ApplicationConfig().currentYear;
 }
+const MakeList& TamaroAgentDialogHost::CaraworldMakes(bool motorhomes) const {
+  return motorhomes ? dlg_.m_CaraworldWohnmobilMarken : dlg_.m_CaraworldWohnwagenMarken;
+}
+const ModelList& TamaroAgentDialogHost::CaraworldModels(bool motorhomes) const {
+  return motorhomes ? dlg_.m_CaraworldWohnmobilModelle : dlg_.m_CaraworldWohnwagenModelle;
+}
 void TamaroAgentDialogHost::ShowMessage(QWidget* parent, const std::string& caption, const std::string& text,
                                         int extraHeight) {
   ODMessageBox box(parent);
