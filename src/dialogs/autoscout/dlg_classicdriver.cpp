@@ -56,7 +56,7 @@ const FieldBinding kRows[] = {
     {.id = kSound, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = "DoPlaySound", .initial = "1",
      .text = "Sound abspielen", .place = At(125, 130)},
     {.id = kSendMail, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = "DoSendEmail",
-     .text = "Treffer als eMail versenden", .place = At(125, 140, 110)},
+     .text = "Treffer als eMail versenden", .place = At(125, 140, 130)},
 };
 
 const LabelBinding kLabels[] = {
@@ -68,14 +68,14 @@ const AgentDialogSpec kSpec{
     .className = "dlg_classicdriver",
     .caption = "Agent für Classic Driver",
     .marketKey = dlg_classicdriver::kMarketKey,
-    .width = 240,
+    .width = 260,
     .height = 186,
     .fields = kRows,
     .labels = kLabels,
-    .okX = 95,
-    .cancelX = 165,
+    .okX = 115,
+    .cancelX = 185,
     .buttonsY = 162,
-    .ruleLine = At(10, 112, 220),
+    .ruleLine = At(10, 112, 240),
 };
 
 }  // namespace
