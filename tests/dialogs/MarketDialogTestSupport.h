@@ -36,6 +36,7 @@ class MarketDialogHost : public RecordingAgentDialogHost {
     AddMake(caravanMakes, "Adria", "30");
     for (const char* m : {"Sport", "Azur", "Eurostar"}) AddModel(caravanModels, "10", m);
     AddModel(caravanModels, "100", "Fremd");  // a code that only begins with 10
+    AddModel(caravanModels, "20", "Excellent");
     AddModel(caravanModels, "20", "De Luxe");
     AddModel(caravanModels, "30", "Action");
     AddMake(homeMakes, "(beliebig)", "all");

@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "core/AgentFieldRules.h"
 #include "core/ChoiceList.h"
-#include "platform/TextCodec.h"
 #include "ui/SettingsDialogKit.h"
 
 using namespace caraworld;
@@ -139,17 +139,27 @@ const AgentDialogSpec kSpec{
 dlg_caraworld_reisemobile::dlg_caraworld_reisemobile(AgentDialogHost& host, QWidget* parent)
     : CaraworldDialog(host, kSpec, true, Cell(0, 7), Cell(1, 7), parent) {
   auto* postCode = FindControl<QLineEdit>(this, kPostCode);
-  auto* radius = FindControl<QComboBox>(this, kRadius);
   postCode->hide();
-  radius->hide();
+  FindControl<QComboBox>(this, kRadius)->hide();
   // The radius is offered only with a post code of five characters; without
   // one it goes back to "(beliebig)". Runs when an edited agent's post code
   // is shown, before its radius is.
-  connect(postCode, &QLineEdit::textChanged, this, [radius](const QString& text) {
-    const bool five = FromQString(text.trimmed()).size() == kPostCodeLength;
-    radius->setEnabled(five);
-    if (!five) radius->setCurrentIndex(0);
-  });
+  connect(postCode, &QLineEdit::textChanged, this, [this] { OnPostCodeChanged(true); });
+}
+
+bool dlg_caraworld_reisemobile::OnPostCodeChanged(bool resetRadius) {
+  const bool five = TrimPostCode(Form().Text(kPostCode)).size() == kPostCodeLength;
+  auto* radius = FindControl<QComboBox>(this, kRadius);
+  radius->setEnabled(five);
+  if (!five && resetRadius) radius->setCurrentIndex(0);
+  return five;
+}
+
+void dlg_caraworld_reisemobile::LoadMore(const suchparameter& agent) {
+  CaraworldDialog::LoadMore(agent);
+  // An empty stored post code changes no text: the radius state follows it
+  // here, the restored radius stays.
+  OnPostCodeChanged(false);
 }
 
 std::span<const FieldBinding> dlg_caraworld_reisemobile::Bindings() { return kRows; }

@@ -19,4 +19,12 @@ class dlg_caraworld_reisemobile : public CaraworldDialog {
   dlg_caraworld_reisemobile(AgentDialogHost& host, QWidget* parent);
 
   static std::span<const FieldBinding> Bindings();
+
+ protected:
+  void LoadMore(const suchparameter& agent) override;
+
+ private:
+  // Enables the radius for a post code of five characters; otherwise
+  // disables it and, with `resetRadius`, chooses "(beliebig)". True for five.
+  bool OnPostCodeChanged(bool resetRadius);
 };
