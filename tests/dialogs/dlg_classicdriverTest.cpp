@@ -4,8 +4,22 @@
 // follows the make, the racing-car option, and a screenshot.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "../search/MarketPageFixture.h"
 #include "MarketDialogTestSupport.h"
+#include "agents/AgentSearchThread.h"
+#include "core/DataFolders.h"
+#include "core/MarketHosts.h"
 #include "dialogs/autoscout/dlg_classicdriver.h"
+#include "platform/HttpRedirect.h"
+#include "platform/Sleeper.h"
+#include "search/MarketSearch.h"
+#include "support/RecordingReceiver.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSleepers.h"
 
 namespace {
 
@@ -167,6 +181,49 @@ TEST_F(ClassicDriverDialog, TheRacingCarOptionSurvivesAnEdit) {
   const auto e = Open<dlg_classicdriver>(&stored);
   EXPECT_EQ(Shown(e.get(), kMake), "Alfa Romeo");
   EXPECT_EQ(Shown(e.get(), kModel), "(beliebig)");
+}
+
+// An agent made in the dialog runs its search thread against a local
+// Classic Driver; the listing reaches the agent's owner window as a hit.
+TEST_F(ClassicDriverDialog, AnAgentFromTheDialogSearchesALocalServerAndReportsItsHit) {
+  ScopedDataDir data;
+  ASSERT_TRUE(CreateDataFolders());
+  TestHttpServer srv;
+  const MarketHosts hosts;
+  ScopedHttpRedirects redirect("https://" + hosts.classicDriver + "=" + srv.Origin());
+  InstantSleeper instant;
+  ScopedSleeper sleeper(&instant);
+  RecordingReceiver receiver;
+  AgentSearchThreads threads(nullptr);
+  std::shared_ptr<suchparameter> running;
+  host.owner = &receiver;
+  host.start = [&](const std::shared_ptr<suchparameter>& a) {
+    running = a;
+    ASSERT_TRUE(threads.Launch(a, SearchProcedure::ClassicDriver, SuchClassicDriver));
+  };
+  srv.OnRequest([&running](const RecordedRequest&) {
+    // One pass: the agent is told to end while its answer goes out.
+    running->command.store(AgentCommand::Break);
+    return TestHttpResponse::Text(ClassicAnswer("1", {ClassicListing({})}), "application/json");
+  });
+
+  const auto d = Open<dlg_classicdriver>();
+  Put(d.get(), kMake, "Abarth");
+  Put(d.get(), kTo, "100.000");
+  d->OnOK();
+  ASSERT_TRUE(running);
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (threads.LivingCount() > 0 && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(threads.LivingCount(), 0) << "the search thread did not end";
+
+  ASSERT_GE(srv.Requests().size(), 1u);
+  EXPECT_EQ(srv.Requests()[0].target, "/de/api/search/cars/?make=302&price_to=100000&nit=500");
+  EXPECT_EQ(running->secondUrl, "https://" + hosts.classicDriver + "/de/cars/Abarth?price_to=100000&page=1");
+  const auto hits = receiver.Hits();
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(ReadHitValue(hits[0], "autoid"), "1234");
+  EXPECT_EQ(ReadHitValue(hits[0], "autopreis"), "45.000 EUR");
 }
 
 TEST_F(ClassicDriverDialog, Screenshot) {

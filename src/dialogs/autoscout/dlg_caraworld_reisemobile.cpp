@@ -43,7 +43,7 @@ FieldBinding CheckRow(int id, const char* text, const char* field, Place place, 
 
 // Four columns, rows 27 units apart.
 constexpr int kCol[] = {10, 120, 230, 340};
-constexpr Place Cell(int column, int row) { return At(kCol[column], 40 + 27 * row); }
+constexpr Place Cell(int column, int row) { return At(kCol[column], 46 + 27 * row); }
 
 const FieldBinding kRows[] = {
     {.id = 1121, .kind = ControlKind::Edit, .rule = FieldRule::Name, .field = "Agentname", .place = At(10, 17, 215)},
@@ -68,26 +68,26 @@ const FieldBinding kRows[] = {
     ListRow(1047, "Getriebe", {kGearboxes}, Cell(1, 5)),
     ListRow(1025, "GesammtGewichtvon", {WeightFromList()}, Cell(0, 6)),
     ListRow(1027, "GesammtGewichtbis", {WeightToList()}, Cell(1, 6)),
-    CheckRow(1239, "Alkoven-/Hubbett", "ESP", At(230, 150)),
-    CheckRow(1234, "Alkoven", "Platzhalter1", At(230, 162)),
-    CheckRow(1226, "Doppelbett", "ASR", At(230, 174)),
-    CheckRow(1227, "Etagenbett", "BSS", At(230, 186)),
-    CheckRow(1225, "Einzelbett", "ABS", At(230, 198)),
-    CheckRow(1236, "Integriert", "Platzhalter3", At(340, 150)),
-    CheckRow(1237, "Kastenwagen", "Platzhalter4", At(340, 162)),
-    CheckRow(1238, "Sondermobile", "Platzhalter5", At(340, 174)),
-    CheckRow(1235, "Teilinegriert/Van", "Platzhalter2", At(340, 186)),
+    CheckRow(1239, "Alkoven-/Hubbett", "ESP", At(230, 156)),
+    CheckRow(1234, "Alkoven", "Platzhalter1", At(230, 168)),
+    CheckRow(1226, "Doppelbett", "ASR", At(230, 180)),
+    CheckRow(1227, "Etagenbett", "BSS", At(230, 192)),
+    CheckRow(1225, "Einzelbett", "ABS", At(230, 204)),
+    CheckRow(1236, "Integriert", "Platzhalter3", At(340, 156)),
+    CheckRow(1237, "Kastenwagen", "Platzhalter4", At(340, 168)),
+    CheckRow(1238, "Sondermobile", "Platzhalter5", At(340, 180)),
+    CheckRow(1235, "Teilinegriert/Van", "Platzhalter2", At(340, 192)),
     // Never shown: they carry an edited agent's post code and radius over.
-    {.id = kPostCode, .kind = ControlKind::Edit, .rule = FieldRule::Text, .field = "PLZ", .place = At(230, 214)},
-    ListRow(kRadius, "PLZUmkreis", {kRadii}, At(340, 214)),
+    {.id = kPostCode, .kind = ControlKind::Edit, .rule = FieldRule::Text, .field = "PLZ", .place = At(230, 220)},
+    ListRow(kRadius, "PLZUmkreis", {kRadii}, At(340, 220)),
     {.id = 1453, .kind = ControlKind::Edit, .rule = FieldRule::Recipient, .field = "emailRecipient",
-     .place = At(10, 275, 150)},
-    CheckRow(1094, "Ballon anzeigen", "DoShowBallon", At(170, 265, 130), "1"),
-    CheckRow(1091, "Sound abspielen", "DoPlaySound", At(170, 275, 130), "1"),
-    CheckRow(1093, "Treffer als eMail versenden", "DoSendEmail", At(170, 285, 130)),
+     .place = At(10, 278, 150)},
+    CheckRow(1094, "Ballon anzeigen", "DoShowBallon", At(170, 268, 130), "1"),
+    CheckRow(1091, "Sound abspielen", "DoPlaySound", At(170, 278, 130), "1"),
+    CheckRow(1093, "Treffer als eMail versenden", "DoSendEmail", At(170, 288, 130)),
 };
 
-constexpr Place Label(int column, int row) { return At(kCol[column], 30 + 27 * row); }
+constexpr Place Label(int column, int row) { return At(kCol[column], 36 + 27 * row, 108); }
 
 const LabelBinding kLabels[] = {
     {1082, "Agentenname", At(10, 7)},
@@ -114,7 +114,7 @@ const LabelBinding kLabels[] = {
     {1029, "Gesamtgewicht bis", Label(1, 6)},
     {1030, "Neu / Gebrauchtfahrzeuge", Label(0, 7)},
     {1040, "Händler / Privatinserate", Label(1, 7)},
-    {1452, "Email Empfänger", At(10, 265)},
+    {1452, "Email Empfänger", At(10, 268)},
 };
 
 const AgentDialogSpec kSpec{
@@ -130,8 +130,8 @@ const AgentDialogSpec kSpec{
     .colourButtonPlace = At(228, 17, 12),
     .okX = 320,
     .cancelX = 390,
-    .buttonsY = 300,
-    .ruleLine = At(10, 255, 445),
+    .buttonsY = 304,
+    .ruleLine = At(10, 261, 445),
 };
 
 }  // namespace
