@@ -27,6 +27,7 @@ enum : int {
 const char* const kMessage = "Ungültige Eingabe|Sie müssen eine Marke auswählen.";
 
 using Entries_ = std::vector<std::string>;
+using Flag = unsigned char suchparameter::*;
 
 }  // namespace
 
@@ -165,6 +166,32 @@ TEST_F(AutoanzeigenDialogs, AMotorhomeAgentKeepsDealerAndPrivateTogether) {
             "&enginePerformance_geq=Alle&enginePerformance_leq=Alle&constructionType=Kastenwagen&fuelType=Alle"
             "&doors=Alle&color_ilike=Alle&ageInDays=Alle&commercial=true&commercial_not=true"
             "&sortOrder=price&adsPerPage=100");
+}
+
+TEST_F(AutoanzeigenDialogs, UntouchedNewDialogsGiveTheDefaultRecords) {
+  const std::unique_ptr<AgentDialog> dialogs[] = {Open<dlg_autoanzeigen_pkw>(), Open<dlg_autoanzeigen_moto>(),
+                                                  Open<dlg_autoanzeigen_womo>()};
+  const char* keys[] = {"Autoanzeigen (PKW)", "Autoanzeigen (Motorrad)", "Autoanzeigen (Wohn)"};
+  for (std::size_t i = 0; i < std::size(dialogs); ++i) {
+    dialogs[i]->OnOK();
+    const suchparameter& a = Filed(*dialogs[i]);
+    EXPECT_EQ(a.Agentname, "(beliebig) ");  // make, a blank, the empty model text
+    EXPECT_EQ(a.Marke, "(beliebig)");
+    EXPECT_EQ(a.Model, "");
+    EXPECT_EQ(a.PLZ, "");
+    EXPECT_EQ(a.emailRecipient, "");
+    EXPECT_EQ(a.AlterderAnzeige, "1 Tag");
+    EXPECT_EQ(a.Land, "Deutschland");
+    for (const std::string* t : {&a.Preisvon, &a.Preisbis, &a.EZvon, &a.EZbis, &a.kwvon, &a.kwbis, &a.kmvon,
+                                 &a.kmbis, &a.Kategorie, &a.Kraftstoff, &a.Farbe, &a.PLZUmkreis})
+      EXPECT_EQ(*t, "(beliebig)") << keys[i];
+    for (Flag f : {&suchparameter::NurHaendler, &suchparameter::NurPrivat, &suchparameter::Metallic,
+                   &suchparameter::ABS, &suchparameter::Platzhalter1, &suchparameter::Unfall,
+                   &suchparameter::DoSendEmail})
+      EXPECT_EQ(a.*f, 0) << keys[i];
+    EXPECT_EQ(a.Agentenfarbe, 0xFFFFFFu);
+    EXPECT_EQ(a.Boerse, keys[i]);
+  }
 }
 
 TEST_F(AutoanzeigenDialogs, TheCarLists) {

@@ -11,8 +11,10 @@
 #include "MarketDialogTestSupport.h"
 #include "agents/AgentSearchThread.h"
 #include "core/DataFolders.h"
+#include "core/Logger.h"
 #include "core/MarketHosts.h"
 #include "dialogs/autoscout/dlg_classicdriver.h"
+#include "platform/FsPath.h"
 #include "platform/HttpRedirect.h"
 #include "platform/Sleeper.h"
 #include "search/MarketSearch.h"
@@ -130,6 +132,8 @@ TEST_F(ClassicDriverDialog, ThePriceStepsAndTheirRestore) {
     const char* stored;
     const char* shown;
   };
+  ScopedDataDir data;
+  ASSERT_TRUE(CreateDataFolders());
   for (const Case& c : {Case{"2.000.000", "2.000.000"}, Case{"20.000", "(beliebig)"},
                         Case{"90.000", "(beliebig)"}, Case{"5.000", "5.000"}, Case{"2", "(beliebig)"}}) {
     ResetHost();
@@ -143,6 +147,11 @@ TEST_F(ClassicDriverDialog, ThePriceStepsAndTheirRestore) {
     ASSERT_FALSE(host.agents.empty());
     EXPECT_EQ(host.agents.back()->Preisbis, c.shown) << c.stored;
   }
+  // A price that found no step leaves a line in the run log.
+  const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+  EXPECT_NE(log.find("dlg_classicdriver Preisbis \"20.000\" steht nicht in der Liste, gewählt: (beliebig)"),
+            std::string::npos);
+  EXPECT_EQ(log.find("\"2.000.000\" steht nicht"), std::string::npos);
 }
 
 TEST_F(ClassicDriverDialog, TheModelListFollowsEveryMakeChange) {
