@@ -8,6 +8,10 @@
 #include <gtest/gtest.h>
 
 #include "MarketDialogTestSupport.h"
+#include "core/DataFolders.h"
+#include "core/Logger.h"
+#include "platform/FsPath.h"
+#include "support/TempDir.h"
 #include "dialogs/autoscout/dlg_caraworld_reisemobile.h"
 #include "dialogs/autoscout/dlg_caraworld_wohnwagen.h"
 
@@ -100,6 +104,8 @@ TEST_F(CaraworldDialogs, ACaravanAgentIsShownChangedAndFiledWithItsAddress) {
 }
 
 TEST_F(CaraworldDialogs, AMotorhomeAgentIsShownChangedAndFiledWithItsAddress) {
+  ScopedDataDir data;
+  ASSERT_TRUE(CreateDataFolders());
   suchparameter stored = Stored("CARARM0001");
   stored.Model = "Exsis";
   stored.PLZ = "80331";
@@ -128,6 +134,10 @@ TEST_F(CaraworldDialogs, AMotorhomeAgentIsShownChangedAndFiledWithItsAddress) {
   EXPECT_TRUE(FindControl<QWidget>(d.get(), kPostCode)->isHidden());
   EXPECT_TRUE(FindControl<QWidget>(d.get(), kRadius)->isHidden());
   EXPECT_TRUE(FindControl<QWidget>(d.get(), kRadius)->isEnabled());
+  // The power that found no entry is named in the run log.
+  EXPECT_NE(ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName())
+                .find("dlg_caraworld_reisemobile kwvon \"100 kW\" steht nicht in der Liste, gewählt: (beliebig)"),
+            std::string::npos);
 
   Put(d.get(), kMake, "Dethleffs");
   Put(d.get(), kSeries, "Globebus");

@@ -202,45 +202,43 @@ std::size_t Slot(AutoanzeigenKind kind) {
   return kind == AutoanzeigenKind::Pkw ? 0 : kind == AutoanzeigenKind::Motorrad ? 1 : 2;
 }
 
-const LabelBinding kCarLabels[] = {
-    {1082, "Agentenname", At(kLeft, 7)},
-    {1006, "Marke", At(kLeft, 34)},
-    {1007, "Modell", At(kLeft, 61)},
-    {1025, "Bauart", At(kLeft, 88)},
-    {1017, "Kraftstoffart", At(kLeft, 115)},
-    {1021, "Außenfarbe", At(kLeft, 142)},
-    {1008, "Preis (von/bis)", At(kLeft, 169)},
-    {1261, "Anzahl der Türen", At(kLeft, 196)},
-    {1011, "Erstzulassung (von/bis)", At(kMiddle, 7)},
-    {1014, "Leistung in kW (von/bis)", At(kMiddle, 34)},
-    {1033, "Kilometerstand (von/bis)", At(kMiddle, 61)},
-    {1258, "Alter der Anzeige", At(kMiddle, 115)},
-    {1260, "Land", At(kMiddle, 142)},
-    {1042, "PLZ und Umkreis", At(kMiddle, 169)},
-    {1452, "E-Mail Empfänger", At(kLeft, 241)},
+struct FamilyLabel {
+  unsigned kinds;
+  LabelBinding label;
 };
-const LabelBinding kBikeLabels[] = {
-    {1082, "Agentenname", At(kLeft, 7)},
-    {1006, "Marke", At(kLeft, 34)},
-    {1007, "Modell", At(kLeft, 61)},
-    {1025, "Bauart", At(kLeft, 88)},
-    {1017, "Kraftstoffart", At(kLeft, 115)},
-    {1021, "Außenfarbe", At(kLeft, 142)},
-    {1008, "Preis (von/bis)", At(kLeft, 169)},
-    {1262, "Antriebsart", At(kLeft, 196)},
-    {1011, "Erstzulassung (von/bis)", At(kMiddle, 7)},
-    {1014, "Leistung in kW (von/bis)", At(kMiddle, 34)},
-    {1033, "Kilometerstand (von/bis)", At(kMiddle, 61)},
-    {1038, "Hubraum in ccm (von/bis)", At(kMiddle, 88)},
-    {1258, "Alter der Anzeige", At(kMiddle, 115)},
-    {1260, "Land", At(kMiddle, 142)},
-    {1042, "PLZ und Umkreis", At(kMiddle, 169)},
-    {1452, "E-Mail Empfänger", At(kLeft, 241)},
+const FamilyLabel kFamilyLabels[] = {
+    {kAll, {1082, "Agentenname", At(kLeft, 7)}},
+    {kAll, {1006, "Marke", At(kLeft, 34)}},
+    {kAll, {1007, "Modell", At(kLeft, 61)}},
+    {kAll, {1025, "Bauart", At(kLeft, 88)}},
+    {kAll, {1017, "Kraftstoffart", At(kLeft, 115)}},
+    {kAll, {1021, "Außenfarbe", At(kLeft, 142)}},
+    {kAll, {1008, "Preis (von/bis)", At(kLeft, 169)}},
+    {kCarHome, {1261, "Anzahl der Türen", At(kLeft, 196)}},
+    {kBike, {1262, "Antriebsart", At(kLeft, 196)}},
+    {kAll, {1011, "Erstzulassung (von/bis)", At(kMiddle, 7)}},
+    {kAll, {1014, "Leistung in kW (von/bis)", At(kMiddle, 34)}},
+    {kAll, {1033, "Kilometerstand (von/bis)", At(kMiddle, 61)}},
+    {kBike, {1038, "Hubraum in ccm (von/bis)", At(kMiddle, 88)}},
+    {kAll, {1258, "Alter der Anzeige", At(kMiddle, 115)}},
+    {kAll, {1260, "Land", At(kMiddle, 142)}},
+    {kAll, {1042, "PLZ und Umkreis", At(kMiddle, 169)}},
+    {kAll, {1452, "E-Mail Empfänger", At(kLeft, 241)}},
 };
+
+std::vector<LabelBinding> LabelsOf(AutoanzeigenKind kind) {
+  std::vector<LabelBinding> labels;
+  for (const FamilyLabel& l : kFamilyLabels)
+    if (l.kinds & KindBit(kind)) labels.push_back(l.label);
+  return labels;
+}
+
+const std::array<std::vector<LabelBinding>, 3> kLabels = {LabelsOf(AutoanzeigenKind::Pkw),
+                                                          LabelsOf(AutoanzeigenKind::Motorrad),
+                                                          LabelsOf(AutoanzeigenKind::Wohn)};
 
 AgentDialogSpec MakeSpec(AutoanzeigenKind kind, const char* className, const char* caption, const char* key,
                          int width, int height) {
-  const bool bike = kind == AutoanzeigenKind::Motorrad;
   return AgentDialogSpec{
       .className = className,
       .caption = caption,
@@ -248,7 +246,7 @@ AgentDialogSpec MakeSpec(AutoanzeigenKind kind, const char* className, const cha
       .width = width,
       .height = height,
       .fields = kRows[Slot(kind)],
-      .labels = bike ? std::span<const LabelBinding>(kBikeLabels) : std::span<const LabelBinding>(kCarLabels),
+      .labels = kLabels[Slot(kind)],
       .nameRule = NameRule::EditedOnly,
       .okX = width - 145,
       .cancelX = width - 75,

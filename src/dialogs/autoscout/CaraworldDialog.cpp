@@ -53,6 +53,15 @@ std::span<const char* const> PayloadList() { return kPayloads; }
 std::span<const char* const> WeightFromList() { return std::span(kWeightsTo).first(std::size(kWeightsTo) - 1); }
 std::span<const char* const> WeightToList() { return kWeightsTo; }
 std::span<const char* const> LengthList() { return kLengths; }
+std::vector<std::string> NoSeries(const AgentDialogHost&) { return {std::string(kAnyChoice)}; }
+
+FieldBinding ListRow(int id, const char* field, ListSource list, Place place, ControlKind kind) {
+  return FieldBinding{.id = id, .kind = kind, .rule = FieldRule::List, .field = field, .list = list, .place = place};
+}
+FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial) {
+  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
+                      .initial = initial, .text = text, .place = place};
+}
 }  // namespace caraworld
 
 std::span<const FlagPairEntry> CaraworldDialog::NewUsedEntries() { return kNewUsed; }

@@ -57,6 +57,12 @@ std::span<const char* const> PayloadList();     // "(beliebig)", "500 kg" ... "5
 std::span<const char* const> WeightFromList();  // "(beliebig)", "1000 kg" ... "5000 kg"
 std::span<const char* const> WeightToList();    // the weight-from list and "7500 kg"
 std::span<const char* const> LengthList();      // "(beliebig)", "300 cm" ... "1500 cm"
+// The series list before a make is chosen: "(beliebig)".
+std::vector<std::string> NoSeries(const AgentDialogHost& host);
+
+// Rows of the two dialogs' binding tables: a list stored as shown, a box.
+FieldBinding ListRow(int id, const char* field, ListSource list, Place place, ControlKind kind = ControlKind::List);
+FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr);
 }  // namespace caraworld
 
 // "(beliebig)", then the display names of the main window's caravan or

@@ -27,19 +27,10 @@ constexpr const char* kGearboxes[] = {"(beliebig)", "Automatikgetriebe", "Halbau
 constexpr const char* kRadii[] = {"(beliebig)", "20", "50", "100", "150"};
 
 std::vector<std::string> Makes(const AgentDialogHost& host) { return CaraworldMakeEntries(host, true); }
-std::vector<std::string> NoSeries(const AgentDialogHost&) { return {std::string(kAnyChoice)}; }
 std::vector<std::string> Years(const AgentDialogHost& host) { return CaraworldYears(host, kFirstYear); }
 
 constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
 
-FieldBinding ListRow(int id, const char* field, ListSource list, Place place,
-                     ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = FieldRule::List, .field = field, .list = list, .place = place};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
-}
 
 // Four columns, rows 27 units apart.
 constexpr int kCol[] = {10, 120, 230, 340};

@@ -9,19 +9,10 @@ namespace {
 constexpr int kFirstYear = 1960;
 
 std::vector<std::string> Makes(const AgentDialogHost& host) { return CaraworldMakeEntries(host, false); }
-std::vector<std::string> NoSeries(const AgentDialogHost&) { return {std::string(kAnyChoice)}; }
 std::vector<std::string> Years(const AgentDialogHost& host) { return CaraworldYears(host, kFirstYear); }
 
 constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
 
-FieldBinding ListRow(int id, const char* field, ListSource list, Place place,
-                     ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = FieldRule::List, .field = field, .list = list, .place = place};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
-}
 
 const FieldBinding kRows[] = {
     {.id = 1121, .kind = ControlKind::Edit, .rule = FieldRule::Name, .field = "Agentname", .place = At(10, 17, 215)},
