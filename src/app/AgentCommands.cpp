@@ -35,6 +35,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "dialogs/autoscout/MarketAgentDialogs.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
 #include "dialogs/truckscout/TruckscoutDialogRegistration.h"
 #include "feeds/AgentSnapshot.h"
@@ -143,6 +144,7 @@ void TamaroDlg::BuildAgentList() {
   // Every agent dialog registers its runner for its market keys here.
   RegisterMobileTruckDialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterTruckscoutDialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterMarketAgentDialogs(*agentDialogs_, *agentDialogHost_, this);
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
   agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);
 

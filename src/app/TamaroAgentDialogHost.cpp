@@ -39,6 +39,12 @@ const MakeList& TamaroAgentDialogHost::TruckscoutMakes(const std::string& market
     if (marketKey == key) return *list;
   return AgentDialogHost::TruckscoutMakes(marketKey);
 }
+const MakeList& TamaroAgentDialogHost::CaraworldMakes(bool motorhomes) const {
+  return motorhomes ? dlg_.m_CaraworldWohnmobilMarken : dlg_.m_CaraworldWohnwagenMarken;
+}
+const ModelList& TamaroAgentDialogHost::CaraworldModels(bool motorhomes) const {
+  return motorhomes ? dlg_.m_CaraworldWohnmobilModelle : dlg_.m_CaraworldWohnwagenModelle;
+}
 void TamaroAgentDialogHost::ShowMessage(QWidget* parent, const std::string& caption, const std::string& text,
                                         int extraHeight) {
   ODMessageBox box(parent);

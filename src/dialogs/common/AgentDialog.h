@@ -98,6 +98,11 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
+  // What a dialog shows or stores beyond its binding table: run after the
+  // table's rows are shown (edit mode) and after they are written into the
+  // record on OK.
+  virtual void LoadMore(const suchparameter& agent) {}
+  virtual void SaveMore(suchparameter& record) const {}
 
  private:
   void BuildFrame();

@@ -46,6 +46,16 @@ class AgentDialogHost {
     (void)marketKey;
     return none;
   }
+  // The main window's CaraWorld make and model lists: the caravans', or the
+  // motorhomes'. Empty unless the window has them.
+  virtual const MakeList& CaraworldMakes(bool motorhomes) const {
+    static const MakeList none;
+    return none;
+  }
+  virtual const ModelList& CaraworldModels(bool motorhomes) const {
+    static const ModelList none;
+    return none;
+  }
 
   // A modal message box over `parent` (ODMessageBox in the program).
   virtual void ShowMessage(QWidget* parent, const std::string& caption, const std::string& text,
