@@ -82,7 +82,8 @@ TEST(PkwMasterAgents, OneFormGivesBothAgentsFields) {
       {&P::make, "VOLKSWAGEN", &S::Marke, nullptr, "VOLKSWAGEN", 0, "VW", 0},
       {&P::model, "SLK", &S::Model, nullptr, "SLK", 0, "SLK-Klasse (alle)", 0},
       {&P::postCode, " 80331 ", &S::PLZ, nullptr, " 80331 ", 0, "80331", 0},
-      {&P::colour, "violet", &S::Farbe, nullptr, "violet", 0, "violett", 0},
+      {&P::colour, "violet", &S::Farbe, nullptr, "violett", 0, "violett", 0},
+      {&P::colour, "blau", &S::Farbe, nullptr, "blau", 0, "blau", 0},
       {&P::country, "England", &S::Land, nullptr, "England", 0, "Großbritannien", 0},
   };
   for (const Case& c : cases) {

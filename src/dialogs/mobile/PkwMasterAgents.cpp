@@ -24,7 +24,8 @@ constexpr Translation kModels[] = {
     {"T2", "T2 (alle)"},          {"T3", "T3 (alle)"},          {"T4", "T4 (alle)"},
     {"T5", "T5 (alle)"},
 };
-// The form's colour and country names that the Mobile value maps spell otherwise.
+// The form's colour and country names that the Mobile value maps (and, for
+// the colour, the AutoScout24 car builder) spell otherwise.
 constexpr Translation kColours[] = {{"violet", "violett"}};
 constexpr Translation kCountries[] = {{"England", "Großbritannien"}};
 
@@ -125,7 +126,8 @@ void FillAutoscoutMasterAgent(const PkwMasterForm& form, suchparameter& agent) {
   agent.kmbis = form.kmTo;
   agent.genaukmbis = -1;
   agent.Kraftstoff = form.fuel;
-  agent.Farbe = form.colour;
+  // The AutoScout24 car builder knows the colour by the same name as Mobile.
+  agent.Farbe = MapColourToMobile(form.colour);
   agent.Getriebe = form.gearbox;
   agent.AlterderAnzeige = form.adAge;
   agent.Land = form.country;

@@ -22,7 +22,8 @@ struct PkwMasterForm {
 };
 
 // The Mobile marketplace's words for the form's AutoScout24 wording; every
-// other text is returned as it stands (exact comparison).
+// other text is returned as it stands (exact comparison). The colour goes to
+// both agents, as the AutoScout24 car builder spells it the same way.
 std::string MapAdAgeToMobile(std::string_view adAge);
 std::string MapMakeToMobile(std::string_view make);
 std::string MapModelToMobile(std::string_view model);
