@@ -226,7 +226,7 @@ std::vector<FieldBinding> MakeRows() {
       EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 388)),
       CheckRow(kBalloon, "Ballon anzeigen", "DoShowBallon", At(125, 379, 115), "1"),
       CheckRow(kSound, "Sound abspielen", "DoPlaySound", At(125, 389, 115), "1"),
-      CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 399, 115)),
+      CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 399, 140)),
       CheckRow(kOnlyNew, "Nur neue Inserate anzeigen", "DoSearchOnlyNewAdverts", At(272, 379, 155)),
       CheckRow(kAuctions, "Fahrzeuge aus Auktionen filtern", "DoFilterFromAuctions", At(272, 389, 155), "1"),
   };

@@ -87,10 +87,10 @@ const FieldBinding kRows[] = {
     ListRow(kAdAge, FieldRule::List, "AlterderAnzeige", {kAdAges}, At(365, 168), "1 Tag"),
     EditRow(kPostCode, FieldRule::Text, "PLZ", At(250, 198)),
     ListRow(kRadius, FieldRule::List, "PLZUmkreis", {kRadii}, At(365, 198), "Alle"),
-    EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 266)),
-    CheckRow(kBalloon, "Ballon anzeigen", "DoShowBallon", At(125, 256, 115), "1"),
-    CheckRow(kSound, "Sound abspielen", "DoPlaySound", At(125, 266, 115), "1"),
-    CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(250, 256, 130)),
+    EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 262)),
+    CheckRow(kBalloon, "Ballon anzeigen", "DoShowBallon", At(125, 250, 115), "1"),
+    CheckRow(kSound, "Sound abspielen", "DoPlaySound", At(125, 260, 115), "1"),
+    CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 270, 130)),
 };
 
 const LabelBinding kLabels[] = {
@@ -113,7 +113,7 @@ const LabelBinding kLabels[] = {
     {1029, "Alter der Anzeige", At(365, 158)},
     {kPostCodeLabel, "PLZ", At(250, 188)},
     {1085, "Umkreis", At(365, 188)},
-    {1452, "E-Mail Empfänger", At(10, 256)},
+    {1452, "E-Mail Empfänger", At(10, 250)},
 };
 
 const AgentDialogSpec kSpec{
@@ -121,7 +121,7 @@ const AgentDialogSpec kSpec{
     .caption = "Agent für PKW",
     .marketKey = dlg_PKWmaster::kOpenKey,
     .width = 468,
-    .height = 281,
+    .height = 286,
     .fields = kRows,
     .labels = kLabels,
     .colourButtonId = kColourButton,
@@ -130,8 +130,8 @@ const AgentDialogSpec kSpec{
     .postCodeLabelId = kPostCodeLabel,
     .okX = 320,
     .cancelX = 393,
-    .buttonsY = 259,
-    .ruleLine = At(10, 248, 448),
+    .buttonsY = 262,
+    .ruleLine = At(10, 243, 448),
 };
 
 }  // namespace
