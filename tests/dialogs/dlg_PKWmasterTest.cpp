@@ -11,32 +11,24 @@
 
 #include "../ui/UiTestHelpers.h"
 #include "AgentDialogTestKit.h"
-#include "RecordingAgentDialogHost.h"
-#include "app/ProgramSearchUrls.h"
+#include "DispatchingDialogTest.h"
 #include "dialogs/autoscout/AutoscoutForms.h"
 #include "dialogs/mobile/dlg_PKWmaster.h"
 #include "mobile/ServiceParameter.h"
-#include "support/AgentFileFixture.h"
 #include "ui/CColorStatic.h"
 
 using namespace agent_dialog_test;
 
 namespace {
 
-class CarMasterDialog : public EveryMarketAgentFile {
+class CarMasterDialog : public DispatchingDialogTest<dlg_PKWmaster> {
  protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_PKWmaster> Open() {
-    auto d = std::make_unique<dlg_PKWmaster>(host, nullptr);
+  // A new form, with the program's automatic colours off.
+  std::unique_ptr<dlg_PKWmaster> OpenMaster() {
+    auto d = Open();
     d->SetAutomaticColours(false);
     return d;
   }
-
-  RecordingAgentDialogHost host;
 };
 
 }  // namespace
@@ -46,7 +38,7 @@ TEST_F(CarMasterDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
 }
 
 TEST_F(CarMasterDialog, ANewFormStartsOnItsInitialEntries) {
-  const auto d = Open();
+  const auto d = OpenMaster();
   EXPECT_EQ(FromQString(d->windowTitle()), "Agent für PKW");
   const ShownField expected[] = {
       {1121, ""},           {1004, "(beliebig)"}, {1005, "(beliebig)"}, {1122, ""},
@@ -70,7 +62,7 @@ TEST_F(CarMasterDialog, ANewFormStartsOnItsInitialEntries) {
 }
 
 TEST_F(CarMasterDialog, OkFilesTheAutoscoutAgentAndTheMobileAgentWithTheirRequests) {
-  const auto d = Open();
+  const auto d = OpenMaster();
   const ShownField form[] = {
       {1004, "BMW"},          {1009, "12.500"}, {1016, "110 (150 PS)"}, {1032, "125.000"}, {1030, "4 Tage"},
       {1081, "80331"},        {1080, "50 km"},  {1022, "violet"},       {1044, "Nur Privatangebote"},
@@ -122,7 +114,7 @@ TEST_F(CarMasterDialog, OkFilesTheAutoscoutAgentAndTheMobileAgentWithTheirReques
 }
 
 TEST_F(CarMasterDialog, AMakeTheMobileLookupLacksMarksOnlyTheMobileAgent) {
-  const auto d = Open();
+  const auto d = OpenMaster();
   Put(d.get(), 1004, "9ff");
   d->OnOK();
   ASSERT_EQ(host.agents.size(), 2u);
@@ -142,7 +134,7 @@ TEST_F(CarMasterDialog, AMakeTheMobileLookupLacksMarksOnlyTheMobileAgent) {
 TEST_F(CarMasterDialog, EachAgentDrawsItsOwnColourWhenTheDialogsColourIsWhite) {
   COLORREF next = 0x646464;
   {
-    const auto d = Open();
+    const auto d = OpenMaster();
     d->SetAutomaticColours(true);
     d->SetColourDraw([&next] { return next += 0x010101; });
     d->OnOK();
@@ -151,9 +143,9 @@ TEST_F(CarMasterDialog, EachAgentDrawsItsOwnColourWhenTheDialogsColourIsWhite) {
     EXPECT_EQ(host.agents[1]->Agentenfarbe, 0x666666u);
   }
   // A chosen colour goes to both unchanged.
-  host = RecordingAgentDialogHost();
+  ResetHost();
   host.pickedColour = 0x80C0FF;
-  const auto d = Open();
+  const auto d = OpenMaster();
   d->SetAutomaticColours(true);
   d->SetColourDraw([&next] { return next += 0x010101; });
   Ctl<QWidget>(d.get(), 1379)->setFocus();
@@ -169,7 +161,7 @@ TEST_F(CarMasterDialog, TheMakeListLeavesOutSpecialMakesAndTheVersionFollowsTheM
   EXPECT_EQ(FilterMasterMakes({"(beliebig)", "Audi", "Sonstige", "Andere Sonstige", "Trailer Co", "MAN Trucks",
                                "Oldtimer", "sonstige", "trucks", "BMW"}),
             (std::vector<std::string>{"(beliebig)", "Audi", "sonstige", "trucks", "BMW"}));
-  const auto d = Open();
+  const auto d = OpenMaster();
   auto* make = Ctl<QComboBox>(d.get(), 1004);
   EXPECT_GT(make->count(), 100);
   for (int i = 0; i < make->count(); ++i)
@@ -187,7 +179,7 @@ TEST_F(CarMasterDialog, TheMakeListLeavesOutSpecialMakesAndTheVersionFollowsTheM
 }
 
 TEST_F(CarMasterDialog, CancelFilesNothing) {
-  const auto d = Open();
+  const auto d = OpenMaster();
   Put(d.get(), 1004, "BMW");
   d->reject();
   EXPECT_TRUE(host.agents.empty());
@@ -195,7 +187,7 @@ TEST_F(CarMasterDialog, CancelFilesNothing) {
 }
 
 TEST_F(CarMasterDialog, Screenshot) {
-  const auto d = Open();
+  const auto d = OpenMaster();
   Put(d.get(), 1004, "BMW");
   Put(d.get(), 1081, "80331");
   d->show();

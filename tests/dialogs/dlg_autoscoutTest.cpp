@@ -11,10 +11,8 @@
 
 #include "../ui/UiTestHelpers.h"
 #include "AgentDialogTestKit.h"
-#include "RecordingAgentDialogHost.h"
-#include "app/ProgramSearchUrls.h"
+#include "DispatchingDialogTest.h"
 #include "dialogs/autoscout/dlg_autoscout.h"
-#include "support/AgentFileFixture.h"
 #include "ui/CColorStatic.h"
 
 using namespace agent_dialog_test;
@@ -23,18 +21,8 @@ namespace {
 
 const std::string kTail = "&page=1&maxresults=500&results=80&sort=age&desc=1&um=True&size=20";
 
-class AutoscoutCarDialog : public EveryMarketAgentFile {
+class AutoscoutCarDialog : public DispatchingDialogTest<dlg_autoscout> {
  protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_autoscout> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_autoscout>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
   // The agent of the file with a value in every control.
   suchparameter Filled() {
     suchparameter a(Agent("AS24PKW001"));
@@ -73,9 +61,6 @@ class AutoscoutCarDialog : public EveryMarketAgentFile {
     a.emailRecipient = "einkauf@example.de";
     return a;
   }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
 };
 
 }  // namespace
@@ -274,8 +259,7 @@ TEST_F(AutoscoutCarDialog, TypedNumbersGoToTheMarketplaceStepsWithTheirExactValu
       {1031, "20.000", &suchparameter::kmvon, &suchparameter::genaukmvon, "20.000", -1},
   };
   for (const auto& r : rows) {
-    host = RecordingAgentDialogHost();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
+    ResetHost();
     const auto d = Open();
     Put(d.get(), r.id, r.typed);
     d->OnOK();
@@ -300,7 +284,7 @@ TEST_F(AutoscoutCarDialog, TheNameFollowsMakeAndModelOnlyWhileItIsTheirs) {
       {"BMW 118", "", "bmw 118", "bmw 118"},
   };
   for (const auto& r : rows) {
-    host = RecordingAgentDialogHost();
+    ResetHost();
     suchparameter agent;
     agent.ID = "BBBBBBBBBB";
     agent.Agentname = r.name;
@@ -316,7 +300,7 @@ TEST_F(AutoscoutCarDialog, TheNameFollowsMakeAndModelOnlyWhileItIsTheirs) {
     EXPECT_EQ(host.agents.front()->Agentname, r.saved) << r.name << "/" << r.variant;
   }
   // A new agent keeps a typed name even when it is make and model.
-  host = RecordingAgentDialogHost();
+  ResetHost();
   const auto d = Open();
   Put(d.get(), 1121, "Audi A4");
   Put(d.get(), 1004, "BMW");

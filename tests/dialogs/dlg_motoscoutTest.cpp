@@ -8,31 +8,14 @@
 
 #include "../ui/UiTestHelpers.h"
 #include "AgentDialogTestKit.h"
-#include "RecordingAgentDialogHost.h"
-#include "app/ProgramSearchUrls.h"
+#include "DispatchingDialogTest.h"
 #include "dialogs/autoscout/dlg_motoscout.h"
-#include "support/AgentFileFixture.h"
 
 using namespace agent_dialog_test;
 
 namespace {
 
-class AutoscoutMotoDialog : public EveryMarketAgentFile {
- protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_motoscout> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_motoscout>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
-};
+using AutoscoutMotoDialog = DispatchingDialogTest<dlg_motoscout>;
 
 }  // namespace
 
@@ -101,7 +84,7 @@ TEST_F(AutoscoutMotoDialog, SellerListAndRadiusBothWays) {
   } sellers[] = {{0, 0, "Händler- und Privatangebote"}, {1, 0, "Nur Händlerangebote"},
                  {0, 1, "Nur Privatangebote"},          {1, 1, "Nur Privatangebote"}};
   for (const auto& s : sellers) {
-    host = RecordingAgentDialogHost();
+    ResetHost();
     suchparameter agent;
     agent.ID = "DDDDDDDDDD";
     agent.NurHaendler = s.dealers;
@@ -118,7 +101,7 @@ TEST_F(AutoscoutMotoDialog, SellerListAndRadiusBothWays) {
     const char* shown;
   } radii[] = {{"100", "100 km"}, {"10", "10 km"}, {"(beliebig)", "(beliebig)"}, {"200", "200 km"}};
   for (const auto& r : radii) {
-    host = RecordingAgentDialogHost();
+    ResetHost();
     suchparameter agent;
     agent.ID = "EEEEEEEEEE";
     agent.PLZUmkreis = r.stored;

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QLineEdit>
 
+#include "core/Suchparameter.h"
+
 #include "core/ChoiceList.h"
 #include "dialogs/common/AgentDialogHost.h"
 #include "dialogs/common/MakeModelLists.h"
@@ -21,6 +23,7 @@ constexpr const char* kOlderYears[] = {"1985", "1980", "1975", "1970", "1965", "
 // Parts of make names the car master leaves out.
 constexpr const char* kMasterMakeExclusions[] = {"Sonstige", "Trailer", "Trucks", "Oldtimer"};
 constexpr int kListHeight = 12;  // dialog units
+constexpr const char* kSellers[] = {"Händler- und Privatangebote", "Nur Händlerangebote", "Nur Privatangebote"};
 
 }  // namespace
 
@@ -108,6 +111,28 @@ std::vector<std::string> EntriesOf(const QComboBox* combo) {
   if (!combo) return entries;
   for (int i = 0; i < combo->count(); ++i) entries.push_back(FromQString(combo->itemText(i)));
   return entries;
+}
+
+void LinkVersionToMake(QComboBox* make, QLineEdit* version) {
+  if (!make || !version) return;
+  QObject::connect(make, &QComboBox::currentTextChanged, version, [version](const QString& text) {
+    const bool chosen = FromQString(text) != kAnyChoice;
+    if (!chosen) version->clear();
+    version->setEnabled(chosen);
+  });
+}
+
+std::span<const char* const> SellerEntries() { return kSellers; }
+
+void ShowSeller(QComboBox* seller, const suchparameter& agent) {
+  if (!seller) return;
+  if (agent.NurHaendler == 1) seller->setCurrentIndex(1);
+  if (agent.NurPrivat == 1) seller->setCurrentIndex(2);
+}
+
+void SaveSeller(const std::string& entry, suchparameter& agent) {
+  agent.NurHaendler = entry == kSellers[1] ? 1 : 0;
+  agent.NurPrivat = entry == kSellers[2] ? 1 : 0;
 }
 
 }  // namespace autoscout_forms

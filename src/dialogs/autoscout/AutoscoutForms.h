@@ -14,7 +14,9 @@
 class AgentDialogHost;
 class QComboBox;
 class QFont;
+class QLineEdit;
 class QWidget;
+class suchparameter;
 
 namespace autoscout_forms {
 
@@ -50,5 +52,18 @@ QComboBox* MakeChoiceBox(QWidget* dialog, int id, const std::vector<std::string>
 void AttachDigitFilter(QComboBox* combo, std::size_t length);
 // The names of a box's entries.
 std::vector<std::string> EntriesOf(const QComboBox* combo);
+
+// On every make change the version box is enabled while a make is chosen,
+// and emptied and greyed when the make returns to "(beliebig)".
+void LinkVersionToMake(QComboBox* make, QLineEdit* version);
+
+// The seller list: "Händler- und Privatangebote", "Nur Händlerangebote",
+// "Nur Privatangebote"; each of the two narrow entries stands for one flag.
+std::span<const char* const> SellerEntries();
+// Shows the flags: "Nur Händlerangebote" for NurHaendler, then "Nur
+// Privatangebote" for NurPrivat (the later wins); neither keeps the list.
+void ShowSeller(QComboBox* seller, const suchparameter& agent);
+// Sets exactly the flag of the entry (both 0 for the first entry).
+void SaveSeller(const std::string& entry, suchparameter& agent);
 
 }  // namespace autoscout_forms

@@ -58,7 +58,6 @@ constexpr const char* kCountries[] = {"(alle Länder)", "Österreich", "Belgien"
                                       "England",       "Frankreich", "Italien",     "Luxemburg",
                                       "Niederlande",   "Schweden",   "Spanien"};
 constexpr const char* kRadii[] = {"Alle", "5 km", "10 km", "20 km", "50 km", "100 km", "200 km"};
-constexpr const char* kSellers[] = {"Händler- und Privatangebote", "Nur Händlerangebote", "Nur Privatangebote"};
 constexpr const char* kAdAges[] = {"(beliebig)", "1 Tag",  "2 Tage",  "3 Tage",  "4 Tage",
                                    "5 Tage",     "6 Tage", "1 Woche", "2 Wochen"};
 
@@ -304,7 +303,7 @@ dlg_autoscout::dlg_autoscout(AgentDialogHost& host, QWidget* parent) : AgentDial
   BuildExtraControls();
   auto* make = FindControl<QComboBox>(this, kMake);
   FollowMake(make, FindControl<QComboBox>(this, kModel), CarModelsOf);
-  connect(make, &QComboBox::currentTextChanged, this, [this] { UpdateVersionField(); });
+  LinkVersionToMake(make, FindControl<QLineEdit>(this, kVersion));
   FindControl<QLineEdit>(this, kVersion)->setEnabled(false);
   ArrangeFeatureBoxes();
   ArrangeColorBoxes();
@@ -322,7 +321,7 @@ void dlg_autoscout::BuildExtraControls() {
     QComboBox* combo = MakeChoiceBox(this, n.id, {n.entries.begin(), n.entries.end()}, n.place, nullptr, true);
     if (n.filter) AttachDigitFilter(combo, n.filter);
   }
-  MakeChoiceBox(this, kSeller, {std::begin(kSellers), std::end(kSellers)}, At(355, 348));
+  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(355, 348));
   for (const Colour& c : kColours) MakeSettingsCheck(this, c.id, c.label, extraStyle_->GetArialFont());
 }
 
@@ -352,13 +351,6 @@ void dlg_autoscout::ArrangeColorBoxes() {
                        kGridBoxWidth, kGridBoxHeight);
     ++n;
   }
-}
-
-void dlg_autoscout::UpdateVersionField() {
-  auto* version = FindControl<QLineEdit>(this, kVersion);
-  const bool chosen = Form().Text(kMake) != kAnyChoice;
-  if (!chosen) version->clear();
-  version->setEnabled(chosen);
 }
 
 std::string dlg_autoscout::GetFarbe() const {
@@ -398,9 +390,7 @@ void dlg_autoscout::LoadMore(const suchparameter& agent) {
     else RestoreComboText(combo, agent.*n.text, std::string(kAnyChoice), RestoreSearch::ExactThenPrefix,
                           std::string("dlg_autoscout ") + std::to_string(n.id));
   }
-  auto* seller = FindControl<QComboBox>(this, kSeller);
-  if (agent.NurHaendler == 1) seller->setCurrentIndex(1);
-  if (agent.NurPrivat == 1) seller->setCurrentIndex(2);
+  ShowSeller(FindControl<QComboBox>(this, kSeller), agent);
   SetFarbe(agent.Farbe);
 }
 
@@ -411,9 +401,7 @@ void dlg_autoscout::SaveMore(suchparameter& record) const {
     record.*n.text = v.text;
     record.*n.exact = v.exact;
   }
-  const std::string seller = Form().Text(kSeller);
-  record.NurHaendler = seller == kSellers[1] ? 1 : 0;
-  record.NurPrivat = seller == kSellers[2] ? 1 : 0;
+  SaveSeller(Form().Text(kSeller), record);
   record.Farbe = GetFarbe();
   if (IsDefaultAgentName()) record.Agentname = DefaultAgentName(record.Marke, record.Model);
 }

@@ -49,7 +49,6 @@ class dlg_autoscout : public AgentDialog {
   void BuildExtraControls();
   void ArrangeFeatureBoxes();
   void ArrangeColorBoxes();
-  void UpdateVersionField();
   bool IsDefaultAgentName() const;
 
   std::unique_ptr<DialogStyle> extraStyle_;

@@ -38,7 +38,6 @@ constexpr const char* kDamages[] = {"Auch anzeigen", "Nicht anzeigen", "Nur anze
 constexpr const char* kMileages[] = {"(beliebig)", "2500", "5000", "10000", "15000", "25000", "50000", "75000", "100000"};
 constexpr const char* kEuroClasses[] = {"(beliebig)", "EURO 1", "EURO 2", "EURO 3", "EURO 4", "EURO 5", "EURO 6"};
 constexpr const char* kCcms[] = {"(beliebig)", "50", "80", "125", "250", "400", "750", "1000", "2000", "6000"};
-constexpr const char* kSellers[] = {"Händler- und Privatangebote", "Nur Händlerangebote", "Nur Privatangebote"};
 constexpr const char* kFuels[] = {"(beliebig)", "Benzin", "Benzin 2T", "Diesel", "Elektro", "Gas"};
 constexpr const char* kGearboxes[] = {"(beliebig)", "Automatik", "Halbautomatik", "Schaltgetriebe"};
 constexpr const char* kAdAges[] = {"(beliebig)", "1 Tag",  "2 Tage",  "3 Tage",  "4 Tage",
@@ -135,7 +134,7 @@ const AgentDialogSpec kSpec{
 }  // namespace
 
 dlg_motoscout::dlg_motoscout(AgentDialogHost& host, QWidget* parent) : AgentDialog(host, kSpec, parent) {
-  MakeChoiceBox(this, kSeller, {std::begin(kSellers), std::end(kSellers)}, At(240, 228));
+  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(240, 228));
   FollowMake(FindControl<QComboBox>(this, kMake), FindControl<QComboBox>(this, kModel), MotorbikeModelsOf);
 }
 
@@ -150,15 +149,11 @@ void dlg_motoscout::LoadMore(const suchparameter& agent) {
   storedName_ = agent.Agentname;
   storedMake_ = agent.Marke;
   storedModel_ = agent.Model;
-  auto* seller = FindControl<QComboBox>(this, kSeller);
-  if (agent.NurHaendler == 1) seller->setCurrentIndex(1);
-  if (agent.NurPrivat == 1) seller->setCurrentIndex(2);
+  ShowSeller(FindControl<QComboBox>(this, kSeller), agent);
 }
 
 void dlg_motoscout::SaveMore(suchparameter& record) const {
-  const std::string seller = Form().Text(kSeller);
-  record.NurHaendler = seller == kSellers[1] ? 1 : 0;
-  record.NurPrivat = seller == kSellers[2] ? 1 : 0;
+  SaveSeller(Form().Text(kSeller), record);
   NameRuleInput name;
   name.box = Form().Text(kName);
   name.editing = editing_;

@@ -2,6 +2,7 @@
 
 #include "core/AgentFieldRules.h"
 #include "core/ChoiceList.h"
+#include "dialogs/autoscout/AutoscoutForms.h"
 
 namespace {
 
@@ -70,11 +71,6 @@ void MobileBound(std::string_view entry, std::string& text, int& exact, bool bef
   exact = beforeBlank ? TextToLong(entry.substr(0, entry.find(' '))) : TextToLong(WithoutDots(entry));
 }
 
-void Seller(const PkwMasterForm& form, suchparameter& agent) {
-  agent.NurHaendler = form.seller == "Nur Händlerangebote" ? 1 : 0;
-  agent.NurPrivat = form.seller == "Nur Privatangebote" ? 1 : 0;
-}
-
 void Flags(const PkwMasterForm& form, suchparameter& agent) {
   agent.DoSendEmail = form.sendMail;
   agent.DoShowBallon = form.balloon;
@@ -136,7 +132,7 @@ void FillAutoscoutMasterAgent(const PkwMasterForm& form, suchparameter& agent) {
   agent.Feinstaubplakette = form.sticker;
   Flags(form, agent);
   agent.Klimaanlage = form.climate;
-  Seller(form, agent);
+  autoscout_forms::SaveSeller(form.seller, agent);
   agent.PLZ = form.postCode;
   agent.emailRecipient = form.recipient;
   agent.PLZUmkreis = WithoutKm(form.radius);
@@ -166,7 +162,7 @@ void FillMobileMasterAgent(const PkwMasterForm& form, suchparameter& agent) {
   Flags(form, agent);
   agent.Klimaanlage = 0;
   if (form.climate) agent.Klimatisierung = "Klimaanlage oder -automatik";
-  Seller(form, agent);
+  autoscout_forms::SaveSeller(form.seller, agent);
   const std::string postCode = Trimmed(form.postCode);
   agent.PLZ = postCode;
   agent.PLZUmkreis = postCode.empty() ? std::string("kein") : MapRadiusToMobile(form.radius);

@@ -31,7 +31,6 @@ enum : int {
 };
 
 constexpr const char* kDamages[] = {"Nicht anzeigen", "Auch anzeigen", "Nur anzeigen"};
-constexpr const char* kSellers[] = {"Händler- und Privatangebote", "Nur Händlerangebote", "Nur Privatangebote"};
 constexpr const char* kEuroClasses[] = {"(beliebig)", "EURO 1", "EURO 2", "EURO 3", "EURO 4", "EURO 5"};
 constexpr const char* kStickers[] = {"(beliebig)", "Grün", "Gelb", "Rot", "keine"};
 constexpr const char* kMileages[] = {"(beliebig)", "5.000",   "10.000",  "20.000",  "30.000",
@@ -141,23 +140,16 @@ dlg_PKWmaster::dlg_PKWmaster(AgentDialogHost& host, QWidget* parent)
       host_(host),
       automatic_(theConfig.automaticColorAgents),
       draw_([] { return RandomAgentColour(0); }) {
-  MakeChoiceBox(this, kSeller, {std::begin(kSellers), std::end(kSellers)}, At(250, 138));
+  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(250, 138));
   auto* make = FindControl<QComboBox>(this, kMake);
   FollowMake(make, FindControl<QComboBox>(this, kModel), CarModelsOf);
-  connect(make, &QComboBox::currentTextChanged, this, [this] { UpdateVersionField(); });
+  LinkVersionToMake(make, FindControl<QLineEdit>(this, kVersion));
   // The copy item belongs to dialogs that edit.
   for (QAction* a : actions()) removeAction(a);
   setContextMenuPolicy(Qt::NoContextMenu);
 }
 
 std::span<const FieldBinding> dlg_PKWmaster::Bindings() { return kRows; }
-
-void dlg_PKWmaster::UpdateVersionField() {
-  auto* version = FindControl<QLineEdit>(this, kVersion);
-  const bool chosen = Form().Text(kMake) != kAnyChoice;
-  if (!chosen) version->clear();
-  version->setEnabled(chosen);
-}
 
 PkwMasterForm dlg_PKWmaster::ReadForm() const {
   const AgentForm& f = Form();

@@ -39,7 +39,6 @@ class dlg_PKWmaster : public AgentDialog {
   void CreateAutoscoutAgent(const PkwMasterForm& form);
   void CreateMobileAgent(const PkwMasterForm& form);
   void CreateAgent(const char* marketKey, const std::function<void(suchparameter&)>& fill);
-  void UpdateVersionField();
 
   AgentDialogHost& host_;
   bool automatic_;
