@@ -3,6 +3,7 @@
 // its search address, the untouched default record, the two grids, the
 // version box, the colour boxes, typed numbers, the name rule, the model
 // list, the digit filter, and a screenshot.
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
@@ -349,4 +350,23 @@ TEST_F(AutoscoutCarDialog, Screenshot) {
   EXPECT_EQ(shot.size(), d->size());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_autoscout.png"))));
   EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+}
+
+TEST_F(AutoscoutCarDialog, CopyItemFilesANewAgentAndLeavesTheEditedOneRunning) {
+  host.agents = agents;
+  const std::shared_ptr<suchparameter> edited = *std::find_if(
+      host.agents.begin(), host.agents.end(), [](auto& a) { return a->ID == "AS24PKW001"; });
+  const size_t before = host.agents.size();
+  const auto d = Open(edited.get());
+  Put(d.get(), 1009, "2500");
+  QAction* copy = d->findChild<QAction*>(ControlName(AgentDialog::kCopyAsNewCommand));
+  ASSERT_NE(copy, nullptr);
+  copy->trigger();
+  ASSERT_EQ(host.agents.size(), before + 1);
+  EXPECT_EQ(Last().Preisvon, "2500");
+  EXPECT_EQ(Last().genauPreisvon, 2500);
+  EXPECT_NE(Last().ID, "AS24PKW001");
+  EXPECT_EQ(edited->ID, "AS24PKW001");
+  EXPECT_EQ(edited->visible, 1);
+  EXPECT_TRUE(host.hitsRemoved.empty());
 }
