@@ -85,8 +85,9 @@ class AgentDialog : public QDialog {
   AgentForm& Form() { return form_; }
   const AgentForm& Form() const { return form_; }
 
-  // The OK button: checks, then the transaction; closes on success.
-  void OnOK();
+  // The OK button: checks, then the transaction; closes on success. A dialog
+  // that files more than one agent takes the road itself.
+  virtual void OnOK();
   // "Agent als Kopie übernehmen": OK as a new agent; the edited one stays.
   void OnCopyAsNewAgent();
   // The colour boxes: ticks the box of the name alone ("(beliebig)": none);
@@ -98,11 +99,10 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
-  // What a dialog shows or stores beyond its binding table: run after the
-  // table's rows are shown (edit mode) and after they are written into the
-  // record on OK.
-  virtual void LoadMore(const suchparameter& agent) {}
-  virtual void SaveMore(suchparameter& record) const {}
+  // The dialog's own controls beyond the binding table: shown after the
+  // table's rows (edit mode), written after them on OK.
+  virtual void LoadMore(const suchparameter& /*agent*/) {}
+  virtual void SaveMore(suchparameter& /*record*/) const {}
 
  private:
   void BuildFrame();
