@@ -35,6 +35,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "dialogs/mobile/dlg_mobile.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterImport.h"
@@ -140,6 +141,7 @@ void TamaroDlg::BuildAgentList() {
   agentDialogs_->SetOnChange([this] { RefreshCommandStates(); });
   agentDialogHost_ = std::make_unique<TamaroAgentDialogHost>(*this);
   // Every agent dialog registers its runner for its market keys here.
+  RegisterMobilePassengerDialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterMobileTruckDialogs(*agentDialogs_, *agentDialogHost_, this);
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
   agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);

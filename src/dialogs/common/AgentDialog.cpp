@@ -133,6 +133,7 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   // The restore does not raise the post-code handler: the label follows the
   // stored code, the stored country and radius stay.
   if (spec_.postCodeId) UpdatePostCodeLabel(TrimPostCode(agent.PLZ));
+  LoadExtraFields(agent);
 }
 
 void AgentDialog::SetFarbe(const std::string& name) {
@@ -198,6 +199,7 @@ void AgentDialog::SaveForm(suchparameter& record) const {
   form_.Save(record, name, spec_.nameRule);
   if (!spec_.colourBoxes.empty()) record.Farbe = GetFarbe();
   for (const FixedField& f : spec_.fixed) record.*FindAgentField(f.field).text = f.value;
+  SaveExtraFields(record);
 }
 
 void AgentDialog::OnOK() {

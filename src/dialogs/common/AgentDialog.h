@@ -98,6 +98,12 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
+  // A dialog's own controls beyond its binding table: shown after the table
+  // by SetAgent, written into the record after the table by OK.
+  virtual void LoadExtraFields(const suchparameter& /*agent*/) {}
+  virtual void SaveExtraFields(suchparameter& /*record*/) const {}
+  // The dialog's fonts (label and heading) for controls a dialog adds itself.
+  const DialogStyle& Style() const { return *style_; }
 
  private:
   void BuildFrame();
