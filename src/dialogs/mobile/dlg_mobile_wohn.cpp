@@ -52,7 +52,7 @@ constexpr Place Equipment(int n) { return GridPlace(At(240, 47, 100), 105, 10, 6
 
 const FieldBinding kRows[] = {
     EditRow(kName, FieldRule::Name, "Agentname", At(10, 17, 215)),
-    ListRow(kCategory, FieldRule::List, "Fahrzeugart", {MotorhomeCategoryList()}, At(10, 45, 215)),
+    ListRow(kCategory, FieldRule::List, "Fahrzeugart", {MotorhomeCategoryList()}, At(10, 49, 215)),
     ListRow(kMake, FieldRule::Make, "Marke", {.build = MotorhomeMakes}, At(10, 73)),
     EditRow(kModel, FieldRule::Text, "Model", At(125, 73)),
     ListRow(kYearFrom, FieldRule::List, "EZvon", {.build = Years}, At(10, 101)),
@@ -101,8 +101,8 @@ const FieldBinding kRows[] = {
 
 const LabelBinding kLabels[] = {
     {2301, "Agentenname", At(10, 7)},
-    {1319, "Allgemeine Angaben:", At(10, 27, 150), true},
-    {2302, "Kategorie", At(10, 35)},
+    {1319, "Allgemeine Angaben:", At(10, 30, 150), true},
+    {2302, "Kategorie", At(10, 39)},
     {2303, "Marke", At(10, 63)},
     {2304, "Modell", At(125, 63)},
     {2305, "Erstzulassung (von/bis)", At(10, 91, 215)},
