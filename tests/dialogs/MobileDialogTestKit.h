@@ -7,9 +7,15 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <span>
 #include <string>
 
+#include "RecordingAgentDialogHost.h"
+#include "app/ProgramSearchUrls.h"
+#include "dialogs/common/FieldBinding.h"
 #include "platform/TextCodec.h"
+#include "support/AgentFileFixture.h"
 #include "ui/SettingsDialogKit.h"
 
 namespace mobile_dialog_test {
@@ -64,5 +70,69 @@ struct ShownField {
   int id;
   const char* shown;
 };
+
+// A dialog of the family over a recording host, with the test agent file
+// loaded and the program's request derivation.
+template <class Dialog>
+class MobileDialogFixture : public EveryMarketAgentFile {
+ protected:
+  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
+  void SetUp() override {
+    EveryMarketAgentFile::SetUp();
+    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
+  }
+  std::unique_ptr<Dialog> Open(const suchparameter* edited = nullptr) {
+    auto d = std::make_unique<Dialog>(host, nullptr);
+    if (edited) d->SetAgent(*edited);
+    return d;
+  }
+  // An agent in the host's list that the dialog edits.
+  suchparameter& Stored(const suchparameter& agent) {
+    host.agents.push_back(std::make_shared<suchparameter>(agent));
+    host.agents.back()->ID = agent.ID;  // a copy takes no id
+    return *host.agents.back();
+  }
+  const suchparameter& Last() const { return *host.agents.back(); }
+
+  // A typed or chosen number and the pair OK stores for it.
+  struct NumberCase {
+    int id;
+    const char* put;
+    std::string suchparameter::*text;
+    int suchparameter::*exact;
+    const char* storedText;
+    int storedExact;
+  };
+  void ExpectNumbers(std::span<const NumberCase> cases) {
+    for (const NumberCase& c : cases) {
+      host = RecordingAgentDialogHost();
+      const auto d = Open();
+      Put(d.get(), c.id, c.put);
+      d->OnOK();
+      ASSERT_EQ(host.agents.size(), 1u) << c.id << " " << c.put;
+      EXPECT_EQ(Last().*c.text, c.storedText) << c.id << " " << c.put;
+      EXPECT_EQ(Last().*c.exact, c.storedExact) << c.id << " " << c.put;
+    }
+  }
+
+  RecordingAgentDialogHost host;
+};
+
+// Every field the binding table shows is equal in both records.
+inline void ExpectShownFieldsEqual(std::span<const FieldBinding> rows, const suchparameter& a, const suchparameter& b) {
+  for (const FieldBinding& row : rows) {
+    const AgentFieldRef f = FindAgentField(row.field);
+    if (f.text) EXPECT_EQ(a.*f.text, b.*f.text) << row.field;
+    if (f.flag) EXPECT_EQ(a.*f.flag, b.*f.flag) << row.field;
+    if (row.cache) EXPECT_EQ(a.*FindAgentField(row.cache).number, b.*FindAgentField(row.cache).number) << row.cache;
+  }
+}
+
+// Sets every check-box flag of the table, alternately on and off.
+inline void SetAlternateFlags(std::span<const FieldBinding> rows, suchparameter& agent, int first) {
+  int k = first;
+  for (const FieldBinding& row : rows)
+    if (row.rule == FieldRule::Check) agent.*FindAgentField(row.field).flag = (k++ % 2) ? 1 : 0;
+}
 
 }  // namespace mobile_dialog_test

@@ -26,22 +26,7 @@ using namespace mobile_dialog_test;
 
 namespace {
 
-class CarDialog : public EveryMarketAgentFile {
- protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_mobile> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_mobile>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
-};
+class CarDialog : public MobileDialogFixture<dlg_mobile> {};
 
 struct TextIs {
   std::string suchparameter::*field;
@@ -228,15 +213,7 @@ TEST_F(CarDialog, TheEquipmentGridFollowsItsFormula) {
 // A text typed into a number list is a number; a text equal to an entry is
 // the entry.
 TEST_F(CarDialog, TypedAgainstChosenNumbers) {
-  struct Case {
-    int id;
-    const char* put;
-    std::string suchparameter::*text;
-    int suchparameter::*exact;
-    const char* storedText;
-    int storedExact;
-  };
-  const Case cases[] = {
+  const NumberCase cases[] = {
       {1009, "12500", &S::Preisvon, &S::genauPreisvon, "", 12500},
       {1009, "12.000", &S::Preisvon, &S::genauPreisvon, "12.000", -1},
       {1010, "", &S::Preisbis, &S::genauPreisbis, "(beliebig)", -1},
@@ -246,15 +223,7 @@ TEST_F(CarDialog, TypedAgainstChosenNumbers) {
       {1015, "74 kW (100 PS)", &S::kwvon, &S::genaukwvon, "74 kW (100 PS)", -1},
       {1016, "150", &S::kwbis, &S::genaukwbis, "", 150},
   };
-  for (const Case& c : cases) {
-    host = RecordingAgentDialogHost();
-    const auto d = Open();
-    Put(d.get(), c.id, c.put);
-    d->OnOK();
-    ASSERT_EQ(host.agents.size(), 1u) << c.put;
-    EXPECT_EQ(Last().*c.text, c.storedText) << c.put;
-    EXPECT_EQ(Last().*c.exact, c.storedExact) << c.put;
-  }
+  ExpectNumbers(cases);
   // A typed text that reads as no number is the dealer's to mend: OK keeps
   // the dialog open and files nothing, rather than a search without a bound.
   const auto km = mobile_passenger::CarMileageList();
@@ -542,9 +511,7 @@ TEST_F(CarDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
   agent.Bruttopreis = 0;
   agent.Nettpreis = 1;
   agent.Agentenfarbe = 0x7171FF;
-  int k = 0;
-  for (const FieldBinding& row : dlg_mobile::Bindings())
-    if (row.rule == FieldRule::Check) agent.*FindAgentField(row.field).flag = (k++ % 2) ? 1 : 0;
+  SetAlternateFlags(dlg_mobile::Bindings(), agent, 0);
   agent.Bruttopreis = 0;
   agent.Nettpreis = 1;
   host.agents.push_back(std::make_shared<suchparameter>());
@@ -558,12 +525,7 @@ TEST_F(CarDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
   EXPECT_NE(a.ID, "ROUNDTRIP1");
   EXPECT_EQ(a.ID, d->ResultId());
   EXPECT_EQ(host.agents[2]->ID, "000");
-  for (const FieldBinding& row : dlg_mobile::Bindings()) {
-    const AgentFieldRef f = FindAgentField(row.field);
-    if (f.text) EXPECT_EQ(a.*f.text, agent.*f.text) << row.field;
-    if (f.flag) EXPECT_EQ(a.*f.flag, agent.*f.flag) << row.field;
-    if (row.cache) EXPECT_EQ(a.*FindAgentField(row.cache).number, agent.*FindAgentField(row.cache).number) << row.cache;
-  }
+  ExpectShownFieldsEqual(dlg_mobile::Bindings(), a, agent);
   ExpectRecord(a,
                {{&S::Fahrzeugart, "Van/Kleinbus Cabrio/Roadster andere "}, {&S::Farbe, "beige gold silber "},
                 {&S::PLZUmkreis, "150"}},

@@ -21,28 +21,7 @@ using namespace mobile_dialog_test;
 
 namespace {
 
-class MotorbikeDialog : public EveryMarketAgentFile {
- protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_mobile_motorrad> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_mobile_motorrad>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
-  // An agent in the host's list that the dialog edits.
-  suchparameter& Stored(const suchparameter& agent) {
-    host.agents.push_back(std::make_shared<suchparameter>(agent));
-    host.agents.back()->ID = agent.ID;  // a copy takes no id
-    return *host.agents.back();
-  }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
-};
+class MotorbikeDialog : public MobileDialogFixture<dlg_mobile_motorrad> {};
 
 using S = suchparameter;
 
@@ -145,15 +124,7 @@ TEST_F(MotorbikeDialog, TheFileAgentChangedReachesTheRecordAndTheBridgeParameter
 }
 
 TEST_F(MotorbikeDialog, TypedNumbersAreReadWhole) {
-  struct Case {
-    int id;
-    const char* put;
-    std::string suchparameter::*text;
-    int suchparameter::*exact;
-    const char* storedText;
-    int storedExact;
-  };
-  const Case cases[] = {
+  const NumberCase cases[] = {
       {1009, "12500", &S::Preisvon, &S::genauPreisvon, "", 12500},
       {1009, "12.500", &S::Preisvon, &S::genauPreisvon, "", 12500},
       {1009, "12.000", &S::Preisvon, &S::genauPreisvon, "12.000", -1},
@@ -163,15 +134,7 @@ TEST_F(MotorbikeDialog, TypedNumbersAreReadWhole) {
       {1015, "96 kW (131 PS)", &S::kwvon, &S::genaukwvon, "96 kW (131 PS)", -1},
       {1016, "97 kW (132 PS)", &S::kwbis, &S::genaukwbis, "97 kW (132 PS)", -1},
   };
-  for (const Case& c : cases) {
-    host = RecordingAgentDialogHost();
-    const auto d = Open();
-    Put(d.get(), c.id, c.put);
-    d->OnOK();
-    ASSERT_EQ(host.agents.size(), 1u) << c.put;
-    EXPECT_EQ(Last().*c.text, c.storedText) << c.id << " " << c.put;
-    EXPECT_EQ(Last().*c.exact, c.storedExact) << c.id << " " << c.put;
-  }
+  ExpectNumbers(cases);
   // No whole number: the dialog stays open instead of searching from 0 or 96.
   for (const auto& [id, typed] : {std::pair{1009, "abc"}, std::pair{1016, "96 kW (131 PS)"}}) {
     host = RecordingAgentDialogHost();
@@ -353,9 +316,7 @@ TEST_F(MotorbikeDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
   agent.NurHaendler = 1;
   agent.Gebrauchtanzeigen = 1;
   agent.Agentenfarbe = 0x71DE71;
-  int k = 0;
-  for (const FieldBinding& row : dlg_mobile_motorrad::Bindings())
-    if (row.rule == FieldRule::Check) agent.*FindAgentField(row.field).flag = (k++ % 2) ? 0 : 1;
+  SetAlternateFlags(dlg_mobile_motorrad::Bindings(), agent, 1);
   Stored(agent);
   const auto d = Open(&agent);
   d->OnOK();
@@ -364,12 +325,7 @@ TEST_F(MotorbikeDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
   EXPECT_EQ(a.ID, d->ResultId());
   EXPECT_NE(a.ID, "ROUNDMOTO1");
   EXPECT_EQ(host.agents[1]->ID, "000");
-  for (const FieldBinding& row : dlg_mobile_motorrad::Bindings()) {
-    const AgentFieldRef f = FindAgentField(row.field);
-    if (f.text) EXPECT_EQ(a.*f.text, agent.*f.text) << row.field;
-    if (f.flag) EXPECT_EQ(a.*f.flag, agent.*f.flag) << row.field;
-    if (row.cache) EXPECT_EQ(a.*FindAgentField(row.cache).number, agent.*FindAgentField(row.cache).number) << row.cache;
-  }
+  ExpectShownFieldsEqual(dlg_mobile_motorrad::Bindings(), a, agent);
   EXPECT_EQ(a.Farbe, "orange");
   EXPECT_EQ(a.NurHaendler, 1);
   EXPECT_EQ(a.Gebrauchtanzeigen, 1);

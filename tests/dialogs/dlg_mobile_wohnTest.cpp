@@ -22,27 +22,7 @@ using namespace mobile_dialog_test;
 
 namespace {
 
-class MotorhomeDialog : public EveryMarketAgentFile {
- protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_mobile_wohn> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_mobile_wohn>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
-  suchparameter& Stored(const suchparameter& agent) {
-    host.agents.push_back(std::make_shared<suchparameter>(agent));
-    host.agents.back()->ID = agent.ID;  // a copy takes no id
-    return *host.agents.back();
-  }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
-};
+class MotorhomeDialog : public MobileDialogFixture<dlg_mobile_wohn> {};
 
 using S = suchparameter;
 
@@ -180,15 +160,7 @@ TEST_F(MotorhomeDialog, TheTwoChecksKeepOkBack) {
 }
 
 TEST_F(MotorhomeDialog, TypedNumbersAndTheirRestore) {
-  struct Case {
-    int id;
-    const char* put;
-    std::string suchparameter::*text;
-    int suchparameter::*exact;
-    const char* storedText;
-    int storedExact;
-  };
-  const Case cases[] = {
+  const NumberCase cases[] = {
       {1009, "15000", &S::Preisvon, &S::genauPreisvon, "", 15000},
       {1009, "15.000", &S::Preisvon, &S::genauPreisvon, "15.000", -1},
       {1009, "12.500", &S::Preisvon, &S::genauPreisvon, "", 12500},
@@ -198,15 +170,7 @@ TEST_F(MotorhomeDialog, TypedNumbersAndTheirRestore) {
       {1031, "10000", &S::kmvon, &S::genaukmvon, "10000", -1},
       {1031, "10.000", &S::kmvon, &S::genaukmvon, "", 10000},
   };
-  for (const Case& c : cases) {
-    host = RecordingAgentDialogHost();
-    const auto d = Open();
-    Put(d.get(), c.id, c.put);
-    d->OnOK();
-    ASSERT_EQ(host.agents.size(), 1u) << c.put;
-    EXPECT_EQ(Last().*c.text, c.storedText) << c.id << " " << c.put;
-    EXPECT_EQ(Last().*c.exact, c.storedExact) << c.id << " " << c.put;
-  }
+  ExpectNumbers(cases);
   // An exact mileage of 10000 comes back as the entry "10000"; an exact price
   // of 15000 stays an exact number, "15000" being no entry.
   host = RecordingAgentDialogHost();
@@ -364,9 +328,7 @@ TEST_F(MotorhomeDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
   agent.NurPrivat = 1;
   agent.Gebrauchtanzeigen = 1;
   agent.Agentenfarbe = 0xC8C8C8;
-  int k = 0;
-  for (const FieldBinding& row : dlg_mobile_wohn::Bindings())
-    if (row.rule == FieldRule::Check) agent.*FindAgentField(row.field).flag = (k++ % 2) ? 1 : 0;
+  SetAlternateFlags(dlg_mobile_wohn::Bindings(), agent, 0);
   Stored(agent);
   const auto d = Open(&agent);
   d->OnOK();
@@ -374,12 +336,7 @@ TEST_F(MotorhomeDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
   const suchparameter& a = *host.agents[0];
   EXPECT_EQ(a.ID, d->ResultId());
   EXPECT_EQ(host.agents[1]->ID, "000");
-  for (const FieldBinding& row : dlg_mobile_wohn::Bindings()) {
-    const AgentFieldRef f = FindAgentField(row.field);
-    if (f.text) EXPECT_EQ(a.*f.text, agent.*f.text) << row.field;
-    if (f.flag) EXPECT_EQ(a.*f.flag, agent.*f.flag) << row.field;
-    if (row.cache) EXPECT_EQ(a.*FindAgentField(row.cache).number, agent.*FindAgentField(row.cache).number) << row.cache;
-  }
+  ExpectShownFieldsEqual(dlg_mobile_wohn::Bindings(), a, agent);
   EXPECT_EQ(a.Farbe, "weiß");
   EXPECT_EQ(a.NurPrivat, 1);
   EXPECT_EQ(a.Gebrauchtanzeigen, 1);

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <algorithm>
+#include <iterator>
 
 #include "core/AgentFieldRules.h"
 #include "core/ChoiceList.h"
@@ -51,6 +53,19 @@ void SelectEqualEntry(QWidget* dialog, int id, const std::string& text) {
   if (!combo) return;
   const int at = combo->findText(ToQString(text), Qt::MatchFixedString);
   if (at >= 0) combo->setCurrentIndex(at);
+}
+
+std::vector<ColourBox> ColourBoxesAt(std::span<const WordBox> readOrder, Place first) {
+  constexpr int kShownOrder[] = {1334, 1347, 1336, 1337, 1338, 1339, 1340, 1341, 1342, 1343, 1344, 1345, 1346};
+  constexpr int kColumnStep = 70, kRowStep = 10, kColumns = 3;
+  std::vector<ColourBox> boxes;
+  for (const WordBox& c : readOrder) {
+    const auto at = std::find(std::begin(kShownOrder), std::end(kShownOrder), c.id);
+    const int n = static_cast<int>(at - std::begin(kShownOrder));
+    boxes.push_back({c.id, c.label, c.word,
+                     Place{first.x + kColumnStep * (n % kColumns), first.y + kRowStep * (n / kColumns), first.width}});
+  }
+  return boxes;
 }
 
 std::vector<bool> TickedBoxes(const QWidget* dialog, std::span<const WordBox> boxes) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "dialogs/common/AgentDialog.h"
 #include "dialogs/common/FieldBinding.h"
 #include "dialogs/mobile/MobileAgentRules.h"
 
@@ -30,6 +31,11 @@ std::string ChosenText(const QWidget* dialog, int id);
 // Selects the entry equal to the text (case ignored); the list keeps its
 // entry when there is none.
 void SelectEqualEntry(QWidget* dialog, int id, const std::string& text);
+// The thirteen colour boxes of the motorbike and motorhome dialogs, in the
+// order the dialog reads them, shown in three columns of five from `first`
+// (Beige, Blau, Braun / Gelb, Gold, Grau / ...), ten units apart.
+std::vector<ColourBox> ColourBoxesAt(std::span<const WordBox> readOrder, Place first);
+
 // Whether the boxes of the table are ticked, in table order.
 std::vector<bool> TickedBoxes(const QWidget* dialog, std::span<const WordBox> boxes);
 

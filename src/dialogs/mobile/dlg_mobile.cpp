@@ -5,6 +5,7 @@
 
 #include "core/ChoiceList.h"
 #include "dialogs/common/AgentDialogHost.h"
+#include "dialogs/common/BindingRows.h"
 #include "dialogs/common/AgentDialogRegistration.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "dialogs/mobile/MobilePassengerLists.h"
@@ -15,6 +16,7 @@
 #include "ui/DialogStyle.h"
 #include "ui/SettingsDialogKit.h"
 
+using namespace binding_rows;
 using namespace mobile_passenger;
 
 namespace {
@@ -31,8 +33,6 @@ enum : int {
   kOnlyNew = 1434, kAuctions = 1659, kMetallic = 1105, kAllBodyTypes = 1323,
 };
 
-constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
-
 std::vector<std::string> CarMakes(const AgentDialogHost& host) {
   std::vector<std::string> entries{std::string(kAnyChoice)};
   for (const auto& m : host.MobileLookup().CarMakes())
@@ -42,25 +42,10 @@ std::vector<std::string> CarMakes(const AgentDialogHost& host) {
 // The model list before a make is chosen; FollowMake refills it.
 std::vector<std::string> NoModels(const AgentDialogHost&) { return {std::string(kAnyChoice)}; }
 
-FieldBinding ListRow(int id, FieldRule rule, const char* field, ListSource list, Place place,
-                     const char* initial = nullptr, ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = rule, .field = field, .list = list, .initial = initial, .place = place};
-}
 // A list restored as the dealer left it: the equal entry, else the initial.
 FieldBinding ChoiceRow(int id, const char* field, std::span<const char* const> list, Place place,
                        const char* initial = nullptr, ControlKind kind = ControlKind::List) {
   return ListRow(id, FieldRule::Make, field, {list}, place, initial, kind);
-}
-FieldBinding NumberRow(int id, const char* field, const char* cache, std::span<const char* const> list, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::EditableList, .rule = FieldRule::Number, .field = field,
-                      .cache = cache, .list = {list}, .place = place};
-}
-FieldBinding EditRow(int id, FieldRule rule, const char* field, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::Edit, .rule = rule, .field = field, .place = place};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
 }
 
 // The colour boxes and "metallic" in two rows of seven, the interior boxes

@@ -1,11 +1,13 @@
 #include "dialogs/mobile/dlg_mobile_motorrad.h"
 
 #include "dialogs/common/AgentDialogHost.h"
+#include "dialogs/common/BindingRows.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "dialogs/mobile/MobilePassengerLists.h"
 #include "lookup/MESALookUpManager.h"
 #include "ui/DialogStyle.h"
 
+using namespace binding_rows;
 using namespace mobile_passenger;
 
 namespace {
@@ -20,28 +22,10 @@ enum : int {
   kOnlyNew = 1094, kSendMail = 1093, kRecipient = 1453,
 };
 
-constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
-
 std::vector<std::string> MotorbikeMakes(const AgentDialogHost& host) {
   return MakeEntries(host.MobileLookup().MotorbikeMakes());
 }
 std::vector<std::string> Years(const AgentDialogHost& host) { return RegistrationYears(host); }
-
-FieldBinding ListRow(int id, FieldRule rule, const char* field, ListSource list, Place place,
-                     const char* initial = nullptr, ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = rule, .field = field, .list = list, .initial = initial, .place = place};
-}
-FieldBinding NumberRow(int id, const char* field, const char* cache, std::span<const char* const> list, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::EditableList, .rule = FieldRule::Number, .field = field,
-                      .cache = cache, .list = {list}, .place = place};
-}
-FieldBinding EditRow(int id, FieldRule rule, const char* field, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::Edit, .rule = rule, .field = field, .place = place};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
-}
 
 // The equipment boxes in two columns of five below "Ausstattung".
 constexpr Place Equipment(int n) { return GridPlace(At(240, 47, 100), 105, 10, 5, n); }
@@ -115,19 +99,8 @@ const LabelBinding kLabels[] = {
     {1452, "E-Mail Empfänger", At(10, 322)},
 };
 
-// The colour boxes in three columns of five below "Farbe", in the order the
-// dialog reads them.
-std::vector<ColourBox> MakeColourBoxes() {
-  constexpr int kShownOrder[] = {1334, 1347, 1336, 1337, 1338, 1339, 1340, 1341, 1342, 1343, 1344, 1345, 1346};
-  std::vector<ColourBox> boxes;
-  for (const WordBox& c : MotorbikeColourOrder()) {
-    int n = 0;
-    while (kShownOrder[n] != c.id) ++n;
-    boxes.push_back({c.id, c.label, c.word, At(240 + 70 * (n % 3), 127 + 10 * (n / 3), 68)});
-  }
-  return boxes;
-}
-const std::vector<ColourBox> kColourBoxes = MakeColourBoxes();
+// The colour boxes below "Farbe".
+const std::vector<ColourBox> kColourBoxes = ColourBoxesAt(MotorbikeColourOrder(), At(240, 127, 68));
 
 const AgentDialogSpec kSpec{
     .className = "dlg_mobile_motorrad",
