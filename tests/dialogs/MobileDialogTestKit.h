@@ -115,6 +115,35 @@ class MobileDialogFixture : public EveryMarketAgentFile {
     }
   }
 
+  // The name OK stores for an agent stored as `storedMake` `storedModel`
+  // under `storedName`, with the name box (nullptr: untouched), the make list
+  // and the model box set.
+  struct NameCase {
+    const char* storedName;
+    const char* box;
+    const char* make;
+    const char* model;
+    const char* expected;
+  };
+  void ExpectNames(std::span<const NameCase> cases, const char* storedMake, const char* storedModel) {
+    for (const NameCase& c : cases) {
+      host = RecordingAgentDialogHost();
+      suchparameter agent;
+      agent.ID = "NAMETEST01";
+      agent.Agentname = c.storedName;
+      agent.Marke = storedMake;
+      agent.Model = storedModel;
+      Stored(agent);
+      const auto d = Open(&agent);
+      if (c.box) Put(d.get(), 1121, c.box);
+      Put(d.get(), 1004, c.make);
+      Put(d.get(), 1159, c.model);
+      d->OnOK();
+      ASSERT_EQ(host.agents.size(), 2u);
+      EXPECT_EQ(host.agents[0]->Agentname, c.expected) << c.storedName << " / " << (c.box ? c.box : "-");
+    }
+  }
+
   RecordingAgentDialogHost host;
 };
 

@@ -232,35 +232,15 @@ TEST_F(MotorbikeDialog, SellerAndCondition) {
 }
 
 TEST_F(MotorbikeDialog, TheDefaultNameFollowsMakeAndModel) {
-  struct Case {
-    const char* storedName;
-    const char* box;  // nullptr: untouched
-    const char* make;
-    const char* model;
-    const char* expected;
-  };
-  const Case cases[] = {
+  // The agent is stored as BMW R 1200.
+  const NameCase cases[] = {
       {"BMW R 1200", nullptr, "BMW", "R 1250", "BMW R 1250"},
       {"BMW R 1200", nullptr, "Ducati", "R 1200", "Ducati R 1200"},
       {"BMW R 1200", "Mein Motorrad", "Ducati", "Monster", "Mein Motorrad"},
       {"Tourer", nullptr, "Ducati", "Monster", "Tourer"},
       {"BMW R 1200", "", "Honda", "", "Honda "},
   };
-  for (const Case& c : cases) {
-    host = RecordingAgentDialogHost();
-    suchparameter agent;
-    agent.ID = "NAMEMOTO01";
-    agent.Agentname = c.storedName;
-    agent.Marke = "BMW";
-    agent.Model = "R 1200";
-    Stored(agent);
-    const auto d = Open(&agent);
-    if (c.box) Put(d.get(), 1121, c.box);
-    Put(d.get(), 1004, c.make);
-    Put(d.get(), 1159, c.model);
-    d->OnOK();
-    EXPECT_EQ(host.agents[0]->Agentname, c.expected) << c.storedName;
-  }
+  ExpectNames(cases, "BMW", "R 1200");
 }
 
 TEST_F(MotorbikeDialog, TheRestoreShowsStoredValuesAndFallsBack) {

@@ -262,35 +262,15 @@ TEST_F(MotorhomeDialog, AnEditKeepsTheFieldsTheFormDoesNotShow) {
 }
 
 TEST_F(MotorhomeDialog, TheDefaultNameFollowsMakeAndModel) {
-  struct Case {
-    const char* storedName;
-    const char* box;
-    const char* make;
-    const char* model;
-    const char* expected;
-  };
-  const Case cases[] = {
+  // The agent is stored as Adria Coral.
+  const NameCase cases[] = {
       {"Adria Coral", nullptr, "Adria", "Matrix", "Adria Matrix"},
       {"Adria Coral", nullptr, "Carthago", "Coral", "Carthago Coral"},
       {"Adria Coral", "Familienmobil", "Carthago", "Coral", "Familienmobil"},
       {"Urlaub", nullptr, "Carthago", "Coral", "Urlaub"},
       {"Adria Coral", "", "(beliebig)", "", "(beliebig) "},
   };
-  for (const Case& c : cases) {
-    host = RecordingAgentDialogHost();
-    suchparameter agent;
-    agent.ID = "NAMEWOHN01";
-    agent.Agentname = c.storedName;
-    agent.Marke = "Adria";
-    agent.Model = "Coral";
-    Stored(agent);
-    const auto d = Open(&agent);
-    if (c.box) Put(d.get(), 1121, c.box);
-    Put(d.get(), 1004, c.make);
-    Put(d.get(), 1159, c.model);
-    d->OnOK();
-    EXPECT_EQ(host.agents[0]->Agentname, c.expected) << c.storedName;
-  }
+  ExpectNames(cases, "Adria", "Coral");
 }
 
 TEST_F(MotorhomeDialog, AnUnchangedEditGivesTheSameAgentWithANewId) {
