@@ -5,8 +5,8 @@
 
 #include "core/ChoiceList.h"
 #include "dialogs/common/AgentDialogHost.h"
-#include "dialogs/common/BindingRows.h"
 #include "dialogs/common/AgentDialogRegistration.h"
+#include "dialogs/common/BindingRows.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "dialogs/mobile/MobilePassengerLists.h"
 #include "dialogs/mobile/dlg_mobile_motorrad.h"

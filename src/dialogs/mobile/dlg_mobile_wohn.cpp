@@ -8,7 +8,6 @@
 #include "dialogs/common/MakeModelLists.h"
 #include "dialogs/mobile/MobilePassengerLists.h"
 #include "lookup/MESALookUpManager.h"
-#include "ui/CColorStatic.h"
 #include "ui/SettingsDialogKit.h"
 
 using namespace binding_rows;
