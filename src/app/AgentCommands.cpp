@@ -38,6 +38,7 @@
 #include "dialogs/autoscout/MarketAgentDialogs.h"
 #include "dialogs/autoscout/dlg_autoscout.h"
 #include "dialogs/mobile/dlg_PKWmaster.h"
+#include "dialogs/mobile/dlg_mobile.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
 #include "dialogs/truckscout/TruckscoutDialogRegistration.h"
 #include "feeds/AgentSnapshot.h"
@@ -144,6 +145,7 @@ void TamaroDlg::BuildAgentList() {
   agentDialogs_->SetOnChange([this] { RefreshCommandStates(); });
   agentDialogHost_ = std::make_unique<TamaroAgentDialogHost>(*this);
   // Every agent dialog registers its runner for its market keys here.
+  RegisterMobilePassengerDialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterMobileTruckDialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterTruckscoutDialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterMarketAgentDialogs(*agentDialogs_, *agentDialogHost_, this);

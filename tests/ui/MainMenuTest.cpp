@@ -214,7 +214,10 @@ TEST_F(MainMenuWindow, CommandsWaitForTheirService) {
     return AgentDialogResult{};
   });
   EXPECT_TRUE(dlg.CommandAction(ID_NEWAGENT_AUTOSCOUT)->isEnabled());
-  EXPECT_FALSE(dlg.CommandAction(ID_NEWAGENT_MOBILE)->isEnabled());
+  // A key without a dialog stays grey.
+  QAction* bca = dlg.CommandAction(40231);
+  ASSERT_NE(bca, nullptr);
+  EXPECT_FALSE(bca->isEnabled());
   dlg.CommandAction(ID_NEWAGENT_AUTOSCOUT)->trigger();
   EXPECT_EQ(runs, 1);
 
