@@ -35,6 +35,8 @@ AgentDialog::AgentDialog(AgentDialogHost& host, const AgentDialogSpec& spec, QWi
 
 AgentDialog::~AgentDialog() = default;
 
+const DialogStyle& AgentDialog::Style() const { return *style_; }
+
 void AgentDialog::BuildFrame() {
   setObjectName(QString::fromLatin1(spec_.className));
   setWindowTitle(ToQString(spec_.caption));
@@ -133,6 +135,7 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   // The restore does not raise the post-code handler: the label follows the
   // stored code, the stored country and radius stay.
   if (spec_.postCodeId) UpdatePostCodeLabel(TrimPostCode(agent.PLZ));
+  LoadExtra(*edited_);
 }
 
 void AgentDialog::SetFarbe(const std::string& name) {
@@ -198,6 +201,7 @@ void AgentDialog::SaveForm(suchparameter& record) const {
   form_.Save(record, name, spec_.nameRule);
   if (!spec_.colourBoxes.empty()) record.Farbe = GetFarbe();
   for (const FixedField& f : spec_.fixed) record.*FindAgentField(f.field).text = f.value;
+  SaveExtra(record);
 }
 
 void AgentDialog::OnOK() {

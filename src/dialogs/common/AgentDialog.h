@@ -98,6 +98,14 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
+  // What a binding table cannot say: run after SetAgent has shown the agent
+  // and after the table has written the record on OK (the record is the new
+  // agent, filed afterwards).
+  virtual void LoadExtra(const suchparameter& /*agent*/) {}
+  virtual void SaveExtra(suchparameter& /*record*/) const {}
+  // The dialog's copy of the edited agent; null in new mode.
+  const suchparameter* EditedAgent() const { return edited_.get(); }
+  const DialogStyle& Style() const;
 
  private:
   void BuildFrame();
