@@ -82,7 +82,7 @@ const FieldBinding kRows[] = {
                  .field = "emailRecipient", .place = At(10, 179)},
     CheckRow(kBalloon, "Ballon anzeigen ", "DoShowBallon", At(125, 170), "1"),
     CheckRow(kSound, "Sound abspielen ", "DoPlaySound", At(125, 181), "1"),
-    CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 192, 105)),
+    CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 192, 110)),
 };
 
 const LabelBinding kLabels[] = {

@@ -39,7 +39,7 @@ std::vector<std::string> BuildYears(const AgentDialogHost& host) {
   return years;
 }
 
-constexpr Place At(int x, int y, int width = 140) { return Place{x, y, width}; }
+constexpr Place At(int x, int y, int width = 145) { return Place{x, y, width}; }
 
 FieldBinding ListRow(int id, const char* field, ListSource list, Place place, ControlKind kind = ControlKind::List) {
   return FieldBinding{.id = id, .kind = kind, .rule = FieldRule::Choice, .field = field, .list = list, .place = place};
@@ -54,13 +54,13 @@ const FieldBinding kRows[] = {
     ListRow(kCategory, "Kategorie", {kCategories}, At(10, 45)),
     ListRow(kMake, "Marke", {kAny}, At(10, 73), ControlKind::SortedList),
     ListRow(kBody, "Aufbau", {kAny}, At(10, 101)),
-    ListRow(kYearFrom, "EZvon", {.build = BuildYears}, At(10, 129, 68)),
-    ListRow(kYearTo, "EZbis", {.build = BuildYears}, At(82, 129, 68)),
+    ListRow(kYearFrom, "EZvon", {.build = BuildYears}, At(10, 129, 71)),
+    ListRow(kYearTo, "EZbis", {.build = BuildYears}, At(84, 129, 71)),
     EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 157)),
-    ListRow(kCountry, "Land", {kCountries}, At(160, 17), ControlKind::SortedList),
-    EditRow(kDetail, FieldRule::Text, "Variante", At(160, 45)),
+    ListRow(kCountry, "Land", {kCountries}, At(165, 17, 130), ControlKind::SortedList),
+    EditRow(kDetail, FieldRule::Text, "Variante", At(165, 45, 130)),
     FieldBinding{.id = kSendMail, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = "DoSendEmail",
-                 .text = "Als eMail versenden", .place = At(160, 67)},
+                 .text = "Als eMail versenden", .place = At(165, 67, 130)},
 };
 
 const LabelBinding kLabels[] = {
@@ -70,8 +70,8 @@ const LabelBinding kLabels[] = {
     {1028, "Aufbau / Ausstattung", At(10, 91)},
     {1011, "Baujahr (von/bis)", At(10, 119)},
     {1452, "E-Mail Empfänger", At(10, 147)},
-    {1035, "Land", At(160, 7)},
-    {1083, "Detailsuche", At(160, 35)},
+    {1035, "Land", At(165, 7, 130)},
+    {1083, "Detailsuche", At(165, 35, 130)},
 };
 
 const AgentDialogSpec kSpec{
@@ -84,8 +84,8 @@ const AgentDialogSpec kSpec{
     .labels = kLabels,
     .okX = 160,
     .cancelX = 230,
-    .buttonsY = 178,
-    .ruleLine = At(10, 172, 285),
+    .buttonsY = 180,
+    .ruleLine = At(10, 175, 285),
 };
 
 }  // namespace
