@@ -17,6 +17,7 @@
 #include "app/AgentenTableController.h"
 #include "app/HitListModel.h"
 #include "app/MainTimers.h"
+#include "app/ProgramSearchUrls.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/SystemInfo.h"
@@ -626,6 +627,8 @@ TEST_F(MainWindowStartup, TrucksNlAgentsGetTheirMakeAndBodyCodes) {
   truck->Aufbau = "Kipper";
   const std::string file = WriteAgents("lkw.suchparameter", {truck});
   SetCommandLineText("\"" + file + "\"");
+  // As the program's main does.
+  InstallSearchUrlDispatcher();
   TamaroDlg dlg;
   dlg.SetServices(services);
   dlg.OnInitDialog();
