@@ -11,14 +11,11 @@
 #include <algorithm>
 #include <map>
 
-#include "../ui/UiTestHelpers.h"
 #include "DialogControls.h"
-#include "RecordingAgentDialogHost.h"
-#include "app/ProgramSearchUrls.h"
+#include "AgentDialogFixture.h"
 #include "auctions/BcaEquipment.h"
 #include "auctions/dialogs/dlg_bcaEdit.h"
 #include "lookup/ServerLookup.h"
-#include "support/AgentFileFixture.h"
 
 using namespace dialog_controls;
 
@@ -43,18 +40,11 @@ constexpr const char* kIdPool =
     "<element><id>K02</id><text>Euro 5</text><name>class</name></element>"
     "</elements></idpool>";
 
-class BcaDialog : public EveryMarketAgentFile {
+class BcaDialog : public AgentDialogFixture<dlg_bcaEdit> {
  protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
   void SetUp() override {
-    EveryMarketAgentFile::SetUp();
+    AgentDialogFixture::SetUp();
     ASSERT_TRUE(theBCALookup.Parse(kIdPool));
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_bcaEdit> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_bcaEdit>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
   }
   // The BCA agent of the agent file with a value in every field.
   suchparameter StoredAgent() {
@@ -88,9 +78,6 @@ class BcaDialog : public EveryMarketAgentFile {
     a.Agentenfarbe = 0x00FF00;
     return a;
   }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
 };
 
 }  // namespace
@@ -113,9 +100,8 @@ TEST_F(BcaDialog, AnEditedAgentShowsEveryFieldAndOkKeepsIt) {
   host.agents = agents;
   d->OnOK();
   ASSERT_TRUE(host.messages.empty()) << host.messages.front();
-  const suchparameter& a = *host.agents[static_cast<std::size_t>(
-      std::find_if(host.agents.begin(), host.agents.end(), [&](auto& x) { return x->ID == d->ResultId(); }) -
-      host.agents.begin())];
+  ASSERT_LT(IndexOf(d->ResultId()), host.agents.size());
+  const suchparameter& a = *host.agents[IndexOf(d->ResultId())];
   // The name was made of make, model and variant: it stays so.
   EXPECT_EQ(a.Agentname, "Audi A4 Avant");
   EXPECT_EQ(a.Boerse, "BCA");
@@ -373,10 +359,9 @@ TEST_F(BcaDialog, NameRule) {
 
 TEST_F(BcaDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
   host.agents = agents;
-  const auto it = std::find_if(host.agents.begin(), host.agents.end(), [](auto& a) { return a->ID == "BCA0000001"; });
-  ASSERT_NE(it, host.agents.end());
-  const std::size_t index = static_cast<std::size_t>(it - host.agents.begin());
-  const std::shared_ptr<suchparameter> edited = *it;
+  const std::size_t index = IndexOf("BCA0000001");
+  ASSERT_LT(index, host.agents.size());
+  const std::shared_ptr<suchparameter> edited = host.agents[index];
   {
     const auto d = Open(edited.get());
     Put(d.get(), 1004, "BMW");
@@ -398,10 +383,5 @@ TEST_F(BcaDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
 TEST_F(BcaDialog, Screenshot) {
   const suchparameter stored = StoredAgent();
   const auto d = Open(&stored);
-  d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-  const QImage shot = d->grab().toImage();
-  EXPECT_EQ(shot.size(), d->size());
-  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_bcaEdit.png"))));
-  EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+  SaveScreenshot(*d, QStringLiteral("dlg_bcaEdit.png"));
 }

@@ -9,30 +9,17 @@
 
 #include <algorithm>
 
-#include "../ui/UiTestHelpers.h"
 #include "DialogControls.h"
-#include "RecordingAgentDialogHost.h"
-#include "app/ProgramSearchUrls.h"
+#include "AgentDialogFixture.h"
 #include "auctions/dialogs/dlg_easyautosale.h"
 #include "core/ChoiceList.h"
-#include "support/AgentFileFixture.h"
 
 using namespace dialog_controls;
 
 namespace {
 
-class EasyautosaleDialog : public EveryMarketAgentFile {
+class EasyautosaleDialog : public AgentDialogFixture<dlg_easyautosale> {
  protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_easyautosale> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_easyautosale>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
   suchparameter StoredAgent() {
     suchparameter a(Agent("EASY000001"));
     a.ID = "EASY000001";
@@ -52,9 +39,6 @@ class EasyautosaleDialog : public EveryMarketAgentFile {
     a.DoSendEmail = 1;
     return a;
   }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
 };
 
 // The body boxes: id and the word each stores.
@@ -102,9 +86,8 @@ TEST_F(EasyautosaleDialog, AnEditedAgentShowsEveryFieldAndOkKeepsIt) {
   host.agents = agents;
   d->OnOK();
   ASSERT_TRUE(host.messages.empty()) << host.messages.front();
-  const suchparameter& a = *host.agents[0 + static_cast<std::size_t>(
-      std::find_if(host.agents.begin(), host.agents.end(), [&](auto& x) { return x->ID == d->ResultId(); }) -
-      host.agents.begin())];
+  ASSERT_LT(IndexOf(d->ResultId()), host.agents.size());
+  const suchparameter& a = *host.agents[IndexOf(d->ResultId())];
   EXPECT_EQ(a.Boerse, "easyautosale");
   EXPECT_EQ(a.Marke, "Audi");
   EXPECT_EQ(a.Model, "A4");
@@ -226,10 +209,9 @@ TEST_F(EasyautosaleDialog, NameRule) {
 
 TEST_F(EasyautosaleDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
   host.agents = agents;
-  const auto it = std::find_if(host.agents.begin(), host.agents.end(), [](auto& a) { return a->ID == "EASY000001"; });
-  ASSERT_NE(it, host.agents.end());
-  const std::size_t index = static_cast<std::size_t>(it - host.agents.begin());
-  const std::shared_ptr<suchparameter> edited = *it;
+  const std::size_t index = IndexOf("EASY000001");
+  ASSERT_LT(index, host.agents.size());
+  const std::shared_ptr<suchparameter> edited = host.agents[index];
   {
     const auto d = Open(edited.get());
     Tick(d.get(), kKombi, true);
@@ -248,10 +230,5 @@ TEST_F(EasyautosaleDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace)
 TEST_F(EasyautosaleDialog, Screenshot) {
   const suchparameter stored = StoredAgent();
   const auto d = Open(&stored);
-  d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-  const QImage shot = d->grab().toImage();
-  EXPECT_EQ(shot.size(), d->size());
-  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_easyautosale.png"))));
-  EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+  SaveScreenshot(*d, QStringLiteral("dlg_easyautosale.png"));
 }

@@ -9,32 +9,22 @@
 
 #include <algorithm>
 
-#include "../ui/UiTestHelpers.h"
 #include "DialogControls.h"
-#include "RecordingAgentDialogHost.h"
+#include "AgentDialogFixture.h"
 #include "agents/AgentenManager.h"
-#include "app/ProgramSearchUrls.h"
 #include "dialogs/truckscout/dlg_trucksNL.h"
 #include "search/TrucksNLURLCreator.h"
-#include "support/AgentFileFixture.h"
 
 using namespace dialog_controls;
 
 namespace {
 
-class TrucksNlDialog : public EveryMarketAgentFile {
+class TrucksNlDialog : public AgentDialogFixture<dlg_trucksNL> {
  protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
   void SetUp() override {
     // The lists the main window's start-up fills.
     LoadTrucksNLLists();
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-  std::unique_ptr<dlg_trucksNL> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_trucksNL>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
+    AgentDialogFixture::SetUp();
   }
   suchparameter StoredAgent() {
     suchparameter a(Agent("TRUCKSNL01"));
@@ -47,9 +37,6 @@ class TrucksNlDialog : public EveryMarketAgentFile {
     a.DoSendEmail = 1;
     return a;
   }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
 };
 
 const std::string kBase = "http://www.trucks.nl/SearchResult.asp?";
@@ -199,10 +186,9 @@ TEST_F(TrucksNlDialog, NameRule) {
 
 TEST_F(TrucksNlDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
   host.agents = agents;
-  const auto it = std::find_if(host.agents.begin(), host.agents.end(), [](auto& a) { return a->ID == "TRUCKSNL01"; });
-  ASSERT_NE(it, host.agents.end());
-  const std::size_t index = static_cast<std::size_t>(it - host.agents.begin());
-  const std::shared_ptr<suchparameter> edited = *it;
+  const std::size_t index = IndexOf("TRUCKSNL01");
+  ASSERT_LT(index, host.agents.size());
+  const std::shared_ptr<suchparameter> edited = host.agents[index];
   {
     const auto d = Open(edited.get());
     Put(d.get(), 1027, "Busse");
@@ -223,10 +209,5 @@ TEST_F(TrucksNlDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
 TEST_F(TrucksNlDialog, Screenshot) {
   const suchparameter stored = StoredAgent();
   const auto d = Open(&stored);
-  d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-  const QImage shot = d->grab().toImage();
-  EXPECT_EQ(shot.size(), d->size());
-  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_trucksNL.png"))));
-  EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+  SaveScreenshot(*d, QStringLiteral("dlg_trucksNL.png"));
 }

@@ -7,6 +7,7 @@
 #include "auctions/AuctionAgentRules.h"
 #include "auctions/BcaEquipment.h"
 #include "dialogs/common/AgentNameRule.h"
+#include "dialogs/common/BindingRows.h"
 #include "core/ChoiceList.h"
 #include "dialogs/common/AgentDialogHost.h"
 #include "dialogs/common/MakeModelLists.h"
@@ -14,6 +15,8 @@
 #include "lookup/ServerLookup.h"
 #include "platform/TextCodec.h"
 #include "ui/SettingsDialogKit.h"
+
+using namespace binding_rows;
 
 namespace {
 
@@ -63,25 +66,6 @@ constexpr char kClassGroup[] = "class";
 long ReadBound(const std::vector<std::string>&, std::string_view text) { return ReadGroupedBound(text); }
 constexpr BoundFormat kPowerFormat{ReadBound, ChoiceDecimalText};
 constexpr BoundFormat kMileageFormat{ReadBound, ChoiceNumberText};
-
-constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
-
-FieldBinding ListRow(int id, FieldRule rule, const char* field, ListSource list, Place place,
-                     ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = rule, .field = field, .list = list, .place = place};
-}
-FieldBinding BoundRow(int id, const char* field, const char* cache, std::span<const char* const> list,
-                      const BoundFormat& format, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::EditableList, .rule = FieldRule::Bound, .field = field,
-                      .cache = cache, .list = {list}, .place = place, .bound = &format};
-}
-FieldBinding EditRow(int id, FieldRule rule, const char* field, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::Edit, .rule = rule, .field = field, .place = place};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
-}
 
 std::vector<FieldBinding> MakeRows() {
   std::vector<FieldBinding> rows = {

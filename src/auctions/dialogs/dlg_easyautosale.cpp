@@ -7,10 +7,13 @@
 #include "auctions/AuctionAgentRules.h"
 #include "core/ChoiceList.h"
 #include "dialogs/common/AgentDialogHost.h"
+#include "dialogs/common/BindingRows.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "lookup/AutoscoutLookupManager.h"
 #include "ui/DialogStyle.h"
 #include "ui/SettingsDialogKit.h"
+
+using namespace binding_rows;
 
 namespace {
 
@@ -48,38 +51,19 @@ long ReadMileage(const std::vector<std::string>&, std::string_view text) { retur
 constexpr BoundFormat kPowerFormat{ReadPowerEntryBound, ChoiceDecimalText};
 constexpr BoundFormat kMileageFormat{ReadMileage, ChoiceDecimalText};
 
-constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
-
-FieldBinding ListRow(int id, const char* field, ListSource list, Place place, const char* initial = nullptr,
-                     ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = FieldRule::Choice, .field = field, .list = list,
-                      .initial = initial, .place = place};
-}
-FieldBinding BoundRow(int id, const char* field, const char* cache, std::span<const char* const> list,
-                      const BoundFormat& format, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::EditableList, .rule = FieldRule::Bound, .field = field,
-                      .cache = cache, .list = {list}, .place = place, .bound = &format};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
-}
-
 const FieldBinding kRows[] = {
-    FieldBinding{.id = kName, .kind = ControlKind::Edit, .rule = FieldRule::Name, .field = "Agentname",
-                 .place = At(10, 17, 215)},
-    ListRow(kMake, "Marke", {.build = CarMakes}, At(10, 48), nullptr, ControlKind::SortedList),
-    ListRow(kModel, "Model", {kAny}, At(125, 48), nullptr, ControlKind::SortedList),
-    ListRow(kMonthFrom, "ezVonMonth", {kMonths}, At(10, 78, 40)),
-    ListRow(kYearFrom, "EZvon", {.build = Years}, At(52, 78, 48)),
-    ListRow(kMonthTo, "ezBisMonth", {kMonths}, At(125, 78, 40), "12"),
-    ListRow(kYearTo, "EZbis", {.build = Years}, At(167, 78, 49)),
+    EditRow(kName, FieldRule::Name, "Agentname", At(10, 17, 215)),
+    ListRow(kMake, FieldRule::Choice, "Marke", {.build = CarMakes}, At(10, 48), ControlKind::SortedList),
+    ListRow(kModel, FieldRule::Choice, "Model", {kAny}, At(125, 48), ControlKind::SortedList),
+    ListRow(kMonthFrom, FieldRule::Choice, "ezVonMonth", {kMonths}, At(10, 78, 40)),
+    ListRow(kYearFrom, FieldRule::Choice, "EZvon", {.build = Years}, At(52, 78, 48)),
+    ListRow(kMonthTo, FieldRule::Choice, "ezBisMonth", {kMonths}, At(125, 78, 40), ControlKind::List, "12"),
+    ListRow(kYearTo, FieldRule::Choice, "EZbis", {.build = Years}, At(167, 78, 49)),
     BoundRow(kPowerFrom, "kwvon", "genaukwvon", kPower, kPowerFormat, At(10, 108)),
     BoundRow(kPowerTo, "kwbis", "genaukwbis", kPower, kPowerFormat, At(125, 108)),
     BoundRow(kKmFrom, "kmvon", "genaukmvon", kMileage, kMileageFormat, At(10, 138)),
     BoundRow(kKmTo, "kmbis", "genaukmbis", kMileage, kMileageFormat, At(125, 138)),
-    FieldBinding{.id = kRecipient, .kind = ControlKind::Edit, .rule = FieldRule::Recipient,
-                 .field = "emailRecipient", .place = At(10, 179)},
+    EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 179)),
     CheckRow(kBalloon, "Ballon anzeigen ", "DoShowBallon", At(125, 170), "1"),
     CheckRow(kSound, "Sound abspielen ", "DoPlaySound", At(125, 181), "1"),
     CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 192, 110)),

@@ -7,9 +7,12 @@
 #include "dialogs/common/AgentDialogHost.h"
 #include "dialogs/common/AgentDialogRegistration.h"
 #include "dialogs/common/AgentNameRule.h"
+#include "dialogs/common/BindingRows.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "search/TrucksNLURLCreator.h"
 #include "ui/SettingsDialogKit.h"
+
+using namespace binding_rows;
 
 namespace {
 
@@ -39,37 +42,30 @@ std::vector<std::string> BuildYears(const AgentDialogHost& host) {
   return years;
 }
 
-constexpr Place At(int x, int y, int width = 145) { return Place{x, y, width}; }
-
-FieldBinding ListRow(int id, const char* field, ListSource list, Place place, ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = FieldRule::Choice, .field = field, .list = list, .place = place};
-}
-FieldBinding EditRow(int id, FieldRule rule, const char* field, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::Edit, .rule = rule, .field = field, .place = place};
-}
+// The left column's width.
+constexpr int kLeft = 145;
 
 // The category before its make and body: the restore refills them first.
 const FieldBinding kRows[] = {
-    EditRow(kName, FieldRule::Text, "Agentname", At(10, 17)),
-    ListRow(kCategory, "Kategorie", {kCategories}, At(10, 45)),
-    ListRow(kMake, "Marke", {kAny}, At(10, 73), ControlKind::SortedList),
-    ListRow(kBody, "Aufbau", {kAny}, At(10, 101)),
-    ListRow(kYearFrom, "EZvon", {.build = BuildYears}, At(10, 129, 71)),
-    ListRow(kYearTo, "EZbis", {.build = BuildYears}, At(84, 129, 71)),
-    EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 157)),
-    ListRow(kCountry, "Land", {kCountries}, At(165, 17, 130), ControlKind::SortedList),
+    EditRow(kName, FieldRule::Text, "Agentname", At(10, 17, kLeft)),
+    ListRow(kCategory, FieldRule::Choice, "Kategorie", {kCategories}, At(10, 45, kLeft)),
+    ListRow(kMake, FieldRule::Choice, "Marke", {kAny}, At(10, 73, kLeft), ControlKind::SortedList),
+    ListRow(kBody, FieldRule::Choice, "Aufbau", {kAny}, At(10, 101, kLeft)),
+    ListRow(kYearFrom, FieldRule::Choice, "EZvon", {.build = BuildYears}, At(10, 129, 71)),
+    ListRow(kYearTo, FieldRule::Choice, "EZbis", {.build = BuildYears}, At(84, 129, 71)),
+    EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 157, kLeft)),
+    ListRow(kCountry, FieldRule::Choice, "Land", {kCountries}, At(165, 17, 130), ControlKind::SortedList),
     EditRow(kDetail, FieldRule::Text, "Variante", At(165, 45, 130)),
-    FieldBinding{.id = kSendMail, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = "DoSendEmail",
-                 .text = "Als eMail versenden", .place = At(165, 67, 130)},
+    CheckRow(kSendMail, "Als eMail versenden", "DoSendEmail", At(165, 67, 130)),
 };
 
 const LabelBinding kLabels[] = {
-    {1082, "Agentenname", At(10, 7)},
-    {1025, "Kategorie", At(10, 35)},
-    {1006, "Marke", At(10, 63)},
-    {1028, "Aufbau / Ausstattung", At(10, 91)},
-    {1011, "Baujahr (von/bis)", At(10, 119)},
-    {1452, "E-Mail Empfänger", At(10, 147)},
+    {1082, "Agentenname", At(10, 7, kLeft)},
+    {1025, "Kategorie", At(10, 35, kLeft)},
+    {1006, "Marke", At(10, 63, kLeft)},
+    {1028, "Aufbau / Ausstattung", At(10, 91, kLeft)},
+    {1011, "Baujahr (von/bis)", At(10, 119, kLeft)},
+    {1452, "E-Mail Empfänger", At(10, 147, kLeft)},
     {1035, "Land", At(165, 7, 130)},
     {1083, "Detailsuche", At(165, 35, 130)},
 };

@@ -1,0 +1,49 @@
+#pragma once
+// The fixture of a dialog's offscreen tests: the test agent file with the
+// shipped lookups, a recording host whose request derivation is the
+// program's, the dialog opened new or on an agent, the agents filed, and the
+// screenshot of an opened dialog.
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "../ui/UiTestHelpers.h"
+#include "RecordingAgentDialogHost.h"
+#include "app/ProgramSearchUrls.h"
+#include "support/AgentFileFixture.h"
+
+template <class Dialog>
+class AgentDialogFixture : public EveryMarketAgentFile {
+ protected:
+  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
+  void SetUp() override {
+    EveryMarketAgentFile::SetUp();
+    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
+  }
+  std::unique_ptr<Dialog> Open(const suchparameter* edited = nullptr) {
+    auto d = std::make_unique<Dialog>(host, nullptr);
+    if (edited) d->SetAgent(*edited);
+    return d;
+  }
+  const suchparameter& Last() const { return *host.agents.back(); }
+  // The place of the agent with that id in the host's array (its size when none).
+  std::size_t IndexOf(const std::string& id) const {
+    return static_cast<std::size_t>(
+        std::find_if(host.agents.begin(), host.agents.end(), [&](const auto& a) { return a->ID == id; }) -
+        host.agents.begin());
+  }
+  // Shows the dialog, saves its picture under `name` and checks the grey.
+  static void SaveScreenshot(Dialog& d, const QString& name) {
+    d.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&d));
+    const QImage shot = d.grab().toImage();
+    EXPECT_EQ(shot.size(), d.size());
+    EXPECT_TRUE(shot.save(ScreenshotPath(name)));
+    EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+  }
+
+  RecordingAgentDialogHost host;
+};
