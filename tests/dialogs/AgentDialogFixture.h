@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "../ui/UiTestHelpers.h"
+#include "DialogControls.h"
 #include "RecordingAgentDialogHost.h"
 #include "app/ProgramSearchUrls.h"
 #include "support/AgentFileFixture.h"
@@ -34,6 +36,37 @@ class AgentDialogFixture : public EveryMarketAgentFile {
     return static_cast<std::size_t>(
         std::find_if(host.agents.begin(), host.agents.end(), [&](const auto& a) { return a->ID == id; }) -
         host.agents.begin());
+  }
+  // The agent `id` of the agent file edited twice with `change`: cancelled,
+  // nothing changes; confirmed, the new record stands at the agent's place
+  // with the retired agent right behind it. The new record.
+  const suchparameter& CancelThenConfirmEdit(const std::string& id, const std::function<void(Dialog&)>& change) {
+    host.agents = agents;
+    const std::size_t index = IndexOf(id);
+    EXPECT_LT(index, host.agents.size()) << id;
+    if (index >= host.agents.size()) return Last();
+    const std::shared_ptr<suchparameter> edited = host.agents[index];
+    const suchparameter before = *edited;
+    {
+      const auto d = Open(edited.get());
+      change(*d);
+      d->reject();
+      EXPECT_TRUE(d->ResultId().empty());
+    }
+    EXPECT_EQ(host.agents.size(), agents.size());
+    EXPECT_EQ(edited->ID, id);
+    EXPECT_EQ(edited->Agentname, before.Agentname);
+    EXPECT_EQ(edited->Marke, before.Marke);
+    EXPECT_EQ(edited->Kategorie, before.Kategorie);
+    EXPECT_EQ(edited->Fahrzeugart, before.Fahrzeugart);
+    EXPECT_TRUE(host.started.empty() && host.hitsRemoved.empty());
+    const auto d = Open(edited.get());
+    change(*d);
+    d->OnOK();
+    EXPECT_EQ(host.agents.size(), agents.size() + 1);
+    dialog_controls::ExpectReplacedAt(host.agents, index, d->ResultId());
+    EXPECT_EQ(host.hitsRemoved, std::vector<std::string>{id});
+    return *host.agents[index];
   }
   // Shows the dialog, saves its picture under `name` and checks the grey.
   static void SaveScreenshot(Dialog& d, const QString& name) {

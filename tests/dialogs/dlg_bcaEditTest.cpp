@@ -358,26 +358,9 @@ TEST_F(BcaDialog, NameRule) {
 }
 
 TEST_F(BcaDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
-  host.agents = agents;
-  const std::size_t index = IndexOf("BCA0000001");
-  ASSERT_LT(index, host.agents.size());
-  const std::shared_ptr<suchparameter> edited = host.agents[index];
-  {
-    const auto d = Open(edited.get());
-    Put(d.get(), 1004, "BMW");
-    d->reject();
-    EXPECT_TRUE(d->ResultId().empty());
-  }
-  EXPECT_EQ(host.agents.size(), agents.size());
-  EXPECT_EQ(edited->ID, "BCA0000001");
-  EXPECT_EQ(edited->Marke, "(beliebig)");
-  const auto d = Open(edited.get());
-  Put(d.get(), 1004, "BMW");
-  d->OnOK();
-  ASSERT_EQ(host.agents.size(), agents.size() + 1);
-  ExpectReplacedAt(host.agents, index, d->ResultId());
-  EXPECT_EQ(host.agents[index]->Marke, "BMW");
-  EXPECT_EQ(host.hitsRemoved, std::vector<std::string>{"BCA0000001"});
+  const suchparameter& a =
+      CancelThenConfirmEdit("BCA0000001", [](dlg_bcaEdit& d) { Put(&d, 1004, "BMW"); });
+  EXPECT_EQ(a.Marke, "BMW");
 }
 
 TEST_F(BcaDialog, Screenshot) {

@@ -208,23 +208,9 @@ TEST_F(EasyautosaleDialog, NameRule) {
 }
 
 TEST_F(EasyautosaleDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
-  host.agents = agents;
-  const std::size_t index = IndexOf("EASY000001");
-  ASSERT_LT(index, host.agents.size());
-  const std::shared_ptr<suchparameter> edited = host.agents[index];
-  {
-    const auto d = Open(edited.get());
-    Tick(d.get(), kKombi, true);
-    d->reject();
-    EXPECT_TRUE(d->ResultId().empty());
-  }
-  EXPECT_EQ(host.agents.size(), agents.size());
-  EXPECT_EQ(edited->ID, "EASY000001");
-  const auto d = Open(edited.get());
-  Tick(d.get(), kKombi, true);
-  d->OnOK();
-  ExpectReplacedAt(host.agents, index, d->ResultId());
-  EXPECT_EQ(host.agents[index]->Fahrzeugart, "Kombi ");
+  const suchparameter& a =
+      CancelThenConfirmEdit("EASY000001", [](dlg_easyautosale& d) { Tick(&d, kKombi, true); });
+  EXPECT_EQ(a.Fahrzeugart, "Kombi ");
 }
 
 TEST_F(EasyautosaleDialog, Screenshot) {

@@ -185,25 +185,11 @@ TEST_F(TrucksNlDialog, NameRule) {
 }
 
 TEST_F(TrucksNlDialog, CancelChangesNothingAndAnEditReplacesTheAgentInPlace) {
-  host.agents = agents;
-  const std::size_t index = IndexOf("TRUCKSNL01");
-  ASSERT_LT(index, host.agents.size());
-  const std::shared_ptr<suchparameter> edited = host.agents[index];
-  {
-    const auto d = Open(edited.get());
-    Put(d.get(), 1027, "Busse");
-    d->reject();
-    EXPECT_TRUE(d->ResultId().empty());
-  }
-  EXPECT_EQ(host.agents.size(), agents.size());
-  EXPECT_EQ(edited->Kategorie, "LKW");
-  EXPECT_TRUE(host.started.empty());
-  const auto d = Open(edited.get());
-  Put(d.get(), 1027, "Busse");
-  d->OnOK();
-  ExpectReplacedAt(host.agents, index, d->ResultId());
-  EXPECT_EQ(host.agents[index]->Kategorie, "Busse");
-  EXPECT_EQ(host.started, std::vector<std::string>{d->ResultId()});
+  const suchparameter& a =
+      CancelThenConfirmEdit("TRUCKSNL01", [](dlg_trucksNL& d) { Put(&d, 1027, "Busse"); });
+  EXPECT_EQ(a.Kategorie, "Busse");
+  // The new record's thread was started (it marks the agent stopped).
+  EXPECT_EQ(host.started, std::vector<std::string>{a.ID});
 }
 
 TEST_F(TrucksNlDialog, Screenshot) {
