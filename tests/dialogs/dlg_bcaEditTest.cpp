@@ -97,6 +97,7 @@ TEST_F(BcaDialog, AnEditedAgentShowsEveryFieldAndOkKeepsIt) {
                         {1024, "4/5"},           {1025, "3 bis 6"},  {1457, "Grün"},      {1661, "Euro 6"},
                         {1453, "einkauf@example.de"}, {1642, "1"},   {1649, "1"},         {1650, "0"},
                         {1045, "0"},             {1094, "0"},        {1091, "1"},         {1093, "1"}});
+  Put(d.get(), 1453, "  einkauf@example.de ");
   host.agents = agents;
   d->OnOK();
   ASSERT_TRUE(host.messages.empty()) << host.messages.front();
@@ -114,6 +115,7 @@ TEST_F(BcaDialog, AnEditedAgentShowsEveryFieldAndOkKeepsIt) {
   EXPECT_EQ(a.Getriebe, "Automatik");
   EXPECT_EQ(a.Tuerenvon, "4/5");
   EXPECT_EQ(a.Agentenfarbe, 0x00FF00u);
+  EXPECT_EQ(a.emailRecipient, "einkauf@example.de");
   EXPECT_EQ(a.Navigationssystem, 1);
   EXPECT_EQ(a.SkiBag, 1);
   EXPECT_EQ(a.DoShowBallon, 0);

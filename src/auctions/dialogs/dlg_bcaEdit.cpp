@@ -9,6 +9,7 @@
 #include "dialogs/common/AgentNameRule.h"
 #include "dialogs/common/BindingRows.h"
 #include "core/ChoiceList.h"
+#include "core/RecordConvert.h"
 #include "dialogs/common/AgentDialogHost.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "lookup/MESALookUpManager.h"
@@ -170,4 +171,6 @@ void dlg_bcaEdit::SaveExtra(suchparameter& record) const {
   record.Agentname = AgentNameWithTail(Form(), kName, IsEditing(), edited,
                                        edited ? edited->Model + " " + edited->Variante : std::string(), record,
                                        record.Model + " " + record.Variante);
+  // The recipient without the blanks around it.
+  record.emailRecipient = record_convert::Trim(record.emailRecipient);
 }

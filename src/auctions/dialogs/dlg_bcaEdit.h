@@ -23,6 +23,7 @@ class dlg_bcaEdit : public AgentDialog {
  protected:
   // A stored month without its year stays "(beliebig)".
   void LoadExtra(const suchparameter& agent) override;
-  // The name rule with the variant: make, model and variant.
+  // The name rule with the variant (make, model and variant); the recipient
+  // without the blanks around it.
   void SaveExtra(suchparameter& record) const override;
 };
