@@ -13,12 +13,16 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "core/Suchparameter.h"
 
 struct AgentDialogResult {
   bool confirmed = false;  // OK, not Cancel
   std::string newAgentId;  // the agent the OK created; empty after Cancel
+  // Every agent the OK created, in the order of the agent array, for a
+  // dialog that makes more than one (the car master); empty otherwise.
+  std::vector<std::string> newAgentIds = {};
 };
 
 class AgentDialogFactory {

@@ -36,7 +36,11 @@
 #include "core/Product.h"
 #include "core/UserMessage.h"
 #include "auctions/dialogs/AuctionDialogs.h"
+#include "dialogs/autoscout/MarketAgentDialogs.h"
+#include "dialogs/autoscout/dlg_autoscout.h"
+#include "dialogs/mobile/dlg_PKWmaster.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
+#include "dialogs/truckscout/TruckscoutDialogRegistration.h"
 #include "dialogs/truckscout/dlg_trucksNL.h"
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterImport.h"
@@ -143,6 +147,10 @@ void TamaroDlg::BuildAgentList() {
   agentDialogHost_ = std::make_unique<TamaroAgentDialogHost>(*this);
   // Every agent dialog registers its runner for its market keys here.
   RegisterMobileTruckDialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterTruckscoutDialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterMarketAgentDialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterAutoscout24Dialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterPkwMasterDialog(*agentDialogs_, *agentDialogHost_, this);
   RegisterTrucksNlDialog(*agentDialogs_, *agentDialogHost_, this);
   RegisterAuctionDialogs(*agentDialogs_, *agentDialogHost_, this);
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
@@ -435,23 +443,26 @@ void TamaroDlg::CreateNewAgent(std::string marketKey) {
   if (!result.confirmed) return;
   // The dialog's OK has changed the array, whatever follows.
   PublishAgents();
-  if (marketKey == "PKWMaster" && agentDialogs_->HasDialog(marketKey)) {
-    // The car master dialog makes two agents itself and names neither.
-    RefreshAgentList();
-    SaveSearchParametersAsync();
-    return;
+  // The car master files two agents; every other dialog one.
+  std::vector<std::string> ids = result.newAgentIds;
+  if (ids.empty()) ids.push_back(result.newAgentId);
+  bool completed = false;
+  for (const std::string& id : ids) {
+    suchparameter* agent = id.empty() ? nullptr : m_AgentenManager.FindAgent(id);
+    if (!agent) {
+      TheLogger().LogError("TamaroDlg::CreateNewAgent", "Neuer Agent kann nicht zugeordnet werden.", "");
+      continue;
+    }
+    CheckAgentMailLimit(*agent);
+    if (theConfig.automaticColorAgents && agent->Agentenfarbe == 0xFFFFFF) agent->Agentenfarbe = RandomAgentColour(0);
+    CompleteAgentTown(*agent);
+    TheLogger().Log("Agent angelegt für " + (ids.size() > 1 ? agent->Boerse : marketKey));
+    completed = true;
   }
-  suchparameter* agent = result.newAgentId.empty() ? nullptr : m_AgentenManager.FindAgent(result.newAgentId);
-  if (!agent) {
-    TheLogger().LogError("TamaroDlg::CreateNewAgent", "Neuer Agent kann nicht zugeordnet werden.", "");
-    return;
-  }
-  CheckAgentMailLimit(*agent);
-  if (theConfig.automaticColorAgents && agent->Agentenfarbe == 0xFFFFFF) agent->Agentenfarbe = RandomAgentColour(0);
-  CompleteAgentTown(*agent);
+  if (!completed) return;
   PublishAgents();
-  TheLogger().Log("Agent angelegt für " + marketKey);
   if (sortList_) sortList_->FillSelectionCombo();
+  // One background save for every agent the dialog filed.
   SaveSearchParametersAsync();
   TheLogger().Log("Agenten gespeichert");
   RefreshAgentList();

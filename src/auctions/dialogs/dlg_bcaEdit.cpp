@@ -156,7 +156,7 @@ dlg_bcaEdit::dlg_bcaEdit(AgentDialogHost& host, QWidget* parent) : AgentDialog(h
 
 std::span<const FieldBinding> dlg_bcaEdit::Bindings() { return kRows; }
 
-void dlg_bcaEdit::LoadExtra(const suchparameter& agent) {
+void dlg_bcaEdit::LoadMore(const suchparameter& agent) {
   const struct {
     const std::string& year;
     int monthId;
@@ -166,7 +166,7 @@ void dlg_bcaEdit::LoadExtra(const suchparameter& agent) {
       if (auto* month = FindControl<QComboBox>(this, p.monthId)) month->setCurrentIndex(0);
 }
 
-void dlg_bcaEdit::SaveExtra(suchparameter& record) const {
+void dlg_bcaEdit::SaveMore(suchparameter& record) const {
   const suchparameter* edited = EditedAgent();
   record.Agentname = AgentNameWithTail(Form(), kName, IsEditing(), edited,
                                        edited ? edited->Model + " " + edited->Variante : std::string(), record,

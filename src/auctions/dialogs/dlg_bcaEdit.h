@@ -22,8 +22,8 @@ class dlg_bcaEdit : public AgentDialog {
 
  protected:
   // A stored month without its year stays "(beliebig)".
-  void LoadExtra(const suchparameter& agent) override;
+  void LoadMore(const suchparameter& agent) override;
   // The name rule with the variant (make, model and variant); the recipient
   // without the blanks around it.
-  void SaveExtra(suchparameter& record) const override;
+  void SaveMore(suchparameter& record) const override;
 };

@@ -118,12 +118,12 @@ dlg_easyautosale::dlg_easyautosale(AgentDialogHost& host, QWidget* parent) : Age
 
 std::span<const FieldBinding> dlg_easyautosale::Bindings() { return kRows; }
 
-void dlg_easyautosale::LoadExtra(const suchparameter& agent) {
+void dlg_easyautosale::LoadMore(const suchparameter& agent) {
   for (const EasyautosaleBody& b : EasyautosaleBodies())
     if (auto* box = FindControl<QCheckBox>(this, b.boxId)) box->setChecked(EasyautosaleBodyTicked(agent.Fahrzeugart, b));
 }
 
-void dlg_easyautosale::SaveExtra(suchparameter& record) const {
+void dlg_easyautosale::SaveMore(suchparameter& record) const {
   std::vector<bool> ticked;
   for (const EasyautosaleBody& b : EasyautosaleBodies()) {
     const auto* box = FindControl<QCheckBox>(this, b.boxId);

@@ -22,6 +22,6 @@ class dlg_easyautosale : public AgentDialog {
 
  protected:
   // The body boxes from and into "Fahrzeugart".
-  void LoadExtra(const suchparameter& agent) override;
-  void SaveExtra(suchparameter& record) const override;
+  void LoadMore(const suchparameter& agent) override;
+  void SaveMore(suchparameter& record) const override;
 };

@@ -123,11 +123,13 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   oldId_ = agent.ID;
   colour_ = agent.Agentenfarbe;
   PaintColourButton();
+  auto* gross = FindControl<QCheckBox>(this, spec_.grossId);
+  auto* net = FindControl<QCheckBox>(this, spec_.netId);
+  // The pair's own default, taken before the rows' check rule overwrites it.
+  const GrossNet initial{gross && gross->isChecked(), net && net->isChecked()};
   form_.Load(*edited_);
-  if (spec_.grossId && spec_.netId) {
-    auto* gross = FindControl<QCheckBox>(this, spec_.grossId);
-    auto* net = FindControl<QCheckBox>(this, spec_.netId);
-    const GrossNet g = LoadGrossNet(agent.Bruttopreis, agent.Nettpreis, GrossNet{gross->isChecked(), net->isChecked()});
+  if (gross && net) {
+    const GrossNet g = LoadGrossNet(agent.Bruttopreis, agent.Nettpreis, initial);
     gross->setChecked(g.gross);
     net->setChecked(g.net);
   }
@@ -135,7 +137,7 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   // The restore does not raise the post-code handler: the label follows the
   // stored code, the stored country and radius stay.
   if (spec_.postCodeId) UpdatePostCodeLabel(TrimPostCode(agent.PLZ));
-  LoadExtra(*edited_);
+  LoadMore(*edited_);
 }
 
 void AgentDialog::SetFarbe(const std::string& name) {
@@ -201,7 +203,7 @@ void AgentDialog::SaveForm(suchparameter& record) const {
   form_.Save(record, name, spec_.nameRule);
   if (!spec_.colourBoxes.empty()) record.Farbe = GetFarbe();
   for (const FixedField& f : spec_.fixed) record.*FindAgentField(f.field).text = f.value;
-  SaveExtra(record);
+  SaveMore(record);
 }
 
 void AgentDialog::OnOK() {

@@ -85,8 +85,9 @@ class AgentDialog : public QDialog {
   AgentForm& Form() { return form_; }
   const AgentForm& Form() const { return form_; }
 
-  // The OK button: checks, then the transaction; closes on success.
-  void OnOK();
+  // The OK button: checks, then the transaction; closes on success. A dialog
+  // that files more than one agent takes the road itself.
+  virtual void OnOK();
   // "Agent als Kopie übernehmen": OK as a new agent; the edited one stays.
   void OnCopyAsNewAgent();
   // The colour boxes: ticks the box of the name alone ("(beliebig)": none);
@@ -98,11 +99,10 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
-  // What a binding table cannot say: run after SetAgent has shown the agent
-  // and after the table has written the record on OK (the record is the new
-  // agent, filed afterwards).
-  virtual void LoadExtra(const suchparameter& /*agent*/) {}
-  virtual void SaveExtra(suchparameter& /*record*/) const {}
+  // The dialog's own controls beyond the binding table: shown after the
+  // table's rows (edit mode), written after them on OK.
+  virtual void LoadMore(const suchparameter& /*agent*/) {}
+  virtual void SaveMore(suchparameter& /*record*/) const {}
   // The dialog's copy of the edited agent; null in new mode.
   const suchparameter* EditedAgent() const { return edited_.get(); }
   const DialogStyle& Style() const;

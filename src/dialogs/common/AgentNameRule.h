@@ -2,7 +2,7 @@
 // The name rule of the agent dialogs whose automatic name is the make and a
 // text other than the model alone (model and variant, the category): the
 // common rule (AgentNameOnOk) with that text as the model, of the edited agent
-// and of the new record. Called by a dialog's SaveExtra; UI thread.
+// and of the new record. Called by a dialog's SaveMore; UI thread.
 #include <string>
 
 #include "core/Suchparameter.h"

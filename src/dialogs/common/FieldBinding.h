@@ -39,6 +39,8 @@ enum class FieldRule {
   Weight,     // editable list <-> integer field (SaveWeightChoice)
   Radius,     // selected entry without " km" <-> text field; restored by prefix
   Check,      // box ticked <-> flag 1, else 0
+  Seller,     // the TruckScout24 seller list <-> the flags "NurHaendler" (the
+              // row's field) and "NurPrivat" (SellerFlagsOf, SellerEntryOf)
   Choice,     // as List; restored by the entry equal to the stored text first,
               // by prefix only when no entry equals it
   Bound,      // editable list -> integer cache by the row's BoundFormat, the

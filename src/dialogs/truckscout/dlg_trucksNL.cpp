@@ -112,7 +112,7 @@ std::vector<std::string> dlg_trucksNL::BodiesOf(const std::string& category) {
   return entries;
 }
 
-void dlg_trucksNL::SaveExtra(suchparameter& record) const {
+void dlg_trucksNL::SaveMore(suchparameter& record) const {
   const suchparameter* edited = EditedAgent();
   record.Agentname = AgentNameWithTail(Form(), kName, IsEditing(), edited, edited ? edited->Kategorie : std::string(),
                                        record, record.Kategorie);

@@ -26,7 +26,7 @@ class dlg_trucksNL : public AgentDialog {
 
  protected:
   // The name rule with the category in the place of the model.
-  void SaveExtra(suchparameter& record) const override;
+  void SaveMore(suchparameter& record) const override;
 };
 
 // Registers dlg_trucksNL for the TrucksNL market key.
