@@ -68,6 +68,17 @@ class AgentDialogFixture : public EveryMarketAgentFile {
     EXPECT_EQ(host.hitsRemoved, std::vector<std::string>{id});
     return *host.agents[index];
   }
+  // The name OK files after `stored` is edited: the make list set to `make`
+  // and, unless null, the name box to `typed`.
+  std::string NameAfterEdit(const suchparameter& stored, const char* make, const char* typed) {
+    host = RecordingAgentDialogHost();
+    const auto d = Open(&stored);
+    dialog_controls::Put(d.get(), 1004, make);
+    if (typed) dialog_controls::Put(d.get(), 1121, typed);
+    d->OnOK();
+    EXPECT_FALSE(host.agents.empty());
+    return host.agents.empty() ? std::string() : Last().Agentname;
+  }
   // Shows the dialog, saves its picture under `name` and checks the grey.
   static void SaveScreenshot(Dialog& d, const QString& name) {
     d.show();

@@ -342,14 +342,9 @@ TEST_F(BcaDialog, NameRule) {
       {"Audi A4 Avant", "Neuer Name", "Neuer Name"},
   };
   for (const auto& c : cases) {
-    host = RecordingAgentDialogHost();
     suchparameter stored = StoredAgent();
     stored.Agentname = c.storedName;
-    const auto d = Open(&stored);
-    Put(d.get(), 1004, "BMW");
-    if (c.typed) Put(d.get(), 1121, c.typed);
-    d->OnOK();
-    EXPECT_EQ(Last().Agentname, c.expected) << c.storedName;
+    EXPECT_EQ(NameAfterEdit(stored, "BMW", c.typed), c.expected) << c.storedName;
   }
   // A new agent keeps a typed name.
   host = RecordingAgentDialogHost();

@@ -196,14 +196,10 @@ TEST_F(EasyautosaleDialog, NameRule) {
     const char* expected;
   } cases[] = {{"Audi A4", "BMW (beliebig)"}, {"Meine Limousinen", "Meine Limousinen"}};
   for (const auto& c : cases) {
-    host = RecordingAgentDialogHost();
     suchparameter stored = StoredAgent();
     stored.Marke = "Audi";
     stored.Agentname = c.storedName;
-    const auto d = Open(&stored);
-    Put(d.get(), 1004, "BMW");
-    d->OnOK();
-    EXPECT_EQ(Last().Agentname, c.expected) << c.storedName;
+    EXPECT_EQ(NameAfterEdit(stored, "BMW", nullptr), c.expected) << c.storedName;
   }
 }
 

@@ -173,14 +173,9 @@ TEST_F(TrucksNlDialog, NameRule) {
       {"Kran", "", "Magirus LKW"},
   };
   for (const auto& c : cases) {
-    host = RecordingAgentDialogHost();
     suchparameter stored = StoredAgent();
     stored.Agentname = c.storedName;
-    const auto d = Open(&stored);
-    Put(d.get(), 1004, "Magirus");
-    if (c.typed) Put(d.get(), 1121, c.typed);
-    d->OnOK();
-    EXPECT_EQ(Last().Agentname, c.expected) << c.storedName;
+    EXPECT_EQ(NameAfterEdit(stored, "Magirus", c.typed), c.expected) << c.storedName;
   }
 }
 
