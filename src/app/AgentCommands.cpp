@@ -35,12 +35,14 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "auctions/dialogs/AuctionDialogs.h"
 #include "dialogs/autoscout/MarketAgentDialogs.h"
 #include "dialogs/autoscout/dlg_autoscout.h"
 #include "dialogs/mobile/dlg_PKWmaster.h"
 #include "dialogs/mobile/dlg_mobile.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
 #include "dialogs/truckscout/TruckscoutDialogRegistration.h"
+#include "dialogs/truckscout/dlg_trucksNL.h"
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
@@ -151,6 +153,8 @@ void TamaroDlg::BuildAgentList() {
   RegisterMarketAgentDialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterAutoscout24Dialogs(*agentDialogs_, *agentDialogHost_, this);
   RegisterPkwMasterDialog(*agentDialogs_, *agentDialogHost_, this);
+  RegisterTrucksNlDialog(*agentDialogs_, *agentDialogHost_, this);
+  RegisterAuctionDialogs(*agentDialogs_, *agentDialogHost_, this);
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
   agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);
 

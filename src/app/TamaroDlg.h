@@ -649,16 +649,14 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   AgentArray m_Agents;
   // Built after the array it serves; its construction prunes old backups.
   AgentenManager m_AgentenManager;
-  // TruckScout24 and CaraWorld lists filled at start-up, then further lists
-  // the agent dialogs read (among them TrucksNL's).
+  // TruckScout24 and CaraWorld lists filled at start-up (TrucksNL's lists
+  // live with their URL builder: TheTrucksNLLists).
   MakeList m_TruckscoutWohnMarken, m_TruckscoutLkwMarken, m_TruckscoutTransporterMarken, m_TruckscoutSzmMarken,
       m_TruckscoutAnhaengerMarken, m_TruckscoutAufliegerMarken, m_TruckscoutBauMarken, m_TruckscoutBusMarken;
   MakeList m_CaraworldWohnwagenMarken;
   ModelList m_CaraworldWohnwagenModelle;
   MakeList m_CaraworldWohnmobilMarken;
   ModelList m_CaraworldWohnmobilModelle;
-  std::array<MakeList, 20> m_FurtherMakeLists;
-  ModelList m_FurtherModelList;
   // Counts of stored vehicles loaded at start and of hits the three result
   // filters suppressed.
   int m_loadedVehicles = 0;

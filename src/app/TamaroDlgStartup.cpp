@@ -30,6 +30,7 @@
 #include "lookup/ZipLocationManager.h"
 #include "platform/FsPath.h"
 #include "search/AutoanzeigenSearchUrl.h"
+#include "search/TrucksNLURLCreator.h"
 
 namespace {
 
@@ -238,6 +239,9 @@ void TamaroDlg::LoadLookups() {
   ArrayFueller_TR_AUF().FillMakes(&m_TruckscoutAufliegerMarken);
   ArrayFueller_TR_BUS().FillMakes(&m_TruckscoutBusMarken);
   ArrayFueller_TR_WOHN().FillMakes(&m_TruckscoutWohnMarken);
+  // The TrucksNL makes of each category and the bodies, for the agent dialog
+  // and the URL builder.
+  LoadTrucksNLLists();
   SetStartupText("Lade Lookup Caraworld");
   m_CaraworldWohnwagenMarken.clear();
   m_CaraworldWohnwagenModelle.clear();

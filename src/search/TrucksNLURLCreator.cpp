@@ -65,9 +65,20 @@ std::string BuildUrl(const suchparameter& a, const TrucksNLLists& lists) {
 
 }  // namespace
 
-const TrucksNLLists& TheTrucksNLLists() {
-  static const TrucksNLLists lists;
+namespace {
+
+TrucksNLLists& ProgramLists() {
+  static TrucksNLLists lists;
   return lists;
+}
+
+}  // namespace
+
+const TrucksNLLists& TheTrucksNLLists() { return ProgramLists(); }
+
+void LoadTrucksNLLists() {
+  TrucksNLLists& lists = ProgramLists();
+  if (lists.makesByCategory.empty() && lists.bodies.empty()) FillTrucksNLLists(lists);
 }
 
 void CreateTrucksNLUrl(suchparameter& agent, const TrucksNLLists& lists) {

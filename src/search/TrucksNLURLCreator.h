@@ -4,9 +4,11 @@
 // per TrucksNL category and one body list. The TrucksNL thread only marks its
 // agent, so the address is only stored.
 //
-// Nothing of the program fills the lists yet (the agent dialog offers free
-// choices); the builder consults them all the same, so a make or body without
-// an entry adds no parameter. The lists are read on the UI thread only.
+// The main window's start-up fills the program's lists once (LoadTrucksNLLists)
+// from the built-in make lists and sub-categories; the agent dialog offers
+// them and the builder looks the codes up in them, so a make or body without
+// an entry adds no parameter. The lists are filled and read on the UI thread
+// only.
 #include <map>
 #include <string>
 #include <vector>
@@ -27,8 +29,14 @@ struct TrucksNLLists {
   std::vector<TrucksNLBody> bodies;
 };
 
-// The program's lists.
+// The program's lists: empty until LoadTrucksNLLists.
 const TrucksNLLists& TheTrucksNLLists();
+// Fills the program's lists (FillTrucksNLLists) unless they are filled.
+void LoadTrucksNLLists();
+// The twelve category texts of the agent dialog with their make lists
+// (ArrayFueller_TruckNL_*), and the bodies of every category
+// (TrucksNLExtraFueller: the make code is the category text); appended.
+void FillTrucksNLLists(TrucksNLLists& lists);
 
 // Writes the agent's search URL: "/SearchResult.asp?" with category, make,
 // body, years, country and the free text (percent-encoded).

@@ -100,7 +100,9 @@ bool RestoreComboText(QComboBox* combo, const std::string& text, const std::stri
   if (!combo) return false;
   const std::vector<std::string> entries = Entries(combo);
   int i = -1;
-  if (search == RestoreSearch::Prefix || FindChoiceExact(entries, text) >= 0) i = FindChoicePrefix(entries, text);
+  if (search == RestoreSearch::EqualThenPrefix) i = FindChoiceExact(entries, text);
+  if (i < 0 && (search != RestoreSearch::ExactThenPrefix || FindChoiceExact(entries, text) >= 0))
+    i = FindChoicePrefix(entries, text);
   if (i >= 0) {
     combo->setCurrentIndex(i);
     return true;

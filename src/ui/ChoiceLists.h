@@ -31,6 +31,7 @@ void ShowComboNumber(QComboBox* combo, long number);
 enum class RestoreSearch {
   Prefix,           // the first entry that begins with the text
   ExactThenPrefix,  // only when an entry equals the text: the first that begins with it
+  EqualThenPrefix,  // the entry equal to the text; else the first that begins with it
 };
 // Restores a stored text into a list (case ignored). When no entry fits, the
 // entry `initial` is selected and one run-log line names the field and the

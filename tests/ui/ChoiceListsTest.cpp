@@ -88,3 +88,29 @@ TEST(ChoiceLists, ControlTextAndNumber) {
   empty.setEditable(true);
   EXPECT_EQ(GetComboText(&empty), "(beliebig)");
 }
+
+// A stored text restored by each search; "Diesel Hybrid" stands before
+// "Diesel" as the id-ordered lists have it.
+TEST(ChoiceLists, RestoreSearches) {
+  const struct {
+    RestoreSearch search;
+    const char* stored;
+    const char* shown;
+    bool found;
+  } cases[] = {
+      {RestoreSearch::Prefix, "Diesel", "Diesel Hybrid", true},
+      {RestoreSearch::Prefix, "Dies", "Diesel Hybrid", true},
+      {RestoreSearch::ExactThenPrefix, "Diesel", "Diesel Hybrid", true},
+      {RestoreSearch::ExactThenPrefix, "Dies", "(beliebig)", false},
+      {RestoreSearch::EqualThenPrefix, "diesel", "Diesel", true},
+      {RestoreSearch::EqualThenPrefix, "Dies", "Diesel Hybrid", true},
+      {RestoreSearch::EqualThenPrefix, "Elektro", "(beliebig)", false},
+  };
+  for (const auto& c : cases) {
+    QComboBox box;
+    Fill(box, {"(beliebig)", "Diesel Hybrid", "Diesel", "Benzin"});
+    box.setCurrentIndex(3);
+    EXPECT_EQ(RestoreComboText(&box, c.stored, "(beliebig)", c.search, ""), c.found) << c.stored;
+    EXPECT_EQ(GetComboText(&box), c.shown) << static_cast<int>(c.search) << " " << c.stored;
+  }
+}

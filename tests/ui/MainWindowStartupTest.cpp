@@ -17,6 +17,7 @@
 #include "app/AgentenTableController.h"
 #include "app/HitListModel.h"
 #include "app/MainTimers.h"
+#include "app/ProgramSearchUrls.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/SystemInfo.h"
@@ -661,3 +662,24 @@ TEST_F(MainWindowStartup, RemoteSupportOnlyWhenItsProgramIsThere) {
 }
 
 }  // namespace
+
+// The start-up fills the TrucksNL lists before the agents load: a TrucksNL
+// agent's address carries the codes of its make and body.
+TEST_F(MainWindowStartup, TrucksNlAgentsGetTheirMakeAndBodyCodes) {
+  auto truck = Agent("trucks.nl", "Kipper");
+  truck->Kategorie = "LKW";
+  truck->Marke = "Magirus";
+  truck->Aufbau = "Kipper";
+  const std::string file = WriteAgents("lkw.suchparameter", {truck});
+  SetCommandLineText("\"" + file + "\"");
+  // As the program's main does.
+  InstallSearchUrlDispatcher();
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.OnInitDialog();
+  dlg.OnTimer(main_timers::kAfterInit);
+  ASSERT_TRUE(dlg.StartupComplete());
+  ASSERT_EQ(dlg.m_Agents.size(), 1u);
+  const std::string& url = dlg.m_Agents[0]->searchUrl;
+  EXPECT_NE(url.find("category=TRCK&make=MAGERIUS&construction=KIP&"), std::string::npos) << url;
+}

@@ -35,6 +35,7 @@ AgentDialog::AgentDialog(AgentDialogHost& host, const AgentDialogSpec& spec, QWi
 
 AgentDialog::~AgentDialog() = default;
 
+
 void AgentDialog::BuildFrame() {
   setObjectName(QString::fromLatin1(spec_.className));
   setWindowTitle(ToQString(spec_.caption));

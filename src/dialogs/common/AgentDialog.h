@@ -103,6 +103,8 @@ class AgentDialog : public QDialog {
   // table's rows (edit mode), written after them on OK.
   virtual void LoadMore(const suchparameter& /*agent*/) {}
   virtual void SaveMore(suchparameter& /*record*/) const {}
+  // The dialog's copy of the edited agent; null in new mode.
+  const suchparameter* EditedAgent() const { return edited_.get(); }
   // The dialog's fonts (label and heading) for controls a dialog adds itself.
   const DialogStyle& Style() const { return *style_; }
 

@@ -135,6 +135,15 @@ void AgentForm::Load(const suchparameter& agent) {
       case FieldRule::Make:
         RestoreList(row, agent.*f.text, RestoreSearch::ExactThenPrefix);
         break;
+      case FieldRule::Choice:
+        RestoreList(row, agent.*f.text, RestoreSearch::EqualThenPrefix);
+        break;
+      case FieldRule::Bound: {
+        const int cache = agent.*FindAgentField(row.cache).number;
+        if (cache != -1 && combo) combo->setEditText(ToQString(row.bound->show(cache)));
+        else RestoreList(row, agent.*f.text, RestoreSearch::EqualThenPrefix);
+        break;
+      }
       case FieldRule::Number: {
         const int cache = agent.*FindAgentField(row.cache).number;
         if (cache != -1 && combo) combo->setEditText(ToQString(ChoiceDecimalText(cache)));
@@ -185,6 +194,7 @@ void AgentForm::Save(suchparameter& record, const NameRuleInput& nameInput, Name
       case FieldRule::List:
       case FieldRule::ListOrAny:
       case FieldRule::Make:
+      case FieldRule::Choice:
         // Restores never leave a list without an entry; an empty list reads
         // as "(beliebig)".
         record.*f.text = text.empty() ? std::string(kAnyChoice) : text;
@@ -200,6 +210,10 @@ void AgentForm::Save(suchparameter& record, const NameRuleInput& nameInput, Name
       }
       case FieldRule::Weight:
         record.*f.number = SaveWeightChoice(text).value;
+        break;
+      case FieldRule::Bound:
+        record.*f.text = std::string(kAnyChoice);
+        record.*FindAgentField(row.cache).number = static_cast<int>(row.bound->read(Entries(row.id), text));
         break;
       case FieldRule::Check:
         record.*f.flag = text == "1" ? 1 : 0;

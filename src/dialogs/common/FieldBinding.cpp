@@ -33,6 +33,8 @@ bool IsTextRule(FieldRule r) {
     case FieldRule::Make:
     case FieldRule::Number:
     case FieldRule::Radius:
+    case FieldRule::Choice:
+    case FieldRule::Bound:
       return true;
     default:
       return false;
@@ -60,14 +62,19 @@ std::vector<std::string> CheckBindingTable(std::span<const FieldBinding> rows) {
     if (row.rule == FieldRule::Weight && !field.number) faults.push_back(at + "the weight rule needs a number field");
     if (row.rule == FieldRule::Check && !field.flag) faults.push_back(at + "the check rule needs a flag");
     if (row.rule == FieldRule::Seller && !field.flag) faults.push_back(at + "the seller rule needs a flag");
-    if (row.rule == FieldRule::Number && !(row.cache && FindAgentField(row.cache).number))
+    if ((row.rule == FieldRule::Number || row.rule == FieldRule::Bound) &&
+        !(row.cache && FindAgentField(row.cache).number))
       faults.push_back(at + "the number rule needs an integer cache");
+    if (row.rule == FieldRule::Bound && !(row.bound && row.bound->read && row.bound->show))
+      faults.push_back(at + "the bound rule needs its reader and its shown text");
     const bool listRule = row.rule == FieldRule::List || row.rule == FieldRule::ListOrAny ||
                           row.rule == FieldRule::Make || row.rule == FieldRule::Number ||
                           row.rule == FieldRule::Weight || row.rule == FieldRule::Radius ||
-                          row.rule == FieldRule::Seller;
+                          row.rule == FieldRule::Seller || row.rule == FieldRule::Choice ||
+                          row.rule == FieldRule::Bound;
     if (listRule != IsListKind(row.kind)) faults.push_back(at + "the rule does not fit the control");
-    if ((row.rule == FieldRule::Number || row.rule == FieldRule::Weight) && row.kind != ControlKind::EditableList)
+    if ((row.rule == FieldRule::Number || row.rule == FieldRule::Weight || row.rule == FieldRule::Bound) &&
+        row.kind != ControlKind::EditableList)
       faults.push_back(at + "a typed number needs an editable list");
     if (row.rule == FieldRule::Check && row.kind != ControlKind::Check)
       faults.push_back(at + "the check rule needs a check box");

@@ -41,6 +41,18 @@ enum class FieldRule {
   Check,      // box ticked <-> flag 1, else 0
   Seller,     // the TruckScout24 seller list <-> the flags "NurHaendler" (the
               // row's field) and "NurPrivat" (SellerFlagsOf, SellerEntryOf)
+  Choice,     // as List; restored by the entry equal to the stored text first,
+              // by prefix only when no entry equals it
+  Bound,      // editable list -> integer cache by the row's BoundFormat, the
+              // text field "(beliebig)"; never refused (unreadable text: -1)
+};
+
+// How a Bound row reads its text and shows a stored bound.
+struct BoundFormat {
+  // The bound of the box text (-1: none); `entries` are the list's entries.
+  long (*read)(const std::vector<std::string>& entries, std::string_view text) = nullptr;
+  // The text for a stored bound other than -1.
+  std::string (*show)(long value) = nullptr;
 };
 
 // Entries fixed at compile time, or built when the dialog opens (the years up
@@ -74,6 +86,7 @@ struct FieldBinding {
   const char* initial = nullptr;  // initial entry; nullptr: the first entry
   const char* text = nullptr;     // Check: the box's text
   Place place = {};
+  const BoundFormat* bound = nullptr;  // Bound: the reader and the shown text
 };
 
 // A label of the form (no agent field).
