@@ -100,6 +100,8 @@ void AgentDialog::ConnectHandlers() {
   }
   if (auto* postCode = FindControl<QLineEdit>(this, spec_.postCodeId))
     connect(postCode, &QLineEdit::textChanged, this, [this] { OnPostCodeChanged(); });
+  // The handler with radius enables the radius list for a five-digit code.
+  if (auto* radius = spec_.radiusId ? FindControl<QComboBox>(this, spec_.radiusId) : nullptr) radius->setEnabled(false);
   for (const DigitFilter& f : spec_.digitFilters) {
     auto* combo = FindControl<QComboBox>(this, f.id);
     if (!combo || !combo->lineEdit()) continue;
@@ -133,6 +135,9 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   // The restore does not raise the post-code handler: the label follows the
   // stored code, the stored country and radius stay.
   if (spec_.postCodeId) UpdatePostCodeLabel(TrimPostCode(agent.PLZ));
+  if (auto* radius = spec_.radiusId ? FindControl<QComboBox>(this, spec_.radiusId) : nullptr)
+    radius->setEnabled(IsFiveDigitPostCode(TrimPostCode(agent.PLZ)));
+  LoadOwnFields(*edited_);
 }
 
 void AgentDialog::SetFarbe(const std::string& name) {
@@ -198,6 +203,7 @@ void AgentDialog::SaveForm(suchparameter& record) const {
   form_.Save(record, name, spec_.nameRule);
   if (!spec_.colourBoxes.empty()) record.Farbe = GetFarbe();
   for (const FixedField& f : spec_.fixed) record.*FindAgentField(f.field).text = f.value;
+  SaveOwnFields(record);
 }
 
 void AgentDialog::OnOK() {

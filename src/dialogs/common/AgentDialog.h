@@ -57,7 +57,9 @@ struct AgentDialogSpec {
   // "Bruttopreis" and "Nettopreis" acting as a pair; 0: none.
   int grossId = 0, netId = 0;
   // The post-code box and its label; with a country and a radius list the
-  // handler also selects "Deutschland" and enables the radius for five digits.
+  // handler also selects "Deutschland" and enables the radius for five digits
+  // (the radius list then starts disabled, and an edited agent's post code
+  // enables it).
   int postCodeId = 0, postCodeLabelId = 0;
   int countryId = 0, radiusId = 0;
   std::span<const DigitFilter> digitFilters = {};
@@ -98,6 +100,11 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
+  // A dialog's own fields beyond its binding table (a list that fills several
+  // flags, a text kept trimmed): shown after the table's rows by SetAgent,
+  // written after them, and after the colour boxes and fixed fields, on OK.
+  virtual void LoadOwnFields(const suchparameter& /*agent*/) {}
+  virtual void SaveOwnFields(suchparameter& /*record*/) const {}
 
  private:
   void BuildFrame();
