@@ -19,7 +19,9 @@
 #include "../ui/UiTestHelpers.h"
 #include "RecordingAgentDialogHost.h"
 #include "app/ProgramSearchUrls.h"
+#include "core/AgentFieldRules.h"
 #include "dialogs/common/FieldBinding.h"
+#include "lookup/XmlResources.h"
 #include "mobile/ServiceParameter.h"
 #include "platform/TextCodec.h"
 #include "support/AgentFileFixture.h"
@@ -63,6 +65,19 @@ inline void ExpectRecord(const suchparameter& a, std::span<const FieldValue> exp
 }
 inline bool HasFeature(const ServiceParameter& p, const std::string& key) {
   return std::find(p.Feature.begin(), p.Feature.end(), key) != p.Feature.end();
+}
+
+// The shipped Mobile lookup with one more make at the top of a class's make
+// list ("TruckOver7500", "Bus" ...); null when the class is not found.
+inline std::unique_ptr<MESALookUpManager> LookupWithMake(const std::string& classKey, const std::string& make) {
+  std::string xml;
+  if (!LoadXmlResource(kMobileLookupResource, xml)) return nullptr;
+  const size_t makes = xml.find("<Makes>", xml.find("MesaKey=\"" + classKey + "\""));
+  if (makes == std::string::npos) return nullptr;
+  xml.insert(makes + 7, "<Make MesaKey=\"999001\" MesaValue=\"" + make + "\" HomepageKey=\"999001\" HomepageValue=\"" +
+                            make + "\"/>");
+  auto lookup = std::make_unique<MESALookUpManager>();
+  return lookup->LoadFromXml(xml) ? std::move(lookup) : nullptr;
 }
 
 template <class Dialog>
@@ -154,6 +169,57 @@ class MobileTruckDialogTest : public EveryMarketAgentFile {
     if (host.agents.empty()) return {};
     const suchparameter saved(Last());
     return Shown(Open(&saved).get(), id);
+  }
+
+  // The radius check of the family: a radius other than "kein" needs a
+  // five-digit post code (blanks around it trimmed once). A refused OK shows
+  // the message and files, starts and redraws nothing.
+  void ExpectRadiusCheck() {
+    struct Case {
+      const char* postCode;
+      const char* radius;
+      bool refused;
+    };
+    for (const Case& c : {Case{"1234", "50 km", true}, Case{"", "50 km", true}, Case{"", "alle", true},
+                          Case{"123456", "10 km", true}, Case{"12345", "50 km", false},
+                          Case{" 12345", "50 km", false}, Case{"1234", "kein", false}, Case{"", "kein", false}}) {
+      host = RecordingAgentDialogHost();
+      host.agents = agents;
+      const auto d = Open();
+      Put(d.get(), 1081, c.postCode);
+      Put(d.get(), 1080, c.radius);
+      d->OnOK();
+      EXPECT_EQ(host.agents.size(), agents.size() + (c.refused ? 0 : 1)) << c.radius << "/" << c.postCode;
+      if (!c.refused) continue;
+      EXPECT_EQ(host.messages, std::vector<std::string>{std::string(kInvalidInputCaption) + "|" + kMobileRadiusMessage});
+      EXPECT_TRUE(d->ResultId().empty());
+      EXPECT_TRUE(host.started.empty());
+      EXPECT_EQ(host.refreshes, 0);
+    }
+  }
+
+  // The make check: a make entry without a name is refused with its message
+  // and files nothing; "(beliebig)" passes.
+  void ExpectMakeCheck(const std::string& classKey) {
+    const auto lookup = LookupWithMake(classKey, "");
+    ASSERT_TRUE(lookup);
+    host.lookup = lookup.get();
+    host.agents = agents;
+    const auto d = Open();
+    auto* make = Ctl<QComboBox>(d.get(), 1004);
+    const int nameless = make->findText(QString(), Qt::MatchFixedString);
+    ASSERT_GE(nameless, 0);
+    make->setCurrentIndex(nameless);
+    d->OnOK();
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Ungültige Eingabe|Sie müssen eine Marke auswählen."});
+    EXPECT_EQ(host.agents.size(), agents.size());
+    EXPECT_TRUE(d->ResultId().empty());
+    host.messages.clear();
+    Put(d.get(), 1004, "(beliebig)");
+    d->OnOK();
+    EXPECT_TRUE(host.messages.empty());
+    EXPECT_EQ(host.agents.size(), agents.size() + 1);
+    host.lookup = &theMesaLookup;
   }
 
   // Shows the dialog and writes its picture into the build's screenshot folder.

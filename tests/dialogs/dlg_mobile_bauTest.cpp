@@ -4,7 +4,6 @@
 // operating hours, years of construction), the radius check, and a
 // screenshot.
 #include "MobileTruckDialogFixture.h"
-#include "core/AgentFieldRules.h"
 #include "dialogs/mobile_trucks/dlg_mobile_bau.h"
 
 namespace {
@@ -92,27 +91,7 @@ TEST_F(ConstructionDialog, OperatingHoursComeBackAsSaved) {
   }
 }
 
-TEST_F(ConstructionDialog, RadiusCheck) {
-  struct Case {
-    const char* radius;
-    const char* postCode;
-    bool refused;
-  };
-  for (const Case& c : {Case{"50 km", "1234", true}, Case{"50 km", "", true}, Case{"alle", "", true},
-                        Case{"50 km", "12345", false}, Case{"50 km", " 12345", false}, Case{"kein", "1234", false}}) {
-    host = RecordingAgentDialogHost();
-    const auto d = Open();
-    Put(d.get(), 1081, c.postCode);
-    Put(d.get(), 1080, c.radius);
-    d->OnOK();
-    EXPECT_EQ(host.agents.empty(), c.refused) << c.radius << "/" << c.postCode;
-    if (c.refused) {
-      ASSERT_EQ(host.messages.size(), 1u);
-      EXPECT_EQ(host.messages[0], std::string("Ungültige Eingabe|") + kMobileRadiusMessage);
-      EXPECT_EQ(host.refreshes, 0);
-    }
-  }
-}
+TEST_F(ConstructionDialog, RadiusCheck) { ExpectRadiusCheck(); }
 
 TEST_F(ConstructionDialog, Screenshot) {
   const suchparameter agent = FileAgent("MOBBAU0001");
