@@ -96,8 +96,8 @@ const FieldBinding kRows[] = {
     RecipientRow(At(7, 300, 98)),
     BalloonRow(1094, "Ballon anzeigen ", At(115, 290, 100)),
     SoundRow(1752, "Sound abspielen", At(115, 300, 100)),
-    SendMailRow(At(115, 310, 110)),
-    OnlyNewRow(At(223, 290, 110)),
+    SendMailRow(At(115, 310, 140)),
+    OnlyNewRow(At(260, 290, 130)),
 };
 
 const LabelBinding kLabels[] = {
@@ -122,7 +122,7 @@ const LabelBinding kLabels[] = {
     {1035, "Land", At(7, 247)},
     {1042, "PLZ", At(115, 247)},
     {1046, "Umkreis", At(223, 247)},
-    {1053, "Privat- und Händlerinserate", At(340, 247)},
+    {1053, "Privat- und Händlerinserate", At(340, 247, 108)},
     {1029, "Alter der Anzeige", At(448, 247)},
     {1452, "E-Mail Empfänger", At(7, 290)},
 };

@@ -18,7 +18,7 @@ constexpr auto TractorMakes = LookupMakes<&MESALookUpManager::SemiTrailerTruckMa
 // Equipment in three columns of six from y 115.
 constexpr Place Equipment(int n) {
   constexpr int kColumns[] = {341, 435, 538};
-  return At(kColumns[n / 6], 115 + 11 * (n % 6), 95);
+  return At(kColumns[n / 6], 115 + 11 * (n % 6), 105);
 }
 
 const FieldBinding kRows[] = {
@@ -61,7 +61,7 @@ const FieldBinding kRows[] = {
     NumberRow(1016, "kwbis", "genaukwbis", PowerList(), At(115, 172, 98)),
     PriceFromRow(At(7, 200, 98)),
     PriceToRow(At(115, 200, 98)),
-    CheckRow(1105, "metallic", "Metallic", At(520, 251, 60)),
+    CheckRow(1105, "metallic", "Metallic", At(521, 250, 60)),
     ListRow(1018, FieldRule::List, "Kraftstoff", {FuelList()}, At(7, 228, 98)),
     ListRow(1256, FieldRule::List, "Getriebe", {GearboxList()}, At(115, 228, 98), nullptr, ControlKind::SortedList),
     WeightRow(1457, "minLicensedWeight", kWeights, At(7, 256, 98)),
@@ -75,8 +75,8 @@ const FieldBinding kRows[] = {
     RecipientRow(At(7, 344, 98)),
     BalloonRow(1091, "Ballon anzeigen ", At(115, 332, 100)),
     SoundRow(1094, "Sound abspielen ", At(115, 343, 100)),
-    SendMailRow(At(115, 354, 110)),
-    OnlyNewRow(At(223, 332, 110)),
+    SendMailRow(At(115, 354, 140)),
+    OnlyNewRow(At(260, 332, 130)),
 };
 
 const LabelBinding kLabels[] = {
