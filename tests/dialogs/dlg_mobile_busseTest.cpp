@@ -66,7 +66,7 @@ TEST_F(BusDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
       {"Fahrzeugart", "(beliebig)"}, {"Aufbau", "(beliebig)"}, {"Unfallfahrzeug", "Nicht anzeigen"},
       {"Farbe", "(beliebig)"}, {"Kategorie", ""}, {"NurHaendler", "0"}, {"NurPrivat", "0"},
       {"Firmenfahrzeuge", "0"}, {"Feinstaubplakette", "(beliebig)"}, {"Boerse", "Mobile (Busse)"},
-      {"Platzhalter1", "0"}, {"Platzhalter2", "0"}, {"Platzhalter3", "0"},
+      {"Platzhalter1", "0"}, {"Platzhalter2", "0"}, {"Platzhalter3", "0"}, {"TV", "0"}, {"Retarder", "0"},
   };
   ExpectRecord(a, own);
   EXPECT_EQ(a.Agentenfarbe, 0xFFFFFFu);
@@ -80,7 +80,7 @@ TEST_F(BusDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
       {1081, "80331"}, {1080, "75 km"},
   };
   PutAll(d.get(), typed);
-  for (int id : {1272, 1273, 1079, 1271, 1086, 1045}) Tick(d.get(), id, true);
+  for (int id : {1272, 1273, 1079, 1090, 1271, 1086, 1045}) Tick(d.get(), id, true);
   d->OnOK();
   ASSERT_TRUE(host.messages.empty()) << host.messages.front();
   const FieldValue record[] = {
@@ -88,7 +88,8 @@ TEST_F(BusDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
       {"kmvon", ""}, {"genaukmvon", "100000"}, {"kmbis", "100.000"}, {"genaukmbis", "-1"},
       {"kwbis", ""}, {"genaukwbis", "250"}, {"Feinstaubplakette", "Gelb"}, {"NurHaendler", "1"},
       {"NurPrivat", "0"}, {"Platzhalter1", "1"}, {"Platzhalter2", "1"}, {"Platzhalter3", "1"},
-      {"Bordkueche", "1"}, {"Toilette", "1"}, {"Kategorie", ""},
+      {"Bordkueche", "1"}, {"Toilette", "1"}, {"Kategorie", ""}, {"Intarder", "1"}, {"Retarder", "1"},
+      {"TV", "1"},
   };
   ExpectRecord(Last(), record);
   const auto bridge = Bridge();
@@ -102,7 +103,8 @@ TEST_F(BusDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   EXPECT_EQ(bridge->Mileage_max, "100000");
   EXPECT_EQ(bridge->Power_max, "250");
   EXPECT_EQ(bridge->SellerType, "DEALER");
-  for (const char* key : {"COLDSTORE", "SLEEP_SEATS", "KITCHEN", "WC", "ABS"}) EXPECT_TRUE(HasFeature(*bridge, key)) << key;
+  for (const char* key : {"COLDSTORE", "SLEEP_SEATS", "KITCHEN", "WC", "ABS", "TV", "RETARDER"})
+    EXPECT_TRUE(HasFeature(*bridge, key)) << key;
   EXPECT_FALSE(HasFeature(*bridge, "ESP"));
   EXPECT_EQ(bridge->Zipcode, "80331");
   EXPECT_EQ(bridge->Ambit_radius, "75");
@@ -295,4 +297,24 @@ TEST_F(BusDialog, Screenshot) {
   const suchparameter agent = FileAgent("MOBBUS0001", stored);
   const auto d = Open(&agent);
   Screenshot(*d, "dlg_mobile_busse.png");
+}
+
+// The bus dialog runs its OK inside the kit's error handler: a failing step
+// shows its message, logs nothing away and leaves the agent list as it was.
+TEST_F(BusDialog, AFailingStepKeepsTheDialogOpenAndTheListUntouched) {
+  host.agents = agents;
+  host.throwInDerive = true;
+  const auto d = Open();
+  Put(d.get(), 1121, "Reisebus");
+  d->OnOK();
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Fehler|Schritt fehlgeschlagen"});
+  EXPECT_EQ(host.agents.size(), agents.size());
+  EXPECT_TRUE(host.started.empty());
+  EXPECT_TRUE(d->ResultId().empty());
+  // The next try goes through.
+  host.throwInDerive = false;
+  host.messages.clear();
+  d->OnOK();
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_EQ(host.agents.size(), agents.size() + 1);
 }

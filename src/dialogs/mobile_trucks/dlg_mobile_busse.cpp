@@ -181,4 +181,8 @@ void dlg_mobile_busse::LoadOwnFields(const suchparameter& agent) {
 void dlg_mobile_busse::SaveOwnFields(suchparameter& record) const {
   const std::string chosen = FromQString(SellerBox(this)->currentText());
   for (const SellerChoice& c : kSellerChoices) record.*c.flag = chosen == c.entry ? 1 : 0;
+  // "TV" and "Retarder/Intarder" are kept in Platzhalter3 and Intarder; the
+  // bus request reads TV and Retarder, which get the same ticks.
+  record.TV = record.Platzhalter3;
+  record.Retarder = record.Intarder;
 }

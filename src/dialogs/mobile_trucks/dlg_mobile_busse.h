@@ -32,6 +32,8 @@ class dlg_mobile_busse : public AgentDialog {
   std::string CheckForm() const override;
   // The seller flags: the last of NurHaendler, NurPrivat, Firmenfahrzeuge
   // that is set picks its entry; OK sets the flag of the chosen entry alone.
+  // OK also copies the TV and retarder boxes into the flags the bus request
+  // reads (TV, Retarder).
   void LoadOwnFields(const suchparameter& agent) override;
   void SaveOwnFields(suchparameter& record) const override;
 };
