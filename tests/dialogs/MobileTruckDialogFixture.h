@@ -171,6 +171,20 @@ class MobileTruckDialogTest : public EveryMarketAgentFile {
     return Shown(Open(&saved).get(), id);
   }
 
+  // Each value alone in a new dialog: OK refuses it with an "Ungültige
+  // Eingabe" message and files nothing.
+  void ExpectRefused(std::span<const PutField> cases) {
+    for (const PutField& c : cases) {
+      host = RecordingAgentDialogHost();
+      const auto d = Open();
+      Put(d.get(), c.id, c.put);
+      d->OnOK();
+      EXPECT_TRUE(host.agents.empty()) << c.put;
+      ASSERT_EQ(host.messages.size(), 1u) << c.put;
+      EXPECT_EQ(host.messages[0].rfind(std::string(kInvalidInputCaption) + "|", 0), 0u) << c.put;
+    }
+  }
+
   // The radius check of the family: a radius other than "kein" needs a
   // five-digit post code (blanks around it trimmed once). A refused OK shows
   // the message and files, starts and redraws nothing.

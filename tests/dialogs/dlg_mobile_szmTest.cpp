@@ -170,14 +170,6 @@ TEST_F(TractorDialog, Screenshot) {
 // Typed range and weight texts without digits are no number: OK shows the
 // message and files nothing, so no criterion silently becomes 0.
 TEST_F(TractorDialog, TypedTextWithoutDigitsKeepsTheDialogOpen) {
-  for (const PutField& c : {PutField{1009, "ab"}, PutField{1010, "-"}, PutField{1015, "PS"},
-                            PutField{1032, "viel"}, PutField{1457, "t"}, PutField{1737, "3,5 t"}}) {
-    host = RecordingAgentDialogHost();
-    const auto d = Open();
-    Put(d.get(), c.id, c.put);
-    d->OnOK();
-    EXPECT_TRUE(host.agents.empty()) << c.put;
-    ASSERT_EQ(host.messages.size(), 1u) << c.put;
-    EXPECT_EQ(host.messages[0].rfind("Ungültige Eingabe|", 0), 0u) << c.put;
-  }
+  const PutField cases[] = {{1009, "ab"}, {1010, "-"}, {1015, "PS"}, {1032, "viel"}, {1457, "t"}, {1737, "3,5 t"}};
+  ExpectRefused(cases);
 }
