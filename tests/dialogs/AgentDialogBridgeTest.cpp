@@ -15,7 +15,8 @@ using AgentDialogBridge = DialogBridgeFixture;
 }  // namespace
 
 TEST_F(AgentDialogBridge, AnAgentFromTheDialogSendsItsHitsToTheOwnerWindow) {
-  const std::string listings = Listing("41", "IVECO", "Daily 35S", "18000") + Listing("42", "IVECO", "Daily 35S", "18000");
+  const std::string listings =
+      Listing("41", "IVECO", "Daily 35S", "18000") + Listing("42", "IVECO", "Daily 35S", "18000");
   bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(listings), 1, 1, 2));
   const std::string vehicle = "<ns9:model-description value=\"Daily 35S\"/>";
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));

@@ -19,7 +19,8 @@ TEST_F(HeavyTruckDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
 
 TEST_F(HeavyTruckDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
-      {"Marke", "MAN"}, {"Model", "TGS"}, {"Fahrzeugart", "Betonmischer"}, {"Klimatisierung", "Klimaanlage oder -automatik"},
+      {"Marke", "MAN"}, {"Model", "TGS"}, {"Fahrzeugart", "Betonmischer"},
+      {"Klimatisierung", "Klimaanlage oder -automatik"},
       {"Fahrerhaus", "Liegeplatz"}, {"Schadstoffklasse", "EURO 5"}, {"Feinstaubplakette", "gelb"},
       {"Unfallfahrzeug", "Nur anzeigen"}, {"Preisvon", "20.000"}, {"genauPreisbis", "95000"}, {"Preisbis", ""},
       {"EZvon", "2012"}, {"kwvon", "309 kW (420 PS)"}, {"kmbis", "500000"}, {"Kraftstoff", "Diesel"},
@@ -44,7 +45,8 @@ TEST_F(HeavyTruckDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   d->OnOK();
   ASSERT_TRUE(host.messages.empty()) << host.messages.front();
   ExpectRecord(Last(), stored);
-  ExpectRecord(Last(), std::initializer_list<FieldValue>{{"Kategorie", "LKW über 7,5t"}, {"Boerse", "Mobile (LKW über 7,5t)"}});
+  ExpectRecord(Last(), std::initializer_list<FieldValue>{{"Kategorie", "LKW über 7,5t"},
+                                                         {"Boerse", "Mobile (LKW über 7,5t)"}});
 }
 
 // An agent with a post code keeps its stored country: the restore does not

@@ -131,10 +131,11 @@ TEST_F(BusDialog, SellerFlags) {
     const char* entry;
     FieldValue flags[3];
   };
-  for (const Save& c : {Save{"(beliebig)", {{"NurHaendler", "0"}, {"NurPrivat", "0"}, {"Firmenfahrzeuge", "0"}}},
-                        Save{"Händler", {{"NurHaendler", "1"}, {"NurPrivat", "0"}, {"Firmenfahrzeuge", "0"}}},
-                        Save{"Privatanbieter", {{"NurHaendler", "0"}, {"NurPrivat", "1"}, {"Firmenfahrzeuge", "0"}}},
-                        Save{"Firmenfahrzeuge", {{"NurHaendler", "0"}, {"NurPrivat", "0"}, {"Firmenfahrzeuge", "1"}}}}) {
+  for (const Save& c :
+       {Save{"(beliebig)", {{"NurHaendler", "0"}, {"NurPrivat", "0"}, {"Firmenfahrzeuge", "0"}}},
+        Save{"Händler", {{"NurHaendler", "1"}, {"NurPrivat", "0"}, {"Firmenfahrzeuge", "0"}}},
+        Save{"Privatanbieter", {{"NurHaendler", "0"}, {"NurPrivat", "1"}, {"Firmenfahrzeuge", "0"}}},
+        Save{"Firmenfahrzeuge", {{"NurHaendler", "0"}, {"NurPrivat", "0"}, {"Firmenfahrzeuge", "1"}}}}) {
     host = RecordingAgentDialogHost();
     // Opened on an agent with every flag set: OK keeps only the chosen one.
     const FieldValue all[] = {{"NurHaendler", "1"}, {"NurPrivat", "1"}, {"Firmenfahrzeuge", "1"}};

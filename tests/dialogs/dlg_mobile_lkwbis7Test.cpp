@@ -239,7 +239,8 @@ TEST_F(LightTruckDialog, AMakeTheBinderDoesNotKnowIsFiledWithoutAThread) {
   const std::string vans = "MesaKey=\"VanUpTo7500\"";
   const size_t makes = xml.find("<Makes>", xml.find(vans));
   ASSERT_NE(makes, std::string::npos);
-  xml.insert(makes + 7, "<Make MesaKey=\"999001\" MesaValue=\"Tempo\" HomepageKey=\"999001\" HomepageValue=\"Tempo\"/>");
+  xml.insert(makes + 7,
+             "<Make MesaKey=\"999001\" MesaValue=\"Tempo\" HomepageKey=\"999001\" HomepageValue=\"Tempo\"/>");
   MESALookUpManager newer;
   ASSERT_TRUE(newer.LoadFromXml(xml));
   host.lookup = &newer;
@@ -252,7 +253,9 @@ TEST_F(LightTruckDialog, AMakeTheBinderDoesNotKnowIsFiledWithoutAThread) {
   EXPECT_EQ(Last().state.load(), 8);
   EXPECT_EQ(Last().Agentaktiv.load(), 0);
   EXPECT_TRUE(host.started.empty());
-  EXPECT_EQ(lines, std::vector<std::string>{"Fehlende Marke bei mobile LKW bis 7,5t Tempo nicht gefunden, Agent zum Überarbeiten abgeschaltet"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{
+                "Fehlende Marke bei mobile LKW bis 7,5t Tempo nicht gefunden, Agent zum Überarbeiten abgeschaltet"});
 }
 
 TEST_F(LightTruckDialog, ColourBoxesExcludeEachOther) {

@@ -44,7 +44,8 @@ TEST_F(TractorDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   d->OnOK();
   ASSERT_TRUE(host.messages.empty()) << host.messages.front();
   ExpectRecord(Last(), stored);
-  ExpectRecord(Last(), std::initializer_list<FieldValue>{{"Kategorie", "Sattelzugmaschinen"}, {"Boerse", "Mobile (SZM)"}});
+  ExpectRecord(Last(),
+               std::initializer_list<FieldValue>{{"Kategorie", "Sattelzugmaschinen"}, {"Boerse", "Mobile (SZM)"}});
 }
 
 TEST_F(TractorDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
@@ -97,7 +98,8 @@ TEST_F(TractorDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   EXPECT_EQ(bridge->LicensedWeight_max, "26000");
   EXPECT_EQ(bridge->Axles_min, "4");
   EXPECT_EQ(bridge->DrivingCab, "LOCAL_TRAFFIC");
-  for (const char* key : {"ALLOY_WHEELS", "FULL_FAIRING", "RENTING_POSSIBLE"}) EXPECT_TRUE(HasFeature(*bridge, key)) << key;
+  for (const char* key : {"ALLOY_WHEELS", "FULL_FAIRING", "RENTING_POSSIBLE"})
+    EXPECT_TRUE(HasFeature(*bridge, key)) << key;
   for (const char* key : {"ABS", "SUPER_SINGLE_WHEELS"}) EXPECT_FALSE(HasFeature(*bridge, key)) << key;
   EXPECT_EQ(bridge->Zipcode, "80331");
   EXPECT_EQ(bridge->Ambit_radius, "200");

@@ -83,7 +83,8 @@ std::span<const ColourBoxIds> ColourTable() { return kColours; }
 std::vector<ColourBox> ColourBoxGrid(Place first, int columnStep, int rowStep, int rows) {
   std::vector<ColourBox> boxes;
   int n = 0;
-  for (const ColourBoxIds& c : ColourTable()) boxes.push_back({c.id, c.label, c.name, GridPlace(first, columnStep, rowStep, rows, n++)});
+  for (const ColourBoxIds& c : ColourTable())
+    boxes.push_back({c.id, c.label, c.name, GridPlace(first, columnStep, rowStep, rows, n++)});
   return boxes;
 }
 

@@ -33,7 +33,8 @@ std::vector<std::string> LookupMakes(const AgentDialogHost& host) {
 // A list row.
 inline FieldBinding ListRow(int id, FieldRule rule, const char* field, ListSource list, Place place,
                             const char* initial = nullptr, ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = rule, .field = field, .list = list, .initial = initial, .place = place};
+  return FieldBinding{
+      .id = id, .kind = kind, .rule = rule, .field = field, .list = list, .initial = initial, .place = place};
 }
 // An editable list that fills a text field and its cache.
 inline FieldBinding NumberRow(int id, const char* field, const char* cache, std::span<const char* const> list,
@@ -66,21 +67,31 @@ inline FieldBinding PriceFromRow(Place p, std::span<const char* const> list = Pr
 inline FieldBinding PriceToRow(Place p, std::span<const char* const> list = PriceToList()) {
   return NumberRow(kPriceToId, "Preisbis", "genauPreisbis", list, p);
 }
-inline FieldBinding RegFromRow(Place p) { return ListRow(kRegFromId, FieldRule::List, "EZvon", {.build = RegistrationYears}, p); }
-inline FieldBinding RegToRow(Place p) { return ListRow(kRegToId, FieldRule::List, "EZbis", {.build = RegistrationYears}, p); }
+inline FieldBinding RegFromRow(Place p) {
+  return ListRow(kRegFromId, FieldRule::List, "EZvon", {.build = RegistrationYears}, p);
+}
+inline FieldBinding RegToRow(Place p) {
+  return ListRow(kRegToId, FieldRule::List, "EZbis", {.build = RegistrationYears}, p);
+}
 inline FieldBinding CountryRow(Place p) {
   return ListRow(kCountryId, FieldRule::List, "Land", {CountryList()}, p, "Deutschland", ControlKind::SortedList);
 }
 inline FieldBinding PostCodeRow(Place p) { return EditRow(kPostCodeId, FieldRule::PostCode, "PLZ", p); }
-inline FieldBinding RadiusRow(Place p) { return ListRow(kRadiusId, FieldRule::Radius, "PLZUmkreis", {RadiusList()}, p, "kein"); }
+inline FieldBinding RadiusRow(Place p) {
+  return ListRow(kRadiusId, FieldRule::Radius, "PLZUmkreis", {RadiusList()}, p, "kein");
+}
 inline FieldBinding SellerRow(Place p) {
   return ListRow(1175, FieldRule::ListOrAny, "Variante", {SellerList()}, p, nullptr, ControlKind::SortedList);
 }
-inline FieldBinding AdAgeRow(Place p) { return ListRow(kAdAgeId, FieldRule::List, "AlterderAnzeige", {AdAgeList()}, p, "1 Woche"); }
+inline FieldBinding AdAgeRow(Place p) {
+  return ListRow(kAdAgeId, FieldRule::List, "AlterderAnzeige", {AdAgeList()}, p, "1 Woche");
+}
 inline FieldBinding RecipientRow(Place p) { return EditRow(kRecipientId, FieldRule::Recipient, "emailRecipient", p); }
 inline FieldBinding GrossRow(Place p) { return CheckRow(kGrossId, "Bruttopreis", "Bruttopreis", p, "1"); }
 inline FieldBinding NetRow(Place p) { return CheckRow(kNetId, "Nettopreis", "Nettpreis", p); }
-inline FieldBinding SendMailRow(Place p) { return CheckRow(kSendMailId, "Treffer als eMail versenden", "DoSendEmail", p); }
+inline FieldBinding SendMailRow(Place p) {
+  return CheckRow(kSendMailId, "Treffer als eMail versenden", "DoSendEmail", p);
+}
 inline FieldBinding OnlyNewRow(Place p) {
   return CheckRow(kOnlyNewId, "Nur neue Inserate anzeigen", "DoSearchOnlyNewAdverts", p);
 }
