@@ -156,3 +156,24 @@ TEST_F(TrailerDialog, Screenshot) {
   const auto d = Open(&agent);
   Screenshot(*d, "dlg_mobile_anhaenger.png");
 }
+
+// Stored texts that begin no entry (an imported agent) open the initial entry
+// and are filed as shown.
+TEST_F(TrailerDialog, StoredTextsThatBeginNoEntryOpenTheInitialEntry) {
+  const FieldValue stored[] = {
+      {"Fahrzeugart", "Sattelzug"}, {"Achsen", "5"}, {"Nutzlast", "40 t"}, {"AlterderAnzeige", "9 Tage"},
+      {"Marke", "Tempo"},
+  };
+  const suchparameter agent = FileAgent("MOBANH0001", stored);
+  const auto d = Open(&agent);
+  const ShownField shown[] = {
+      {1026, "(beliebig)"}, {1027, "(beliebig)"}, {1031, "(beliebig)"}, {1030, "1 Woche"}, {1004, "(beliebig)"},
+  };
+  ExpectShown(d.get(), shown);
+  d->OnOK();
+  ASSERT_EQ(host.agents.size(), 1u);
+  ExpectRecord(Last(), std::initializer_list<FieldValue>{{"Fahrzeugart", "(beliebig)"},
+                                                         {"Achsen", "(beliebig)"},
+                                                         {"AlterderAnzeige", "1 Woche"},
+                                                         {"Marke", "(beliebig)"}});
+}
