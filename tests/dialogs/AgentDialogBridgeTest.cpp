@@ -15,12 +15,7 @@ using AgentDialogBridge = DialogBridgeFixture;
 }  // namespace
 
 TEST_F(AgentDialogBridge, AnAgentFromTheDialogSendsItsHitsToTheOwnerWindow) {
-  const std::string listings =
-      Listing("41", "IVECO", "Daily 35S", "18000") + Listing("42", "IVECO", "Daily 35S", "18000");
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(listings), 1, 1, 2));
-  const std::string vehicle = "<ns9:model-description value=\"Daily 35S\"/>";
-  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
-  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
+  QueueTwoListings("41", "42", "IVECO", "Daily 35S", "18000");
 
   dlg_mobile_lkwbis7 dialog(host, nullptr);
   FindControl<QLineEdit>(&dialog, 1121)->setText(QStringLiteral("Daily"));

@@ -52,6 +52,16 @@ class DialogBridgeFixture : public BridgeFixture {
     threads.StopAll(std::chrono::seconds(10));
     BridgeFixture::TearDown();
   }
+  // The FakeBridge answers the search with one page of two listings of that
+  // make and model, and each ad request with the vehicle's model.
+  void QueueTwoListings(const std::string& first, const std::string& second, const std::string& make,
+                        const std::string& model, const std::string& price) {
+    const std::string listings = Listing(first, make, model, price) + Listing(second, make, model, price);
+    bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(listings), 1, 1, 2));
+    const std::string vehicle = "<ns9:model-description value=\"" + model + "\"/>";
+    bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
+    bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
+  }
   // Waits (at most a minute) until the agent's search round has ended.
   void WaitForTheRound() {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -26,12 +26,7 @@ class MobileBusBridge : public DialogBridgeFixture {
 }  // namespace
 
 TEST_F(MobileBusBridge, ABusAgentFromTheDialogSendsItsHitsToTheOwnerWindow) {
-  const std::string listings =
-      Listing("71", "SETRA", "S 515 HD", "89000") + Listing("72", "SETRA", "S 515 HD", "89000");
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(listings), 1, 1, 2));
-  const std::string vehicle = "<ns9:model-description value=\"S 515 HD\"/>";
-  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
-  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
+  QueueTwoListings("71", "72", "SETRA", "S 515 HD", "89000");
 
   dlg_mobile_busse dialog(host, nullptr);
   FindControl<QLineEdit>(&dialog, 1121)->setText(QStringLiteral("Reisebusse"));

@@ -205,8 +205,10 @@ class MobileTruckDialogTest : public EveryMarketAgentFile {
       d->OnOK();
       EXPECT_EQ(host.agents.size(), agents.size() + (c.refused ? 0 : 1)) << c.radius << "/" << c.postCode;
       if (!c.refused) continue;
-      EXPECT_EQ(host.messages,
-                std::vector<std::string>{std::string(kInvalidInputCaption) + "|" + kMobileRadiusMessage});
+      EXPECT_EQ(host.messages, std::vector<std::string>{
+                                   "Ungültige Eingabe|Die Umkreissuche benötigt eine fünfstellige Postleitzahl.\n"
+                                   "Wenn Sie nicht mit einer fünfstelligen Postleizahl suchen wollen, wählen Sie "
+                                   "bitte 'kein' Umkreis."});
       EXPECT_TRUE(d->ResultId().empty());
       EXPECT_TRUE(host.started.empty());
       EXPECT_EQ(host.refreshes, 0);

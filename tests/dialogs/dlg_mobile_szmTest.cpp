@@ -175,3 +175,20 @@ TEST_F(TractorDialog, TypedTextWithoutDigitsKeepsTheDialogOpen) {
   const PutField cases[] = {{1009, "ab"}, {1010, "-"}, {1015, "PS"}, {1032, "viel"}, {1457, "t"}, {1737, "3,5 t"}};
   ExpectRefused(cases);
 }
+
+// The sorted lists show their entries in the list order, "(beliebig)" on top.
+TEST_F(TractorDialog, SortedListsShowTheirOrder) {
+  const auto d = Open();
+  EXPECT_EQ(Entries(d.get(), 1256),
+            (std::vector<std::string>{"(beliebig)", "Automatik", "Halbautomatik", "Schaltgetriebe"}));
+  EXPECT_EQ(Entries(d.get(), 1175),
+            (std::vector<std::string>{"(beliebig)", "Firmenfahrzeuge", "Nur Händleranzeigen", "Nur Privatanzeigen"}));
+  const auto countries = Entries(d.get(), 1173);
+  ASSERT_EQ(countries.size(), 54u);
+  EXPECT_EQ(countries.front(), "(alle Länder)");
+  EXPECT_EQ(Shown(d.get(), 1173), "Deutschland");
+  EXPECT_EQ(Entries(d.get(), 1020), (std::vector<std::string>{"(beliebig)", "Nahverkehr", "Fernverkehr"}));
+  EXPECT_EQ(Entries(d.get(), 1042), (std::vector<std::string>{"(beliebig)", "2", "3", "4"}));
+  EXPECT_EQ(Entries(d.get(), 1457),
+            (std::vector<std::string>{"(beliebig)", "3.500", "5.000", "7.000", "18.000", "26.000"}));
+}

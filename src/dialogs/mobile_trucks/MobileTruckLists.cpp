@@ -108,4 +108,9 @@ std::string MakeCheck(const AgentForm& form, int makeId) {
   return form.Text(makeId).empty() ? kMakeMessage : std::string();
 }
 
+std::string MakeAndRadiusCheck(const AgentForm& form, int makeId, int radiusId, int postCodeId) {
+  std::string fault = MakeCheck(form, makeId);
+  return fault.empty() ? RadiusCheck(form, radiusId, postCodeId) : fault;
+}
+
 }  // namespace mobile_trucks

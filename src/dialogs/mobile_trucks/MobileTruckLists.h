@@ -56,5 +56,7 @@ std::string PostCodeCountryCheck(const AgentForm& form, int countryId, int postC
 // The make check: the selected make entry must have a name.
 inline constexpr const char* kMakeMessage = "Sie müssen eine Marke auswählen.";
 std::string MakeCheck(const AgentForm& form, int makeId);
+// The make check, then the radius check: the first fault.
+std::string MakeAndRadiusCheck(const AgentForm& form, int makeId, int radiusId, int postCodeId);
 
 }  // namespace mobile_trucks

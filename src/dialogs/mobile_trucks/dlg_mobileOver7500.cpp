@@ -153,6 +153,5 @@ std::span<const FieldBinding> dlg_mobileOver7500::Bindings() { return kRows; }
 const AgentDialogSpec& dlg_mobileOver7500::DialogSpec() { return kSpec; }
 
 std::string dlg_mobileOver7500::CheckForm() const {
-  std::string fault = MakeCheck(Form(), kMakeId);
-  return fault.empty() ? RadiusCheck(Form(), kRadiusId, kPostCodeId) : fault;
+  return MakeAndRadiusCheck(Form(), kMakeId, kRadiusId, kPostCodeId);
 }

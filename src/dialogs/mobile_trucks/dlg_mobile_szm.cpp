@@ -148,6 +148,5 @@ std::span<const FieldBinding> dlg_mobile_szm::Bindings() { return kRows; }
 const AgentDialogSpec& dlg_mobile_szm::DialogSpec() { return kSpec; }
 
 std::string dlg_mobile_szm::CheckForm() const {
-  std::string fault = MakeCheck(Form(), kMakeId);
-  return fault.empty() ? RadiusCheck(Form(), kRadiusId, kPostCodeId) : fault;
+  return MakeAndRadiusCheck(Form(), kMakeId, kRadiusId, kPostCodeId);
 }
