@@ -1,6 +1,7 @@
 #include "actions/ParkdeckView.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace parkdeck_view {
 
@@ -217,44 +218,69 @@ std::vector<std::size_t> SortOrder(const std::vector<std::string>& texts, bool d
 }
 
 std::vector<std::size_t> SortOrder(const std::vector<SortKey>& keys, bool descending) {
-  // Kind and value in one number, so that most comparisons are one integer
-  // comparison; texts compare their bytes when both are texts.
-  struct Keyed {
-    std::uint64_t packed;
-    std::string_view text;
-    std::size_t index;
+  // Rows group by kind (the kinds in their order, reversed for descending).
+  // Within a kind, a number sorts as one integer, its value above its row
+  // index, so that equal keys keep their row order without a stable sort;
+  // texts sort by text and row. All of it happens inside the returned vector:
+  // a click on a long list allocates nothing else.
+  constexpr int kKinds = SortKey::kText + 1;
+  std::size_t count[kKinds] = {};
+  long long low[kKinds], high[kKinds];
+  for (int k = 0; k < kKinds; ++k) {
+    low[k] = std::numeric_limits<long long>::max();
+    high[k] = std::numeric_limits<long long>::min();
+  }
+  for (const SortKey& key : keys) {
+    ++count[key.kind];
+    low[key.kind] = std::min(low[key.kind], key.value);
+    high[key.kind] = std::max(high[key.kind], key.value);
+  }
+  int indexBits = 1;
+  while (indexBits < 63 && (std::uint64_t{1} << indexBits) < keys.size()) ++indexBits;
+  const std::uint64_t indexMask = (std::uint64_t{1} << indexBits) - 1;
+  // Whether a kind's values, taken from its lowest, fit above the index.
+  bool packs[kKinds];
+  std::size_t begin[kKinds], next[kKinds];
+  std::size_t at = 0;
+  for (int step = 0; step < kKinds; ++step) {
+    const int kind = descending ? kKinds - 1 - step : step;
+    const std::uint64_t span =
+        count[kind] ? static_cast<std::uint64_t>(high[kind]) - static_cast<std::uint64_t>(low[kind]) : 0;
+    packs[kind] = kind != SortKey::kText && indexBits < 64 && (span >> (64 - indexBits)) == 0;
+    begin[kind] = next[kind] = at;
+    at += count[kind];
+  }
+  // The value's distance from the kind's lowest value (highest, descending).
+  const auto rank = [&](std::size_t i) {
+    const auto v = static_cast<std::uint64_t>(keys[i].value);
+    const int kind = keys[i].kind;
+    return descending ? static_cast<std::uint64_t>(high[kind]) - v : v - static_cast<std::uint64_t>(low[kind]);
   };
-  constexpr std::uint64_t kValueBits = 59;
-  constexpr std::uint64_t kValueMax = (std::uint64_t{1} << kValueBits) - 1;
-  std::vector<Keyed> keyed;
-  keyed.reserve(keys.size());
+
+  std::vector<std::size_t> order(keys.size());
   for (std::size_t i = 0; i < keys.size(); ++i) {
-    const SortKey& k = keys[i];
-    const std::uint64_t value = k.value < 0 ? 0 : std::min<std::uint64_t>(static_cast<std::uint64_t>(k.value), kValueMax);
-    keyed.push_back({(static_cast<std::uint64_t>(k.kind) << kValueBits) | (k.kind == SortKey::kText ? 0 : value),
-                     k.kind == SortKey::kText ? k.text : std::string_view(), i});
+    const int kind = keys[i].kind;
+    order[next[kind]++] = packs[kind] ? static_cast<std::size_t>(rank(i) << indexBits | i) : i;
   }
-  const auto before = [](const Keyed& a, const Keyed& b) {
-    if (a.packed != b.packed) return a.packed < b.packed;
-    return a.text < b.text;
-  };
-  // Equal keys keep the row order, so the sort needs no stable algorithm.
-  if (descending) {
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-      if (before(b, a)) return true;
-      if (before(a, b)) return false;
-      return a.index < b.index;
-    });
-  } else {
-    std::sort(keyed.begin(), keyed.end(), [&](const Keyed& a, const Keyed& b) {
-      if (before(a, b)) return true;
-      if (before(b, a)) return false;
-      return a.index < b.index;
-    });
+  for (int kind = 0; kind < kKinds; ++kind) {
+    const auto first = order.begin() + static_cast<std::ptrdiff_t>(begin[kind]);
+    const auto last = first + static_cast<std::ptrdiff_t>(count[kind]);
+    if (packs[kind]) {
+      std::sort(first, last);
+      for (auto it = first; it != last; ++it) *it &= indexMask;
+    } else if (kind == SortKey::kText) {
+      std::sort(first, last, [&](std::size_t a, std::size_t b) {
+        const int c = keys[a].text.compare(keys[b].text);
+        if (c != 0) return descending ? c > 0 : c < 0;
+        return a < b;
+      });
+    } else {
+      std::sort(first, last, [&](std::size_t a, std::size_t b) {
+        const std::uint64_t ra = rank(a), rb = rank(b);
+        return ra != rb ? ra < rb : a < b;
+      });
+    }
   }
-  std::vector<std::size_t> order;
-  order.reserve(keyed.size());
-  for (const Keyed& k : keyed) order.push_back(k.index);
   return order;
 }
 

@@ -35,7 +35,9 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "dialogs/autoscout/MarketAgentDialogs.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
+#include "dialogs/truckscout/TruckscoutDialogRegistration.h"
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
@@ -141,6 +143,8 @@ void TamaroDlg::BuildAgentList() {
   agentDialogHost_ = std::make_unique<TamaroAgentDialogHost>(*this);
   // Every agent dialog registers its runner for its market keys here.
   RegisterMobileTruckDialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterTruckscoutDialogs(*agentDialogs_, *agentDialogHost_, this);
+  RegisterMarketAgentDialogs(*agentDialogs_, *agentDialogHost_, this);
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
   agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);
 

@@ -1,6 +1,7 @@
 #include "app/PushFeedService.h"
 
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
 #include "core/Product.h"
 
 PushFeedService::PushFeedService(HitTextReceiver* window) { feed_.mainWindow = window; }
@@ -11,6 +12,8 @@ PushFeedService::~PushFeedService() {
 }
 
 void PushFeedService::Start() {
+  // The feed's greeting names the customer; without the id nothing is sent.
+  if (!CustomerDataReady(CustomerDataUse::Id, "Live-Feed")) return;
   if (!configured_) {
     configured_ = true;
     feed_.host = theConfig.GetText(&ApplicationConfig::liveFeedHost);

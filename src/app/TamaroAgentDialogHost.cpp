@@ -1,5 +1,7 @@
 #include "app/TamaroAgentDialogHost.h"
 
+#include <utility>
+
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "lookup/MESALookUpManager.h"
@@ -24,6 +26,24 @@ std::string TamaroAgentDialogHost::TownOfPostCode(const std::string& postCode) c
 int TamaroAgentDialogHost::CurrentYear() const {
   // A private settings object, made only to read the year of today.
   return ApplicationConfig().currentYear;
+}
+const MakeList& TamaroAgentDialogHost::TruckscoutMakes(const std::string& marketKey) const {
+  const std::pair<const char*, const MakeList*> lists[] = {
+      {"AutoScout24 (LKW)", &dlg_.m_TruckscoutLkwMarken},
+      {"AutoScout24 (Anhänger)", &dlg_.m_TruckscoutAnhaengerMarken},
+      {"AutoScout24 (Auflieger)", &dlg_.m_TruckscoutAufliegerMarken},
+      {"AutoScout24 (Baumaschinen)", &dlg_.m_TruckscoutBauMarken},
+      {"AutoScout24 (Busse)", &dlg_.m_TruckscoutBusMarken},
+  };
+  for (const auto& [key, list] : lists)
+    if (marketKey == key) return *list;
+  return AgentDialogHost::TruckscoutMakes(marketKey);
+}
+const MakeList& TamaroAgentDialogHost::CaraworldMakes(bool motorhomes) const {
+  return motorhomes ? dlg_.m_CaraworldWohnmobilMarken : dlg_.m_CaraworldWohnwagenMarken;
+}
+const ModelList& TamaroAgentDialogHost::CaraworldModels(bool motorhomes) const {
+  return motorhomes ? dlg_.m_CaraworldWohnmobilModelle : dlg_.m_CaraworldWohnwagenModelle;
 }
 void TamaroAgentDialogHost::ShowMessage(QWidget* parent, const std::string& caption, const std::string& text,
                                         int extraHeight) {

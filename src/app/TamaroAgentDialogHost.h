@@ -23,6 +23,9 @@ class TamaroAgentDialogHost final : public AgentDialogHost {
   const MESALookUpManager& MobileLookup() const override;
   std::string TownOfPostCode(const std::string& postCode) const override;
   int CurrentYear() const override;
+  const MakeList& TruckscoutMakes(const std::string& marketKey) const override;
+  const MakeList& CaraworldMakes(bool motorhomes) const override;
+  const ModelList& CaraworldModels(bool motorhomes) const override;
   void ShowMessage(QWidget* parent, const std::string& caption, const std::string& text, int extraHeight) override;
   COLORREF PickAgentColour(COLORREF current, QWidget* parent) override;
 

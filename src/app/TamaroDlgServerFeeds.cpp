@@ -5,12 +5,16 @@
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
 #include "core/Product.h"
 #include "feeds/ZRLoadBalancer.h"
 
 void TamaroDlg::InitServerFeeds() {
-  ZRLoadBalancer().GetServerRouting(GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID),
-                                    GetClientName());
+  // The routing request names the customer; without the id it is not sent
+  // and the built-in hosts stay.
+  if (CustomerDataReady(CustomerDataUse::Id, "Serverrouting"))
+    ZRLoadBalancer().GetServerRouting(GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID),
+                                      GetClientName());
   // Readers a caller installed (tests) stay; otherwise the window runs its own.
   if (!services_.mobileReader) {
     ownMobileReader_ = std::make_unique<ServerFeedReaderService>(ServerFeedReaderService::Feed::Mobile,

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "agents/AgentFileCommands.h"
+#include "app/AutoanzeigenMakeListFill.h"
 #include "app/MainTimers.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -28,6 +29,7 @@
 #include "lookup/TruckscoutMakes.h"
 #include "lookup/ZipLocationManager.h"
 #include "platform/FsPath.h"
+#include "search/AutoanzeigenSearchUrl.h"
 
 namespace {
 
@@ -245,6 +247,7 @@ void TamaroDlg::LoadLookups() {
   theCaraworldLookUp.LoadWohnwagenModelle(m_CaraworldWohnwagenModelle);
   theCaraworldLookUp.LoadWohnmobilMarken(m_CaraworldWohnmobilMarken);
   theCaraworldLookUp.LoadWohnmobilModelle(m_CaraworldWohnmobilModelle);
+  FillAutoanzeigenMakeLists(TheAutoanzeigenMakeLists(), theAutoscoutLookup.CarMakes());
   SetStartupText("Lade PLZ Liste");
   TheZipLocationManager().ParseLocations(ZipLocationManager::LoadZipLocationsFromRescource());
 }

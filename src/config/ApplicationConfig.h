@@ -304,7 +304,7 @@ class ApplicationConfig {
   bool filterEasyautosaleVehicles = true;      // the RSS marketplace source is active
   bool abortIfTooMuchVehicles = false;         // stop an agent whose search has too many results
   std::string tableheight;                     // agent table height in pixels, as decimal text
-  std::string ClientID;                        // guarded: the installation's customer id; never saved
+  std::string ClientID;                        // guarded: the installation's customer id (settings)
   std::string doppelklick;                     // double click on an agent: "edit", "web" or "bestand"
   bool showVehicleDetailList = false;          // multi-line hit grid instead of the single-line list
   bool reloadVehicleImages2 = false;           // the hit grid loads vehicle pictures again
@@ -329,7 +329,7 @@ class ApplicationConfig {
   bool mail_UseSSL = false;                    // SMTP over SSL
   bool mail_UseTLS = false;                    // SMTP with STARTTLS
   bool mail_ShowSmtpMessage = false;           // show the SMTP client's messages
-  std::string ClientKey;                       // guarded: the installation's key; never saved
+  std::string ClientKey;                       // guarded: the installation's key; protected in the file
   bool auslandsvorwahl = true;                 // keep the country prefix 0049 when dialling
   bool serviceMode = false;                    // service view of the main window; never saved
   MarketServerConfig markets;                  // guarded: server routing
@@ -339,10 +339,10 @@ class ApplicationConfig {
   bool UseMobileServersiteLookup = true;       // stored and restored only
   int maxConcurrentSearchThreadCount = 500;    // most agent search threads running at once
   std::string lastPathForExposePicture;        // folder of the picture last chosen for an offer
-  // The maker's support FTP server that receives the support uploads; never
-  // saved, not shown in any dialog. No value is built in: while one of the
-  // three texts is empty the support commands send nothing and say so. The
-  // password is registered with SetLogSecret before every use.
+  // The maker's support FTP server that receives the support uploads, set in
+  // "Erweiterte Einstellungen" (the password protected in the file). No value
+  // is built in: while one of the three texts is empty the support commands
+  // send nothing and say so. The password is registered with SetLogSecret.
   std::string SupportFtpHost;                    // guarded: host name
   int SupportFtpPort = 21;                       // always 21 for the maker's server
   std::string SupportFtpUser;                    // guarded: upload account

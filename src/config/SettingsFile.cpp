@@ -21,6 +21,7 @@
 #include "core/LogMask.h"
 #include "core/Logger.h"
 #include "core/WebSupport.h"
+#include "core/SupportUpload.h"
 #include "core/SystemInfo.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
@@ -156,6 +157,10 @@ std::string Trimmed(const std::string& s) {
             c.field = v.empty() ? DefaultWebAccount(WebAccountKind::kind).password : v; \
           },                                                                           \
           true}
+// A secret without a built-in value (protected in the file like the passwords).
+#define SECRET(field)                                          \
+  SettingKey{#field, [](const Config& c) { return c.field; },     \
+          [](Config& c, const std::string& v) { c.field = v; }, true}
 #define SUPRESS(field)                                                              \
   SettingKey{#field, [](const Config& c) { return BoolToText(c.supress.field); },      \
           [](Config& c, const std::string& v) { c.supress.field = TextToBool(v, true); }}
@@ -290,6 +295,13 @@ const std::vector<SettingKey>& ParameterKeys() {
       SERVER_PASSWORD(mobileFeedPassword, MobileFeed),
       SERVER_USER(as24FeedUser, AS24Feed),
       SERVER_PASSWORD(as24FeedPassword, AS24Feed),
+      // The customer data and the support upload account ("Erweiterte
+      // Einstellungen"); nothing of them is built in.
+      TEXT(ClientID),
+      SECRET(ClientKey),
+      TEXT(SupportFtpHost),
+      TEXT(SupportFtpUser),
+      SECRET(SupportFtpPassword),
   };
   return keys;
 }
@@ -337,6 +349,7 @@ const std::vector<SettingKey>& IgnoreKeys() {
 #undef COLOUR_KEPT
 #undef SERVER_USER
 #undef SERVER_PASSWORD
+#undef SECRET
 #undef SUPRESS
 #undef IGNORE
 
@@ -535,6 +548,8 @@ bool ApplicationConfig::Save() {
       {"mobileBridgePassword", unlessBuiltIn(mobileBridgePassword, WebAccountKind::MobileBridge)},
       {"mobileFeedPassword", unlessBuiltIn(mobileFeedPassword, WebAccountKind::MobileFeed)},
       {"as24FeedPassword", unlessBuiltIn(as24FeedPassword, WebAccountKind::AS24Feed)},
+      {"ClientKey", GetText(&ApplicationConfig::ClientKey)},
+      {"SupportFtpPassword", GetText(&ApplicationConfig::SupportFtpPassword)},
   };
   for (const auto& [name, plain] : secrets) {
     if (plain.empty()) {
@@ -613,6 +628,8 @@ void ApplicationConfig::PushLogSettings() const {
     SetLogSecret("mobileBridgePassword", c.mobileBridgePassword);
     SetLogSecret("mobileFeedPassword", c.mobileFeedPassword);
     SetLogSecret("as24FeedPassword", c.as24FeedPassword);
+    SetLogSecret("ClientKey", c.ClientKey);
+    SetLogSecret(kSupportFtpPasswordSecret, c.SupportFtpPassword);
   });
 }
 

@@ -64,7 +64,8 @@ bool IsDefaultAgentName(const NameRuleInput& in, NameRule rule) {
   const bool keepsStoredDefault =
       in.editing && in.box == in.storedName && in.storedName == DefaultAgentName(in.storedMake, in.storedModel);
   if (rule == NameRule::Common) return in.box.empty() || keepsStoredDefault;
-  return in.editing && in.box == in.storedName && (keepsStoredDefault || in.box.empty());
+  // A new agent has no stored name: its empty box counts as the default.
+  return in.box == in.storedName && (keepsStoredDefault || in.box.empty());
 }
 
 std::string AgentNameOnOk(const NameRuleInput& in, std::string_view make, std::string_view model, NameRule rule) {

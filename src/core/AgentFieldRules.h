@@ -47,8 +47,9 @@ int BoxOfColour(std::span<const char* const> names, std::string_view colour);
 // ---- Name rule ----
 enum class NameRule {
   Common,      // empty box, or an edit that keeps the stored default name
-  EditedOnly,  // only an edit whose box still holds the stored name, when
-               // that name is the default or the box is empty
+  EditedOnly,  // only a box that still holds the stored name (empty for a
+               // new agent), when that name is the default or the box is
+               // empty: an emptied name of an edited agent stays empty
 };
 struct NameRuleInput {
   std::string box;           // the name box as typed

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
 #include "core/DataVolumeCounter.h"
 #include "core/HitText.h"
 #include "core/Logger.h"
@@ -55,6 +56,8 @@ bool ReadyToSend(ZRServerReader& reader, WebAccount& account) {
     missing = "Kein Host für den Fahrzeugserver " + reader.tag + " im Serverrouting";
   } else if (!WebAccountComplete(account)) {
     missing = WebAccountMissingText(reader.account);
+  } else if (!CustomerDataComplete(CustomerDataUse::IdAndKey)) {
+    missing = CustomerDataMissingText(CustomerDataUse::IdAndKey);
   }
   if (missing.empty()) {
     reader.skipLogged = false;

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
 #include "core/Convert.h"
 #include "core/DataVolumeCounter.h"
 #include "core/LogMask.h"
@@ -248,6 +249,9 @@ std::string MobileService::RequestSoap(Service service, const BridgeEndpoint& en
     log.LogSoap(place, why, "");
     return {};
   }
+  // The envelope's header carries the customer id and key; without them the
+  // bridge would only refuse.
+  if (!CustomerDataReady(CustomerDataUse::IdAndKey, "Mobile-Bridge")) return {};
 
   const BridgeTransportLimits limits = GetBridgeTransportLimits();
   HttpRequest req;

@@ -132,4 +132,33 @@ TEST(ParkdeckView, MixedColumnsStayInAStrictOrder) {
                 -pv::CompareSortKeys(pv::MakeSortKey(b), pv::MakeSortKey(a)));
 }
 
+// A header click: equal keys keep their row order in both directions, kinds
+// stay grouped, and numbers of any span sort by value.
+TEST(ParkdeckView, SortOrderOfAHeaderClick) {
+  // "-5" and a 19-digit figure are no numbers of the list: they sort as texts.
+  const std::vector<std::string> texts = {"950", "b", "90 kW", "950", "a", "-5", "b", "9223372036854775807", "90 kW"};
+  // Power before numbers before texts (byte-wise).
+  EXPECT_EQ(pv::SortOrder(texts, false), (std::vector<std::size_t>{2, 8, 0, 3, 5, 7, 4, 1, 6}));
+  EXPECT_EQ(pv::SortOrder(texts, true), (std::vector<std::size_t>{1, 6, 4, 7, 5, 0, 3, 2, 8}));
+
+  // Against a stable sort by the keys' comparison, on a column full of ties;
+  // the second round adds a number so large that value and row no longer
+  // share one integer.
+  std::vector<std::string> many;
+  for (int i = 0; i < 3000; ++i) many.push_back(std::to_string((i * 7919) % 97) + (i % 5 == 0 ? " kW" : ""));
+  for (const char* huge : {"", "999999999999999999"}) {
+    if (*huge) many.push_back(huge);
+    const std::vector<pv::SortKey> keys = pv::SortKeys(many);
+    for (bool descending : {false, true}) {
+      std::vector<std::size_t> expected(many.size());
+      for (std::size_t i = 0; i < expected.size(); ++i) expected[i] = i;
+      std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+        const int c = pv::CompareSortKeys(keys[a], keys[b]);
+        return descending ? c > 0 : c < 0;
+      });
+      EXPECT_EQ(pv::SortOrder(keys, descending), expected) << descending << huge;
+    }
+  }
+}
+
 }  // namespace

@@ -52,7 +52,8 @@ const std::vector<std::string> kParameterKeys = {
     "auslandsvorwahl", "phoneNumberPostfix", "ReadAutoscoutInventory", "UseReaderInterfaces",
     "UseMobileDealerWebpages", "PathToPhoner", "makerServerUser", "makerServerPassword", "auctionServerUser",
     "auctionServerPassword", "lookupServerUser", "lookupServerPassword", "mobileBridgeUser", "mobileBridgePassword",
-    "mobileFeedUser", "mobileFeedPassword", "as24FeedUser", "as24FeedPassword"};
+    "mobileFeedUser", "mobileFeedPassword", "as24FeedUser", "as24FeedPassword", "ClientID", "ClientKey",
+    "SupportFtpHost", "SupportFtpUser", "SupportFtpPassword"};
 
 const std::vector<std::string> kSupressKeys = {
     "IsActive", "IncludeMakeModell", "IncludeCategory", "IncludePrice", "IncludeFirstRegistration",
@@ -321,8 +322,6 @@ void SetEveryRunTimeField(ApplicationConfig& c) {
   c.exposeShowPicture = false;
   c.fullScreen = c.inTray = c.controlsShown = c.serviceMode = true;
   c.listTop = 2;
-  c.ClientID = "KD-4711";
-  c.ClientKey = "schl\xFCssel-0815";
   c.liveFeedHost = "feed.invalid";
   c.liveFeedPort = 8081;
   c.serviceCredential = "dienst:kennwort";
@@ -342,8 +341,8 @@ TEST_F(SettingsFileTest, EveryStoredFieldRoundTrips) {
   EXPECT_NE(text.find("<EigeneAdresseStrasse>K\xF6nigstra\xDF" "e 5</EigeneAdresseStrasse>"), std::string::npos);
   EXPECT_NE(text.find("<phoneNumberPostfix>#\x80</phoneNumberPostfix>"), std::string::npos);
   // Never saved: the run-time texts do not reach the file.
-  for (const char* secret : {"KD-4711", "schl\xFCssel", "feed.invalid", "dienst:kennwort", "bridge.invalid",
-                             "sitzung-42", "<ClientID", "<serviceCredential", "<listTop"})
+  for (const char* secret : {"feed.invalid", "dienst:kennwort", "bridge.invalid", "sitzung-42",
+                             "<serviceCredential", "<listTop"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret;
 
   ResetBrowser();
@@ -355,7 +354,6 @@ TEST_F(SettingsFileTest, EveryStoredFieldRoundTrips) {
   EXPECT_EQ(theBrowserManagment.GetBrowser(), "firefox");
   EXPECT_EQ(theBrowserManagment.GetUserBrowserPath(), "/opt/Br\xF6wser \x80/bin/browser");
   // The run-time fields keep their initial values.
-  EXPECT_EQ(loaded.ClientID, "");
   EXPECT_EQ(loaded.serviceCredential, initial.serviceCredential);
   EXPECT_EQ(loaded.liveFeedPort, initial.liveFeedPort);
   EXPECT_EQ(loaded.listTop, initial.listTop);
@@ -1143,3 +1141,39 @@ TEST(SettingsStatus, AMessageWaitsForItsSink) {
 }
 
 }  // namespace
+
+// The customer data and the support upload account come from the settings:
+// nothing is built in, the id and the support host and user are stored as
+// they are, the key and the support password only protected.
+TEST_F(SettingsFileTest, CustomerDataAndSupportAccountAreStoredTheKeyAndPasswordProtected) {
+  ApplicationConfig fresh;
+  for (auto field : {&ApplicationConfig::ClientID, &ApplicationConfig::ClientKey, &ApplicationConfig::SupportFtpHost,
+                     &ApplicationConfig::SupportFtpUser, &ApplicationConfig::SupportFtpPassword})
+    EXPECT_EQ(fresh.*field, "");
+
+  ApplicationConfig c;
+  c.ClientID = "KD-4711";
+  c.ClientKey = "Schl\xFCsselGeheim";
+  c.SupportFtpHost = "support.invalid";
+  c.SupportFtpUser = "kunde";
+  c.SupportFtpPassword = "SupportGeheim";
+  ASSERT_TRUE(c.Save());
+  const std::string text = Settings();
+  EXPECT_EQ(text.find("Geheim"), std::string::npos);
+  EXPECT_EQ(ChildValue(text, "Parameterlist", "ClientID"), "KD-4711");
+  EXPECT_EQ(ChildValue(text, "Parameterlist", "SupportFtpHost"), "support.invalid");
+  EXPECT_EQ(ChildValue(text, "Parameterlist", "SupportFtpUser"), "kunde");
+  EXPECT_TRUE(LooksProtected(ChildValue(text, "Parameterlist", "ClientKey")));
+  EXPECT_TRUE(LooksProtected(ChildValue(text, "Parameterlist", "SupportFtpPassword")));
+
+  ClearLogSecrets();
+  ApplicationConfig loaded;
+  loaded.Load();
+  EXPECT_EQ(loaded.ClientID, "KD-4711");
+  EXPECT_EQ(loaded.ClientKey, "Schl\xFCsselGeheim");
+  EXPECT_EQ(loaded.SupportFtpHost, "support.invalid");
+  EXPECT_EQ(loaded.SupportFtpUser, "kunde");
+  EXPECT_EQ(loaded.SupportFtpPassword, "SupportGeheim");
+  // Loading registers both secrets with the log masking.
+  EXPECT_EQ(MaskSecrets("Schl\xFCsselGeheim SupportGeheim"), "***** *****");
+}

@@ -143,7 +143,12 @@ TEST(AgentFieldRules, NameRule) {
       // Emptied in an edit: the common rule names it, the other stores it empty.
       {{"", true, "Transporter", "Iveco", "Daily"}, NameRule::Common, "Ford", "", "Ford "},
       {{"", true, "Transporter", "Iveco", "Daily"}, NameRule::EditedOnly, "Ford", "", ""},
-      {{"", false, "", "", ""}, NameRule::EditedOnly, "Ford", "", ""},
+      // A new agent has no stored name: its empty box gives the default name,
+      // a typed one stays.
+      {{"", false, "", "", ""}, NameRule::EditedOnly, "Ford", "", "Ford "},
+      {{"Mein Agent", false, "", "", ""}, NameRule::EditedOnly, "Ford", "", "Mein Agent"},
+      // A changed box is taken as typed.
+      {{"Iveco", true, "Iveco Daily", "Iveco", "Daily"}, NameRule::EditedOnly, "Ford", "X", "Iveco"},
       {{"Iveco Daily", true, "Iveco Daily", "Iveco", "Daily"}, NameRule::EditedOnly, "Ford", "X", "Ford X"},
   };
   for (const Case& c : cases) EXPECT_EQ(AgentNameOnOk(c.in, c.make, c.model, c.rule), c.stored) << c.in.box;

@@ -20,7 +20,7 @@
 #include "support/RecordingReceiver.h"
 
 // One dealer's listing of the search answer.
-inline std::string Listing(const std::string& key, const std::string& make, const std::string& model,
+inline std::string BridgeListing(const std::string& key, const std::string& make, const std::string& model,
                            const std::string& price) {
   return "<p:ad key=\"" + key +
          "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
@@ -56,7 +56,7 @@ class DialogBridgeFixture : public BridgeFixture {
   // make and model, and each ad request with the vehicle's model.
   void QueueTwoListings(const std::string& first, const std::string& second, const std::string& make,
                         const std::string& model, const std::string& price) {
-    const std::string listings = Listing(first, make, model, price) + Listing(second, make, model, price);
+    const std::string listings = BridgeListing(first, make, model, price) + BridgeListing(second, make, model, price);
     bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(listings), 1, 1, 2));
     const std::string vehicle = "<ns9:model-description value=\"" + model + "\"/>";
     bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));

@@ -28,6 +28,8 @@
 #include "ui/CColorStatic.h"
 #include "ui/SettingsDialogKit.h"
 
+namespace mobile_truck_tests {
+
 // What a control shows: the entry or edit text, "1"/"0" for a check box.
 struct ShownField {
   int id;
@@ -264,3 +266,5 @@ inline constexpr FieldValue kCommonDefaults[] = {
     {"DoShowBallon", "1"},        {"DoPlaySound", "1"},   {"DoSendEmail", "0"},
     {"DoSearchOnlyNewAdverts", "0"},
 };
+
+}  // namespace mobile_truck_tests

@@ -2,8 +2,8 @@
 // An agent dialog host for the kit's tests: an agent array of its own,
 // counted ids, and a record of every call - hits removed, requests derived,
 // threads started, messages shown, the agent table redrawn. A step may be
-// told to throw. Uses the program's Mobile lookup (loaded by the test) and a
-// post-code table of its own.
+// told to throw. Uses the program's Mobile lookup (loaded by the test), the
+// program's TruckScout24 make lists and a post-code table of its own.
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -12,6 +12,7 @@
 
 #include "dialogs/common/AgentDialogHost.h"
 #include "lookup/MESALookUpManager.h"
+#include "lookup/TruckscoutMakes.h"
 
 class RecordingAgentDialogHost : public AgentDialogHost {
  public:
@@ -43,6 +44,19 @@ class RecordingAgentDialogHost : public AgentDialogHost {
     return it == towns.end() ? std::string() : it->second;
   }
   int CurrentYear() const override { return 2026; }
+  const MakeList& TruckscoutMakes(const std::string& marketKey) const override {
+    static const std::map<std::string, MakeList> lists = [] {
+      std::map<std::string, MakeList> l;
+      ArrayFueller_TR_LKW().FillMakes(&l["AutoScout24 (LKW)"]);
+      ArrayFueller_TR_ANH().FillMakes(&l["AutoScout24 (Anhänger)"]);
+      ArrayFueller_TR_AUF().FillMakes(&l["AutoScout24 (Auflieger)"]);
+      ArrayFueller_TR_BAU().FillMakes(&l["AutoScout24 (Baumaschinen)"]);
+      ArrayFueller_TR_BUS().FillMakes(&l["AutoScout24 (Busse)"]);
+      return l;
+    }();
+    auto it = lists.find(marketKey);
+    return it == lists.end() ? AgentDialogHost::TruckscoutMakes(marketKey) : it->second;
+  }
   void ShowMessage(QWidget*, const std::string& caption, const std::string& text, int) override {
     messages.push_back(caption + "|" + text);
   }

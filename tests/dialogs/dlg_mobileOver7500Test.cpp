@@ -7,17 +7,19 @@
 #include "MobileTruckDialogFixture.h"
 #include "dialogs/mobile_trucks/dlg_mobileOver7500.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using HeavyTruckDialog = MobileTruckDialogTest<dlg_mobileOver7500>;
+using MobileHeavyTruckDialog = MobileTruckDialogTest<dlg_mobileOver7500>;
 
 }  // namespace
 
-TEST_F(HeavyTruckDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileHeavyTruckDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobileOver7500::Bindings()), std::vector<std::string>{});
 }
 
-TEST_F(HeavyTruckDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
+TEST_F(MobileHeavyTruckDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
       {"Marke", "MAN"}, {"Model", "TGS"}, {"Fahrzeugart", "Betonmischer"},
       {"Klimatisierung", "Klimaanlage oder -automatik"},
@@ -51,7 +53,7 @@ TEST_F(HeavyTruckDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
 
 // An agent with a post code keeps its stored country: the restore does not
 // run the post-code handler, and the radius list follows the code's length.
-TEST_F(HeavyTruckDialog, AStoredCountryBesideAPostCodeStays) {
+TEST_F(MobileHeavyTruckDialog, AStoredCountryBesideAPostCodeStays) {
   struct Case {
     const char* postCode;
     bool radiusEnabled;
@@ -70,7 +72,7 @@ TEST_F(HeavyTruckDialog, AStoredCountryBesideAPostCodeStays) {
 }
 
 // A list text of a range box is shown again only when an entry equals it.
-TEST_F(HeavyTruckDialog, RangeTextsComeBackOnlyWhenAnEntryEqualsThem) {
+TEST_F(MobileHeavyTruckDialog, RangeTextsComeBackOnlyWhenAnEntryEqualsThem) {
   struct Case {
     int id;
     const char* field;
@@ -87,7 +89,7 @@ TEST_F(HeavyTruckDialog, RangeTextsComeBackOnlyWhenAnEntryEqualsThem) {
   }
 }
 
-TEST_F(HeavyTruckDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileHeavyTruckDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   const suchparameter& a = UntouchedRecord();
   ExpectRecord(a, kCommonDefaults);
   const FieldValue own[] = {
@@ -100,7 +102,7 @@ TEST_F(HeavyTruckDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   ExpectRecord(a, own);
 }
 
-TEST_F(HeavyTruckDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileHeavyTruckDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {1004, "Scania"}, {1026, "Kipper"}, {1009, "45500"}, {1457, "12.500"}, {1736, "26.000"}, {1042, "3"},
@@ -137,7 +139,7 @@ TEST_F(HeavyTruckDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   EXPECT_EQ(Shown(Open(&saved).get(), 1009), "45500");
 }
 
-TEST_F(HeavyTruckDialog, WeightsAndBodyTypesComeBackAsSaved) {
+TEST_F(MobileHeavyTruckDialog, WeightsAndBodyTypesComeBackAsSaved) {
   struct Case {
     int id;
     const char* put;
@@ -151,11 +153,11 @@ TEST_F(HeavyTruckDialog, WeightsAndBodyTypesComeBackAsSaved) {
   }
 }
 
-TEST_F(HeavyTruckDialog, RadiusCheck) { ExpectRadiusCheck(); }
+TEST_F(MobileHeavyTruckDialog, RadiusCheck) { ExpectRadiusCheck(); }
 
-TEST_F(HeavyTruckDialog, MakeCheck) { ExpectMakeCheck("TruckOver7500"); }
+TEST_F(MobileHeavyTruckDialog, MakeCheck) { ExpectMakeCheck("TruckOver7500"); }
 
-TEST_F(HeavyTruckDialog, Screenshot) {
+TEST_F(MobileHeavyTruckDialog, Screenshot) {
   const FieldValue stored[] = {{"PLZ", "80331"}, {"Farbe", "rot"}, {"Kran", "1"}, {"Fahrzeugart", "Kipper"}};
   const suchparameter agent = FileAgent("MOBLKW0001", stored);
   const auto d = Open(&agent);

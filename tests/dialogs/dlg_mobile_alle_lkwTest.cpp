@@ -13,9 +13,11 @@
 #include "platform/FsPath.h"
 #include "support/TempDir.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using AllTrucksDialog = MobileTruckDialogTest<dlg_mobile_alle_lkw>;
+using MobileAllTrucksDialog = MobileTruckDialogTest<dlg_mobile_alle_lkw>;
 constexpr int kCategory = dlg_mobile_alle_lkw::kCategoryId;
 
 // "(beliebig)" and the makes of a class, in the sorted list's order.
@@ -27,13 +29,13 @@ std::vector<std::string> SortedMakes(const LookupTree& makes) {
 
 }  // namespace
 
-TEST_F(AllTrucksDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileAllTrucksDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobile_alle_lkw::Bindings()), std::vector<std::string>{});
 }
 
 // Each category fills the make list with exactly the makes of its vehicle
 // class and selects "(beliebig)"; the model text stays.
-TEST_F(AllTrucksDialog, EachCategoryFillsTheMakesOfItsClass) {
+TEST_F(MobileAllTrucksDialog, EachCategoryFillsTheMakesOfItsClass) {
   struct Case {
     const char* category;
     const LookupTree& (MESALookUpManager::*makes)() const;
@@ -65,7 +67,7 @@ TEST_F(AllTrucksDialog, EachCategoryFillsTheMakesOfItsClass) {
   EXPECT_EQ(Shown(d.get(), 1159), "Sondermodell");
 }
 
-TEST_F(AllTrucksDialog, TheFileAgentWithABusMakeRoundTrips) {
+TEST_F(MobileAllTrucksDialog, TheFileAgentWithABusMakeRoundTrips) {
   const FieldValue stored[] = {
       {"Marke", "Setra"}, {"Model", "S 431"}, {"Freitext", "Doppelstock"}, {"EZvon", "2008"},
       {"kmvon", "7500"}, {"kmbis", "600000"}, {"kwvon", "25 kW (34 PS)"}, {"kwbis", "333 kW (453 PS)"},
@@ -106,7 +108,7 @@ TEST_F(AllTrucksDialog, TheFileAgentWithABusMakeRoundTrips) {
   EXPECT_EQ(Shown(again.get(), 1004), "Setra");
 }
 
-TEST_F(AllTrucksDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileAllTrucksDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   const suchparameter& a = UntouchedRecord();
   ExpectRecord(a, kCommonDefaults);
   const FieldValue own[] = {
@@ -117,7 +119,7 @@ TEST_F(AllTrucksDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   ExpectRecord(a, own);
 }
 
-TEST_F(AllTrucksDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileAllTrucksDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {kCategory, "alle Anhänger"}, {1004, "Fliegl"}, {1400, "  Tandem  "}, {1009, "26.000"}, {1031, "5000"},
@@ -145,7 +147,7 @@ TEST_F(AllTrucksDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
 
 // A stored category that begins no entry opens the initial one, with a run-log
 // line, and OK files that.
-TEST_F(AllTrucksDialog, AnUnknownStoredCategoryFallsBackToTheInitialOne) {
+TEST_F(MobileAllTrucksDialog, AnUnknownStoredCategoryFallsBackToTheInitialOne) {
   ScopedDataDir data;
   ASSERT_TRUE(CreateDataFolders());
   const FieldValue stored[] = {{"Kategorie", "alle Traktoren"}, {"Marke", "MAN"}};
@@ -165,7 +167,7 @@ TEST_F(AllTrucksDialog, AnUnknownStoredCategoryFallsBackToTheInitialOne) {
 
 // A post code searches in Germany only (a post code of blanks counts); a
 // radius without a post code is filed as chosen.
-TEST_F(AllTrucksDialog, CountryCheck) {
+TEST_F(MobileAllTrucksDialog, CountryCheck) {
   struct Case {
     const char* country;
     const char* postCode;
@@ -194,7 +196,7 @@ TEST_F(AllTrucksDialog, CountryCheck) {
   }
 }
 
-TEST_F(AllTrucksDialog, Screenshot) {
+TEST_F(MobileAllTrucksDialog, Screenshot) {
   const FieldValue stored[] = {{"Marke", "Setra"}, {"PLZ", "80331"}};
   const suchparameter agent = FileAgent("MOBALL0001", stored);
   const auto d = Open(&agent);

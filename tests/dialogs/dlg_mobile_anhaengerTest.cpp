@@ -5,17 +5,19 @@
 #include "MobileTruckDialogFixture.h"
 #include "dialogs/mobile_trucks/dlg_mobile_anhaenger.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using TrailerDialog = MobileTruckDialogTest<dlg_mobile_anhaenger>;
+using MobileTrailerDialog = MobileTruckDialogTest<dlg_mobile_anhaenger>;
 
 }  // namespace
 
-TEST_F(TrailerDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileTrailerDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobile_anhaenger::Bindings()), std::vector<std::string>{});
 }
 
-TEST_F(TrailerDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
+TEST_F(MobileTrailerDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
       {"Marke", "Böckmann"}, {"Model", "HTK"}, {"Freitext", " Plane "}, {"Fahrzeugart", "Tieflader"},
       {"Achsen", "über 3"}, {"Preisvon", ""}, {"genauPreisvon", "2500"}, {"Preisbis", "9.000"},
@@ -47,7 +49,7 @@ TEST_F(TrailerDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   ExpectRecord(**at, std::initializer_list<FieldValue>{{"Kategorie", "Anhänger"}, {"Boerse", "Mobile (Anhänger)"}});
 }
 
-TEST_F(TrailerDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileTrailerDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   const suchparameter& a = UntouchedRecord();
   ExpectRecord(a, kCommonDefaults);
   const FieldValue own[] = {
@@ -60,7 +62,7 @@ TEST_F(TrailerDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   EXPECT_EQ(host.started, std::vector<std::string>{a.ID});
 }
 
-TEST_F(TrailerDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileTrailerDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {1121, "Tieflader groß"}, {1026, "Pritsche + Plane"}, {1027, "3"}, {1009, "5.000"}, {1010, "27.500"},
@@ -98,7 +100,7 @@ TEST_F(TrailerDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
 }
 
 // The weight rule: a typed or chosen weight, "(beliebig)" and an emptied box.
-TEST_F(TrailerDialog, WeightBoxes) {
+TEST_F(MobileTrailerDialog, WeightBoxes) {
   struct Case {
     int id;
     const char* put;
@@ -120,7 +122,7 @@ TEST_F(TrailerDialog, WeightBoxes) {
   }
 }
 
-TEST_F(TrailerDialog, TheWeightListsEndAsTheyShould) {
+TEST_F(MobileTrailerDialog, TheWeightListsEndAsTheyShould) {
   const auto d = Open();
   EXPECT_EQ(Entries(d.get(), 1457).back(), "45.000");
   EXPECT_EQ(Entries(d.get(), 1736).back(), "40.000");
@@ -128,7 +130,7 @@ TEST_F(TrailerDialog, TheWeightListsEndAsTheyShould) {
   EXPECT_EQ(Entries(d.get(), 1736).size(), 10u);
 }
 
-TEST_F(TrailerDialog, BodyTypesThatBeginOneAnotherComeBackAsSaved) {
+TEST_F(MobileTrailerDialog, BodyTypesThatBeginOneAnotherComeBackAsSaved) {
   for (const char* body : {"Pritsche", "Pritsche + Plane", "alle Anhänger", "andere Anhänger"}) {
     host = RecordingAgentDialogHost();
     EXPECT_EQ(RoundTrip(1026, body), body);
@@ -136,7 +138,7 @@ TEST_F(TrailerDialog, BodyTypesThatBeginOneAnotherComeBackAsSaved) {
 }
 
 // No check before filing: another country with a post code, a radius without one.
-TEST_F(TrailerDialog, NothingIsCheckedBeforeFiling) {
+TEST_F(MobileTrailerDialog, NothingIsCheckedBeforeFiling) {
   const auto d = Open();
   Put(d.get(), 1173, "Österreich");
   Put(d.get(), 1081, "12345");
@@ -150,7 +152,7 @@ TEST_F(TrailerDialog, NothingIsCheckedBeforeFiling) {
   EXPECT_EQ(Last().PLZUmkreis, "alle");
 }
 
-TEST_F(TrailerDialog, Screenshot) {
+TEST_F(MobileTrailerDialog, Screenshot) {
   const FieldValue stored[] = {{"Fahrzeugart", "Tieflader"}, {"PLZ", "80331"}, {"ABS", "1"}};
   const suchparameter agent = FileAgent("MOBANH0001", stored);
   const auto d = Open(&agent);
@@ -159,7 +161,7 @@ TEST_F(TrailerDialog, Screenshot) {
 
 // Stored texts that begin no entry (an imported agent) open the initial entry
 // and are filed as shown.
-TEST_F(TrailerDialog, StoredTextsThatBeginNoEntryOpenTheInitialEntry) {
+TEST_F(MobileTrailerDialog, StoredTextsThatBeginNoEntryOpenTheInitialEntry) {
   const FieldValue stored[] = {
       {"Fahrzeugart", "Sattelzug"}, {"Achsen", "5"}, {"Nutzlast", "40 t"}, {"AlterderAnzeige", "9 Tage"},
       {"Marke", "Tempo"},

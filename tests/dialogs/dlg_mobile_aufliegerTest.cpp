@@ -5,17 +5,19 @@
 #include "MobileTruckDialogFixture.h"
 #include "dialogs/mobile_trucks/dlg_mobile_auflieger.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using SemiTrailerDialog = MobileTruckDialogTest<dlg_mobile_auflieger>;
+using MobileSemiTrailerDialog = MobileTruckDialogTest<dlg_mobile_auflieger>;
 
 }  // namespace
 
-TEST_F(SemiTrailerDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileSemiTrailerDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobile_auflieger::Bindings()), std::vector<std::string>{});
 }
 
-TEST_F(SemiTrailerDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
+TEST_F(MobileSemiTrailerDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
       {"Model", "Kipper 2"}, {"Fahrzeugart", "Silo"}, {"Achsen", "3"}, {"Nutzlast", "über 20 t"},
       {"genauPreisbis", "26000"}, {"Preisbis", ""}, {"Preisvon", "17.500"}, {"EZbis", "2020"},
@@ -39,7 +41,7 @@ TEST_F(SemiTrailerDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
                            {"Kategorie", "Auflieger"}, {"Boerse", "Mobile (Auflieger)"}});
 }
 
-TEST_F(SemiTrailerDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileSemiTrailerDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   const suchparameter& a = UntouchedRecord();
   ExpectRecord(a, kCommonDefaults);
   const FieldValue own[] = {
@@ -50,7 +52,7 @@ TEST_F(SemiTrailerDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   ExpectRecord(a, own);
 }
 
-TEST_F(SemiTrailerDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileSemiTrailerDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {1004, "Kögel"}, {1026, "Kipper"}, {1027, "über 3"}, {1031, "über 20 t"}, {1009, "9500"},
@@ -82,7 +84,7 @@ TEST_F(SemiTrailerDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   EXPECT_EQ(bridge->Vatable, "1");
 }
 
-TEST_F(SemiTrailerDialog, BodyTypesThatBeginOneAnotherComeBackAsSaved) {
+TEST_F(MobileSemiTrailerDialog, BodyTypesThatBeginOneAnotherComeBackAsSaved) {
   for (const char* body : {"Pritsche", "Pritsche + Plane", "Tiefkühl", "Tieflader", "Kühlkoffer", "Koffer"}) {
     host = RecordingAgentDialogHost();
     EXPECT_EQ(RoundTrip(1026, body), body);
@@ -90,7 +92,7 @@ TEST_F(SemiTrailerDialog, BodyTypesThatBeginOneAnotherComeBackAsSaved) {
 }
 
 // An agent filed elsewhere with a make of another class shows "(beliebig)".
-TEST_F(SemiTrailerDialog, AMakeOfAnotherClassReopensAsAny) {
+TEST_F(MobileSemiTrailerDialog, AMakeOfAnotherClassReopensAsAny) {
   const FieldValue stored[] = {{"Marke", "Böckmann"}};
   const suchparameter agent = FileAgent("MOBAUF0001", stored);
   const auto d = Open(&agent);
@@ -99,7 +101,7 @@ TEST_F(SemiTrailerDialog, AMakeOfAnotherClassReopensAsAny) {
   EXPECT_EQ(Last().Marke, "(beliebig)");
 }
 
-TEST_F(SemiTrailerDialog, Screenshot) {
+TEST_F(MobileSemiTrailerDialog, Screenshot) {
   const suchparameter agent = FileAgent("MOBAUF0001");
   const auto d = Open(&agent);
   Screenshot(*d, "dlg_mobile_auflieger.png");

@@ -6,17 +6,19 @@
 #include "MobileTruckDialogFixture.h"
 #include "dialogs/mobile_trucks/dlg_mobile_bau.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using ConstructionDialog = MobileTruckDialogTest<dlg_mobile_bau>;
+using MobileConstructionDialog = MobileTruckDialogTest<dlg_mobile_bau>;
 
 }  // namespace
 
-TEST_F(ConstructionDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileConstructionDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobile_bau::Bindings()), std::vector<std::string>{});
 }
 
-TEST_F(ConstructionDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
+TEST_F(MobileConstructionDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
       {"Marke", "Bobcat"},         {"Model", "E10"},        {"Kategorie", "Mini-/Kompaktbagger"},
       {"Fahrzeugart", "über 5000"}, {"EZvon", "2005"},      {"genauPreisvon", "1234"}, {"Preisvon", ""},
@@ -37,7 +39,7 @@ TEST_F(ConstructionDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   EXPECT_EQ(Last().Boerse, "Mobile (Baumaschinen)");
 }
 
-TEST_F(ConstructionDialog, AnEmptyCategoryOrSellerOpensAsAny) {
+TEST_F(MobileConstructionDialog, AnEmptyCategoryOrSellerOpensAsAny) {
   const FieldValue stored[] = {{"Kategorie", ""}, {"Variante", ""}};
   const suchparameter agent = FileAgent("MOBBAU0001", stored);
   const auto d = Open(&agent);
@@ -45,7 +47,7 @@ TEST_F(ConstructionDialog, AnEmptyCategoryOrSellerOpensAsAny) {
   EXPECT_EQ(Shown(d.get(), 1175), "(beliebig)");
 }
 
-TEST_F(ConstructionDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileConstructionDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   const suchparameter& a = UntouchedRecord();
   ExpectRecord(a, kCommonDefaults);
   const FieldValue own[] = {
@@ -55,7 +57,7 @@ TEST_F(ConstructionDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   ExpectRecord(a, own);
 }
 
-TEST_F(ConstructionDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileConstructionDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {1004, "Caterpillar"}, {1027, "Radlader"}, {1208, "von 1001 bis 5000"}, {1012, "2010"}, {1013, "2018"},
@@ -84,16 +86,16 @@ TEST_F(ConstructionDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   for (const char* key : {"BSS", "ZSA"}) EXPECT_FALSE(HasFeature(*bridge, key)) << key;
 }
 
-TEST_F(ConstructionDialog, OperatingHoursComeBackAsSaved) {
+TEST_F(MobileConstructionDialog, OperatingHoursComeBackAsSaved) {
   for (const char* hours : {"bis 1000", "von 1001 bis 5000", "über 5000"}) {
     host = RecordingAgentDialogHost();
     EXPECT_EQ(RoundTrip(1208, hours), hours);
   }
 }
 
-TEST_F(ConstructionDialog, RadiusCheck) { ExpectRadiusCheck(); }
+TEST_F(MobileConstructionDialog, RadiusCheck) { ExpectRadiusCheck(); }
 
-TEST_F(ConstructionDialog, Screenshot) {
+TEST_F(MobileConstructionDialog, Screenshot) {
   const suchparameter agent = FileAgent("MOBBAU0001");
   const auto d = Open(&agent);
   Screenshot(*d, "dlg_mobile_bau.png");

@@ -14,18 +14,20 @@
 #include "platform/AtomicFile.h"
 #include "support/TempDir.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using BusDialog = MobileTruckDialogTest<dlg_mobile_busse>;
+using MobileBusDialog = MobileTruckDialogTest<dlg_mobile_busse>;
 constexpr int kSeller = dlg_mobile_busse::kSellerId;
 
 }  // namespace
 
-TEST_F(BusDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileBusDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobile_busse::Bindings()), std::vector<std::string>{});
 }
 
-TEST_F(BusDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
+TEST_F(MobileBusDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
       {"Marke", "Setra"}, {"Model", "S 515"}, {"Fahrzeugart", "Reisebus"}, {"Aufbau", "50-59"},
       {"Schadstoffklasse", "EURO 6"}, {"Feinstaubplakette", "Grün"}, {"Klimatisierung", "Klimaautomatik"},
@@ -57,7 +59,7 @@ TEST_F(BusDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
                            {"Boerse", "Mobile (Busse)"}, {"NurHaendler", "0"}, {"Firmenfahrzeuge", "0"}});
 }
 
-TEST_F(BusDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileBusDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   const suchparameter& a = UntouchedRecord();
   ExpectRecord(a, kCommonDefaults);
   const FieldValue own[] = {
@@ -72,7 +74,7 @@ TEST_F(BusDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   EXPECT_EQ(a.Agentenfarbe, 0xFFFFFFu);
 }
 
-TEST_F(BusDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileBusDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {1004, "Neoplan"}, {1026, "Reisebus"}, {1024, "10-19"}, {1009, "500"}, {1031, "100000"},
@@ -112,7 +114,7 @@ TEST_F(BusDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
 
 // The seller list over three flags: the last flag set picks the entry; OK
 // sets the flag of the chosen entry alone.
-TEST_F(BusDialog, SellerFlags) {
+TEST_F(MobileBusDialog, SellerFlags) {
   struct Load {
     const char* dealer;
     const char* owner;
@@ -150,7 +152,7 @@ TEST_F(BusDialog, SellerFlags) {
             (std::vector<std::string>{"(beliebig)", "Händler", "Privatanbieter", "Firmenfahrzeuge"}));
 }
 
-TEST_F(BusDialog, ColourClicksLeaveOneBox) {
+TEST_F(MobileBusDialog, ColourClicksLeaveOneBox) {
   const auto d = Open();
   Tick(d.get(), 1342, true);  // Rot
   Tick(d.get(), 1347, true);  // Blau
@@ -172,7 +174,7 @@ TEST_F(BusDialog, ColourClicksLeaveOneBox) {
 
 // Cold box, sleeping seats and TV live in spare flags: they survive the
 // agent file and reopen ticked.
-TEST_F(BusDialog, SpareEquipmentFlagsSurviveTheAgentFile) {
+TEST_F(MobileBusDialog, SpareEquipmentFlagsSurviveTheAgentFile) {
   const auto d = Open();
   Put(d.get(), 1121, "Reisebus mit Extras");
   for (int id : {1272, 1273, 1079}) Tick(d.get(), id, true);
@@ -194,7 +196,7 @@ TEST_F(BusDialog, SpareEquipmentFlagsSurviveTheAgentFile) {
 
 // The stored sticker is capitalised; the feed filter compares colour words
 // without case.
-TEST_F(BusDialog, ACapitalisedStickerPassesTheFeedFilter) {
+TEST_F(MobileBusDialog, ACapitalisedStickerPassesTheFeedFilter) {
   const auto d = Open();
   Put(d.get(), 1041, "Gelb");
   d->OnOK();
@@ -214,7 +216,7 @@ TEST_F(BusDialog, ACapitalisedStickerPassesTheFeedFilter) {
   }
 }
 
-TEST_F(BusDialog, TheBusListsAreItsOwn) {
+TEST_F(MobileBusDialog, TheBusListsAreItsOwn) {
   const auto d = Open();
   const auto prices = Entries(d.get(), 1009);
   const auto pricesTo = Entries(d.get(), 1010);
@@ -247,7 +249,7 @@ TEST_F(BusDialog, TheBusListsAreItsOwn) {
   ExpectRecord(Last(), std::initializer_list<FieldValue>{{"kmvon", "0"}, {"genaukmvon", "-1"}});
 }
 
-TEST_F(BusDialog, SeatsComeBackAsSaved) {
+TEST_F(MobileBusDialog, SeatsComeBackAsSaved) {
   for (const char* seats : {"1-10", "10-19", "70-"}) {
     host = RecordingAgentDialogHost();
     EXPECT_EQ(RoundTrip(1024, seats), seats);
@@ -256,7 +258,7 @@ TEST_F(BusDialog, SeatsComeBackAsSaved) {
 
 // A post code searches in Germany only; typing a post code selects
 // "Deutschland", so the other country is chosen after it.
-TEST_F(BusDialog, CountryCheck) {
+TEST_F(MobileBusDialog, CountryCheck) {
   struct Case {
     const char* postCode;
     const char* country;
@@ -282,7 +284,7 @@ TEST_F(BusDialog, CountryCheck) {
 }
 
 // A post code deleted after a radius was chosen takes the radius with it.
-TEST_F(BusDialog, ADeletedPostCodeLeavesNoRadius) {
+TEST_F(MobileBusDialog, ADeletedPostCodeLeavesNoRadius) {
   const auto d = Open();
   EXPECT_FALSE(Ctl<QComboBox>(d.get(), 1080)->isEnabled());
   Put(d.get(), 1081, "80331");
@@ -293,7 +295,7 @@ TEST_F(BusDialog, ADeletedPostCodeLeavesNoRadius) {
   ExpectRecord(Last(), std::initializer_list<FieldValue>{{"PLZ", ""}, {"PLZUmkreis", "kein"}});
 }
 
-TEST_F(BusDialog, Screenshot) {
+TEST_F(MobileBusDialog, Screenshot) {
   const FieldValue stored[] = {{"PLZ", "80331"}, {"Farbe", "blau"}, {"ABS", "1"}, {"NurHaendler", "1"}};
   const suchparameter agent = FileAgent("MOBBUS0001", stored);
   const auto d = Open(&agent);
@@ -302,7 +304,7 @@ TEST_F(BusDialog, Screenshot) {
 
 // The bus dialog runs its OK inside the kit's error handler: a failing step
 // shows its message, logs nothing away and leaves the agent list as it was.
-TEST_F(BusDialog, AFailingStepKeepsTheDialogOpenAndTheListUntouched) {
+TEST_F(MobileBusDialog, AFailingStepKeepsTheDialogOpenAndTheListUntouched) {
   host.agents = agents;
   host.throwInDerive = true;
   const auto d = Open();

@@ -24,6 +24,8 @@
 #include "ui/CColorStatic.h"
 #include "ui/SettingsDialogKit.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
 using LightTruckDialog = MobileTruckDialogTest<dlg_mobile_lkwbis7>;

@@ -7,17 +7,19 @@
 #include "MobileTruckDialogFixture.h"
 #include "dialogs/mobile_trucks/dlg_mobile_szm.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-using TractorDialog = MobileTruckDialogTest<dlg_mobile_szm>;
+using MobileTractorDialog = MobileTruckDialogTest<dlg_mobile_szm>;
 
 }  // namespace
 
-TEST_F(TractorDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
+TEST_F(MobileTractorDialog, TheBindingTableNamesRealFieldsAndFitsItsRules) {
   EXPECT_EQ(CheckBindingTable(dlg_mobile_szm::Bindings()), std::vector<std::string>{});
 }
 
-TEST_F(TractorDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
+TEST_F(MobileTractorDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
   const FieldValue stored[] = {
       {"Marke", "Scania"}, {"Model", "R 450"}, {"Fahrzeugart", "Schwerlast"}, {"Klimatisierung", "ohne"},
       {"Fahrerhaus", "Fernverkehr"}, {"Radformel", "6x4"}, {"Schadstoffklasse", "EURO 6"},
@@ -48,7 +50,7 @@ TEST_F(TractorDialog, TheFileAgentShowsEveryFieldAndIsFiledAsShown) {
                std::initializer_list<FieldValue>{{"Kategorie", "Sattelzugmaschinen"}, {"Boerse", "Mobile (SZM)"}});
 }
 
-TEST_F(TractorDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
+TEST_F(MobileTractorDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   {
     const auto d = Open();
     EXPECT_FALSE(Ctl<QComboBox>(d.get(), 1080)->isEnabled());
@@ -68,7 +70,7 @@ TEST_F(TractorDialog, AnUntouchedNewDialogGivesTheDefaultRecord) {
   ExpectRecord(a, own);
 }
 
-TEST_F(TractorDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
+TEST_F(MobileTractorDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
   const auto d = Open();
   const PutField typed[] = {
       {1004, "Volvo"}, {1159, "FH"}, {1026, "Standard-SZM"}, {1016, "162 kW (220 PS)"}, {1015, "150"},
@@ -106,7 +108,7 @@ TEST_F(TractorDialog, AChangedFormReachesTheRecordAndTheBridgeParameters) {
 }
 
 // "Ballon anzeigen " sits on 1091 and "Sound abspielen " on 1094 here.
-TEST_F(TractorDialog, TheNotificationBoxesKeepTheirIdsAndTexts) {
+TEST_F(MobileTractorDialog, TheNotificationBoxesKeepTheirIdsAndTexts) {
   const auto d = Open();
   EXPECT_EQ(FromQString(Ctl<QCheckBox>(d.get(), 1091)->text()), "Ballon anzeigen ");
   EXPECT_EQ(FromQString(Ctl<QCheckBox>(d.get(), 1094)->text()), "Sound abspielen ");
@@ -117,7 +119,7 @@ TEST_F(TractorDialog, TheNotificationBoxesKeepTheirIdsAndTexts) {
   EXPECT_EQ(Last().DoShowBallon, 1);
 }
 
-TEST_F(TractorDialog, ThePostCodeHandlerSetsCountryAndRadius) {
+TEST_F(MobileTractorDialog, ThePostCodeHandlerSetsCountryAndRadius) {
   const auto d = Open();
   auto* radius = Ctl<QComboBox>(d.get(), 1080);
   Put(d.get(), 1173, "Österreich");
@@ -147,11 +149,11 @@ TEST_F(TractorDialog, ThePostCodeHandlerSetsCountryAndRadius) {
   EXPECT_EQ(Last().PLZUmkreis, "kein");
 }
 
-TEST_F(TractorDialog, RadiusCheck) { ExpectRadiusCheck(); }
+TEST_F(MobileTractorDialog, RadiusCheck) { ExpectRadiusCheck(); }
 
-TEST_F(TractorDialog, MakeCheck) { ExpectMakeCheck("SemiTrailerTruck"); }
+TEST_F(MobileTractorDialog, MakeCheck) { ExpectMakeCheck("SemiTrailerTruck"); }
 
-TEST_F(TractorDialog, ColourBoxesExcludeEachOther) {
+TEST_F(MobileTractorDialog, ColourBoxesExcludeEachOther) {
   const auto d = Open();
   Tick(d.get(), 1336, true);  // Braun
   Tick(d.get(), 1342, true);  // Rot
@@ -162,7 +164,7 @@ TEST_F(TractorDialog, ColourBoxesExcludeEachOther) {
   EXPECT_EQ(Last().Farbe, "(beliebig)");
 }
 
-TEST_F(TractorDialog, Screenshot) {
+TEST_F(MobileTractorDialog, Screenshot) {
   const FieldValue stored[] = {{"PLZ", "80331"}, {"Farbe", "blau"}, {"ABS", "1"}};
   const suchparameter agent = FileAgent("MOBSZM0001", stored);
   const auto d = Open(&agent);
@@ -171,13 +173,13 @@ TEST_F(TractorDialog, Screenshot) {
 
 // Typed range and weight texts without digits are no number: OK shows the
 // message and files nothing, so no criterion silently becomes 0.
-TEST_F(TractorDialog, TypedTextWithoutDigitsKeepsTheDialogOpen) {
+TEST_F(MobileTractorDialog, TypedTextWithoutDigitsKeepsTheDialogOpen) {
   const PutField cases[] = {{1009, "ab"}, {1010, "-"}, {1015, "PS"}, {1032, "viel"}, {1457, "t"}, {1737, "3,5 t"}};
   ExpectRefused(cases);
 }
 
 // The sorted lists show their entries in the list order, "(beliebig)" on top.
-TEST_F(TractorDialog, SortedListsShowTheirOrder) {
+TEST_F(MobileTractorDialog, SortedListsShowTheirOrder) {
   const auto d = Open();
   EXPECT_EQ(Entries(d.get(), 1256),
             (std::vector<std::string>{"(beliebig)", "Automatik", "Halbautomatik", "Schaltgetriebe"}));

@@ -310,6 +310,17 @@ TEST_F(FeedReaderTest, WithoutHostOrAccountNothingIsSentAndItIsLoggedOnce) {
   EXPECT_FALSE(noHost.busy.load());
 }
 
+TEST_F(FeedReaderTest, WithoutCustomerDataNothingIsSentAndItIsLoggedOnce) {
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+  RunAS24();
+  RunAS24();
+  EXPECT_EQ(feed_.RequestCount(), 0u);
+  const std::string log = RunLog();
+  const std::string line = "Fahrzeugserver AS24 nicht abgefragt: Kundendaten fehlen";
+  EXPECT_THAT(log, HasSubstr(line));
+  EXPECT_EQ(log.find(line), log.rfind(line));
+}
+
 TEST_F(FeedReaderTest, RunnerStartsOneRunAtATime) {
   feed_.On(kAS24Path, TestHttpResponse::Text(AS24Page("Anzahl Fahrzeuge: 0", "")));
   ServerFeedRunner runner(as24_, &GetVehiclesFromAS24ZRServerReader, &receiver_, terminate_);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "BridgeFixture.h"
+#include "config/CustomerData.h"
 #include "core/DataVolumeCounter.h"
 #include "core/Suchparameter.h"
 #include "platform/HttpTransport.h"
@@ -201,6 +202,34 @@ TEST_F(BridgeRequestTest, IncompleteAccountSendsNothing) {
   EXPECT_EQ(s.SendAdRequest("1").status, 3);
   EXPECT_EQ(bridge_.Server().RequestCount(), 0u);
   EXPECT_NE(LogFile(TheLogger().RunLogName()).find("Zugangsdaten für die Mobile-Bridge fehlen."), std::string::npos);
+}
+
+// The envelope carries the customer id and key: without either nothing goes
+// out, and the run log says so once however often an agent asks.
+TEST_F(BridgeRequestTest, MissingCustomerDataSendsNothingAndSaysSoOnce) {
+  ForgetCustomerDataRefusals();
+  for (auto field : {&ApplicationConfig::ClientID, &ApplicationConfig::ClientKey}) {
+    SetBridgeSettings();
+    theConfig.SetText(field, "");
+    MobileService s;
+    EXPECT_EQ(s.SendSearchRequest(ServiceParameter()).status, 7);
+    EXPECT_EQ(s.SendSearchRequest(ServiceParameter()).status, 7);
+    EXPECT_EQ(s.SendAdRequest("1").status, 3);
+    EXPECT_EQ(bridge_.Server().RequestCount(), 0u);
+    // Complete again, the bridge is asked.
+    SetBridgeSettings();
+    s.SendAdRequest("1");
+    EXPECT_EQ(bridge_.Server().RequestCount(), 1u);
+    bridge_.Server().ClearRequests();
+  }
+  const std::string log = LogFile(TheLogger().RunLogName());
+  const std::string line = "Mobile-Bridge: Kundendaten fehlen";
+  // Once for each of the two gaps, since the complete data in between let it speak again.
+  const std::size_t first = log.find(line);
+  ASSERT_NE(first, std::string::npos);
+  const std::size_t second = log.find(line, first + 1);
+  ASSERT_NE(second, std::string::npos);
+  EXPECT_EQ(log.find(line, second + 1), std::string::npos);
 }
 
 TEST_F(BridgeRequestTest, NoRoutingYetIsAnEmptyAnswer) {

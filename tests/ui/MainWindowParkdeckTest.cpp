@@ -124,6 +124,28 @@ TEST_F(MainWindowParkdeck, ParkShowAndTheEndSavesAfterJoiningTheRun) {
   EXPECT_NE(saved.find("<Autoname>Schon da</Autoname>"), std::string::npos);
 }
 
+// The options' large letters reach the Parkdeck list at start-up and at
+// every later change, whether the window was shown yet or not.
+TEST_F(MainWindowParkdeck, TheListTakesTheLargeLettersChoice) {
+  theConfig.BigLetters = true;
+  ASSERT_TRUE(theConfig.Save());
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  dlg.AfterInitDialog();
+  dlg.OnCommand(ID_SHOW_PARKDECK);
+  dlg_parkplatz* window = dlg.ParkdeckDialog();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->List()->font().pointSize(), 14);
+  theConfig.BigLetters = false;
+  dlg.ApplyListStyles();
+  EXPECT_LT(window->List()->font().pointSize(), 14);
+  theConfig.BigLetters = true;
+  dlg.ApplyListStyles();
+  EXPECT_EQ(window->List()->font().pointSize(), 14);
+  theConfig.BigLetters = false;
+  dlg.LogOutAndTerminate();
+}
+
 TEST_F(MainWindowParkdeck, ADamagedFileIsKeptAsideAndTheDealerIsTold) {
   const std::string damaged = "<?xml version=\"1.0\"?>\r\n<ParkedVehicles><Fahrzeug><Autoname>Halb";
   WriteFileBytes(File(), damaged);

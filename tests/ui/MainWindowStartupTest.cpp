@@ -28,6 +28,8 @@
 #include "resultlist/CZRListCtrl.h"
 #include "ui/CColorStatic.h"
 #include "SettingsDialogFixture.h"
+#include "search/AutoanzeigenSearchUrl.h"
+#include "app/ProgramSearchUrls.h"
 
 namespace fs = std::filesystem;
 
@@ -516,6 +518,49 @@ TEST_F(MainWindowStartup, QuickFilterRebuildsOnlyOnAChange) {
   dlg.OnCommand(IDC_FILTERBUTTON);
   EXPECT_EQ(edit->text(), QString());
   EXPECT_EQ(dlg.AgentTable().rowCount(), 3);
+}
+
+// Start-up fills the three Autoanzeigen make lists before the agents load:
+// a loaded agent's address carries its make's code.
+TEST_F(MainWindowStartup, AutoanzeigenMakeListsAreFilledBeforeTheAgentsLoad) {
+  TheAutoanzeigenMakeLists().cars.clear();
+  TheAutoanzeigenMakeLists().motorbikes.clear();
+  TheAutoanzeigenMakeLists().motorhomes.clear();
+  auto car = Agent("Autoanzeigen (PKW)", "Alfa");
+  car->Marke = "Alfa Romeo";
+  auto bike = Agent("Autoanzeigen (Motorrad)", "Zuendapp");
+  bike->Marke = "Zündapp";
+  auto home = Agent("Autoanzeigen (Wohn)", "Poessl");
+  home->Marke = "Pössl";
+  SetCommandLineText(WriteAgents("anzeigen.suchparameter", {car, bike, home}));
+  // As the program's main does before the window starts.
+  struct Uninstall {
+    ~Uninstall() { AgentenManager::SetDefaultRequestHook(nullptr); }
+  } uninstall;
+  InstallSearchUrlDispatcher();
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.OnInitDialog();
+  dlg.AfterInitDialog();
+  const AutoanzeigenMakeLists& lists = TheAutoanzeigenMakeLists();
+  ASSERT_FALSE(lists.cars.empty());
+  EXPECT_EQ(lists.cars[0]->displayName, "(beliebig)");
+  EXPECT_EQ(lists.cars[0]->code, "Alle");
+  EXPECT_GT(lists.cars.size(), 10u);
+  EXPECT_EQ(lists.motorbikes.size(), 57u);
+  EXPECT_EQ(lists.motorhomes.size(), 104u);
+  struct Case {
+    const char* name;
+    const char* make;
+  };
+  for (const Case& c : {Case{"Alfa", "&make=Alfa+Romeo&"}, Case{"Zuendapp", "&make=Zuendapp&"},
+                        Case{"Poessl", "&make=Poessl&"}}) {
+    const suchparameter* found = nullptr;
+    for (const auto& a : dlg.m_Agents)
+      if (a->Agentname == c.name) found = a.get();
+    ASSERT_NE(found, nullptr) << c.name;
+    EXPECT_NE(found->searchUrl.find(c.make), std::string::npos) << found->searchUrl;
+  }
 }
 
 TEST_F(MainWindowStartup, TheExitStopsEverythingBeforeItSavesInOrder) {

@@ -183,7 +183,7 @@ TEST_F(ProgramRun, WithoutTheMakerPasswordNothingIsSentAndTheLogSaysWhy) {
 
 TEST_F(ProgramRun, AnAdOfTheLivePushFeedBecomesAHit) {
   maker_.On("/kbphp/version.php", TestHttpResponse::Text("<b>TAMARO: 5.77.5<br></b>", "text/html"));
-  WriteSettings("Kennwort-7", "<DoWriteExtendedRunLog>Ja</DoWriteExtendedRunLog>\r\n");
+  WriteSettings("Kennwort-7", "<DoWriteExtendedRunLog>Ja</DoWriteExtendedRunLog>\r\n<ClientID>K-7</ClientID>\r\n");
   WriteFileBytes(Root() / "Suchparameter" / "suchparameter.suchparameter",
                  WriteAgentFileText({Agent("Mobile (Wohn)", "WOHNAGENT", 1)}, 0, ""));
   // An ad of this hour (the filters judge its age by the clock).

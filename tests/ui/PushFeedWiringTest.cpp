@@ -14,7 +14,12 @@
 #include "app/MainTimers.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "app/PushFeedService.h"
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
+#include "core/DataFolders.h"
+#include "core/Logger.h"
+#include "support/TempDir.h"
 #include "core/CarContainerList.h"
 #include "feeds/CDSocketStatus.h"
 #include "lookup/MESALookUpManager.h"
@@ -118,3 +123,18 @@ TEST_F(PushFeedWiring, AnAdFromTheServerBecomesAHitOfTheWindow) {
 }
 
 }  // namespace
+
+// The feed's greeting names the customer: without the id no run starts, and
+// the supervisor's retries leave one line in the run log.
+TEST_F(PushFeedWiring, WithoutTheCustomerIdTheFeedIsNotStarted) {
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  ForgetCustomerDataRefusals();
+  PushFeedService service(nullptr);
+  service.Start();
+  service.Start();
+  EXPECT_FALSE(service.IsRunning());
+  const std::string log = ReadFileBytes(std::filesystem::path(GetLogsFolder()) / TheLogger().RunLogName());
+  const std::string line = "Live-Feed: Kundendaten fehlen";
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line));
+}

@@ -5,6 +5,8 @@
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
+#include "core/Logger.h"
 #include "core/Product.h"
 #include "core/WebSupport.h"
 #include "feeds/ZRServerReader.h"
@@ -40,4 +42,25 @@ TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
   SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
   theConfig.SetText(&ApplicationConfig::ClientID, "");
   theConfig.SetMarkets(MarketServerConfig{});
+}
+
+// The routing request names the customer: without an id it stays unsent, the
+// readers are made all the same and the run log says why.
+TEST(ServerFeedsStartup, WithoutTheCustomerIdNoRoutingIsAsked) {
+  ScopedDataDir data;
+  TestHttpServer maker;
+  const std::string base = GetServerBaseUrl();
+  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin());
+  SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "StartPw9"});
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  ForgetCustomerDataRefusals();
+  {
+    TamaroDlg dlg;
+    dlg.InitServerReaders();
+    EXPECT_EQ(maker.RequestCount(), 0u);
+    EXPECT_NE(dlg.Services().mobileReader, nullptr);
+  }
+  const std::string log = ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
+  EXPECT_NE(log.find("Serverrouting: Kundendaten fehlen"), std::string::npos) << log;
+  SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
 }

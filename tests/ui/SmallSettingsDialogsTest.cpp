@@ -147,3 +147,45 @@ TEST_F(SettingsDialogTest, ExtendedSettingsShowStoreAndSave) {
   EXPECT_FALSE(saved.useMobileOverPartner);
   EXPECT_FALSE(saved.useMobilePartnerAndSpiderCrossReadFiltering);
 }
+
+// The customer data and the support upload account: shown, stored trimmed,
+// saved at once; the key and the password are not readable on screen.
+TEST_F(SettingsDialogTest, ExtendedSettingsHoldTheCustomerDataAndTheSupportAccount) {
+  struct Row {
+    int label, edit;
+    const char16_t* caption;
+    std::string ApplicationConfig::*field;
+    const char* typed;
+    const char* stored;
+    bool hidden;
+  };
+  const Row rows[] = {
+      {1801, 1796, u"Kundennummer", &ApplicationConfig::ClientID, " KD-4711 ", "KD-4711", false},
+      {1802, 1797, u"Kundenschl\u00fcssel", &ApplicationConfig::ClientKey, "Schl-0815", "Schl-0815", true},
+      {1803, 1798, u"Support-Server", &ApplicationConfig::SupportFtpHost, "ftp.support.invalid", "ftp.support.invalid",
+       false},
+      {1804, 1799, u"Support-Benutzer", &ApplicationConfig::SupportFtpUser, "kunde", "kunde", false},
+      {1805, 1800, u"Support-Passwort", &ApplicationConfig::SupportFtpPassword, "Pw-1", "Pw-1", true},
+  };
+  theConfig.SetText(&ApplicationConfig::ClientID, "K-alt");
+  SaveStart();
+  {
+    dlg_optionsExtended dlg;
+    dlg.show();
+    for (const Row& r : rows) {
+      EXPECT_EQ(Control<QWidget>(&dlg, r.label)->property("text").toString(), QString::fromUtf16(r.caption));
+      auto* edit = Control<QLineEdit>(&dlg, r.edit);
+      EXPECT_EQ(edit->echoMode() == QLineEdit::Password, r.hidden) << r.edit;
+      if (r.field == &ApplicationConfig::ClientID) EXPECT_EQ(edit->text(), QStringLiteral("K-alt"));
+      edit->setText(QString::fromUtf8(r.typed));
+    }
+    Click(&dlg, IDOK);
+  }
+  ApplicationConfig saved;
+  saved.Load();
+  for (const Row& r : rows) {
+    EXPECT_EQ(theConfig.GetText(r.field), r.stored) << r.edit;
+    EXPECT_EQ(saved.*r.field, r.stored) << r.edit;
+  }
+  for (const Row& r : rows) theConfig.SetText(r.field, "");
+}

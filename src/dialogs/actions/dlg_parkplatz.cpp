@@ -129,8 +129,9 @@ bool dlg_parkplatz::OnInitDialog() {
       QStringLiteral("QHeaderView::section { background: %1; }").arg(ToQColor(ColorDialogGrey()).name()));
   list_->setToolTip(QString());
   const DialogStyle style(this);
-  for (QWidget* w : std::initializer_list<QWidget*>{list_, counter_, update_, removeDeleted_, ok_})
+  for (QWidget* w : std::initializer_list<QWidget*>{counter_, update_, removeDeleted_, ok_})
     w->setFont(style.GetArialFont());
+  list_->setFont(largeLetters_ ? style.GetLargeArialFont() : style.GetArialFont());
   progress_->setStyleSheet(ProgressStyle());
   progress_->setTextVisible(true);
   progress_->setFormat(QStringLiteral("bitte warten"));
@@ -574,4 +575,12 @@ void dlg_parkplatz::OnClose() {
 void dlg_parkplatz::closeEvent(QCloseEvent* event) {
   OnClose();
   event->ignore();
+}
+
+void dlg_parkplatz::SetListStyle(bool largeLetters) {
+  largeLetters_ = largeLetters;
+  if (!initialised_) return;  // the set-up takes it
+  const DialogStyle style(this);
+  list_->setFont(largeLetters ? style.GetLargeArialFont() : style.GetArialFont());
+  list_->viewport()->update();
 }

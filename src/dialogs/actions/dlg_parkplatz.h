@@ -81,6 +81,10 @@ class dlg_parkplatz : public ColorDialog, public ParkdeckWindow {
   void OnUpdateFinished();
   // Stores the column widths and the window size into the view settings and hides.
   void OnClose();
+  // The list's letters: large (Arial 14 pt) or normal, as the options'
+  // large-letters choice says; the main window passes it on at start-up and
+  // after every change.
+  void SetListStyle(bool largeLetters);
 
   void SetNoteEditor(NoteEditor editor) { noteEditor_ = std::move(editor); }
   // The context menu as it opens now (its actions carry the command as data).
@@ -135,5 +139,6 @@ class dlg_parkplatz : public ColorDialog, public ParkdeckWindow {
   std::vector<ParkdeckCarContainerPtr> rows_;  // row data, in row order
   NoteEditor noteEditor_;
   bool initialised_ = false;
+  bool largeLetters_ = false;
   bool saveAfterRun_ = false;
 };

@@ -123,11 +123,13 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   oldId_ = agent.ID;
   colour_ = agent.Agentenfarbe;
   PaintColourButton();
+  auto* gross = FindControl<QCheckBox>(this, spec_.grossId);
+  auto* net = FindControl<QCheckBox>(this, spec_.netId);
+  // The pair's own default, taken before the rows' check rule overwrites it.
+  const GrossNet initial{gross && gross->isChecked(), net && net->isChecked()};
   form_.Load(*edited_);
-  if (spec_.grossId && spec_.netId) {
-    auto* gross = FindControl<QCheckBox>(this, spec_.grossId);
-    auto* net = FindControl<QCheckBox>(this, spec_.netId);
-    const GrossNet g = LoadGrossNet(agent.Bruttopreis, agent.Nettpreis, GrossNet{gross->isChecked(), net->isChecked()});
+  if (gross && net) {
+    const GrossNet g = LoadGrossNet(agent.Bruttopreis, agent.Nettpreis, initial);
     gross->setChecked(g.gross);
     net->setChecked(g.net);
   }
@@ -137,7 +139,7 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   if (spec_.postCodeId) UpdatePostCodeLabel(TrimPostCode(agent.PLZ));
   if (auto* radius = spec_.radiusId ? FindControl<QComboBox>(this, spec_.radiusId) : nullptr)
     radius->setEnabled(IsFiveDigitPostCode(TrimPostCode(agent.PLZ)));
-  LoadOwnFields(*edited_);
+  LoadMore(*edited_);
 }
 
 void AgentDialog::SetFarbe(const std::string& name) {
@@ -203,7 +205,7 @@ void AgentDialog::SaveForm(suchparameter& record) const {
   form_.Save(record, name, spec_.nameRule);
   if (!spec_.colourBoxes.empty()) record.Farbe = GetFarbe();
   for (const FixedField& f : spec_.fixed) record.*FindAgentField(f.field).text = f.value;
-  SaveOwnFields(record);
+  SaveMore(record);
 }
 
 void AgentDialog::OnOK() {

@@ -100,11 +100,11 @@ class AgentDialog : public QDialog {
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }
-  // A dialog's own fields beyond its binding table (a list that fills several
-  // flags, a text kept trimmed): shown after the table's rows by SetAgent,
-  // written after them, and after the colour boxes and fixed fields, on OK.
-  virtual void LoadOwnFields(const suchparameter& /*agent*/) {}
-  virtual void SaveOwnFields(suchparameter& /*record*/) const {}
+  // What a dialog shows or stores beyond its binding table: run after the
+  // table's rows are shown (edit mode) and after they are written into the
+  // record on OK.
+  virtual void LoadMore(const suchparameter& agent) {}
+  virtual void SaveMore(suchparameter& record) const {}
 
  private:
   void BuildFrame();

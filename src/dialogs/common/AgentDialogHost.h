@@ -11,6 +11,7 @@
 #include <string>
 
 #include "core/Suchparameter.h"
+#include "lookup/LookupItems.h"
 
 class MESALookUpManager;
 
@@ -37,6 +38,24 @@ class AgentDialogHost {
   // The town of a post code; empty when the table does not know it.
   virtual std::string TownOfPostCode(const std::string& postCode) const = 0;
   virtual int CurrentYear() const = 0;
+  // The main window's TruckScout24 make list of the category of that market
+  // key ("(beliebig)" first); empty for any other key and for a host that
+  // has none.
+  virtual const MakeList& TruckscoutMakes(const std::string& marketKey) const {
+    static const MakeList none;
+    (void)marketKey;
+    return none;
+  }
+  // The main window's CaraWorld make and model lists: the caravans', or the
+  // motorhomes'. Empty unless the window has them.
+  virtual const MakeList& CaraworldMakes(bool motorhomes) const {
+    static const MakeList none;
+    return none;
+  }
+  virtual const ModelList& CaraworldModels(bool motorhomes) const {
+    static const ModelList none;
+    return none;
+  }
 
   // A modal message box over `parent` (ODMessageBox in the program).
   virtual void ShowMessage(QWidget* parent, const std::string& caption, const std::string& text,

@@ -147,6 +147,9 @@ void AgentForm::Load(const suchparameter& agent) {
       case FieldRule::Check:
         if (auto* box = qobject_cast<QCheckBox*>(c)) box->setChecked(agent.*f.flag == 1);
         break;
+      case FieldRule::Seller:
+        RestoreList(row, SellerEntryOf(agent.NurHaendler, agent.NurPrivat), RestoreSearch::Prefix);
+        break;
     }
   }
 }
@@ -201,6 +204,13 @@ void AgentForm::Save(suchparameter& record, const NameRuleInput& nameInput, Name
       case FieldRule::Check:
         record.*f.flag = text == "1" ? 1 : 0;
         break;
+      case FieldRule::Seller: {
+        // Both flags, always: an edited agent's record starts as its copy.
+        const SellerFlags seller = SellerFlagsOf(text);
+        record.NurHaendler = seller.dealersOnly;
+        record.NurPrivat = seller.privateOnly;
+        break;
+      }
     }
   }
   if (nameRow) {

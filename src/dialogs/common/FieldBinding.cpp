@@ -59,11 +59,13 @@ std::vector<std::string> CheckBindingTable(std::span<const FieldBinding> rows) {
     if (IsTextRule(row.rule) && !field.text) faults.push_back(at + "the rule needs a text field");
     if (row.rule == FieldRule::Weight && !field.number) faults.push_back(at + "the weight rule needs a number field");
     if (row.rule == FieldRule::Check && !field.flag) faults.push_back(at + "the check rule needs a flag");
+    if (row.rule == FieldRule::Seller && !field.flag) faults.push_back(at + "the seller rule needs a flag");
     if (row.rule == FieldRule::Number && !(row.cache && FindAgentField(row.cache).number))
       faults.push_back(at + "the number rule needs an integer cache");
     const bool listRule = row.rule == FieldRule::List || row.rule == FieldRule::ListOrAny ||
                           row.rule == FieldRule::Make || row.rule == FieldRule::Number ||
-                          row.rule == FieldRule::Weight || row.rule == FieldRule::Radius;
+                          row.rule == FieldRule::Weight || row.rule == FieldRule::Radius ||
+                          row.rule == FieldRule::Seller;
     if (listRule != IsListKind(row.kind)) faults.push_back(at + "the rule does not fit the control");
     if ((row.rule == FieldRule::Number || row.rule == FieldRule::Weight) && row.kind != ControlKind::EditableList)
       faults.push_back(at + "a typed number needs an editable list");

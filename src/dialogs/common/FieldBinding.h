@@ -39,6 +39,8 @@ enum class FieldRule {
   Weight,     // editable list <-> integer field (SaveWeightChoice)
   Radius,     // selected entry without " km" <-> text field; restored by prefix
   Check,      // box ticked <-> flag 1, else 0
+  Seller,     // the TruckScout24 seller list <-> the flags "NurHaendler" (the
+              // row's field) and "NurPrivat" (SellerFlagsOf, SellerEntryOf)
 };
 
 // Entries fixed at compile time, or built when the dialog opens (the years up

@@ -140,6 +140,6 @@ void dlg_mobile_alle_lkw::OnCategoryChanged() {
 
 std::string dlg_mobile_alle_lkw::CheckForm() const { return PostCodeCountryCheck(Form(), kCountryId, kPostCodeId); }
 
-void dlg_mobile_alle_lkw::SaveOwnFields(suchparameter& record) const {
+void dlg_mobile_alle_lkw::SaveMore(suchparameter& record) const {
   record.Freitext = record_convert::Trim(record.Freitext);
 }

@@ -28,7 +28,7 @@ class dlg_mobile_alle_lkw : public AgentDialog {
 
  protected:
   std::string CheckForm() const override;
-  void SaveOwnFields(suchparameter& record) const override;
+  void SaveMore(suchparameter& record) const override;
 
  private:
   const AgentDialogHost& lists_;  // the lookup the make lists come from

@@ -172,13 +172,13 @@ const AgentDialogSpec& dlg_mobile_busse::DialogSpec() { return kSpec; }
 
 std::string dlg_mobile_busse::CheckForm() const { return PostCodeCountryCheck(Form(), kCountryId, kPostCodeId); }
 
-void dlg_mobile_busse::LoadOwnFields(const suchparameter& agent) {
+void dlg_mobile_busse::LoadMore(const suchparameter& agent) {
   QComboBox* seller = SellerBox(this);
   for (const SellerChoice& c : kSellerChoices)
     if (agent.*c.flag == 1) seller->setCurrentIndex(seller->findText(ToQString(c.entry), Qt::MatchFixedString));
 }
 
-void dlg_mobile_busse::SaveOwnFields(suchparameter& record) const {
+void dlg_mobile_busse::SaveMore(suchparameter& record) const {
   const std::string chosen = FromQString(SellerBox(this)->currentText());
   for (const SellerChoice& c : kSellerChoices) record.*c.flag = chosen == c.entry ? 1 : 0;
   // "TV" and "Retarder/Intarder" are kept in Platzhalter3 and Intarder; the

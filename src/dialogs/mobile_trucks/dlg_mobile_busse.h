@@ -34,6 +34,6 @@ class dlg_mobile_busse : public AgentDialog {
   // that is set picks its entry; OK sets the flag of the chosen entry alone.
   // OK also copies the TV and retarder boxes into the flags the bus request
   // reads (TV, Retarder).
-  void LoadOwnFields(const suchparameter& agent) override;
-  void SaveOwnFields(suchparameter& record) const override;
+  void LoadMore(const suchparameter& agent) override;
+  void SaveMore(suchparameter& record) const override;
 };

@@ -1,0 +1,16 @@
+#include "dialogs/truckscout/TruckscoutDialogRegistration.h"
+
+#include <QDialog>
+
+#include "dialogs/common/AgentDialogRegistration.h"
+#include "dialogs/truckscout/dlg_truckscout_auflieger.h"
+#include "dialogs/truckscout/dlg_truckscout_bau.h"
+#include "dialogs/truckscout/dlg_truckscout_busse.h"
+#include "dialogs/truckscout/dlg_truckscout_lkw.h"
+
+void RegisterTruckscoutDialogs(AgentDialogFactory& factory, AgentDialogHost& host, QWidget* parent) {
+  RegisterAgentDialog<dlg_truckscout_auflieger>(factory, host, parent, {dlg_truckscout_auflieger::kMarketKey});
+  RegisterAgentDialog<dlg_truckscout_bau>(factory, host, parent, {dlg_truckscout_bau::kMarketKey});
+  RegisterAgentDialog<dlg_truckscout_busse>(factory, host, parent, {dlg_truckscout_busse::kMarketKey});
+  RegisterAgentDialog<dlg_truckscout_lkw>(factory, host, parent, {dlg_truckscout_lkw::kMarketKey});
+}
