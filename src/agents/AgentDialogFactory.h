@@ -30,8 +30,10 @@ class AgentDialogFactory {
   // edited: the agent to show in edit mode; nullptr for a new agent.
   using Runner = std::function<AgentDialogResult(suchparameter* edited)>;
 
+  // An empty runner withdraws the key's dialog.
   void Register(const std::string& marketKey, Runner runner) {
-    runners_[marketKey] = std::move(runner);
+    if (runner) runners_[marketKey] = std::move(runner);
+    else runners_.erase(marketKey);
     if (onChange_) onChange_();
   }
   // Called after every Register: the main window re-evaluates which of its

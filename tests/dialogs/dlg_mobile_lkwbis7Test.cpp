@@ -12,8 +12,7 @@
 
 #include <algorithm>
 
-#include "../ui/UiTestHelpers.h"
-#include "RecordingAgentDialogHost.h"
+#include "MobileTruckDialogFixture.h"
 #include "app/ProgramSearchUrls.h"
 #include "core/ChoiceList.h"
 #include "dialogs/mobile_trucks/dlg_mobile_lkwbis7.h"
@@ -25,64 +24,11 @@
 #include "ui/CColorStatic.h"
 #include "ui/SettingsDialogKit.h"
 
+using namespace mobile_truck_tests;
+
 namespace {
 
-class LightTruckDialog : public EveryMarketAgentFile {
- protected:
-  void Dispatch(suchparameter& agent) override { TheSearchUrlDispatcher().CreateSearchUrl(agent); }
-  void SetUp() override {
-    EveryMarketAgentFile::SetUp();
-    host.derive = [](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); };
-  }
-
-  std::unique_ptr<dlg_mobile_lkwbis7> Open(const suchparameter* edited = nullptr) {
-    auto d = std::make_unique<dlg_mobile_lkwbis7>(host, nullptr);
-    if (edited) d->SetAgent(*edited);
-    return d;
-  }
-  template <class T>
-  static T* Ctl(QWidget* d, int id) {
-    T* c = FindControl<T>(d, id);
-    EXPECT_NE(c, nullptr) << id;
-    return c;
-  }
-  static std::string Shown(QWidget* d, int id) {
-    if (auto* c = FindControl<QComboBox>(d, id)) return FromQString(c->currentText());
-    if (auto* e = FindControl<QLineEdit>(d, id)) return FromQString(e->text());
-    if (auto* b = FindControl<QCheckBox>(d, id)) return b->isChecked() ? "1" : "0";
-    ADD_FAILURE() << "no control " << id;
-    return {};
-  }
-  // Types into an edit or an editable list, or picks a list entry by text.
-  static void Put(QWidget* d, int id, const std::string& text) {
-    if (auto* e = FindControl<QLineEdit>(d, id)) {
-      e->setText(ToQString(text));
-      return;
-    }
-    auto* c = Ctl<QComboBox>(d, id);
-    if (c->isEditable()) {
-      c->setEditText(ToQString(text));
-      return;
-    }
-    const int i = c->findText(ToQString(text), Qt::MatchFixedString);
-    ASSERT_GE(i, 0) << id << " " << text;
-    c->setCurrentIndex(i);
-  }
-  static void Tick(QWidget* d, int id, bool on) {
-    auto* b = Ctl<QCheckBox>(d, id);
-    if (b->isChecked() != on) b->click();
-  }
-  const suchparameter& Last() const { return *host.agents.back(); }
-
-  RecordingAgentDialogHost host;
-};
-
-// One row per control: the agent field's stored value and what the control
-// shows for it.
-struct ShownField {
-  int id;
-  const char* shown;
-};
+using LightTruckDialog = MobileTruckDialogTest<dlg_mobile_lkwbis7>;
 
 }  // namespace
 
@@ -282,20 +228,9 @@ TEST_F(LightTruckDialog, RadiusCheck) {
 }
 
 TEST_F(LightTruckDialog, TypedTextThatIsNoNumberOrNoAddressKeepsTheDialogOpen) {
-  struct Case {
-    int id;
-    const char* put;
-  };
-  for (const Case& c : {Case{1009, "abc"}, Case{1015, "-50"}, Case{1457, "3,5 t"}, Case{1031, "123456789012"},
-                        Case{1453, "kein-empfaenger"}}) {
-    host = RecordingAgentDialogHost();
-    const auto d = Open();
-    Put(d.get(), c.id, c.put);
-    d->OnOK();
-    EXPECT_TRUE(host.agents.empty()) << c.put;
-    ASSERT_EQ(host.messages.size(), 1u) << c.put;
-    EXPECT_EQ(host.messages[0].rfind("Ungültige Eingabe|", 0), 0u) << c.put;
-  }
+  const PutField cases[] = {{1009, "abc"}, {1015, "-50"}, {1457, "3,5 t"}, {1031, "123456789012"},
+                            {1453, "kein-empfaenger"}};
+  ExpectRefused(cases);
 }
 
 // A make the binder's list lacks: the binder's log line, run state 8, the
@@ -306,7 +241,8 @@ TEST_F(LightTruckDialog, AMakeTheBinderDoesNotKnowIsFiledWithoutAThread) {
   const std::string vans = "MesaKey=\"VanUpTo7500\"";
   const size_t makes = xml.find("<Makes>", xml.find(vans));
   ASSERT_NE(makes, std::string::npos);
-  xml.insert(makes + 7, "<Make MesaKey=\"999001\" MesaValue=\"Tempo\" HomepageKey=\"999001\" HomepageValue=\"Tempo\"/>");
+  xml.insert(makes + 7,
+             "<Make MesaKey=\"999001\" MesaValue=\"Tempo\" HomepageKey=\"999001\" HomepageValue=\"Tempo\"/>");
   MESALookUpManager newer;
   ASSERT_TRUE(newer.LoadFromXml(xml));
   host.lookup = &newer;
@@ -319,7 +255,9 @@ TEST_F(LightTruckDialog, AMakeTheBinderDoesNotKnowIsFiledWithoutAThread) {
   EXPECT_EQ(Last().state.load(), 8);
   EXPECT_EQ(Last().Agentaktiv.load(), 0);
   EXPECT_TRUE(host.started.empty());
-  EXPECT_EQ(lines, std::vector<std::string>{"Fehlende Marke bei mobile LKW bis 7,5t Tempo nicht gefunden, Agent zum Überarbeiten abgeschaltet"});
+  EXPECT_EQ(lines,
+            std::vector<std::string>{
+                "Fehlende Marke bei mobile LKW bis 7,5t Tempo nicht gefunden, Agent zum Überarbeiten abgeschaltet"});
 }
 
 TEST_F(LightTruckDialog, ColourBoxesExcludeEachOther) {
@@ -391,11 +329,5 @@ TEST_F(LightTruckDialog, Screenshot) {
   agent.Farbe = "blau";
   agent.ABS = 1;
   const auto d = Open(&agent);
-  d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-  const QImage shot = d->grab().toImage();
-  EXPECT_EQ(shot.size(), d->size());
-  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_mobile_lkwbis7.png"))));
-  // The dialog grey behind the form.
-  EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+  Screenshot(*d, "dlg_mobile_lkwbis7.png");
 }

@@ -208,16 +208,15 @@ TEST_F(MainMenuWindow, CommandsWaitForTheirService) {
     EXPECT_EQ(a->isEnabled(), registered) << commands[i].command;
   }
   EXPECT_GT(items, 0) << "the menu holds the new-agent items";
+  // A key without a dialog is grey; its dialog brings the command to life.
+  dlg.AgentDialogs().Register("AutoScout24", nullptr);
+  EXPECT_FALSE(dlg.CommandAction(ID_NEWAGENT_AUTOSCOUT)->isEnabled());
   int runs = 0;
   dlg.AgentDialogs().Register("AutoScout24", [&runs](suchparameter*) {
     ++runs;
     return AgentDialogResult{};
   });
   EXPECT_TRUE(dlg.CommandAction(ID_NEWAGENT_AUTOSCOUT)->isEnabled());
-  // A key without a dialog stays grey.
-  QAction* bca = dlg.CommandAction(40231);
-  ASSERT_NE(bca, nullptr);
-  EXPECT_FALSE(bca->isEnabled());
   dlg.CommandAction(ID_NEWAGENT_AUTOSCOUT)->trigger();
   EXPECT_EQ(runs, 1);
 

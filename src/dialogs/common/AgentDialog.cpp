@@ -101,6 +101,8 @@ void AgentDialog::ConnectHandlers() {
   }
   if (auto* postCode = FindControl<QLineEdit>(this, spec_.postCodeId))
     connect(postCode, &QLineEdit::textChanged, this, [this] { OnPostCodeChanged(); });
+  // The handler with radius enables the radius list for a five-digit code.
+  if (auto* radius = spec_.radiusId ? FindControl<QComboBox>(this, spec_.radiusId) : nullptr) radius->setEnabled(false);
   for (const DigitFilter& f : spec_.digitFilters) {
     auto* combo = FindControl<QComboBox>(this, f.id);
     if (!combo || !combo->lineEdit()) continue;
@@ -136,6 +138,8 @@ void AgentDialog::SetAgent(const suchparameter& agent) {
   // The restore does not raise the post-code handler: the label follows the
   // stored code, the stored country and radius stay.
   if (spec_.postCodeId) UpdatePostCodeLabel(TrimPostCode(agent.PLZ));
+  if (auto* radius = spec_.radiusId ? FindControl<QComboBox>(this, spec_.radiusId) : nullptr)
+    radius->setEnabled(IsFiveDigitPostCode(TrimPostCode(agent.PLZ)));
   LoadMore(*edited_);
 }
 

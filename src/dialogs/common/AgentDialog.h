@@ -57,7 +57,9 @@ struct AgentDialogSpec {
   // "Bruttopreis" and "Nettopreis" acting as a pair; 0: none.
   int grossId = 0, netId = 0;
   // The post-code box and its label; with a country and a radius list the
-  // handler also selects "Deutschland" and enables the radius for five digits.
+  // handler also selects "Deutschland" and enables the radius for five digits
+  // (the radius list then starts disabled, and an edited agent's post code
+  // enables it).
   int postCodeId = 0, postCodeLabelId = 0;
   int countryId = 0, radiusId = 0;
   std::span<const DigitFilter> digitFilters = {};

@@ -147,7 +147,7 @@ void AgentForm::Load(const suchparameter& agent) {
       case FieldRule::Number: {
         const int cache = agent.*FindAgentField(row.cache).number;
         if (cache != -1 && combo) combo->setEditText(ToQString(ChoiceDecimalText(cache)));
-        else RestoreList(row, agent.*f.text, RestoreSearch::Prefix);
+        else RestoreList(row, agent.*f.text, row.exactRestore ? RestoreSearch::ExactThenPrefix : RestoreSearch::Prefix);
         break;
       }
       case FieldRule::Weight:

@@ -87,6 +87,9 @@ struct FieldBinding {
   const char* text = nullptr;     // Check: the box's text
   Place place = {};
   const BoundFormat* bound = nullptr;  // Bound: the reader and the shown text
+  // Number: a list text (cache -1) is shown again only when an entry equals
+  // it, as the make rule does; otherwise the initial entry stays.
+  bool exactRestore = false;
 };
 
 // A label of the form (no agent field).

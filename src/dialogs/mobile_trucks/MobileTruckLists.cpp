@@ -40,6 +40,14 @@ constexpr const char* kMileageTo[] = {"(beliebig)", "20000",  "30000",  "40000",
 constexpr const char* kClimate[] = {"(beliebig)", "ohne", "Klimaautomatik", "Klimatisierung"};
 constexpr const char* kStickers[] = {"(beliebig)", "grün", "gelb", "rot", "keine"};
 
+constexpr const char* kPayloads[] = {"(beliebig)",      "bis 1,5 t",       "1,501 bis 2,5 t", "2,501 bis 4,5 t",
+                                    "4,501 bis 10 t", "10,001 bis 20 t", "über 20 t"};
+constexpr const char* kAxles[] = {"(beliebig)", "2", "3", "über 3"};
+constexpr const char* kWeightsFrom[] = {"(beliebig)", "1.000",  "1.500",  "3.000",  "3.500",
+                                        "7.500",      "12.000", "20.000", "35.000", "45.000"};
+constexpr const char* kWeightsTo[] = {"(beliebig)", "1.000",  "1.500",  "3.000",  "3.500",
+                                      "7.500",      "12.000", "20.000", "35.000", "40.000"};
+
 constexpr ColourBoxIds kColours[] = {
     {1334, "Beige", "beige"}, {1347, "Blau", "blau"},       {1336, "Braun", "braun"},
     {1337, "Gelb", "gelb"},   {1338, "Gold", "gold"},       {1339, "Grau", "grau"},
@@ -66,7 +74,19 @@ std::span<const char* const> MileageFromList() { return kMileageFrom; }
 std::span<const char* const> MileageToList() { return kMileageTo; }
 std::span<const char* const> ClimateList() { return kClimate; }
 std::span<const char* const> EmissionStickerList() { return kStickers; }
+std::span<const char* const> PayloadList() { return kPayloads; }
+std::span<const char* const> AxleList() { return kAxles; }
+std::span<const char* const> WeightFromList() { return kWeightsFrom; }
+std::span<const char* const> WeightToList() { return kWeightsTo; }
 std::span<const ColourBoxIds> ColourTable() { return kColours; }
+
+std::vector<ColourBox> ColourBoxGrid(Place first, int columnStep, int rowStep, int rows) {
+  std::vector<ColourBox> boxes;
+  int n = 0;
+  for (const ColourBoxIds& c : ColourTable())
+    boxes.push_back({c.id, c.label, c.name, GridPlace(first, columnStep, rowStep, rows, n++)});
+  return boxes;
+}
 
 std::vector<std::string> RegistrationYears(const AgentDialogHost& host) {
   std::vector<std::string> years{"(beliebig)"};
@@ -77,6 +97,20 @@ std::vector<std::string> RegistrationYears(const AgentDialogHost& host) {
 std::string RadiusCheck(const AgentForm& form, int radiusId, int postCodeId) {
   return MobileRadiusCheckFails(form.Text(radiusId), TrimPostCode(form.Text(postCodeId))) ? kMobileRadiusMessage
                                                                                           : std::string();
+}
+
+std::string PostCodeCountryCheck(const AgentForm& form, int countryId, int postCodeId) {
+  return !form.Text(postCodeId).empty() && form.Text(countryId) != "Deutschland" ? kPostCodeCountryMessage
+                                                                                 : std::string();
+}
+
+std::string MakeCheck(const AgentForm& form, int makeId) {
+  return form.Text(makeId).empty() ? kMakeMessage : std::string();
+}
+
+std::string MakeAndRadiusCheck(const AgentForm& form, int makeId, int radiusId, int postCodeId) {
+  std::string fault = MakeCheck(form, makeId);
+  return fault.empty() ? RadiusCheck(form, radiusId, postCodeId) : fault;
 }
 
 }  // namespace mobile_trucks

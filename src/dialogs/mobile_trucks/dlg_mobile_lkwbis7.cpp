@@ -4,6 +4,14 @@
 #include "dialogs/common/AgentDialogRegistration.h"
 #include "dialogs/common/MakeModelLists.h"
 #include "dialogs/mobile_trucks/MobileTruckLists.h"
+#include "dialogs/mobile_trucks/dlg_mobileOver7500.h"
+#include "dialogs/mobile_trucks/dlg_mobile_alle_lkw.h"
+#include "dialogs/mobile_trucks/dlg_mobile_anhaenger.h"
+#include "dialogs/mobile_trucks/dlg_mobile_auflieger.h"
+#include "dialogs/mobile_trucks/dlg_mobile_bau.h"
+#include "dialogs/mobile_trucks/dlg_mobile_busse.h"
+#include "dialogs/mobile_trucks/dlg_mobile_szm.h"
+#include "dialogs/mobile_trucks/MobileTruckRows.h"
 #include "lookup/MESALookUpManager.h"
 
 using namespace mobile_trucks;
@@ -32,27 +40,7 @@ constexpr const char* kCabs[] = {"(beliebig)", "Doppelkabine", "Liegeplatz"};
 constexpr const char* kSeats[] = {"(beliebig)", "1", "2", "3", "4", "5", "6", "7", "8", "9", "10"};
 constexpr const char* kWeights[] = {"(beliebig)", "1.000", "1.500", "3.500", "5.000", "7.000"};
 
-std::vector<std::string> VanMakes(const AgentDialogHost& host) { return MakeEntries(host.MobileLookup().VanUpTo7500Makes()); }
-
-constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
-
-// A list row.
-FieldBinding ListRow(int id, FieldRule rule, const char* field, ListSource list, Place place,
-                     const char* initial = nullptr, ControlKind kind = ControlKind::List) {
-  return FieldBinding{.id = id, .kind = kind, .rule = rule, .field = field, .list = list, .initial = initial, .place = place};
-}
-// An editable list that fills a text field and its cache.
-FieldBinding NumberRow(int id, const char* field, const char* cache, std::span<const char* const> list, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::EditableList, .rule = FieldRule::Number, .field = field,
-                      .cache = cache, .list = {list}, .place = place};
-}
-FieldBinding EditRow(int id, FieldRule rule, const char* field, Place place) {
-  return FieldBinding{.id = id, .kind = ControlKind::Edit, .rule = rule, .field = field, .place = place};
-}
-FieldBinding CheckRow(int id, const char* text, const char* field, Place place, const char* initial = nullptr) {
-  return FieldBinding{.id = id, .kind = ControlKind::Check, .rule = FieldRule::Check, .field = field,
-                      .initial = initial, .text = text, .place = place};
-}
+constexpr auto VanMakes = LookupMakes<&MESALookUpManager::VanUpTo7500Makes>;
 
 // Equipment boxes in three columns of six from y 140.
 constexpr Place Equipment(int n) { return GridPlace(At(355, 140, 110), 115, 10, 6, n); }
@@ -146,16 +134,7 @@ const LabelBinding kLabels[] = {
 };
 
 // The colour boxes in three columns of five, "Metallic" below "Weiß".
-std::vector<ColourBox> MakeColourBoxes() {
-  std::vector<ColourBox> boxes;
-  int n = 0;
-  for (const ColourBoxIds& c : ColourTable()) {
-    boxes.push_back({c.id, c.label, c.name, GridPlace(At(355, 225), 115, 10, 5, n)});
-    ++n;
-  }
-  return boxes;
-}
-const std::vector<ColourBox> kColourBoxes = MakeColourBoxes();
+const std::vector<ColourBox> kColourBoxes = ColourBoxGrid(At(355, 225), 115, 10, 5);
 
 const FixedField kFixed[] = {{"Kategorie", "LKW bis 7,5t"}};
 
@@ -192,4 +171,11 @@ std::string dlg_mobile_lkwbis7::CheckForm() const { return RadiusCheck(Form(), k
 
 void RegisterMobileTruckDialogs(AgentDialogFactory& factory, AgentDialogHost& host, QWidget* parent) {
   RegisterAgentDialog<dlg_mobile_lkwbis7>(factory, host, parent, {dlg_mobile_lkwbis7::kMarketKey});
+  RegisterAgentDialog<dlg_mobile_alle_lkw>(factory, host, parent, {dlg_mobile_alle_lkw::kMarketKey});
+  RegisterAgentDialog<dlg_mobile_anhaenger>(factory, host, parent, {dlg_mobile_anhaenger::kMarketKey});
+  RegisterAgentDialog<dlg_mobile_auflieger>(factory, host, parent, {dlg_mobile_auflieger::kMarketKey});
+  RegisterAgentDialog<dlg_mobile_bau>(factory, host, parent, {dlg_mobile_bau::kMarketKey});
+  RegisterAgentDialog<dlg_mobile_busse>(factory, host, parent, {dlg_mobile_busse::kMarketKey});
+  RegisterAgentDialog<dlg_mobile_szm>(factory, host, parent, {dlg_mobile_szm::kMarketKey});
+  RegisterAgentDialog<dlg_mobileOver7500>(factory, host, parent, {dlg_mobileOver7500::kMarketKey});
 }
