@@ -322,6 +322,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   scheduler_->SetOwner(this);
   AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
   SetUpHitReception();
+  LinkStoredVehicles();
   AttachMainTimers();
   AttachHitCommands();
   holdCommandRefresh_ = false;

@@ -371,6 +371,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   dlg_parkplatz* ParkdeckDialog() const;
   // The marketplace reader of the update run (tests put their own in).
   void SetParkdeckOfferReader(std::shared_ptr<ParkdeckOfferReader> reader);
+  // The stored vehicles meet the hit container, the agents and the duplicate
+  // keys of the hit reception (after SetUpHitReception).
+  void LinkStoredVehicles();
+  // The end: a running update run ends within its bound.
+  void StopParkdeckRun();
 
  private:
   class ParkdeckParts;
@@ -783,8 +788,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void AttachMainTimers();
   void StartStageText(const std::string& text);
   void ArmStartupTimers();
-  // The saves of the exit, stage by stage.
+  // The saves of the exit, stage by stage (actions/EndSequence.h), shown by
+  // services_.endWindow or, without one, by the program's own end window.
   void RunEndSequence();
+  void RunEndStage(const EndStageInfo& stage, EndWindowService* window);
+  // The program's own end window (dlg_endefenster) over this window.
+  std::unique_ptr<EndWindowService> MakeEndWindow();
   void RunFeedReaderTick(int timerId, ServerFeedReader* reader, bool conditionMet, QWidget* lamp);
   MainWindowServices services_;
   LiveFeedSupervisor liveFeed_;
@@ -798,7 +807,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   QByteArray savedGeometry_;
   QSystemTrayIcon* trayIcon_ = nullptr;
   bool versionOutdated_ = false;
-  bool vehiclesLoaded_ = false;
+  // The stored-vehicles file that failed to load: never saved over.
+  std::string vehicleFileNotLoaded_;
   bool parkdeckLoaded_ = false;
   bool agentFileLoadFailed_ = false;
 
