@@ -20,8 +20,8 @@ bool HitArchiveFile::ImportHits(const std::string& path, CarContainerArray& into
     case VehicleFileResult::State::kLoaded:
       return true;
     case VehicleFileResult::State::kPartly:
-      ShowUserMessage(result.error, kCaption, 30);
-      return false;
+      ShowUserMessage(result.error + "\n\nDie lesbaren Fahrzeuge wurden geladen.", kCaption, 30);
+      return true;
     case VehicleFileResult::State::kMissing:
     case VehicleFileResult::State::kFailed:
       ShowUserMessage(result.error, kCaption, 30);

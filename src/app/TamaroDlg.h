@@ -47,6 +47,7 @@ using ParkdeckCarContainerPtr = std::shared_ptr<ParkdeckCarContainer>;
 class ParkdeckList;
 class ParkdeckUpdateRun;
 class ParkdeckOfferReader;
+class dlg_archivliste;
 class dlg_parkplatz;
 class VehicleActions;
 struct VehicleActionNeighbours;
@@ -582,6 +583,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void OnLoadHitArchive();
   void OnShowHitArchive();
   const CarContainerArray& ArchiveRows() const { return archiveRows_; }
+  // The program's own archive file and window become the hit commands'
+  // services (TamaroDlgArchive.cpp); tests replace them with
+  // SetHitCommandServices.
+  void AttachHitArchive();
+  // The archive window the program made (null before AttachHitArchive).
+  dlg_archivliste* ArchiveWindow() const;
   // The archive's file dialogs (tests answer them): get the proposed name or
   // the preset, give the chosen path or empty.
   void SetArchiveFileChoosers(AgentFileChooser save, AgentFileChooser open) {
@@ -600,6 +607,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   CarContainerArray SelectedGridVehicles() const;
   void MarkGridVehicleOpened(const CarContainer& vehicle);
   HitCommandServices hitServices_;
+  class ArchiveParts;
+  std::shared_ptr<ArchiveParts> archiveParts_;  // shared: its type is known in its own file only
   std::unique_ptr<PacedOpenQueue> openQueue_;
   CarContainerArray archiveRows_;
   AgentFileChooser archiveSaveChooser_, archiveOpenChooser_;
