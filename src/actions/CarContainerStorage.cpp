@@ -320,6 +320,34 @@ bool ParseVehicleFile(std::string_view text, XmlDocument& doc, std::size_t& comp
   return true;
 }
 
+// Reads a vehicle file and joins its lines; false with the state (missing
+// or failed) and the reason in `result`.
+bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std::string& text) {
+  std::string bytes;
+  bool missing = false;
+  if (!ReadWholeFile(path, &bytes, &missing, &result.error)) {
+    result.state = missing ? VehicleFileResult::State::kMissing : VehicleFileResult::State::kFailed;
+    return false;
+  }
+  text = JoinLines(bytes);
+  return true;
+}
+
+// Parses a vehicle file and hands every complete "Fahrzeug" child of the root
+// to `take`, in document order. False when there is no root element; `why`
+// tells of damage (the vehicles before it are handed over all the same).
+template <class Take>
+bool EachVehicle(std::string_view text, std::string& why, Take take) {
+  XmlDocument doc;
+  std::size_t complete = 0;
+  if (!ParseVehicleFile(text, doc, complete, why)) return false;
+  std::size_t n = 0;
+  for (XmlElement e = doc.MainElement().FirstChild(CarContainerStorage::kVehicleName); e && n < complete;
+       e = e.NextSibling(CarContainerStorage::kVehicleName), ++n)
+    take(e);
+  return true;
+}
+
 }  // namespace
 
 COLORREF CarContainerStorage::ColorFromName(std::string_view text) {
@@ -496,25 +524,17 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
                                            const StoredVehicleMatching& matching, VehicleLoadCounts& counts,
                                            std::string* error) const {
   static const FieldIndex<kStoredVehicleFields.size()> index(kStoredVehicleFields);
-  XmlDocument doc;
-  std::size_t complete = 0;
   std::string why;
-  if (!ParseVehicleFile(text, doc, complete, why)) {
-    if (error) *error = why;
-    return false;
-  }
-  std::size_t n = 0;
-  for (XmlElement e = doc.MainElement().FirstChild(kVehicleName); e && n < complete;
-       e = e.NextSibling(kVehicleName), ++n) {
+  const bool parsed = EachVehicle(text, why, [&](const XmlElement& e) {
     auto v = std::make_shared<CarContainer>();
     v->FoundType = CarContainerFoundLoaded;
     ReadFields(e, kStoredVehicleFields, index, *v, true);
     suchparameter* agent = matching.findAgent ? matching.findAgent(v->AgentID.str()) : nullptr;
-    if (!agent) continue;  // the agent is gone
+    if (!agent) return;  // the agent is gone
     if (matching.suppressDuplicates && matching.duplicateHashes &&
         !matching.duplicateHashes->InsertIfAbsent(v->GetHash(matching.switches)))
-      continue;
-    if (agent->AddKnownId(v->MakeKnownKey(v->AgentID.str()), false)) continue;  // the agent knows it
+      return;
+    if (agent->AddKnownId(v->MakeKnownKey(v->AgentID.str()), false)) return;  // the agent knows it
     agent->CountLoaded();
     ++counts.loaded;
     switch (v->SuppressionType) {
@@ -534,27 +554,19 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
         break;
     }
     into.push_back(std::move(v));
-  }
-  if (!why.empty()) {
-    if (error) *error = why;
-    return false;
-  }
-  return true;
+  });
+  if (error) *error = why;
+  return parsed && why.empty();
 }
 
 VehicleFileResult CarContainerStorage::LoadVehicles(CarContainerArray& into, const StoredVehicleMatching& matching,
                                                     const std::string& path) const {
   VehicleFileResult result;
   std::string text;
-  bool missing = false;
-  {
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes, &missing, &result.error)) {
-      result.state = missing ? VehicleFileResult::State::kMissing : VehicleFileResult::State::kFailed;
-      if (!missing) TheLogger().Log("Datei " + path + " nicht gefunden: " + result.error);
-      return result;
-    }
-    text = JoinLines(bytes);
+  if (!ReadVehicleFileText(path, result, text)) {
+    if (result.state == VehicleFileResult::State::kFailed)
+      TheLogger().Log("Datei " + path + " nicht gefunden: " + result.error);
+    return result;
   }
   const std::size_t before = into.size();
   std::string why;
@@ -599,40 +611,23 @@ bool CarContainerStorage::ExportHits(const CarContainerArray& vehicles, const st
 
 bool CarContainerStorage::ReadHitsText(std::string_view text, CarContainerArray& out, std::string* error) const {
   static const FieldIndex<kArchiveFields.size()> index(kArchiveFields);
-  XmlDocument doc;
-  std::size_t complete = 0;
   std::string why;
-  if (!ParseVehicleFile(text, doc, complete, why)) {
-    if (error) *error = why;
-    return false;
-  }
-  std::size_t n = 0;
-  for (XmlElement e = doc.MainElement().FirstChild(kVehicleName); e && n < complete;
-       e = e.NextSibling(kVehicleName), ++n) {
+  const bool parsed = EachVehicle(text, why, [&](const XmlElement& e) {
     auto v = std::make_shared<CarContainer>();
     ReadFields(e, kArchiveFields, index, *v, false);
     if (!v->Autoname.empty()) out.push_back(std::move(v));
-  }
-  if (!why.empty()) {
-    if (error) *error = why;
-    return false;
-  }
-  return true;
+  });
+  if (error) *error = why;
+  return parsed && why.empty();
 }
 
 VehicleFileResult CarContainerStorage::ImportHits(CarContainerArray& into, const std::string& path) const {
   VehicleFileResult result;
   std::string text;
-  bool missing = false;
-  {
-    std::string bytes;
-    if (!ReadWholeFile(path, &bytes, &missing, &result.error)) {
-      result.state = missing ? VehicleFileResult::State::kMissing : VehicleFileResult::State::kFailed;
-      if (missing) result.error = "Datei " + path + " nicht gefunden";
-      TheLogger().Log("Trefferarchiv nicht geladen: " + result.error);
-      return result;
-    }
-    text = JoinLines(bytes);
+  if (!ReadVehicleFileText(path, result, text)) {
+    if (result.state == VehicleFileResult::State::kMissing) result.error = "Datei " + path + " nicht gefunden";
+    TheLogger().Log("Trefferarchiv nicht geladen: " + result.error);
+    return result;
   }
   CarContainerArray read;
   std::string why;
