@@ -22,6 +22,7 @@
 #include "app/CommandServices.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentListServices.h"
+#include "dialogs/actions/dlg_archivliste.h"
 #include "dialogs/common/AgentDialogHost.h"
 #include "agents/AgentScheduler.h"
 #include "search/AutoscoutSearch.h"
@@ -824,6 +825,7 @@ void TamaroDlg::ApplyListStyles() {
   agentList_->viewport()->update();
   hitList_->viewport()->update();
   if (sortListDlg_) sortListDlg_->ApplyListStyle(theConfig.BigLetters);
+  if (dlg_archivliste* archive = ArchiveWindow()) archive->SetListStyle(theConfig.BigLetters);
 }
 
 void TamaroDlg::ResetView() {

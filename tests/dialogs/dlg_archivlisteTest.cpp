@@ -214,6 +214,14 @@ TEST_F(ArchiveWindow, KeysDeleteSelectAllAndEnterStays) {
   EXPECT_FALSE(window_->isVisible());
 }
 
+TEST_F(ArchiveWindow, BigLettersGiveTheLargeFont) {
+  window_->SetListStyle(false);
+  const QFontInfo normal(window_->List()->font());
+  window_->SetListStyle(true);
+  const QFontInfo large(window_->List()->font());
+  EXPECT_GT(large.pixelSize(), normal.pixelSize());
+}
+
 TEST_F(ArchiveWindow, ScreenshotsOfTheListTheEmptyHintAndTheEndWindow) {
   window_->resize(885, 530);
   window_->show();
