@@ -6,8 +6,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include <unordered_map>
+
+#include "config/ApplicationConfig.h"
+#include "config/RecordSettings.h"
+#include "core/Codec.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
+#include "core/Suchparameter.h"
+#include "core/TextHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/SafeWrite.h"
@@ -141,12 +148,204 @@ bool UhrzeitMoment(const std::string& text, std::time_t& out) {
   return true;
 }
 
-bool Passes(const ParkdeckCarContainer& e, int keepDays, std::time_t now) {
+// A found time at most keepDays whole days before now (keepDays < 0: any;
+// a text that is no time is kept: the dealer's data is never dropped for it).
+bool WithinDays(const std::string& foundTime, int keepDays, std::time_t now) {
   if (keepDays < 0) return true;
   std::time_t at = 0;
-  if (!UhrzeitMoment(e.Uhrzeit, at)) return true;
+  if (!UhrzeitMoment(foundTime, at)) return true;
   const long long ageDays = static_cast<long long>(now - at) / 86400;
   return ageDays <= keepDays;
+}
+
+bool Passes(const ParkdeckCarContainer& e, int keepDays, std::time_t now) { return WithinDays(e.Uhrzeit, keepDays, now); }
+
+// ---- stored vehicles and hit archive ----
+
+// One child of a vehicle in the stored-vehicles or archive file: its element
+// name, how it is written, and how a value read back sets the record (null:
+// written only).
+struct VehicleField {
+  const char* element;
+  std::string (*write)(CarContainer& v);
+  void (*read)(CarContainer& v, std::string value);
+};
+
+#define TAMARO_TEXT_FIELD(name, member)                                 \
+  VehicleField {                                                        \
+    name, [](CarContainer& v) { return std::string(v.member); },        \
+        [](CarContainer& v, std::string value) { v.member = value; }    \
+  }
+
+constexpr COLORREF kLoadedBlackStatus = 0x6E6E6E;  // a stored black text shows grey
+
+COLORREF StatusColourOf(const std::string& text) {
+  if (text == "schwarz" || text == "COLOR 0,0,0") return kLoadedBlackStatus;
+  return CarContainerStorage::ColorFromName(text);
+}
+
+// The 36 children of a stored vehicle, in the order they are written.
+const std::array<VehicleField, 36> kStoredVehicleFields = {{
+    {"Hash", [](CarContainer&) { return std::string(); }, nullptr},  // written by VehiclesDocument
+    TAMARO_TEXT_FIELD("Uhrzeit", Uhrzeit),
+    TAMARO_TEXT_FIELD("Autoname", Autoname),
+    TAMARO_TEXT_FIELD("Make", Make),
+    TAMARO_TEXT_FIELD("Model", Model),
+    TAMARO_TEXT_FIELD("Aufbau", Aufbau),
+    TAMARO_TEXT_FIELD("Preis", Preis),
+    TAMARO_TEXT_FIELD("EZ", EZ),
+    TAMARO_TEXT_FIELD("KM", KM),
+    TAMARO_TEXT_FIELD("KW", KW),
+    TAMARO_TEXT_FIELD("Farbe", Farbe),
+    TAMARO_TEXT_FIELD("Ort", Ort),
+    TAMARO_TEXT_FIELD("Boerse", Boerse),
+    TAMARO_TEXT_FIELD("Source", Source),
+    {"ID", [](CarContainer& v) { return DecodeHtmlEntitiesShort(v.ID.str()); },
+     [](CarContainer& v, std::string value) { v.ID = value; }},
+    {"URLID", [](CarContainer& v) { return DecodeHtmlEntitiesShort(v.URLID.str()); },
+     [](CarContainer& v, std::string value) { v.URLID = value; }},
+    TAMARO_TEXT_FIELD("AgentID", AgentID),
+    {"Status", [](CarContainer& v) { return CarContainerStorage::ColorToName(v.Status); },
+     [](CarContainer& v, std::string value) { v.Status = StatusColourOf(value); }},
+    {"StatusBackground", [](CarContainer& v) { return CarContainerStorage::ColorToName(v.StatusBackground); },
+     [](CarContainer& v, std::string value) { v.StatusBackground = CarContainerStorage::ColorFromName(value); }},
+    {"AgentBackground", [](CarContainer& v) { return CarContainerStorage::ColorToName(v.AgentBackground); },
+     [](CarContainer& v, std::string value) { v.AgentBackground = CarContainerStorage::ColorFromName(value); }},
+    TAMARO_TEXT_FIELD("Telefon", Telefon),
+    TAMARO_TEXT_FIELD("Entfernung", Entfernung),
+    TAMARO_TEXT_FIELD("ModificationTime", ModificationTime),
+    TAMARO_TEXT_FIELD("Getriebeart", Getriebeart),
+    TAMARO_TEXT_FIELD("Kraftstoff", Kraftstoff),
+    TAMARO_TEXT_FIELD("huDate", huDate),
+    TAMARO_TEXT_FIELD("auDate", auDate),
+    TAMARO_TEXT_FIELD("Bild", Bild),
+    {"ErstelltAm", [](CarContainer& v) { return v.ErstelltAm.str(); },
+     [](CarContainer& v, std::string value) {
+       v.standtage = std::to_string(GetVehicleAgeDays(value));
+       v.ErstelltAm = value;
+     }},
+    {"SuppressionType", [](CarContainer& v) { return CarContainerStorage::SuppressionTypeToText(v.SuppressionType); },
+     [](CarContainer& v, std::string value) { v.SuppressionType = CarContainerStorage::SuppressionTypeFromText(value); }},
+    // Every loaded vehicle is "loaded", whatever it was when written.
+    {"FoundType", [](CarContainer& v) { return CarContainerStorage::FoundTypeToText(v.FoundType); }, nullptr},
+    TAMARO_TEXT_FIELD("PricingID", PricingID),
+    TAMARO_TEXT_FIELD("PricingPrice", PricingPrice),
+    TAMARO_TEXT_FIELD("EmissionClass", EmissionClass),
+    TAMARO_TEXT_FIELD("EmissionSticker", EmissionSticker),
+    TAMARO_TEXT_FIELD("Features", Features),
+}};
+
+// The 16 children of an archived hit, in the order they are written.
+const std::array<VehicleField, 16> kArchiveFields = {{
+    TAMARO_TEXT_FIELD("containerCreationTime", Uhrzeit),
+    TAMARO_TEXT_FIELD("autoName", Autoname),
+    TAMARO_TEXT_FIELD("category", Aufbau),
+    TAMARO_TEXT_FIELD("price", Preis),
+    TAMARO_TEXT_FIELD("firstRegistration", EZ),
+    TAMARO_TEXT_FIELD("mileage", KM),
+    TAMARO_TEXT_FIELD("power", KW),
+    TAMARO_TEXT_FIELD("colorExterior", Farbe),
+    TAMARO_TEXT_FIELD("cityWithZip", Ort),
+    TAMARO_TEXT_FIELD("phone1", Telefon),
+    TAMARO_TEXT_FIELD("boerse", Boerse),
+    TAMARO_TEXT_FIELD("urlId", URLID),
+    TAMARO_TEXT_FIELD("distance", Entfernung),
+    TAMARO_TEXT_FIELD("gear", Getriebeart),
+    TAMARO_TEXT_FIELD("fuel", Kraftstoff),
+    TAMARO_TEXT_FIELD("urlFullPath", detailurl),
+}};
+#undef TAMARO_TEXT_FIELD
+
+// The index of each element name of a field table, for a one-pass reader.
+template <std::size_t N>
+class FieldIndex {
+ public:
+  explicit FieldIndex(const std::array<VehicleField, N>& fields) {
+    for (std::size_t i = 0; i < N; ++i) index_.emplace(fields[i].element, i);
+  }
+  // -1 for a name the table lacks.
+  int Of(std::string_view name) const {
+    const auto it = index_.find(name);
+    return it == index_.end() ? -1 : static_cast<int>(it->second);
+  }
+
+ private:
+  std::unordered_map<std::string_view, std::size_t> index_;
+};
+
+// Reads the children of one vehicle element into `v`: for each field, the
+// first child of its name (in whatever order they come); unknown children
+// are passed over. With skipEmpty an empty value leaves the field as it is.
+template <std::size_t N>
+void ReadFields(const XmlElement& vehicle, const std::array<VehicleField, N>& fields, const FieldIndex<N>& index,
+                CarContainer& v, bool skipEmpty) {
+  std::array<bool, N> seen{};
+  for (XmlElement c = vehicle.FirstChild(); c; c = c.NextSibling()) {
+    const int i = index.Of(c.Name());
+    if (i < 0 || seen[static_cast<std::size_t>(i)]) continue;
+    seen[static_cast<std::size_t>(i)] = true;
+    const VehicleField& field = fields[static_cast<std::size_t>(i)];
+    if (!field.read) continue;
+    std::string value = c.Data();
+    if (skipEmpty && value.empty()) continue;
+    field.read(v, std::move(value));
+  }
+  if (skipEmpty) return;
+  for (std::size_t i = 0; i < N; ++i)
+    if (!seen[i] && fields[i].read) fields[i].read(v, std::string());
+}
+
+std::size_t CountOf(std::string_view text, std::string_view what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// Parses one of the vehicle files. A damaged text keeps what was read before
+// the damage; `complete` is then the number of vehicles whose end tag was
+// read (the vehicle cut off at the damage is left out). False when there is
+// no root element at all.
+bool ParseVehicleFile(std::string_view text, XmlDocument& doc, std::size_t& complete, std::string& error) {
+  complete = static_cast<std::size_t>(-1);
+  const bool whole = doc.SetDoc(text, true);
+  if (!whole) {
+    error = doc.GetError();
+    complete = CountOf(text, "</Fahrzeug>");
+  }
+  doc.ResetPos();
+  if (!doc.FindElem()) {
+    if (error.empty()) error = "kein Wurzelelement";
+    return false;
+  }
+  return true;
+}
+
+// Reads a vehicle file and joins its lines; false with the state (missing
+// or failed) and the reason in `result`.
+bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std::string& text) {
+  std::string bytes;
+  bool missing = false;
+  if (!ReadWholeFile(path, &bytes, &missing, &result.error)) {
+    result.state = missing ? VehicleFileResult::State::kMissing : VehicleFileResult::State::kFailed;
+    return false;
+  }
+  text = JoinLines(bytes);
+  return true;
+}
+
+// Parses a vehicle file and hands every complete "Fahrzeug" child of the root
+// to `take`, in document order. False when there is no root element; `why`
+// tells of damage (the vehicles before it are handed over all the same).
+template <class Take>
+bool EachVehicle(std::string_view text, std::string& why, Take take) {
+  XmlDocument doc;
+  std::size_t complete = 0;
+  if (!ParseVehicleFile(text, doc, complete, why)) return false;
+  std::size_t n = 0;
+  for (XmlElement e = doc.MainElement().FirstChild(CarContainerStorage::kVehicleName); e && n < complete;
+       e = e.NextSibling(CarContainerStorage::kVehicleName), ++n)
+    take(e);
+  return true;
 }
 
 }  // namespace
@@ -254,6 +453,206 @@ ParkdeckLoadResult CarContainerStorage::LoadParkdeck(const std::string& path, st
 std::string CarContainerStorage::BackupPath(const std::string& path, std::time_t t) {
   const std::filesystem::path folder = std::filesystem::path(path).parent_path();
   return (folder / ("Backup Parkplatz " + FormatLocalTimeText(t, "%Y.%m.%d") + ".xml")).string();
+}
+
+// ---- stored vehicles ----
+
+std::string CarContainerStorage::FoundTypeToText(int type) {
+  switch (type) {
+    case CarContainerFoundNew: return "CarContainerFoundNew";
+    case CarContainerFoundStock: return "CarContainerFoundStock";
+    case CarContainerFoundLoaded: return "CarContainerFoundLoaded";
+    default: return "CarContainerFoundNone";
+  }
+}
+
+std::string CarContainerStorage::SuppressionTypeToText(int type) {
+  switch (type) {
+    case CarContainerSuppressionSparePart: return "CarContainerSuppressionSparePart";
+    case CarContainerSuppressionZipFilter: return "CarContainerSuppressionZipFilter";
+    case CarContainerSuppressionDuplicate: return "CarContainerSuppressionDuplicate";
+    default: return "CarContainerSuppressionNone";
+  }
+}
+
+int CarContainerStorage::SuppressionTypeFromText(std::string_view text) {
+  if (text == "CarContainerSuppressionDuplicate") return CarContainerSuppressionDuplicate;
+  if (text == "CarContainerSuppressionSparePart") return CarContainerSuppressionSparePart;
+  if (text == "CarContainerSuppressionZipFilter") return CarContainerSuppressionZipFilter;
+  return CarContainerSuppressionNone;
+}
+
+std::string CarContainerStorage::VehiclesDocument(const CarContainerArray& vehicles, int keepDays, std::time_t now,
+                                                  const DuplicateKeySwitches& switches) const {
+  XmlDocument doc;
+  doc.StartHouseDocument(kVehiclesRootName, "1.1", FormatCreatedTime(now));
+  doc.SetAttrib("Fahrzeuge", std::to_string(vehicles.size()));
+  doc.IntoElem();
+  for (const CarContainerPtr& v : vehicles) {
+    if (!v || !WithinDays(v->Uhrzeit.str(), keepDays, now)) continue;
+    doc.AddElem(kVehicleName);
+    doc.AddChildElem(kStoredVehicleFields[0].element, v->GetHash(switches));
+    for (std::size_t i = 1; i < kStoredVehicleFields.size(); ++i)
+      doc.AddChildElem(kStoredVehicleFields[i].element, kStoredVehicleFields[i].write(*v));
+  }
+  return doc.GetDoc();
+}
+
+bool CarContainerStorage::SaveVehicles(const CarContainerArray& vehicles, const std::string& path,
+                                       std::string* error) const {
+  if (path.empty()) {
+    if (error) *error = "kein Dateiname";
+    return false;
+  }
+  int keepDays = -1;
+  DuplicateKeySwitches switches;
+  theConfig.ReadShared([&](const ApplicationConfig& c) {
+    keepDays = c.tage_fahrzeuge_speichern;
+    switches = DuplicateKeySwitchesFrom(c.supress);
+  });
+  std::string why;
+  if (!AtomicWriteFile(path, VehiclesDocument(vehicles, keepDays, NowTime(), switches), &why)) {
+    TheLogger().Log("Fahrzeuge nicht gespeichert: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  TheLogger().Log("Fahrzeuge gespeichert");
+  return true;
+}
+
+bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerArray& into,
+                                           const StoredVehicleMatching& matching, VehicleLoadCounts& counts,
+                                           std::string* error) const {
+  static const FieldIndex<kStoredVehicleFields.size()> index(kStoredVehicleFields);
+  std::string why;
+  const bool parsed = EachVehicle(text, why, [&](const XmlElement& e) {
+    auto v = std::make_shared<CarContainer>();
+    v->FoundType = CarContainerFoundLoaded;
+    ReadFields(e, kStoredVehicleFields, index, *v, true);
+    suchparameter* agent = matching.findAgent ? matching.findAgent(v->AgentID.str()) : nullptr;
+    if (!agent) return;  // the agent is gone
+    if (matching.suppressDuplicates && matching.duplicateHashes &&
+        !matching.duplicateHashes->InsertIfAbsent(v->GetHash(matching.switches)))
+      return;
+    if (agent->AddKnownId(v->MakeKnownKey(v->AgentID.str()), false)) return;  // the agent knows it
+    agent->CountLoaded();
+    ++counts.loaded;
+    switch (v->SuppressionType) {
+      case CarContainerSuppressionDuplicate:
+        ++counts.duplicate;
+        ++agent->loadedSuppressedDuplicates;
+        break;
+      case CarContainerSuppressionZipFilter:
+        ++counts.zip;
+        ++agent->loadedSuppressedZip;
+        break;
+      case CarContainerSuppressionSparePart:
+        ++counts.sparePart;
+        ++agent->loadedSuppressedSpareParts;
+        break;
+      default:
+        break;
+    }
+    into.push_back(std::move(v));
+  });
+  if (error) *error = why;
+  return parsed && why.empty();
+}
+
+VehicleFileResult CarContainerStorage::LoadVehicles(CarContainerArray& into, const StoredVehicleMatching& matching,
+                                                    const std::string& path) const {
+  VehicleFileResult result;
+  std::string text;
+  if (!ReadVehicleFileText(path, result, text)) {
+    if (result.state == VehicleFileResult::State::kFailed)
+      TheLogger().Log("Datei " + path + " nicht gefunden: " + result.error);
+    return result;
+  }
+  const std::size_t before = into.size();
+  std::string why;
+  if (!ReadVehiclesText(text, into, matching, result.counts, &why)) {
+    result.state = into.size() > before ? VehicleFileResult::State::kPartly : VehicleFileResult::State::kFailed;
+    result.error = "Die Datei " + path + " ist beschädigt: " + why;
+    TheLogger().Log(result.error);
+  } else {
+    result.state = VehicleFileResult::State::kLoaded;
+  }
+  TheLogger().Log("Fahrzeuge geladen");
+  return result;
+}
+
+// ---- hit archive ----
+
+std::string CarContainerStorage::HitsDocument(const CarContainerArray& vehicles, std::time_t now) const {
+  XmlDocument doc;
+  doc.StartHouseDocument(kHitsRootName, "1.0", FormatCreatedTime(now));
+  std::size_t count = 0;
+  for (const CarContainerPtr& v : vehicles) count += v ? 1 : 0;
+  doc.SetAttrib("Fahrzeuge", std::to_string(count));
+  doc.IntoElem();
+  for (const CarContainerPtr& v : vehicles) {
+    if (!v) continue;
+    doc.AddElem(kVehicleName);
+    for (const VehicleField& field : kArchiveFields) doc.AddChildElem(field.element, field.write(*v));
+  }
+  return doc.GetDoc();
+}
+
+bool CarContainerStorage::ExportHits(const CarContainerArray& vehicles, const std::string& path,
+                                     std::string* error) const {
+  std::string why;
+  if (!AtomicWriteFile(path, HitsDocument(vehicles, NowTime()), &why)) {
+    TheLogger().Log("Trefferarchiv nicht gespeichert: " + why);
+    if (error) *error = why;
+    return false;
+  }
+  return true;
+}
+
+bool CarContainerStorage::ReadHitsText(std::string_view text, CarContainerArray& out, std::string* error) const {
+  static const FieldIndex<kArchiveFields.size()> index(kArchiveFields);
+  std::string why;
+  const bool parsed = EachVehicle(text, why, [&](const XmlElement& e) {
+    auto v = std::make_shared<CarContainer>();
+    ReadFields(e, kArchiveFields, index, *v, false);
+    if (!v->Autoname.empty()) out.push_back(std::move(v));
+  });
+  if (error) *error = why;
+  return parsed && why.empty();
+}
+
+VehicleFileResult CarContainerStorage::ImportHits(CarContainerArray& into, const std::string& path) const {
+  VehicleFileResult result;
+  std::string text;
+  if (!ReadVehicleFileText(path, result, text)) {
+    if (result.state == VehicleFileResult::State::kMissing) result.error = "Datei " + path + " nicht gefunden";
+    TheLogger().Log("Trefferarchiv nicht geladen: " + result.error);
+    return result;
+  }
+  CarContainerArray read;
+  std::string why;
+  const bool whole = ReadHitsText(text, read, &why);
+  if (!whole && read.empty()) {
+    result.state = VehicleFileResult::State::kFailed;
+    result.error = "Die Datei " + path + " ist kein Trefferarchiv: " + why;
+    TheLogger().Log(result.error);
+    return result;
+  }
+  result.state = whole ? VehicleFileResult::State::kLoaded : VehicleFileResult::State::kPartly;
+  if (!whole) {
+    result.error = "Die Datei " + path + " ist beschädigt: " + why;
+    TheLogger().Log(result.error);
+  }
+  result.counts.loaded = static_cast<int>(read.size());
+  into = std::move(read);
+  return result;
+}
+
+std::string CarContainerStorage::SetDamagedFileAside(const std::string& path) {
+  const std::string aside = path + ".defekt " + FormatLocalTimeText(NowTime(), "%Y.%m.%d %H-%M-%S");
+  std::error_code ec;
+  std::filesystem::rename(path, aside, ec);
+  return ec ? std::string() : aside;
 }
 
 bool CarContainerStorage::BackupParkdeck(const std::string& path) const {

@@ -1,13 +1,23 @@
 #pragma once
 // CarContainerStorage: reads and writes the vehicle-list files of the
-// program. This part serves the Parkdeck: "parkplatz.xml" in the agent folder
-// (Suchparameter), one "Fahrzeug" element of 32 children per parked vehicle,
-// its daily backup "Backup Parkplatz <Y.m.d>.xml" beside it, and the text
-// form of the two row colours.
+// program:
+//   - the Parkdeck: "parkplatz.xml" in the agent folder (Suchparameter), one
+//     "Fahrzeug" element of 32 children per parked vehicle, its daily backup
+//     "Backup Parkplatz <Y.m.d>.xml" beside it, and the text form of the two
+//     row colours (callers: ParkdeckList::Load and ::Save);
+//   - the stored vehicles: the ".fahrzeuge" file beside the agent file, root
+//     "SavedVehicles", 36 children per vehicle (callers: the main window's
+//     vehicle store at start-up and in the end sequence);
+//   - the hit archive: a ".archiv" file, root "SavedHits", 16 children per
+//     vehicle (caller: HitArchiveFile for the archive commands).
+// All three are written in the layout of the program's own files (one
+// element per line, CR LF, "<Name/>" for an empty value) through
+// AtomicWriteFile and read with the XML layer, so the children may come in
+// any order and values keep "&", "<" and line breaks.
 //
-// Stateless: made on the stack for one call. ParkdeckList::Load and
-// ParkdeckList::Save are the callers, on the UI thread (the fuzz target
-// feeds ReadParkdeckText any bytes). The entries belong to the caller.
+// Stateless: made on the stack for one call, on the UI thread (the fuzz
+// targets feed the Read...Text functions any bytes). The records belong to
+// the caller.
 #include <ctime>
 #include <functional>
 #include <string>
@@ -15,6 +25,11 @@
 #include <vector>
 
 #include "actions/ParkdeckCarContainer.h"
+#include "core/CarContainerList.h"
+#include "core/VehicleLoadCounts.h"
+
+class IdMap;
+class suchparameter;
 
 // What reading the Parkdeck file gave.
 struct ParkdeckLoadResult {
@@ -26,6 +41,30 @@ struct ParkdeckLoadResult {
   State state = State::kMissing;
   int count = 0;      // entries appended
   std::string error;  // why it failed (German, for the log and the dealer)
+};
+
+// What reading the stored vehicles or a hit archive gave.
+struct VehicleFileResult {
+  enum class State {
+    kLoaded,   // read and parsed completely
+    kMissing,  // no file: nothing read, nothing to protect
+    kPartly,   // damaged (cut off, not well-formed): the vehicles before the damage were read
+    kFailed,   // the file exists but could not be read or holds no XML document: nothing read
+  };
+  State state = State::kMissing;
+  VehicleLoadCounts counts;  // the stored vehicles' four counters
+  std::string error;         // why it is damaged or failed (German, for the log and the dealer)
+};
+
+// How the stored vehicles meet the running program when they are loaded.
+struct StoredVehicleMatching {
+  // The agent of an agent id (AgentenManager::FindAgent); null: the vehicle is dropped.
+  std::function<suchparameter*(const std::string& agentId)> findAgent;
+  // The main window's duplicate hashes; the vehicle's hash enters it when
+  // suppressDuplicates is set, and a hash already there drops the vehicle.
+  IdMap* duplicateHashes = nullptr;
+  bool suppressDuplicates = false;
+  DuplicateKeySwitches switches;  // of the hash, as written into "Hash"
 };
 
 class CarContainerStorage {
@@ -64,6 +103,50 @@ class CarContainerStorage {
   bool BackupParkdeck(const std::string& path) const;
   // The backup's path for the local day of `t`.
   static std::string BackupPath(const std::string& path, std::time_t t);
+
+  // ---- stored vehicles (".fahrzeuge") ----
+  static constexpr const char* kVehiclesRootName = "SavedVehicles";
+  // The names of the found and suppression types in the file; any value
+  // outside 1-3 is "...None". The reverse knows exactly the three
+  // suppression names (case counts); anything else is 0.
+  static std::string FoundTypeToText(int type);
+  static std::string SuppressionTypeToText(int type);
+  static int SuppressionTypeFromText(std::string_view text);
+  // The document of the vehicles whose found time lies at most keepDays
+  // whole days before `now` (keepDays < 0: all; a found time that reads as
+  // no time is kept). "Fahrzeuge" counts every vehicle handed in.
+  std::string VehiclesDocument(const CarContainerArray& vehicles, int keepDays, std::time_t now,
+                               const DuplicateKeySwitches& switches) const;
+  // Writes VehiclesDocument (days and switches of the settings, now of the
+  // clock) through AtomicWriteFile and logs "Fahrzeuge gespeichert". An empty
+  // path writes nothing. False with the reason in *error.
+  bool SaveVehicles(const CarContainerArray& vehicles, const std::string& path, std::string* error = nullptr) const;
+  // Reads the file and appends the vehicles that pass `matching` to `into`
+  // (found type "loaded"), counting them. A missing file: kMissing, zero
+  // counts. A damaged one: kPartly with the complete vehicles before the
+  // damage (a cut-off file loses its last vehicle only), or kFailed.
+  VehicleFileResult LoadVehicles(CarContainerArray& into, const StoredVehicleMatching& matching,
+                                 const std::string& path) const;
+  // The reading without the file; false when `text` is damaged (the vehicles
+  // before the damage are appended all the same) or holds no root element.
+  bool ReadVehiclesText(std::string_view text, CarContainerArray& into, const StoredVehicleMatching& matching,
+                        VehicleLoadCounts& counts, std::string* error = nullptr) const;
+
+  // ---- hit archive (".archiv") ----
+  static constexpr const char* kHitsRootName = "SavedHits";
+  std::string HitsDocument(const CarContainerArray& vehicles, std::time_t now) const;
+  // Writes every vehicle in list order through AtomicWriteFile.
+  bool ExportHits(const CarContainerArray& vehicles, const std::string& path, std::string* error = nullptr) const;
+  // Replaces `into` with the vehicles of the file (those without a display
+  // name are dropped). `into` stays as it was unless the state is kLoaded or
+  // kPartly.
+  VehicleFileResult ImportHits(CarContainerArray& into, const std::string& path) const;
+  // The reading without the file: appends to `out`; false as ReadVehiclesText.
+  bool ReadHitsText(std::string_view text, CarContainerArray& out, std::string* error = nullptr) const;
+
+  // Renames a damaged file to "<path>.defekt <Y.m.d H-M-S>" so that it is
+  // never written over; the new name, empty when it could not be renamed.
+  static std::string SetDamagedFileAside(const std::string& path);
 
   // "COLOR r,g,b" (red in the low byte of the value) or one of the colour
   // names; anything else is red (0x0000FF).

@@ -121,13 +121,10 @@ ParkdeckLoadResult ParkdeckList::Load() {
   if (result.state == ParkdeckLoadResult::State::kFailed) {
     // Kept aside under a name of its own, so the dealer's file is never
     // written over; the Parkdeck starts empty.
-    const std::string aside =
-        path + ".defekt " + FormatLocalTimeText(NowTime(), "%Y.%m.%d %H-%M-%S");
-    std::error_code ec;
-    std::filesystem::rename(path, aside, ec);
+    const std::string aside = CarContainerStorage::SetDamagedFileAside(path);
     std::lock_guard<std::mutex> lock(mu_);
     entries_.clear();
-    if (ec) {
+    if (aside.empty()) {
       protectFile_ = true;
       TheLogger().Log("Parkplatz: die unlesbare Datei bleibt unverändert, der Parkplatz wird nicht gespeichert");
     } else {

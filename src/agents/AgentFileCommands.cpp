@@ -6,6 +6,7 @@
 #include "config/ApplicationConfig.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
+#include "core/Logger.h"
 #include "core/TextHelpers.h"
 #include "core/RecordConvert.h"
 #include "core/UserMessage.h"
@@ -144,7 +145,18 @@ void AgentFileCommands::SaveSearchParametersAsync() {
 
 void AgentFileCommands::SaveAtExit() {
   WaitForSaves();
-  if (!currentFile_.empty()) SaveSearchParameters(currentFile_, false);
+  if (currentFile_.empty()) {
+    // No file yet: the default file becomes the current one - unless a file
+    // lies there that this run did not load (it failed to load, or belongs
+    // to nobody here): that one is never written over.
+    const std::string fallback = GetDefaultSuchparameterFile();
+    if (FileExists(fallback)) {
+      TheLogger().Log("Suchparameter nicht gespeichert: " + fallback + " wurde nicht geladen");
+      return;
+    }
+    currentFile_ = fallback;
+  }
+  SaveSearchParameters(currentFile_, false);
 }
 
 void AgentFileCommands::WorkerLoop() {

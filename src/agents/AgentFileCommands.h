@@ -97,7 +97,9 @@ class AgentFileCommands {
   // without agents.
   void SaveSearchParametersAsync();
   // The end of the program: waits for the background save, then writes the
-  // current file once more. Nothing when no file is current.
+  // current file once more. Without a current file the default file
+  // ("suchparameter.suchparameter" in the agents folder) becomes current and
+  // is written, unless a file lies there already (this run did not load it).
   void SaveAtExit();
   // Registry: "last" = the current file, "lasttime" = now. Errors are ignored.
   void SaveRecentFile();

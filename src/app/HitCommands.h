@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "actions/HitArchiveFile.h"
 #include "core/CarContainerList.h"
 #include "core/DateText.h"
 
@@ -21,25 +22,6 @@ class AuctionsWindow {
   virtual void ShowNormal() = 0;
   // Selects the vehicle's auction and the vehicle in it.
   virtual void ShowVehicleAuction(const CarContainer& vehicle) = 0;
-};
-
-// The saved-hits file of the hit archive.
-class HitArchiveStorage {
- public:
-  virtual ~HitArchiveStorage() = default;
-  // Writes the records in the given order; false when the file was not written.
-  virtual bool ExportHits(const std::string& path, const CarContainerArray& hits) = 0;
-  // Empties `into` and reads the file into it; false (after its own message)
-  // when the file could not be read.
-  virtual bool ImportHits(const std::string& path, CarContainerArray& into) = 0;
-};
-
-// The archive window (the list loaded from an archive file).
-class HitArchiveWindow {
- public:
-  virtual ~HitArchiveWindow() = default;
-  virtual void FillList(const CarContainerArray& hits) = 0;
-  virtual void ShowNormal() = 0;
 };
 
 // The services the hit commands use; none owned, each may be null.

@@ -13,7 +13,9 @@
 #include <memory>
 #include <string>
 
+#include "actions/EndSequence.h"
 #include "core/CarContainer.h"
+#include "core/VehicleLoadCounts.h"
 
 // A reader of a vehicle feed of the maker's servers (AutoScout24, Mobile).
 struct ServerReaderSetup {
@@ -75,15 +77,12 @@ class EasyautosaleService {
 };
 
 // Stored vehicles (".fahrzeuge" beside the agent file) and the Parkdeck.
-struct StoredVehicleCounts {
-  int loaded = 0, stock = 0, newHits = 0, suppressed = 0;
-};
 class VehicleStoreService {
  public:
   virtual ~VehicleStoreService() = default;
   // Into the hit container, matched to the agents; false when the file could
-  // not be read (it is then never saved over).
-  virtual bool LoadVehicles(const std::string& path, StoredVehicleCounts& counts) = 0;
+  // not be read and stays where it is (it is then never saved over).
+  virtual bool LoadVehicles(const std::string& path, VehicleLoadCounts& counts) = 0;
   virtual bool SaveVehicles(const std::string& path) = 0;
   virtual bool LoadParkdeck() = 0;
   virtual bool SaveParkdeck() = 0;
@@ -105,14 +104,6 @@ class ContractDataService {
  public:
   virtual ~ContractDataService() = default;
   virtual void Load() = 0;
-};
-
-// The end window shows the stages of the exit while they save.
-class EndWindowService {
- public:
-  virtual ~EndWindowService() = default;
-  virtual void ShowStage(const std::string& text) = 0;
-  virtual void Close() = 0;
 };
 
 // The hit commands the links of a multi-line row call (message 0x5b0).

@@ -1,18 +1,55 @@
 #include "app/ParkdeckVehicleStore.h"
 
+#include "actions/CarContainerStorage.h"
+#include "actions/EndSequence.h"
+#include "config/ApplicationConfig.h"
+#include "config/RecordSettings.h"
+#include "core/DataFolders.h"
 #include "core/Logger.h"
 #include "core/UserMessage.h"
 
-bool ParkdeckVehicleStore::LoadVehicles(const std::string& path, StoredVehicleCounts& counts) {
-  return vehicles_ ? vehicles_->LoadVehicles(path, counts) : false;
+bool ParkdeckVehicleStore::LoadVehicles(const std::string& path, VehicleLoadCounts& counts) {
+  if (!links_.hits) return false;
+  StoredVehicleMatching matching;
+  matching.findAgent = links_.findAgent;
+  matching.duplicateHashes = links_.duplicateHashes;
+  theConfig.ReadShared([&](const ApplicationConfig& c) {
+    matching.suppressDuplicates = c.supress.IsActive && c.supress.SuppressDuplicateIncludeLoadedVehicle;
+    matching.switches = DuplicateKeySwitchesFrom(c.supress);
+  });
+  CarContainerArray loaded;
+  const VehicleFileResult result = CarContainerStorage().LoadVehicles(loaded, matching, path);
+  for (CarContainerPtr& v : loaded) links_.hits->AddLimited(std::move(v));
+  counts = result.counts;
+  using State = VehicleFileResult::State;
+  if (result.state == State::kLoaded || result.state == State::kMissing) return true;
+  // Damaged or unreadable: kept under a name of its own, so that the end's
+  // save starts a new file and the old one stays for the dealer.
+  const std::string aside = CarContainerStorage::SetDamagedFileAside(path);
+  if (aside.empty()) {
+    protectedVehicleFile_ = path;
+    TheLogger().Log("Fahrzeuge: die Datei bleibt unverändert und wird nicht gespeichert: " + path);
+    ShowUserMessage(result.error + "\n\nDie gespeicherten Fahrzeuge werden in dieser Sitzung nicht gespeichert.",
+                    "Fahrzeuge laden", 40);
+    return false;
+  }
+  TheLogger().Log("Fahrzeuge: beschädigte Datei beiseitegelegt als " + aside);
+  ShowUserMessage(result.error + "\n\nDie Datei wurde unverändert aufbewahrt als\n" + aside, "Fahrzeuge laden", 40);
+  return true;
 }
 
 bool ParkdeckVehicleStore::SaveVehicles(const std::string& path) {
-  return vehicles_ ? vehicles_->SaveVehicles(path) : false;
+  if (!links_.hits || path.empty()) return false;
+  if (path == protectedVehicleFile_) {
+    TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
+    return false;
+  }
+  return CarContainerStorage().SaveVehicles(links_.hits->GetArray(), path);
 }
 
 void ParkdeckVehicleStore::DeleteTemporaryFiles() {
-  if (vehicles_) vehicles_->DeleteTemporaryFiles();
+  TheLogger().Log(std::to_string(DeleteHtmlFiles()) + kHtmlDeletedLog);
+  TheLogger().Log(std::to_string(DeleteCsvFiles()) + kCsvDeletedLog);
 }
 
 bool ParkdeckVehicleStore::LoadParkdeck() {
@@ -28,10 +65,13 @@ bool ParkdeckVehicleStore::LoadParkdeck() {
   return list_.MayWrite();
 }
 
+void ParkdeckVehicleStore::StopParkdeckRun() {
+  if (!run_.IsRunning()) return;
+  run_.Cancel();
+  if (!run_.Join(kJoinBound)) TheLogger().Log("Parkplatz: die Aktualisierung endete nicht rechtzeitig");
+}
+
 bool ParkdeckVehicleStore::SaveParkdeck() {
-  if (run_.IsRunning()) {
-    run_.Cancel();
-    if (!run_.Join(kJoinBound)) TheLogger().Log("Parkplatz: die Aktualisierung endete nicht rechtzeitig");
-  }
+  StopParkdeckRun();
   return list_.Save();
 }

@@ -22,6 +22,7 @@
 #include "app/CommandServices.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentListServices.h"
+#include "dialogs/actions/dlg_archivliste.h"
 #include "dialogs/actions/dlg_parkplatz.h"
 #include "dialogs/common/AgentDialogHost.h"
 #include "agents/AgentScheduler.h"
@@ -323,6 +324,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   scheduler_->SetOwner(this);
   AttachTimer(kAgentSchedulerTimer, [this] { ScheduleAgents(); });
   SetUpHitReception();
+  LinkStoredVehicles();
   AttachMainTimers();
   AttachHitCommands();
   holdCommandRefresh_ = false;
@@ -824,6 +826,7 @@ void TamaroDlg::ApplyListStyles() {
   agentList_->viewport()->update();
   hitList_->viewport()->update();
   if (sortListDlg_) sortListDlg_->ApplyListStyle(theConfig.BigLetters);
+  if (dlg_archivliste* archive = ArchiveWindow()) archive->SetListStyle(theConfig.BigLetters);
   if (dlg_parkplatz* parkdeck = ParkdeckDialog()) parkdeck->SetListStyle(theConfig.BigLetters);
 }
 

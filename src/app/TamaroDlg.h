@@ -47,6 +47,7 @@ using ParkdeckCarContainerPtr = std::shared_ptr<ParkdeckCarContainer>;
 class ParkdeckList;
 class ParkdeckUpdateRun;
 class ParkdeckOfferReader;
+class dlg_archivliste;
 class dlg_parkplatz;
 class VehicleActions;
 struct VehicleActionNeighbours;
@@ -371,6 +372,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   dlg_parkplatz* ParkdeckDialog() const;
   // The marketplace reader of the update run (tests put their own in).
   void SetParkdeckOfferReader(std::shared_ptr<ParkdeckOfferReader> reader);
+  // The stored vehicles meet the hit container, the agents and the duplicate
+  // keys of the hit reception (after SetUpHitReception).
+  void LinkStoredVehicles();
+  // The end: a running update run ends within its bound.
+  void StopParkdeckRun();
 
  private:
   class ParkdeckParts;
@@ -577,6 +583,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void OnLoadHitArchive();
   void OnShowHitArchive();
   const CarContainerArray& ArchiveRows() const { return archiveRows_; }
+  // The program's own archive file and window become the hit commands'
+  // services (TamaroDlgArchive.cpp); tests replace them with
+  // SetHitCommandServices.
+  void AttachHitArchive();
+  // The archive window the program made (null before AttachHitArchive).
+  dlg_archivliste* ArchiveWindow() const;
   // The archive's file dialogs (tests answer them): get the proposed name or
   // the preset, give the chosen path or empty.
   void SetArchiveFileChoosers(AgentFileChooser save, AgentFileChooser open) {
@@ -595,6 +607,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   CarContainerArray SelectedGridVehicles() const;
   void MarkGridVehicleOpened(const CarContainer& vehicle);
   HitCommandServices hitServices_;
+  class ArchiveParts;
+  std::shared_ptr<ArchiveParts> archiveParts_;  // shared: its type is known in its own file only
   std::unique_ptr<PacedOpenQueue> openQueue_;
   CarContainerArray archiveRows_;
   AgentFileChooser archiveSaveChooser_, archiveOpenChooser_;
@@ -781,8 +795,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void AttachMainTimers();
   void StartStageText(const std::string& text);
   void ArmStartupTimers();
-  // The saves of the exit, stage by stage.
+  // The saves of the exit, stage by stage (actions/EndSequence.h), shown by
+  // services_.endWindow or, without one, by the program's own end window.
   void RunEndSequence();
+  void RunEndStage(const EndStageInfo& stage, EndWindowService* window);
+  // The program's own end window (dlg_endefenster) over this window.
+  std::unique_ptr<EndWindowService> MakeEndWindow();
   void RunFeedReaderTick(int timerId, ServerFeedReader* reader, bool conditionMet, QWidget* lamp);
   MainWindowServices services_;
   LiveFeedSupervisor liveFeed_;
@@ -796,7 +814,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   QByteArray savedGeometry_;
   QSystemTrayIcon* trayIcon_ = nullptr;
   bool versionOutdated_ = false;
-  bool vehiclesLoaded_ = false;
+  // The stored-vehicles file that failed to load: never saved over.
+  std::string vehicleFileNotLoaded_;
   bool parkdeckLoaded_ = false;
   bool agentFileLoadFailed_ = false;
 

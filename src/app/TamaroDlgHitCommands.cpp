@@ -44,6 +44,7 @@ void TamaroDlg::AttachHitCommands() {
     else openQueue_->OpenNext();
   });
 
+  AttachHitArchive();
   AttachCommand(ID_SHOW_SUPPRESSED, [this] { OnShowSuppressedAds(); });
   AttachCommand(ID_SHOW_STOCK, [this] { OnShowStock(); });
   AttachCommand(ID_AGENT_SHOWSTOCK, [this] { OnShowStock(); });
@@ -388,7 +389,10 @@ bool TamaroDlg::LoadHitArchive() {
   const std::string path =
       archiveOpenChooser_ ? archiveOpenChooser_(preset) : ChooseOpenFile(this, kHitArchiveFilter, preset);
   if (path.empty()) return false;
-  return hitServices_.archiveStorage->ImportHits(path, archiveRows_);
+  const bool read = hitServices_.archiveStorage->ImportHits(path, archiveRows_);
+  // The window's rows never outlive the list they came from.
+  if (hitServices_.archiveWindow) hitServices_.archiveWindow->FillList(archiveRows_);
+  return read;
 }
 
 void TamaroDlg::OnShowHitArchive() {

@@ -110,6 +110,19 @@ void TamaroDlg::AttachParkdeck() {
   SetVehicleActionNeighbours(neighbours);
 }
 
+void TamaroDlg::LinkStoredVehicles() {
+  if (!parkdeckParts_) return;
+  StoredVehicleLinks links;
+  links.hits = &theHitContainer;
+  links.findAgent = [this](const std::string& id) { return m_AgentenManager.FindAgent(id); };
+  links.duplicateHashes = &reception_->DuplicateKeys();
+  parkdeckParts_->store_.SetStoredVehicleLinks(std::move(links));
+}
+
+void TamaroDlg::StopParkdeckRun() {
+  if (parkdeckParts_) parkdeckParts_->store_.StopParkdeckRun();
+}
+
 ParkdeckList* TamaroDlg::Parkdeck() const { return parkdeckParts_ ? &parkdeckParts_->list_ : nullptr; }
 ParkdeckUpdateRun* TamaroDlg::ParkdeckRun() const { return parkdeckParts_ ? &parkdeckParts_->run_ : nullptr; }
 dlg_parkplatz* TamaroDlg::ParkdeckDialog() const { return parkdeckParts_ ? parkdeckParts_->window_ : nullptr; }

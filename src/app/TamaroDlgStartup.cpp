@@ -119,14 +119,13 @@ void TamaroDlg::AfterInitDialog() {
       TheLogger().Log("Beginne Fahrzeuge zu laden");
       SetStartupText("Lade Fahrzeuge");
       const std::string path = AgentFileCompanionPath(agentFiles_->CurrentFile(), kVehicleFileSuffix);
-      StoredVehicleCounts counts;
-      vehiclesLoaded_ = !path.empty() && services_.vehicleStore->LoadVehicles(path, counts);
-      if (vehiclesLoaded_) {
-        m_loadedVehicles += counts.loaded;
-        m_hitTotal += counts.stock;
-        m_newHitCount += counts.newHits;
-        m_duplicateCount += counts.suppressed;
-      }
+      VehicleLoadCounts counts;
+      if (!path.empty() && !services_.vehicleStore->LoadVehicles(path, counts)) vehicleFileNotLoaded_ = path;
+      m_loadedVehicles += counts.loaded;
+      m_hitTotal += counts.loaded;
+      m_duplicateCount += counts.duplicate;
+      m_zipCount += counts.zip;
+      m_sparePartCount += counts.sparePart;
       SetStartupText("Fahrzeuge zuordnen");
       RefreshAgentList();
       TheLogger().Log("Fahrzeuge geladen");

@@ -18,6 +18,7 @@
 #include "config/ApplicationConfig.h"
 #include "config/ItemComponent.h"
 #include "core/AgentFilePaths.h"
+#include "dialogs/actions/dlg_endefenster.h"
 #include "core/Logger.h"
 #include "core/NotificationSound.h"
 #include "core/SystemInfo.h"
@@ -318,34 +319,85 @@ bool TamaroDlg::FilterMainWindowEvent(QObject* watched, QEvent* event) {
 }
 
 void TamaroDlg::RunEndSequence() {
-  EndWindowService* end = services_.endWindow;
-  auto stage = [end](const std::string& text) {
-    TheLogger().Log(text);
-    if (end) end->ShowStage(text);
-  };
+  // The workers that write files end first (each within its bound), so no
+  // stage saves a file one of them is still writing.
   FinishMailAndExports();
-  stage("Speichere Einstellungen");
-  theConfig.SaveAndLog();
-  theConfig.PruneBackups();
-  if (layoutFilesLoaded_) m_viewConfig.Save();
-  // Only a file that was loaded, or written in this run, is written again.
-  stage("Speichere Suchparameter");
-  agentFiles_->SaveAtExit();
-  stage("Speichere Filter");
-  SaveFilterFiles();
-  if (VehicleStoreService* store = services_.vehicleStore) {
-    if (theConfig.loadvehiclesonstartup && vehiclesLoaded_ && !agentFiles_->CurrentFile().empty()) {
-      stage("Speichere Fahrzeuge");
-      const std::string path = AgentFileCompanionPath(agentFiles_->CurrentFile(), kVehicleFileSuffix);
-      if (!path.empty()) store->SaveVehicles(path);
-    }
-    if (theConfig.SaveParkdeck && parkdeckLoaded_) {
-      stage("Speichere Parkplatz");
-      store->SaveParkdeck();
-    }
-    store->DeleteTemporaryFiles();
+  StopParkdeckRun();
+  std::unique_ptr<EndWindowService> ownWindow;
+  EndWindowService* window = services_.endWindow;
+  if (!window) {
+    ownWindow = MakeEndWindow();
+    window = ownWindow.get();
   }
-  if (end) end->Close();
+  if (window) window->Open();
+  for (const EndStageInfo& stage : kEndStages) {
+    // A stage that fails is logged; the next one follows all the same.
+    try {
+      RunEndStage(stage, window);
+    } catch (const std::exception& e) {
+      TheLogger().LogError("TamaroDlg::RunEndSequence", stage.text, e.what());
+    }
+  }
+  if (window) window->Close();
+}
+
+std::unique_ptr<EndWindowService> TamaroDlg::MakeEndWindow() { return std::make_unique<dlg_endefenster>(this); }
+
+void TamaroDlg::RunEndStage(const EndStageInfo& stage, EndWindowService* window) {
+  VehicleStoreService* store = services_.vehicleStore;
+  switch (stage.stage) {
+    case EndStage::kVehicles:
+      if (!theConfig.loadvehiclesonstartup) return;
+      break;
+    case EndStage::kParkdeck:
+      if (!theConfig.SaveParkdeck) return;
+      break;
+    default:
+      break;
+  }
+  if (stage.announce == EndAnnounce::kLoggedThenShown) TheLogger().Log(stage.text);
+  if (window) window->ShowStage(stage.text);
+  if (stage.announce == EndAnnounce::kShownThenLogged) TheLogger().Log(stage.text);
+  switch (stage.stage) {
+    case EndStage::kSettings:
+      theConfig.SaveAndLog();
+      theConfig.PruneBackups();
+      if (layoutFilesLoaded_) m_viewConfig.Save();
+      break;
+    case EndStage::kAgents:
+      // Without a current file the agents go to the default file.
+      agentFiles_->SaveAtExit();
+      TheLogger().Log(kAgentsSavedLog);
+      break;
+    case EndStage::kSparePartFilter:
+    case EndStage::kZipFilter:
+    case EndStage::kPhoneFilter: {
+      const FilterFile& file =
+          kFilterFiles[static_cast<int>(stage.stage) - static_cast<int>(EndStage::kSparePartFilter)];
+      // A list that was never loaded is not saved over its file.
+      if (file.terms->WasLoaded()) file.terms->Save(FilterFilePath(file));
+      else TheLogger().Log(std::string(file.fileName) + " wurde nicht geladen und wird nicht gespeichert");
+      break;
+    }
+    case EndStage::kVehicles: {
+      if (!store || agentFiles_->CurrentFile().empty()) break;
+      // Empty when it would be the agent file itself (logged there).
+      const std::string path = AgentFileCompanionPath(agentFiles_->CurrentFile(), kVehicleFileSuffix);
+      if (path.empty()) break;
+      if (path == vehicleFileNotLoaded_) {
+        TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
+        break;
+      }
+      store->SaveVehicles(path);
+      break;
+    }
+    case EndStage::kParkdeck:
+      if (store && parkdeckLoaded_) store->SaveParkdeck();
+      break;
+    case EndStage::kTemporaryFiles:
+      if (store) store->DeleteTemporaryFiles();
+      break;
+  }
 }
 
 int TamaroDlg::TimerPeriod(int id) const {

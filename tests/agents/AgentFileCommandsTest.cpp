@@ -299,8 +299,20 @@ TEST_F(AgentFiles, AnInjectedWriteFailureKeepsTheOldFileAndSaysSoOnce) {
 
 TEST_F(AgentFiles, TheExitWritesTheCurrentFileAfterTheBackgroundSave) {
   agents_.push_back(Agent("AAAAAAAAAA", "AutoScout24"));
-  files_.SaveAtExit();  // no current file: nothing
-  EXPECT_EQ(files_.WritesDone(), 0);
+  // No current file: the default file in the agents folder becomes current.
+  std::filesystem::create_directories(GetSuchparameterFolder());
+  files_.SaveAtExit();
+  EXPECT_EQ(files_.WritesDone(), 1);
+  EXPECT_EQ(files_.CurrentFile(), GetDefaultSuchparameterFile());
+  const std::string first = ReadFileBytes(GetDefaultSuchparameterFile());
+  EXPECT_NE(first.find("AAAAAAAAAA"), std::string::npos);
+  // A default file this run did not load is never written over.
+  files_.SetCurrentFile("");
+  agents_[0]->Agentname = "anders";
+  files_.SaveAtExit();
+  EXPECT_EQ(files_.WritesDone(), 1);
+  EXPECT_EQ(ReadFileBytes(GetDefaultSuchparameterFile()), first);
+  EXPECT_EQ(files_.CurrentFile(), "");
   files_.SetCurrentFile(Path("ende.suchparameter"));
   files_.SaveSearchParametersAsync();
   agents_[0]->Agentname = "zuletzt";

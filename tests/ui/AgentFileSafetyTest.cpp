@@ -33,7 +33,7 @@ namespace {
 // Stored vehicles written as the real store writes them: a file at the path
 // it is given.
 struct WritingStore : VehicleStoreService {
-  bool LoadVehicles(const std::string& path, StoredVehicleCounts&) override {
+  bool LoadVehicles(const std::string& path, VehicleLoadCounts&) override {
     loaded.push_back(path);
     return true;
   }

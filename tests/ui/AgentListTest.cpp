@@ -608,10 +608,12 @@ TEST_F(AgentList, FileCommandsAreOnTheMenuAndTheEndSavesTheLoadedFile) {
   EXPECT_NE(ReadFileBytes(file).find("Vor dem Ende"), std::string::npos);
 }
 
-TEST_F(AgentList, TheEndWritesNoFileWhenNoneWasLoaded) {
+// No agent file loaded or saved in the run: the end writes the agents to the
+// default file, unless a file lies there already (the run did not load it).
+TEST_F(AgentList, TheEndWritesTheDefaultFileWhenNoneWasLoaded) {
   Add("AAAAAAAAAA", "AutoScout24");
   dlg_->LogOutAndTerminate();
-  EXPECT_FALSE(fs::exists(GetDefaultSuchparameterFile()));
+  EXPECT_NE(ReadFileBytes(GetDefaultSuchparameterFile()).find("AAAAAAAAAA"), std::string::npos);
 }
 
 // ---- screenshot ----------------------------------------------------------------------------

@@ -633,6 +633,9 @@ TEST_F(HitArchive, LoadingFillsTheArchiveListAndShowingRefillsTheWindow) {
 }
 
 TEST_F(HitCommands, ArchiveCommandsAreDisabledWithoutTheirStore) {
+  // The program's own archive file and window are there from the start.
+  EXPECT_NE(dlg_->ArchiveWindow(), nullptr);
+  dlg_->SetHitCommandServices({});
   EXPECT_FALSE(dlg_->OnCommand(ID_ARCHIVE_SAVE));
   EXPECT_FALSE(dlg_->OnCommand(ID_ARCHIVE_LOAD));
   EXPECT_FALSE(dlg_->OnCommand(ID_ARCHIVE_SHOW));

@@ -7,6 +7,7 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <thread>
@@ -84,9 +85,12 @@ struct FakeAuctions : AuctionService {
 
 struct FakeStore : VehicleStoreService {
   explicit FakeStore(Journal& j) : journal(j) {}
-  bool LoadVehicles(const std::string& path, StoredVehicleCounts& counts) override {
+  bool LoadVehicles(const std::string& path, VehicleLoadCounts& counts) override {
     journal.push_back("store.LoadVehicles " + fs::path(path).filename().string());
-    counts.stock = 4;
+    counts.loaded = 4;
+    counts.duplicate = 3;
+    counts.zip = 2;
+    counts.sparePart = 1;
     return vehiclesLoad;
   }
   bool SaveVehicles(const std::string& path) override {
@@ -229,7 +233,12 @@ TEST_F(MainWindowStartup, SecondStageRunsItsStepsInOrderAndArmsTheSearch) {
                               "store.LoadVehicles händler liste.fahrzeuge", "store.LoadParkdeck",
                               "phone.StartPhoner"}));
   EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
+  // The four counters of the load join the window's totals.
+  EXPECT_EQ(dlg.m_loadedVehicles, 4);
   EXPECT_EQ(dlg.m_hitTotal, 4);
+  EXPECT_EQ(dlg.m_duplicateCount, 3);
+  EXPECT_EQ(dlg.m_zipCount, 2);
+  EXPECT_EQ(dlg.m_sparePartCount, 1);
   EXPECT_FALSE(dlg.m_TruckscoutLkwMarken.empty());
   EXPECT_FALSE(dlg.m_CaraworldWohnmobilMarken.empty());
   EXPECT_EQ(dlg.StartupText(), "Suche wird gestartet");
@@ -588,10 +597,11 @@ TEST_F(MainWindowStartup, TheExitStopsEverythingBeforeItSavesInOrder) {
   dlg.LogOutAndTerminate();
   EXPECT_TRUE(flagSet);
   EXPECT_TRUE(timersAtRelease.empty());
-  EXPECT_EQ(journal, (Journal{"release", "end: Speichere Einstellungen", "end: Speichere Suchparameter",
-                              "end: Speichere Filter", "end: Speichere Fahrzeuge", "store.SaveVehicles liste.fahrzeuge",
-                              "end: Speichere Parkplatz", "store.SaveParkdeck", "store.DeleteTemporaryFiles",
-                              "end.Close"}));
+  EXPECT_EQ(journal, (Journal{"release", "end: Einstellungen speichern", "end: Suchparameter speichern",
+                              "end: Ersatzteilfilter speichern", "end: Postleitzahlenfilter speichern",
+                              "end: Telefonfilter speichern", "end: Fahrzeuge speichern",
+                              "store.SaveVehicles liste.fahrzeuge", "end: Parkplatz speichern", "store.SaveParkdeck",
+                              "end: Temporäre Dateien löschen", "store.DeleteTemporaryFiles", "end.Close"}));
   EXPECT_NE(ReadFileBytes(ToFsPath(file)).find("Golf"), std::string::npos);
   EXPECT_TRUE(fs::exists(ToFsPath(GetConfigFolder()) / "tablesconfig.xml"));
 }
@@ -615,8 +625,10 @@ TEST_F(MainWindowStartup, AFileThatFailedToLoadIsNotSavedOverAtTheEnd) {
   dlg.LogOutAndTerminate();
   EXPECT_TRUE(fs::is_symlink(file));
   EXPECT_EQ(fs::read_symlink(file), "/dev/zero");
-  // Nor the stored vehicles that did not load.
-  for (const std::string& line : journal) EXPECT_EQ(line.find("store.SaveVehicles"), std::string::npos) << line;
+  // Nor stored vehicles beside it: they go beside the default file, which
+  // the agents now use.
+  for (const std::string& line : journal) EXPECT_EQ(line.find("kaputt"), std::string::npos) << line;
+  EXPECT_NE(std::find(journal.begin(), journal.end(), "store.SaveVehicles suchparameter.fahrzeuge"), journal.end());
 }
 
 TEST_F(MainWindowStartup, EasyautosaleVehiclesJoinTheHitsOnTheUiThread) {
