@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MainWindowDialogFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -36,24 +38,9 @@ std::string ReadBytes(const std::string& path) {
   return s.str();
 }
 
-class AgentDialogWiring : public ::testing::Test {
+class AgentDialogWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
-    file_ = (data_.path() / "lkw.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
-  }
+  const char* AgentFileName() const override { return "lkw.suchparameter"; }
   // Names the agent in the next light-truck dialog and confirms it.
   void ConfirmNextDialog(const std::string& name, bool* wasEditing = nullptr) {
     WhenShown<dlg_mobile_lkwbis7>([name, wasEditing](dlg_mobile_lkwbis7* d) {
@@ -64,11 +51,6 @@ class AgentDialogWiring : public ::testing::Test {
     });
   }
 
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace

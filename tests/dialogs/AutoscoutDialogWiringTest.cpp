@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MainWindowDialogFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -47,24 +49,9 @@ std::size_t Count(const std::string& text, const std::string& part) {
   return n;
 }
 
-class AutoscoutDialogWiring : public ::testing::Test {
+class AutoscoutDialogWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
-    file_ = (data_.path() / "pkw.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
-  }
+  const char* AgentFileName() const override { return "pkw.suchparameter"; }
   // Names the agent in the next dialog of that class and confirms it.
   template <class Dialog>
   void ConfirmNext(const std::string& name, std::string* caption = nullptr, bool* editing = nullptr) {
@@ -77,11 +64,6 @@ class AutoscoutDialogWiring : public ::testing::Test {
   }
   std::string RunLog() const { return ReadBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace

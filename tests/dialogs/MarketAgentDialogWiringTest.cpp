@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MainWindowDialogFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -58,26 +60,13 @@ const Command kCommands[] = {
     {40108, "Caraworld (Wohn- und Reisemobile)", "dlg_caraworld_reisemobile"},
 };
 
-class MarketAgentDialogWiring : public ::testing::Test {
+class MarketAgentDialogWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
+  const char* AgentFileName() const override { return "markt.suchparameter"; }
+  void BeforeWindow() override {
     // What start-up fills: the make lists the Autoanzeigen dialogs show.
     theAutoscoutLookup.LoadFromResource();
     FillAutoanzeigenMakeLists(TheAutoanzeigenMakeLists(), theAutoscoutLookup.CarMakes());
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
-    file_ = (data_.path() / "markt.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
   }
   // Names the agent in the next agent dialog and confirms it; the dialog's
   // class name is kept.
@@ -90,11 +79,6 @@ class MarketAgentDialogWiring : public ::testing::Test {
     });
   }
 
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace

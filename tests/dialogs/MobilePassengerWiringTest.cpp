@@ -7,6 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MainWindowDialogFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -38,24 +40,9 @@ std::string ReadBytes(const std::string& path) {
   return s.str();
 }
 
-class MobilePassengerWiring : public ::testing::Test {
+class MobilePassengerWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
-    file_ = (data_.path() / "mobile.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
-  }
+  const char* AgentFileName() const override { return "mobile.suchparameter"; }
   // Names the agent in the next dialog of that class and confirms it.
   template <class Dialog>
   void ConfirmNext(const std::string& name, bool* wasEditing = nullptr, const char* price = nullptr) {
@@ -86,11 +73,6 @@ class MobilePassengerWiring : public ::testing::Test {
     EXPECT_EQ(dlg_->m_Agents[before + 1]->ID, "000");
   }
 
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace

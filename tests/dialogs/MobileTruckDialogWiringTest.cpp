@@ -6,6 +6,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MainWindowDialogFixture.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -52,24 +54,9 @@ constexpr CommandCase kCommands[] = {
     {40041, "dlg_mobileOver7500", "Mobile (LKW über 7,5t)"},
 };
 
-class MobileTruckDialogWiring : public ::testing::Test {
+class MobileTruckDialogWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
-    file_ = (data_.path() / "nutzfahrzeuge.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
-  }
+  const char* AgentFileName() const override { return "nutzfahrzeuge.suchparameter"; }
   // Names the agent in the next agent dialog, notes its class and confirms it.
   void ConfirmNextDialog(const std::string& name, std::string* dialogClass, bool* editing = nullptr) {
     WhenShown<AgentDialog>([name, dialogClass, editing](AgentDialog* d) {
@@ -80,11 +67,6 @@ class MobileTruckDialogWiring : public ::testing::Test {
     });
   }
 
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "MainWindowDialogFixture.h"
+
 #include <functional>
 
 #include "../ui/UiTestHelpers.h"
@@ -33,25 +35,12 @@
 
 namespace {
 
-class TruckscoutDialogWiring : public ::testing::Test {
+class TruckscoutDialogWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
+  const char* AgentFileName() const override { return "truckscout.suchparameter"; }
+  void AfterWindow() override {
     // What the start-up's lookup stage fills.
     ArrayFueller_TR_LKW().FillMakes(&dlg_->m_TruckscoutLkwMarken);
-    file_ = (data_.path() / "truckscout.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
   }
   // Fills the next dialog of type D with the texts and confirms it.
   template <class D>
@@ -62,11 +51,6 @@ class TruckscoutDialogWiring : public ::testing::Test {
     });
   }
 
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace
