@@ -102,7 +102,7 @@ DialResult PhoneDialer::CallViaSkype(const std::string& dialString) {
   }
   // The number waits in the bridge's queue until the client attaches.
   TheLogger().Log("Anrufen Skype fehlgeschlagen");
-  return {false, {}};
+  return {false, "Skype ist nicht verbunden. Die Nummer " + dialString + " wird gewählt, sobald Skype bereit ist."};
 }
 
 std::vector<std::string> PhoneDialer::TelephoneArguments(const std::string& dialString) {

@@ -132,4 +132,49 @@ TEST(PhoneDialer, NothingToDialStartsNothingAndAFailedStartIsReported) {
   EXPECT_EQ(launcher.Calls().size(), 1u);
 }
 
+class FakeSkype : public SkypeCaller {
+ public:
+  bool UsesUri() const override { return uri; }
+  bool CallViaUri(const std::string& n) override {
+    calls.push_back("uri " + n);
+    return true;
+  }
+  bool Call(const std::string& n) override {
+    calls.push_back("call " + n);
+    return sentAtOnce;
+  }
+  bool uri = false;
+  bool sentAtOnce = true;
+  std::vector<std::string> calls;
+};
+
+TEST(PhoneDialer, SkypeTakesTheBridgesWay) {
+  struct Case {
+    bool uri;
+    bool sentAtOnce;
+    const char* call;
+    bool placed;
+    bool told;
+  };
+  const Case cases[] = {
+      {true, false, "uri 0301", true, false},
+      {false, true, "call 0301", true, false},
+      {false, false, "call 0301", false, true},  // waits in the queue: the dealer is told
+  };
+  for (const Case& c : cases) {
+    ApplicationConfig config;
+    config.Skype = true;
+    RecordingLauncher launcher;
+    ScopedLauncher scoped(&launcher);
+    FakeSkype skype;
+    skype.uri = c.uri;
+    skype.sentAtOnce = c.sentAtOnce;
+    const DialResult result = PhoneDialer(config, &skype).Dial("030/1");
+    EXPECT_EQ(skype.calls, std::vector<std::string>{c.call});
+    EXPECT_EQ(result.placed, c.placed);
+    EXPECT_EQ(!result.error.empty(), c.told);
+    EXPECT_TRUE(launcher.Calls().empty());  // the bridge starts what it needs
+  }
+}
+
 }  // namespace

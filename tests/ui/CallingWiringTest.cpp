@@ -2,6 +2,8 @@
 // telephony it installs at start-up, driven from the hit list's context menu
 // and the second start-up stage, with a launcher that records the programs.
 #include <QAction>
+#include <QApplication>
+#include <QTest>
 #include <QItemSelectionModel>
 #include <QMenu>
 #include <QTreeView>
@@ -14,10 +16,14 @@
 #include "app/HitListModel.h"
 #include "app/MainMenuModel.h"
 #include "app/MainTimers.h"
+#include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/CarContainerList.h"
 #include "core/UserMessage.h"
 #include "platform/Launcher.h"
+#include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+#include "platform/HttpRedirect.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -36,6 +42,11 @@ class CallingWiring : public SettingsDialogTest {
   }
   void TearDown() override {
     SetUserMessageHandler({});
+    // A missing settings file keeps what is in memory: leave the defaults.
+    theConfig.amtskennziffer.clear();
+    theConfig.Phoner = false;
+    theConfig.Skype = false;
+    theConfig.PathToPhoner.clear();
     std::vector<const CarContainer*> ours;
     for (const auto& h : made) ours.push_back(h.get());
     theHitContainer.RemoveSelection(ours);
@@ -99,6 +110,71 @@ TEST_F(CallingWiring, AFailedStartIsToldToTheDealer) {
   dlg.OnCommand(ID_HITLIST_CALLSELLER);
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find("0301"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CallingWiring, StartupWithPhonerOnStartsTheSoftphone) {
+  TempDir dir;
+  const std::string phoner = dir.str() + "/Phoner";
+  WriteFileBytes(ToFsPath(phoner), "#!/bin/sh\n");
+  theConfig.Phoner = true;
+  theConfig.Skype = true;  // the softphone wins at start-up
+  theConfig.PathToPhoner = phoner;
+  ASSERT_TRUE(theConfig.Save());
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  dlg.OnTimer(main_timers::kAfterInit);
+  ASSERT_TRUE(dlg.StartupComplete());
+  EXPECT_TRUE(Contains(launcher.Calls(), Argv{phoner}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CallingWiring, AMissingNumberIsReadFromTheOfferPageOnAWorker) {
+  TestHttpServer server;
+  server.On("/angebote/golf-1",
+            TestHttpResponse::Text("<h2>Kontakt</SPAN><A HREF=\"TEL:+49 30 1234\">", "text/html"));
+  ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
+  TamaroDlg dlg;
+  dlg.SetVehicleOpener([](const CarContainerPtr&) {});
+  dlg.OnInitDialog();
+  CarContainerPtr hit = Hit("AutoScout24", "");
+  hit->detailurl = "https://www.autoscout24.de/angebote/golf-1";
+  dlg.HitModel()->InsertHit(hit);
+  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  dlg.OnCommand(ID_HITLIST_CALLSELLER);
+  const Argv tel{"xdg-open", "tel:0049301234"};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Contains(launcher.Calls(), tel); }, 10000))
+      << (launcher.Calls().empty() ? std::string("none") : launcher.Calls().back().back()) << " "
+      << (messages.empty() ? std::string() : messages.front());
+  EXPECT_EQ(server.Requests().size(), 1u);
+  // The wait cursor is gone once the number is back.
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 2000));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+TEST_F(CallingWiring, NoNumberFoundIsToldWithTheProductName) {
+  TestHttpServer server;
+  server.On("/angebote/golf-2", TestHttpResponse::Text("<p>keine Nummer</p>", "text/html"));
+  ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
+  TamaroDlg dlg;
+  dlg.SetVehicleOpener([](const CarContainerPtr&) {});
+  dlg.OnInitDialog();
+  CarContainerPtr hit = Hit("AutoScout24", " ");
+  hit->detailurl = "https://www.autoscout24.de/angebote/golf-2";
+  dlg.HitModel()->InsertHit(hit);
+  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  dlg.OnCommand(ID_HITLIST_CALLSELLER);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return !messages.empty(); }, 10000));
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], "Kolibra Tamaro: Es konnte keine Telefonnummer ermittelt werden.");
 }
 
 }  // namespace
