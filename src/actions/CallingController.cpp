@@ -3,18 +3,7 @@
 #include <utility>
 
 #include "config/ApplicationConfig.h"
-#include "core/TextHelpers.h"
-
-namespace {
-
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(" \t\r\n\f\v");
-  if (first == std::string::npos) return {};
-  const auto last = text.find_last_not_of(" \t\r\n\f\v");
-  return text.substr(first, last - first + 1);
-}
-
-}  // namespace
+#include "core/RecordConvert.h"
 
 SellerCallingController::SellerCallingController(const ApplicationConfig& config, PhoneNumberSource* reloader,
                                                  CallingHooks hooks, SkypeCaller* skype)
@@ -36,9 +25,9 @@ void SellerCallingController::DialAndReport(const std::string& number) {
 
 void SellerCallingController::CallSeller(const CarContainer& hit) {
   const std::string market = hit.Boerse;
-  const std::string phone1 = Trimmed(hit.Telefon);
-  const std::string phone2 = Trimmed(hit.phone2);
-  const std::string phone3 = Trimmed(hit.phone3);
+  const std::string phone1 = record_convert::Trim(hit.Telefon);
+  const std::string phone2 = record_convert::Trim(hit.phone2);
+  const std::string phone3 = record_convert::Trim(hit.phone3);
   if (!phone2.empty() && config_.choosePhoneNumber) {
     if (hooks_.chooseNumber)
       hooks_.chooseNumber(phone1, phone2, phone3, [this](const std::string& n) { DialAndReport(n); });
@@ -53,7 +42,7 @@ void SellerCallingController::CallSeller(const CarContainer& hit) {
   auto copy = std::make_shared<CarContainer>(hit);
   std::function<std::string()> work = [this, copy] { return TryReloadPhonenumber(*copy); };
   std::function<void(const std::string&)> done = [this](const std::string& number) {
-    const std::string n = Trimmed(number);
+    const std::string n = record_convert::Trim(number);
     if (!n.empty()) DialAndReport(n);
     else if (hooks_.showMessage) hooks_.showMessage(kNoNumberMessage, kNoNumberExtraHeight);
   };

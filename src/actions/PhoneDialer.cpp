@@ -5,6 +5,7 @@
 
 #include "config/ApplicationConfig.h"
 #include "core/Logger.h"
+#include "core/TextHelpers.h"
 #include "platform/Launcher.h"
 
 namespace {
@@ -51,9 +52,7 @@ std::string PhoneDialer::NormalizeNumber(const std::string& text, bool keepCount
       trunk += plus[i++];
     }
   }
-  std::string digits;
-  for (char c : trunk)
-    if (IsDigit(c)) digits += c;
+  std::string digits = KeepDigits(trunk);
   for (std::string_view prefix : kCountryTrunkPrefixes) {
     if (digits.starts_with(prefix)) {
       digits.erase(prefix.size() - 1, 1);

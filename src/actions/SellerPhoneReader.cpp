@@ -6,6 +6,7 @@
 #include "core/Codec.h"
 #include "core/Logger.h"
 #include "core/ProxySettings.h"
+#include "core/RecordConvert.h"
 #include "core/WebGrab.h"
 #include "platform/Cp1252.h"
 #include "platform/XmlDocument.h"
@@ -78,15 +79,6 @@ std::string CutAfter(std::string_view text, std::string_view marker, std::string
 std::string Cleaned(std::string text, unsigned clean) {
   if (clean & kDecode) text = DecodeHtmlEntities(std::move(text), false);
   if (clean & kKeep) text = SellerPhoneReader::KeepPhoneCharacters(text);
-  return text;
-}
-
-std::string ReplaceAll(std::string text, std::string_view from, std::string_view to) {
-  std::size_t pos = 0;
-  while ((pos = text.find(from, pos)) != std::string::npos) {
-    text.replace(pos, from.size(), to);
-    pos += to.size();
-  }
   return text;
 }
 
@@ -172,8 +164,9 @@ std::string SellerPhoneReader::ParseWithMarkerReader(int reader, std::string_vie
     case Cut::TelefonCell: {
       const std::size_t at = page.find(r.scope);
       if (at == std::string_view::npos) return Cleaned({}, r.clean);
-      const std::string cell = CutAfter(page.substr(at + std::string_view(r.scope).size()), r.marker, r.end);
-      return Cleaned(ReplaceAll(cell, "&nbsp;|&nbsp;", " oder "), r.clean);
+      std::string cell = CutAfter(page.substr(at + std::string_view(r.scope).size()), r.marker, r.end);
+      record_convert::ReplaceAll(cell, "&nbsp;|&nbsp;", " oder ");
+      return Cleaned(std::move(cell), r.clean);
     }
     case Cut::ProviderPhones: {
       const std::string_view scoped = Scope(page, r.scope);
