@@ -178,3 +178,46 @@ TEST_F(CallingWiring, NoNumberFoundIsToldWithTheProductName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CallingWiring, WithSkypeOnAClientOnThePathIsCalledByAddress) {
+  struct Case {
+    std::vector<std::string> onPath;
+    Argv expected;  // the last program started
+    bool told;
+  };
+  const Case cases[] = {
+      {{"skypeforlinux"}, {"xdg-open", "skype:030123?call"}, false},
+      {{"skype"}, {"xdg-open", "skype:030123?call"}, false},
+      // No client: the number waits for a client that never attaches; the dealer is told.
+      {{}, {}, true},
+  };
+  for (const Case& c : cases) {
+    messages.clear();
+    RecordingLauncher local;
+    local.available = c.onPath;
+    ScopedLauncher installed(&local);
+    theConfig.Skype = true;
+    ASSERT_TRUE(theConfig.Save());
+    TamaroDlg dlg;
+    dlg.SetVehicleOpener([](const CarContainerPtr&) {});
+    dlg.OnInitDialog();
+    dlg.OnTimer(main_timers::kAfterInit);
+    ASSERT_TRUE(dlg.StartupComplete());
+    dlg.HitModel()->InsertHit(Hit("Mobile (PKW)", "030 123"));
+    dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    dlg.OnCommand(ID_HITLIST_CALLSELLER);
+    const std::vector<Argv> calls = local.Calls();
+    if (c.expected.empty()) {
+      for (const Argv& argv : calls) EXPECT_NE(argv.front(), "xdg-open");
+    } else {
+      ASSERT_FALSE(calls.empty());
+      EXPECT_EQ(calls.back(), c.expected);
+    }
+    EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
+  }
+}
+
+}  // namespace
