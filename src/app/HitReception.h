@@ -30,6 +30,7 @@
 #include <mutex>
 #include <string>
 
+#include "actions/CallingController.h"
 #include "actions/HitMailServices.h"
 #include "core/CarContainerList.h"
 #include "core/Suchparameter.h"
@@ -39,12 +40,6 @@ class AgentenManager;
 class ApplicationConfig;
 class CItemComponent;
 
-// Calls a hit's seller (telephony, softphone or Skype).
-class CallingController {
- public:
-  virtual ~CallingController() = default;
-  virtual void CallSeller(const CarContainer& hit) = 0;
-};
 
 // The window's side of the filing (TamaroDlg; tests record the calls).
 class HitReceptionHost {

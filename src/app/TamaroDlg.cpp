@@ -639,6 +639,7 @@ void TamaroDlg::OnInitDialog() {
   theConfig.Init();
   theConfig.BackupInBackground();
   InstallMailAndExports();
+  InstallTelephony();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update

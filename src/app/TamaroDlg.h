@@ -503,6 +503,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   using VehicleOpener = std::function<void(const CarContainerPtr& hit)>;
   void SetVehicleOpener(VehicleOpener opener);
 
+  // ---- Calling the seller and the telephony (TamaroDlgCalling.cpp) ----
+  // Start-up: installs the calling controller and the telephony service
+  // unless others were installed before.
+  void InstallTelephony();
+
   // ---- Hit mail, mail settings and exports (TamaroDlgMail.cpp) ----
   // Start-up: installs the mail queue, the automatic CSV export and the
   // exporter, attaches "E-Mail Versand konfigurieren..." and hands the
@@ -617,6 +622,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   CallingController* caller_ = nullptr;
   struct MailAndExports;
   std::shared_ptr<MailAndExports> mailAndExports_;
+  struct TelephonyParts;
+  std::shared_ptr<TelephonyParts> telephonyParts_;
   AgentFileChooser exportFileChooser_;
   unsigned char hitSortSwitch_ = 0;
   unsigned char agentSortSwitch_ = 0;
