@@ -3,12 +3,14 @@
 #include <QDialog>
 
 #include "dialogs/common/AgentDialogRegistration.h"
+#include "dialogs/truckscout/dlg_truckscout_anhaenger.h"
 #include "dialogs/truckscout/dlg_truckscout_auflieger.h"
 #include "dialogs/truckscout/dlg_truckscout_bau.h"
 #include "dialogs/truckscout/dlg_truckscout_busse.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
 
 void RegisterTruckscoutDialogs(AgentDialogFactory& factory, AgentDialogHost& host, QWidget* parent) {
+  RegisterAgentDialog<dlg_truckscout_anhaenger>(factory, host, parent, {dlg_truckscout_anhaenger::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_auflieger>(factory, host, parent, {dlg_truckscout_auflieger::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_bau>(factory, host, parent, {dlg_truckscout_bau::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_busse>(factory, host, parent, {dlg_truckscout_busse::kMarketKey});
