@@ -8,6 +8,7 @@
 #include "dialogs/truckscout/dlg_truckscout_bau.h"
 #include "dialogs/truckscout/dlg_truckscout_busse.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
+#include "dialogs/truckscout/dlg_truckscout_szm.h"
 
 void RegisterTruckscoutDialogs(AgentDialogFactory& factory, AgentDialogHost& host, QWidget* parent) {
   RegisterAgentDialog<dlg_truckscout_anhaenger>(factory, host, parent, {dlg_truckscout_anhaenger::kMarketKey});
@@ -15,4 +16,6 @@ void RegisterTruckscoutDialogs(AgentDialogFactory& factory, AgentDialogHost& hos
   RegisterAgentDialog<dlg_truckscout_bau>(factory, host, parent, {dlg_truckscout_bau::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_busse>(factory, host, parent, {dlg_truckscout_busse::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_lkw>(factory, host, parent, {dlg_truckscout_lkw::kMarketKey});
+  RegisterAgentDialog<dlg_truckscout_szm>(factory, host, parent, {dlg_truckscout_szm::kMarketKey});
+  RegisterAgentDialog<dlg_truckscout_transporter>(factory, host, parent, {dlg_truckscout_transporter::kMarketKey});
 }
