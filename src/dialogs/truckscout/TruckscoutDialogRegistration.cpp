@@ -9,6 +9,7 @@
 #include "dialogs/truckscout/dlg_truckscout_busse.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
 #include "dialogs/truckscout/dlg_truckscout_szm.h"
+#include "dialogs/truckscout/dlg_truckscout_wohn.h"
 
 void RegisterTruckscoutDialogs(AgentDialogFactory& factory, AgentDialogHost& host, QWidget* parent) {
   RegisterAgentDialog<dlg_truckscout_anhaenger>(factory, host, parent, {dlg_truckscout_anhaenger::kMarketKey});
@@ -18,4 +19,5 @@ void RegisterTruckscoutDialogs(AgentDialogFactory& factory, AgentDialogHost& hos
   RegisterAgentDialog<dlg_truckscout_lkw>(factory, host, parent, {dlg_truckscout_lkw::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_szm>(factory, host, parent, {dlg_truckscout_szm::kMarketKey});
   RegisterAgentDialog<dlg_truckscout_transporter>(factory, host, parent, {dlg_truckscout_transporter::kMarketKey});
+  RegisterAgentDialog<dlg_truckscout_wohn>(factory, host, parent, {dlg_truckscout_wohn::kMarketKey});
 }
