@@ -14,6 +14,7 @@
 #include "core/DataFolders.h"
 #include "core/HitText.h"
 #include "core/MarketHosts.h"
+#include "dialogs/truckscout/dlg_truckscout_anhaenger.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
 #include "platform/Clock.h"
 #include "platform/HttpRedirect.h"
@@ -98,5 +99,37 @@ TEST_F(TruckscoutDialogSearch, AnAgentFromTheTruckDialogSendsItsHitsToTheOwnerWi
   }
   EXPECT_EQ(ids, (std::vector<std::string>{"4711->45.000", "4712->45.000"}));
   EXPECT_EQ(markets, (std::vector<std::string>{"AutoScout24 (LKW)", "AutoScout24 (LKW)"}));
+  EXPECT_EQ(ReadHitValue(receiver.Hits().at(0), "agentid"), host.started[0]);
+}
+
+TEST_F(TruckscoutDialogSearch, AnAgentFromTheTrailerDialogSendsItsHitsToTheOwnerWindow) {
+  std::atomic<int> requests{0};
+  srv.OnRequest([&](const RecordedRequest&) {
+    if (++requests > 1 && agent) agent->command.store(AgentCommand::Break);
+    return TestHttpResponse::Text(
+        requests == 1 ? TruckAnswer({TruckListing({}), TruckListing(With<TruckListingFields>(&TruckListingFields::id, "4712"))})
+                      : TruckAnswer({}),
+        "text/html");
+  });
+  dlg_truckscout_anhaenger dialog(host, nullptr);
+  TruckscoutDialogTest::PutText(&dialog, 1121, "Tieflader");
+  TruckscoutDialogTest::PutText(&dialog, 1026, "Tieflader");
+  TruckscoutDialogTest::PutText(&dialog, 1076, "1");
+  dialog.OnOK();
+  ASSERT_EQ(host.started.size(), 1u);
+  WaitForEnd();
+
+  const std::vector<RecordedRequest> seen = srv.Requests();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].target,
+            "/main/search/ajax-filtered-search?is-ci=0&main-category-ids[]=7&sub-category-ids[]=241"
+            "&sub-sub-category-ids[]=1790&eproperties[trailer%20coupling][value]=1");  // the blank sent encoded
+  std::vector<std::string> ids, markets;
+  for (const std::string& hit : receiver.Hits()) {
+    ids.push_back(ReadHitValue(hit, "autoid"));
+    markets.push_back(ReadHitValue(hit, "autoboerse"));
+  }
+  EXPECT_EQ(ids, (std::vector<std::string>{"4711->45.000", "4712->45.000"}));
+  EXPECT_EQ(markets, (std::vector<std::string>{"AutoScout24 (Anhänger)", "AutoScout24 (Anhänger)"}));
   EXPECT_EQ(ReadHitValue(receiver.Hits().at(0), "agentid"), host.started[0]);
 }
