@@ -157,6 +157,7 @@ const CriterionLabel kCriterionLabels[] = {
     {kKmFrom, kKmLabel}, {kKmTo, kKmLabel}, {kFuel, kFuelLabel}, {kGearbox, kGearboxLabel},
     {kSeller, kSellerLabel}, {kEmission, kEmissionLabel}, {kWeightFrom, kWeightLabel},
     {kWeightTo, kWeightLabel}, {kBeds, kBedsLabel}, {kSeats, kSeatsLabel}, {D::kRadius, kRadiusLabel},
+    {kModelEdit, kModelLabel}, {D::kCountry, kCountryLabel}, {D::kPostCode, kPostCodeLabel},
 };
 
 const AgentDialogSpec kSpec{
