@@ -69,7 +69,7 @@ constexpr int kWidth = 110;
 constexpr Place Cell(int column, int row) { return At(kCol[column], 17 + 24 * row, kWidth); }
 constexpr Place LabelCell(int column, int row) { return At(kCol[column], 7 + 24 * row, kWidth); }
 constexpr Place kEquipment = At(355, 55, kWidth);
-constexpr Place kNotices = At(125, 234, kWidth);
+constexpr Place kNotices = At(125, 234, 160);
 constexpr Place Box(int n) { return GridPlace(kEquipment, 0, 10, 9, n); }
 
 // An editable list of a text field and its exact number.
@@ -142,7 +142,7 @@ const LabelBinding kLabels[] = {
     {kGearboxLabel, "Getriebeart", LabelCell(1, 6)},
     {kSellerLabel, "Anbieter", LabelCell(2, 6)},
     {kEmissionLabel, "Schadstoffklasse", LabelCell(3, 6)},
-    {kWeightLabel, "zul. gesamt Gewicht (von/bis)", LabelCell(0, 7)},
+    {kWeightLabel, "zul. gesamt Gewicht (von/bis)", At(kCol[0], 7 + 24 * 7, 225)},
     {kAdAgeLabel, "Alter der Anzeige", LabelCell(2, 7)},
     {kCountryLabel, "Land", LabelCell(3, 7)},
     {kBedsLabel, "Anzahl der Schlafplätze", LabelCell(0, 8)},
