@@ -123,17 +123,4 @@ TEST_F(TrailerDialog, TheSellerAndCountryListsOpenSortedOnTheirDefaults) {
   EXPECT_EQ(Shown(d.get(), 1173), "Deutschland");
 }
 
-TEST_F(TrailerDialog, Screenshot) {
-  suchparameter agent;
-  agent.ID = "AAAAAAAAAA";
-  agent.Agentname = "Screenshot";
-  agent.PLZ = "80331";
-  agent.PLZUmkreis = "50";
-  agent.ABS = 1;
-  const auto d = Open<dlg_truckscout_anhaenger>(&agent);
-  d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-  const QImage shot = d->grab().toImage();
-  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_truckscout_anhaenger.png"))));
-  EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
-}
+TEST_F(TrailerDialog, Screenshot) { Screenshot<dlg_truckscout_anhaenger>("dlg_truckscout_anhaenger.png"); }

@@ -216,21 +216,6 @@ TEST_F(TractorVanDialogs, YearListRunsFromTheHostsYearToTheFourOlderYears) {
 }
 
 TEST_F(TractorVanDialogs, Screenshots) {
-  for (bool van : {false, true}) {
-    suchparameter agent;
-    agent.ID = "AAAAAAAAAA";
-    agent.Agentname = "Screenshot";
-    agent.PLZ = "80331";
-    agent.PLZUmkreis = "50";
-    agent.ABS = 1;
-    std::unique_ptr<TruckscoutAgentDialog> d;
-    if (van) d = Open<dlg_truckscout_transporter>(&agent);
-    else d = Open<dlg_truckscout_szm>(&agent);
-    d->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-    const QImage shot = d->grab().toImage();
-    EXPECT_TRUE(shot.save(ScreenshotPath(van ? QStringLiteral("dlg_truckscout_transporter.png")
-                                             : QStringLiteral("dlg_truckscout_szm.png"))));
-    EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
-  }
+  Screenshot<dlg_truckscout_szm>("dlg_truckscout_szm.png");
+  Screenshot<dlg_truckscout_transporter>("dlg_truckscout_transporter.png");
 }

@@ -154,17 +154,4 @@ TEST_F(CaravanDialog, SortedListsShowTheirOrder) {
   }
 }
 
-TEST_F(CaravanDialog, Screenshot) {
-  suchparameter agent;
-  agent.ID = "AAAAAAAAAA";
-  agent.Agentname = "Screenshot";
-  agent.PLZ = "80331";
-  agent.PLZUmkreis = "50";
-  agent.ABS = 1;
-  const auto d = Open<dlg_truckscout_wohn>(&agent);
-  d->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
-  const QImage shot = d->grab().toImage();
-  EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_truckscout_wohn.png"))));
-  EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
-}
+TEST_F(CaravanDialog, Screenshot) { Screenshot<dlg_truckscout_wohn>("dlg_truckscout_wohn.png"); }
