@@ -12,6 +12,7 @@
 
 #include "../ui/UiTestHelpers.h"
 #include "TruckscoutDialogFixture.h"
+#include "TruckscoutWiringFixture.h"
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentenManager.h"
@@ -33,43 +34,7 @@
 
 namespace {
 
-class TruckscoutMoreDialogsWiring : public ::testing::Test {
- protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
-    // What the start-up's lookup stage fills.
-    ArrayFueller_TR_ANH().FillMakes(&dlg_->m_TruckscoutAnhaengerMarken);
-    ArrayFueller_TR_SZM().FillMakes(&dlg_->m_TruckscoutSzmMarken);
-    ArrayFueller_TR_TRANS().FillMakes(&dlg_->m_TruckscoutTransporterMarken);
-    ArrayFueller_TR_WOHN().FillMakes(&dlg_->m_TruckscoutWohnMarken);
-    file_ = (data_.path() / "truckscout_more.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
-  void TearDown() override {
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
-  }
-  template <class D>
-  void ConfirmNext(std::vector<ControlText> typed) {
-    WhenShown<D>([typed](D* d) {
-      for (const ControlText& t : typed) TruckscoutDialogTest::PutText(d, t.id, t.text);
-      QTest::mouseClick(FindControl<QWidget>(d, IDOK), Qt::LeftButton);
-    });
-  }
-
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::vector<std::string> started_;
-  std::string file_;
-  bool savedColours_ = false;
-};
+using TruckscoutMoreDialogsWiring = TruckscoutWiringFixture;
 
 }  // namespace
 
