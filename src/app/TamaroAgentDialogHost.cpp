@@ -34,6 +34,9 @@ const MakeList& TamaroAgentDialogHost::TruckscoutMakes(const std::string& market
       {"AutoScout24 (Auflieger)", &dlg_.m_TruckscoutAufliegerMarken},
       {"AutoScout24 (Baumaschinen)", &dlg_.m_TruckscoutBauMarken},
       {"AutoScout24 (Busse)", &dlg_.m_TruckscoutBusMarken},
+      {"AutoScout24 (SZM)", &dlg_.m_TruckscoutSzmMarken},
+      {"AutoScout24 (Transporter)", &dlg_.m_TruckscoutTransporterMarken},
+      {"AutoScout24 (Wohn)", &dlg_.m_TruckscoutWohnMarken},
   };
   for (const auto& [key, list] : lists)
     if (marketKey == key) return *list;

@@ -52,6 +52,9 @@ class RecordingAgentDialogHost : public AgentDialogHost {
       ArrayFueller_TR_AUF().FillMakes(&l["AutoScout24 (Auflieger)"]);
       ArrayFueller_TR_BAU().FillMakes(&l["AutoScout24 (Baumaschinen)"]);
       ArrayFueller_TR_BUS().FillMakes(&l["AutoScout24 (Busse)"]);
+      ArrayFueller_TR_SZM().FillMakes(&l["AutoScout24 (SZM)"]);
+      ArrayFueller_TR_TRANS().FillMakes(&l["AutoScout24 (Transporter)"]);
+      ArrayFueller_TR_WOHN().FillMakes(&l["AutoScout24 (Wohn)"]);
       return l;
     }();
     auto it = lists.find(marketKey);

@@ -6,12 +6,14 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <span>
 #include <string>
 
+#include "../ui/UiTestHelpers.h"
 #include "RecordingAgentDialogHost.h"
 #include "dialogs/common/FieldBinding.h"
 #include "app/ProgramSearchUrls.h"
@@ -99,6 +101,23 @@ class TruckscoutDialogTest : public EveryMarketAgentFile {
   }
  protected:
   const suchparameter& Last() const { return *host.agents.back(); }
+  // Writes the screenshot of the dialog showing a small edited agent into
+  // the build folder; the dialog is grey at its left edge.
+  template <class Dialog>
+  void Screenshot(const char* file) {
+    suchparameter agent;
+    agent.ID = "AAAAAAAAAA";
+    agent.Agentname = "Screenshot";
+    agent.PLZ = "80331";
+    agent.PLZUmkreis = "50";
+    agent.ABS = 1;
+    const auto d = Open<Dialog>(&agent);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    const QImage shot = d->grab().toImage();
+    EXPECT_TRUE(shot.save(ScreenshotPath(QString::fromLatin1(file))));
+    EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB)) << file;
+  }
   // The record the dialog's OK filed.
   const suchparameter* Filed(const std::string& id) const {
     for (const auto& a : host.agents)

@@ -14,6 +14,7 @@
 #include "core/DataFolders.h"
 #include "core/HitText.h"
 #include "core/MarketHosts.h"
+#include "dialogs/truckscout/dlg_truckscout_anhaenger.h"
 #include "dialogs/truckscout/dlg_truckscout_lkw.h"
 #include "platform/Clock.h"
 #include "platform/HttpRedirect.h"
@@ -46,6 +47,26 @@ class TruckscoutDialogSearch : public ::testing::Test {
     threads.StopAll(10s);
     ResetHttpRedirects();
   }
+  // One page of two listings, then the agent is told to stop.
+  void ServeTwoListingsThenStop() {
+    srv.OnRequest([this](const RecordedRequest&) {
+      if (++requests > 1 && agent) agent->command.store(AgentCommand::Break);
+      return TestHttpResponse::Text(
+          requests == 1 ? TruckAnswer({TruckListing({}), TruckListing(With<TruckListingFields>(&TruckListingFields::id, "4712"))})
+                        : TruckAnswer({}),
+          "text/html");
+    });
+  }
+  // The listing id and the market of every hit the owner window got.
+  std::pair<std::vector<std::string>, std::vector<std::string>> HitIdsAndMarkets() {
+    std::vector<std::string> ids, markets;
+    for (const std::string& hit : receiver.Hits()) {
+      ids.push_back(ReadHitValue(hit, "autoid"));
+      markets.push_back(ReadHitValue(hit, "autoboerse"));
+    }
+    return {ids, markets};
+  }
+
   void WaitForEnd() {
     const auto until = std::chrono::steady_clock::now() + 60s;
     while (threads.LivingCount() > 0 && std::chrono::steady_clock::now() < until) std::this_thread::sleep_for(1ms);
@@ -53,6 +74,7 @@ class TruckscoutDialogSearch : public ::testing::Test {
     threads.Reap();
   }
 
+  std::atomic<int> requests{0};
   ScopedDataDir data;
   TestHttpServer srv;
   ScopedEnv redirect{"TAMARO_REDIRECT", "https://" + MarketHosts().truckscout + "=" + srv.Origin()};
@@ -69,15 +91,7 @@ class TruckscoutDialogSearch : public ::testing::Test {
 }  // namespace
 
 TEST_F(TruckscoutDialogSearch, AnAgentFromTheTruckDialogSendsItsHitsToTheOwnerWindow) {
-  std::atomic<int> requests{0};
-  srv.OnRequest([&](const RecordedRequest&) {
-    // One page of two listings, then the agent is told to stop.
-    if (++requests > 1 && agent) agent->command.store(AgentCommand::Break);
-    return TestHttpResponse::Text(
-        requests == 1 ? TruckAnswer({TruckListing({}), TruckListing(With<TruckListingFields>(&TruckListingFields::id, "4712"))})
-                      : TruckAnswer({}),
-        "text/html");
-  });
+  ServeTwoListingsThenStop();
   dlg_truckscout_lkw dialog(host, nullptr);
   TruckscoutDialogTest::PutText(&dialog, 1121, "Kipper");
   TruckscoutDialogTest::PutText(&dialog, 1026, "Kipper");
@@ -91,12 +105,29 @@ TEST_F(TruckscoutDialogSearch, AnAgentFromTheTruckDialogSendsItsHitsToTheOwnerWi
   EXPECT_EQ(seen[0].target,
             "/main/search/ajax-filtered-search?is-ci=0&sub-category-ids[]=246&main-category-ids[]=7"
             "&sub-sub-category-ids[]=1868");
-  std::vector<std::string> ids, markets;
-  for (const std::string& hit : receiver.Hits()) {
-    ids.push_back(ReadHitValue(hit, "autoid"));
-    markets.push_back(ReadHitValue(hit, "autoboerse"));
-  }
+  const auto [ids, markets] = HitIdsAndMarkets();
   EXPECT_EQ(ids, (std::vector<std::string>{"4711->45.000", "4712->45.000"}));
   EXPECT_EQ(markets, (std::vector<std::string>{"AutoScout24 (LKW)", "AutoScout24 (LKW)"}));
+  EXPECT_EQ(ReadHitValue(receiver.Hits().at(0), "agentid"), host.started[0]);
+}
+
+TEST_F(TruckscoutDialogSearch, AnAgentFromTheTrailerDialogSendsItsHitsToTheOwnerWindow) {
+  ServeTwoListingsThenStop();
+  dlg_truckscout_anhaenger dialog(host, nullptr);
+  TruckscoutDialogTest::PutText(&dialog, 1121, "Tieflader");
+  TruckscoutDialogTest::PutText(&dialog, 1026, "Tieflader");
+  TruckscoutDialogTest::PutText(&dialog, 1076, "1");
+  dialog.OnOK();
+  ASSERT_EQ(host.started.size(), 1u);
+  WaitForEnd();
+
+  const std::vector<RecordedRequest> seen = srv.Requests();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_EQ(seen[0].target,
+            "/main/search/ajax-filtered-search?is-ci=0&main-category-ids[]=7&sub-category-ids[]=241"
+            "&sub-sub-category-ids[]=1790&eproperties[trailer%20coupling][value]=1");  // the blank sent encoded
+  const auto [ids, markets] = HitIdsAndMarkets();
+  EXPECT_EQ(ids, (std::vector<std::string>{"4711->45.000", "4712->45.000"}));
+  EXPECT_EQ(markets, (std::vector<std::string>{"AutoScout24 (Anhänger)", "AutoScout24 (Anhänger)"}));
   EXPECT_EQ(ReadHitValue(receiver.Hits().at(0), "agentid"), host.started[0]);
 }

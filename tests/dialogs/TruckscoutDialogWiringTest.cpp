@@ -8,12 +8,11 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "MainWindowDialogFixture.h"
-
 #include <functional>
 
 #include "../ui/UiTestHelpers.h"
 #include "TruckscoutDialogFixture.h"
+#include "TruckscoutWiringFixture.h"
 #include "agents/AgentDialogFactory.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentenManager.h"
@@ -35,23 +34,7 @@
 
 namespace {
 
-class TruckscoutDialogWiring : public MainWindowDialogTest {
- protected:
-  const char* AgentFileName() const override { return "truckscout.suchparameter"; }
-  void AfterWindow() override {
-    // What the start-up's lookup stage fills.
-    ArrayFueller_TR_LKW().FillMakes(&dlg_->m_TruckscoutLkwMarken);
-  }
-  // Fills the next dialog of type D with the texts and confirms it.
-  template <class D>
-  void ConfirmNext(std::vector<ControlText> typed) {
-    WhenShown<D>([typed](D* d) {
-      for (const ControlText& t : typed) TruckscoutDialogTest::PutText(d, t.id, t.text);
-      QTest::mouseClick(FindControl<QWidget>(d, IDOK), Qt::LeftButton);
-    });
-  }
-
-};
+using TruckscoutDialogWiring = TruckscoutWiringFixture;
 
 }  // namespace
 

@@ -34,6 +34,9 @@ constexpr const char* kAxles[] = {"(beliebig)", "2 Achsen", "3 Achsen", "über 3
 constexpr const char* kPowers[] = {"(beliebig)", "50", "100", "150", "200", "300", "400"};
 constexpr const char* kEmissions[] = {"(beliebig)", "Euro1", "Euro2", "Euro3", "Euro4", "Euro5", "keine"};
 
+constexpr const char* kTrailerWeights[] = {"(beliebig)", "0",      "2.800",  "3.500",  "7.500",
+                                          "12.000",     "18.000", "26.000", "32.000", "39.000"};
+
 constexpr int kLastYearOfTheRun = 1990;
 constexpr const char* kOlderYears[] = {"1985", "1980", "1970", "1940"};
 
@@ -49,6 +52,7 @@ std::span<const char* const> MileageList() { return kMileages; }
 std::span<const char* const> AxleList() { return kAxles; }
 std::span<const char* const> PowerList() { return kPowers; }
 std::span<const char* const> EmissionList() { return kEmissions; }
+std::span<const char* const> TrailerWeightList() { return kTrailerWeights; }
 
 std::vector<std::string> RegistrationYears(const AgentDialogHost& host) {
   std::vector<std::string> years{"(beliebig)"};

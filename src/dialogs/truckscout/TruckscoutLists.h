@@ -23,6 +23,7 @@ std::span<const char* const> MileageList();    // "(beliebig)", "10.000" ... "40
 std::span<const char* const> AxleList();       // "(beliebig)", "2 Achsen", "3 Achsen", "über 3 Achsen"
 std::span<const char* const> PowerList();      // "(beliebig)", "50" ... "400"
 std::span<const char* const> EmissionList();   // "(beliebig)", "Euro1" ... "Euro5", "keine"
+std::span<const char* const> TrailerWeightList();  // "(beliebig)", "0", "2.800" ... "39.000" (10 entries)
 
 // "(beliebig)", the years from the host's current year down to 1990, then
 // "1985", "1980", "1970", "1940".
