@@ -1,5 +1,7 @@
 #include "actions/SellerPhoneReader.h"
 
+#include "core/DataVolumeCounter.h"
+
 #include <array>
 
 #include "config/ApplicationConfig.h"
@@ -111,7 +113,10 @@ bool SellerPhoneReader::FetchPage(const std::string& url, unsigned receiveTimeou
   if (reload) grab.SetReload(true);
   const ProxySettings proxy = theConfig.GetProxy();
   if (proxy.useProxy) grab.SetProxy(proxy);
-  return grab.GetFile(url, page, kUserAgent);
+  if (!grab.GetFile(url, page, kUserAgent)) return false;
+  // Every page read counts towards the data volume of the status line.
+  TheDataVolumeCounter().Add(page.size());
+  return true;
 }
 
 std::string SellerPhoneReader::ParseAutoscoutOfferPage(std::string_view page) {

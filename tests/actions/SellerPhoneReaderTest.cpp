@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/DataVolumeCounter.h"
+
 #include <string>
 
 #include "actions/ElementTextAssembler.h"
@@ -153,8 +155,12 @@ TEST(SellerPhoneReader, FetchesThePageWithTheBrowsersIdentity) {
   server.On("/missing", TestHttpResponse::Status(404));
   ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
   SellerPhoneReader reader;
+  const std::uint64_t before = TheDataVolumeCounter().Bytes();
   EXPECT_EQ(reader.ReadAutoscoutOfferPage("https://www.autoscout24.de/angebote/golf-1"), "+49 30 1");
   EXPECT_EQ(server.LastRequest().Header("User-Agent"), SellerPhoneReader::kUserAgent);
+  // The page's length reaches the data volume of the status line.
+  EXPECT_EQ(TheDataVolumeCounter().Bytes() - before,
+            std::string("<b>Kontakt</SPAN><A HREF=\"TEL:+49 30 1\">").size());
   EXPECT_EQ(reader.ReadAutoscoutClassifiedPage("https://www.autoscout24.de/missing"), "");
   EXPECT_EQ(reader.ReadWithMarkerReader(0, "file:///etc/passwd"), "");
 }
