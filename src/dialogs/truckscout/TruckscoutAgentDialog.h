@@ -3,7 +3,7 @@
 // top of the agent dialog kit: the family's radius check before OK (radius,
 // post code and country at the common ids) and the grey marking of the
 // criteria the category's search does not read (UnreadCriteria.h). Each
-// dialog hands it its tables: the kit's spec, the label of each criterion
+// dialog hands it its tables: its AgentDialogSpec, the label of each criterion
 // and the controls whose criteria the category's search leaves unread.
 // OK derives the search URL through the host (the category's URL builder)
 // and starts the TruckScout24 search thread. Modal, UI thread.
