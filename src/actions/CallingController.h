@@ -67,8 +67,6 @@ class SellerCallingController final : public CallingController {
   static constexpr const char* kNoNumberMessage = "Es konnte keine Telefonnummer ermittelt werden.";
   static constexpr int kNoNumberExtraHeight = 30;
 
-  void SetSkype(SkypeCaller* skype) { skype_ = skype; }
-  void SetReloader(PhoneNumberSource* reloader) { reloader_ = reloader; }
   void SetHooks(CallingHooks hooks) { hooks_ = std::move(hooks); }
 
  private:

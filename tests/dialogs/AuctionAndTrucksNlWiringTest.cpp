@@ -7,8 +7,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
+#include "MainWindowDialogFixture.h"
+
 
 #include "../ui/UiTestHelpers.h"
 #include "agents/AgentDialogFactory.h"
@@ -33,13 +33,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 // The three commands and their market keys.
 struct Command {
   int id;
@@ -48,23 +41,13 @@ struct Command {
 constexpr Command kCommands[] = {{40231, "BCA"}, {40238, "easyautosale"}, {40151, "trucks.nl"}};
 
 // The main window with its real thread start (no test starter).
-class AuctionAndTrucksNlWiring : public ::testing::Test {
+class AuctionAndTrucksNlWiring : public MainWindowDialogTest {
  protected:
-  void SetUp() override {
-    InitProductStrings();
-    ASSERT_TRUE(CreateDataFolders());
-    savedColours_ = theConfig.automaticColorAgents;
-    theConfig.automaticColorAgents = false;
-    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    dlg_ = std::make_unique<TamaroDlg>();
-    file_ = (data_.path() / "auktion.suchparameter").string();
-    dlg_->AgentFiles().SetCurrentFile(file_);
-  }
+  const char* AgentFileName() const override { return "auktion.suchparameter"; }
+  bool RecordThreads() const override { return false; }
   void TearDown() override {
     dlg_->SearchThreads().StopAll(AgentSearchThreads::kDefaultStopBound);
-    dlg_.reset();
-    SetUserMessageHandler({});
-    theConfig.automaticColorAgents = savedColours_;
+    MainWindowDialogTest::TearDown();
   }
   // Names the agent in the next agent dialog and confirms it.
   static void ConfirmNextDialog(const std::string& name, std::string* caption = nullptr) {
@@ -74,15 +57,11 @@ class AuctionAndTrucksNlWiring : public ::testing::Test {
       QTest::mouseClick(FindControl<QWidget>(d, IDOK), Qt::LeftButton);
     });
   }
-  std::string SavedFile() {
+  // The agent file once the background saves are done.
+  std::string WrittenFile() {
     dlg_->AgentFiles().WaitForSaves();
-    return ReadBytes(file_);
+    return SavedFile();
   }
-
-  ScopedDataDir data_;
-  std::unique_ptr<TamaroDlg> dlg_;
-  std::string file_;
-  bool savedColours_ = false;
 };
 
 }  // namespace
@@ -105,7 +84,7 @@ TEST_F(AuctionAndTrucksNlWiring, EachCommandOpensItsDialogAndOkListsAndSavesTheA
     EXPECT_EQ(a.Agentname, name);
     EXPECT_EQ(a.Boerse, c.key);
     EXPECT_EQ(dlg_->AgentTable().rowCount(), static_cast<int>(n));
-    const std::string saved = SavedFile();
+    const std::string saved = WrittenFile();
     EXPECT_NE(saved.find(name), std::string::npos) << c.key;
     EXPECT_NE(saved.find(a.ID), std::string::npos) << c.key;
   }
@@ -137,7 +116,7 @@ TEST_F(AuctionAndTrucksNlWiring, AnEditReplacesTheAgentAndTheFileHoldsTheNewOne)
     EXPECT_EQ(dlg_->m_Agents[1]->ID, "000");
     EXPECT_EQ(dlg_->AgentTable().rowCount(), 1);
     // The edit is saved at once, not at the program's end.
-    const std::string saved = SavedFile();
+    const std::string saved = WrittenFile();
     EXPECT_NE(saved.find("Zweiter Name"), std::string::npos) << c.key;
     EXPECT_EQ(saved.find("Erster Name"), std::string::npos) << c.key;
   }

@@ -28,6 +28,8 @@ class MainWindowDialogTest : public ::testing::Test {
   // What start-up fills before the window exists, and after it is made.
   virtual void BeforeWindow() {}
   virtual void AfterWindow() {}
+  // False: the agents' search threads really start (the test stops them).
+  virtual bool RecordThreads() const { return true; }
 
   void SetUp() override {
     InitProductStrings();
@@ -37,7 +39,8 @@ class MainWindowDialogTest : public ::testing::Test {
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
     BeforeWindow();
     dlg_ = std::make_unique<TamaroDlg>();
-    dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
+    if (RecordThreads())
+      dlg_->SetAgentThreadStarter([this](const std::shared_ptr<suchparameter>& a) { started_.push_back(a->ID); });
     AfterWindow();
     file_ = (data_.path() / AgentFileName()).string();
     dlg_->AgentFiles().SetCurrentFile(file_);
