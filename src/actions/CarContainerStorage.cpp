@@ -305,7 +305,8 @@ std::size_t CountOf(std::string_view text, std::string_view what) {
 // the damage; `complete` is then the number of vehicles whose end tag was
 // read (the vehicle cut off at the damage is left out). False when there is
 // no root element at all.
-bool ParseVehicleFile(std::string_view text, XmlDocument& doc, std::size_t& complete, std::string& error) {
+bool ParseVehicleFile(std::string_view text, const char* root, XmlDocument& doc, std::size_t& complete,
+                      std::string& error) {
   complete = static_cast<std::size_t>(-1);
   const bool whole = doc.SetDoc(text, true);
   if (!whole) {
@@ -315,6 +316,11 @@ bool ParseVehicleFile(std::string_view text, XmlDocument& doc, std::size_t& comp
   doc.ResetPos();
   if (!doc.FindElem()) {
     if (error.empty()) error = "kein Wurzelelement";
+    return false;
+  }
+  // Another program's XML file is not an empty list of ours.
+  if (doc.GetTagName() != root) {
+    error = "Wurzelelement \"" + doc.GetTagName() + "\" statt \"" + root + "\"";
     return false;
   }
   return true;
@@ -337,10 +343,10 @@ bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std
 // to `take`, in document order. False when there is no root element; `why`
 // tells of damage (the vehicles before it are handed over all the same).
 template <class Take>
-bool EachVehicle(std::string_view text, std::string& why, Take take) {
+bool EachVehicle(std::string_view text, const char* root, std::string& why, Take take) {
   XmlDocument doc;
   std::size_t complete = 0;
-  if (!ParseVehicleFile(text, doc, complete, why)) return false;
+  if (!ParseVehicleFile(text, root, doc, complete, why)) return false;
   std::size_t n = 0;
   for (XmlElement e = doc.MainElement().FirstChild(CarContainerStorage::kVehicleName); e && n < complete;
        e = e.NextSibling(CarContainerStorage::kVehicleName), ++n)
@@ -525,7 +531,7 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
                                            std::string* error) const {
   static const FieldIndex<kStoredVehicleFields.size()> index(kStoredVehicleFields);
   std::string why;
-  const bool parsed = EachVehicle(text, why, [&](const XmlElement& e) {
+  const bool parsed = EachVehicle(text, kVehiclesRootName, why, [&](const XmlElement& e) {
     auto v = std::make_shared<CarContainer>();
     v->FoundType = CarContainerFoundLoaded;
     ReadFields(e, kStoredVehicleFields, index, *v, true);
@@ -612,7 +618,7 @@ bool CarContainerStorage::ExportHits(const CarContainerArray& vehicles, const st
 bool CarContainerStorage::ReadHitsText(std::string_view text, CarContainerArray& out, std::string* error) const {
   static const FieldIndex<kArchiveFields.size()> index(kArchiveFields);
   std::string why;
-  const bool parsed = EachVehicle(text, why, [&](const XmlElement& e) {
+  const bool parsed = EachVehicle(text, kHitsRootName, why, [&](const XmlElement& e) {
     auto v = std::make_shared<CarContainer>();
     ReadFields(e, kArchiveFields, index, *v, false);
     if (!v->Autoname.empty()) out.push_back(std::move(v));

@@ -172,6 +172,7 @@ TEST_F(HitArchive, FilesThatCannotBeReadLeaveTheListAndSaySo) {
       {"missing", nullptr, "nicht gefunden"},
       {"no XML", "\x01\x02 Unsinn", "kein Trefferarchiv"},
       {"only a declaration", kDecl, "kein Trefferarchiv"},
+      {"another file's root", "<Suchparameter>\r\n</Suchparameter>\r\n", "kein Trefferarchiv"},
   };
   for (const Case& c : cases) {
     std::filesystem::remove(Path());

@@ -370,7 +370,8 @@ TEST_F(StoredVehicles, MissingAndUnreadableFiles) {
   VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching_, Path());
   EXPECT_EQ(result.state, VehicleFileResult::State::kMissing);
   EXPECT_EQ(result.counts.loaded, 0);
-  for (const std::string& bytes : {std::string(""), std::string("\x01\x02 kein XML"), std::string(kDecl)}) {
+  for (const std::string& bytes : {std::string(""), std::string("\x01\x02 kein XML"), std::string(kDecl),
+                                   std::string("<ParkedVehicles>\r\n</ParkedVehicles>\r\n")}) {
     WriteFileBytes(Path(), bytes);
     result = CarContainerStorage().LoadVehicles(out, matching_, Path());
     EXPECT_EQ(result.state, VehicleFileResult::State::kFailed) << bytes;
