@@ -350,6 +350,9 @@ TamaroDlg::~TamaroDlg() {
   ownAutoscoutReader_.reset();
   // The program-wide records forget this window.
   if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
+  // The ad-age check installed at construction goes with the window (the
+  // searches are stopped above).
+  MobileAdParser::SetCreationTimeMinFunction(nullptr);
   for (SourceReaderRecord* r : {&theBcaReaderRecord, &theEasyautosaleReaderRecord})
     if (r->ownerWindow == this) {
       r->ownerWindow = nullptr;

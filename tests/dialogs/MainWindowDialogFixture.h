@@ -47,6 +47,9 @@ class MainWindowDialogTest : public ::testing::Test {
   }
   void TearDown() override {
     dlg_.reset();
+    // A window that ended raises the program's end flag; the next test's
+    // searches must not see it.
+    TerminateFlag().store(false);
     SetUserMessageHandler({});
     theConfig.automaticColorAgents = savedColours_;
   }
