@@ -507,6 +507,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Start-up: installs the calling controller and the telephony service
   // unless others were installed before.
   void InstallTelephony();
+  // Stops the re-reading of phone numbers and joins its worker (the end and the destructor).
+  void StopTelephony();
 
   // ---- Hit mail, mail settings and exports (TamaroDlgMail.cpp) ----
   // Start-up: installs the mail queue, the automatic CSV export and the
