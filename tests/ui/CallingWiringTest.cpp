@@ -62,6 +62,17 @@ class CallingWiring : public SettingsDialogTest {
     theHitContainer.AddLimited(h);
     return h;
   }
+  // Start-up done, vehicles opened nowhere.
+  static void Start(TamaroDlg& dlg) {
+    dlg.SetVehicleOpener([](const CarContainerPtr&) {});
+    dlg.OnInitDialog();
+  }
+  // The hit in the hit list, marked.
+  static void ShowMarked(TamaroDlg& dlg, const CarContainerPtr& hit) {
+    dlg.HitModel()->InsertHit(hit);
+    dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
   static QAction* MenuAction(QMenu* menu, const char* text) {
     if (!menu) return nullptr;
     for (QAction* a : menu->actions())
@@ -231,14 +242,7 @@ namespace {
 class CallingWiringMobile : public CallingWiring {
  protected:
   void TearDown() override {
-    SetWebAccount(WebAccountKind::MobileBridge, {});
-    theConfig.WriteShared([](ApplicationConfig& c) {
-      c.session = ServiceSession();
-      c.markets = MarketServerConfig();
-      c.ClientID.clear();
-      c.ClientKey.clear();
-      c.proxy = ProxySettings();
-    });
+    ClearBridgeSettings();
     CallingWiring::TearDown();
   }
   FakeBridge bridge{kTestClientId};
@@ -251,14 +255,11 @@ TEST_F(CallingWiringMobile, AMobileHitWithoutNumbersIsReReadThroughTheBridge) {
       "<seller:seller><seller:phone country-calling-code=\"49\" area-code=\"171\" number=\"1234567\"/>"
       "</seller:seller></ad:ad>"));
   TamaroDlg dlg;
-  dlg.SetVehicleOpener([](const CarContainerPtr&) {});
-  dlg.OnInitDialog();
+  Start(dlg);
   SetBridgeSettings();  // after the start-up has read the settings file
   CarContainerPtr hit = Hit("Mobile (PKW)", "");
   hit->URLID = "4711";
-  dlg.HitModel()->InsertHit(hit);
-  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ShowMarked(dlg, hit);
   QAction* call = MenuAction(dlg.HitListMenu(), "Anbieter anrufen");
   ASSERT_NE(call, nullptr);
   call->trigger();
@@ -282,14 +283,11 @@ TEST_F(CallingWiring, TheReReadPageAddressReachesTheHitInTheList) {
   server.On("/angebote/golf-3", TestHttpResponse::Text("<A HREF=\"tel:030 555\">", "text/html"));
   ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
   TamaroDlg dlg;
-  dlg.SetVehicleOpener([](const CarContainerPtr&) {});
-  dlg.OnInitDialog();
+  Start(dlg);
   // No page address yet: the re-read makes it from the listing's id.
   CarContainerPtr hit = Hit("AutoScout24", "");
   hit->URLID = "/angebote/golf-3";
-  dlg.HitModel()->InsertHit(hit);
-  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ShowMarked(dlg, hit);
   dlg.OnCommand(ID_HITLIST_CALLSELLER);
   const Argv tel{"xdg-open", "tel:030555"};
   EXPECT_TRUE(QTest::qWaitFor([&] { return Contains(launcher.Calls(), tel); }, 10000))
@@ -303,13 +301,10 @@ TEST_F(CallingWiring, AWindowThatGoesWhileAPageStallsEndsTheReReadAndDialsNothin
   server.On("/angebote/golf-4", stalled);
   ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
   auto dlg = std::make_unique<TamaroDlg>();
-  dlg->SetVehicleOpener([](const CarContainerPtr&) {});
-  dlg->OnInitDialog();
+  Start(*dlg);
   CarContainerPtr hit = Hit("AutoScout24", "");
   hit->detailurl = "https://www.autoscout24.de/angebote/golf-4";
-  dlg->HitModel()->InsertHit(hit);
-  dlg->HitList()->selectionModel()->select(dlg->HitModel()->index(0, 0),
-                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ShowMarked(*dlg, hit);
   dlg->OnCommand(ID_HITLIST_CALLSELLER);
   ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1; }, 10000));
   EXPECT_NE(QApplication::overrideCursor(), nullptr);  // the wait cursor while the page is read
