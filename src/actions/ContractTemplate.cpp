@@ -14,8 +14,8 @@ constexpr const char* kTemplate = R"(<html>
 <p><font face="verdana" size="4"><b>Kaufvertrag</b></font></p>
 <table width="100%" cellspacing="0" cellpadding="2" border="0">
 <tr>
-<td valign="top" nowrap>
-<table cellspacing="1" cellpadding="2" border="0">
+<td valign="top" width="48%">
+<table width="100%" cellspacing="1" cellpadding="2" border="0">
 <tr><td><font face="verdana" size="3"><b><u>Verkäufer</u></b></font></td></tr>
 <tr><td bgcolor="#f0f0f0"><font face="verdana" size="2"><!--seller_fullname--></font></td></tr>
 <tr><td bgcolor="#f0f0f0"><font face="verdana" size="2"><!--seller_street--></font></td></tr>
@@ -27,9 +27,9 @@ constexpr const char* kTemplate = R"(<html>
 <tr><td bgcolor="#f0f0f0"><font face="verdana" size="2"><!--seller_birthday--></font></td></tr>
 </table>
 </td>
-<td width="99%">&nbsp;</td>
-<td valign="top" align="right" nowrap>
-<table cellspacing="1" cellpadding="2" border="0">
+<td width="4%">&nbsp;</td>
+<td valign="top" align="right" width="48%">
+<table width="100%" cellspacing="1" cellpadding="2" border="0">
 <tr><td align="right"><font face="verdana" size="3"><b><u>Käufer</u></b></font></td></tr>
 <tr><td align="right" nowrap><font face="verdana" size="2"><!--company_name--></font></td></tr>
 <tr><td align="right" nowrap><font face="verdana" size="2"><!--company_street--></font></td></tr>
@@ -48,11 +48,11 @@ constexpr const char* kTemplate = R"(<html>
 </tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">1.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">1.</font></td>
 <td><font face="verdana" size="2">Verkäufer und Käufer schließen heute den folgenden Kaufvertrag. Der Käufer kauft das unten beschriebene Fahrzeug.</font></td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">2.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">2.</font></td>
 <td>
 <table width="100%" cellspacing="1" cellpadding="2" border="0">
 <tr><td><font face="verdana" size="2">Fahrzeug / Fabrikat</font></td>
@@ -73,7 +73,7 @@ constexpr const char* kTemplate = R"(<html>
 </td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">3.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">3.</font></td>
 <td><font face="verdana" size="2">Mit dem Fahrzeug übergibt der Verkäufer die Papiere des Fahrzeugbriefes Nr.:</font>
 <table cellspacing="1" cellpadding="2" border="0"><tr><td bgcolor="#f0f0f0"><font face="verdana" size="2"><!--vehicleBriefNumber--></font></td></tr></table>
 <font face="verdana" size="2">(bei einem stillgelegten Fahrzeug auch die Bescheinigung über die Stilllegung) sowie die Kennzeichen am</font>
@@ -81,13 +81,13 @@ constexpr const char* kTemplate = R"(<html>
 </td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">4.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">4.</font></td>
 <td><font face="verdana" size="2">Das Fahrzeug ist unfallfrei, soweit im Folgenden keine Unfallschäden oder Vorschäden genannt sind:</font>
 <table width="100%" cellspacing="1" cellpadding="2" border="0"><tr><td bgcolor="#f0f0f0"><font face="verdana" size="2"><!--accident--></font></td></tr></table>
 </td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">5.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">5.</font></td>
 <td><font face="verdana" size="2">Mitverkauft wird das folgende Zubehör:</font>
 <table width="100%" cellspacing="1" cellpadding="2" border="0">
 <tr><td><font face="verdana" size="2">Stück/Menge</font></td><td><font face="verdana" size="2">Art</font></td>
@@ -102,7 +102,7 @@ constexpr const char* kTemplate = R"(<html>
 </td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">6.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">6.</font></td>
 <td>
 <table cellspacing="1" cellpadding="2" border="0">
 <tr><td><font face="verdana" size="2">Der Kaufpreis beträgt:</font></td>
@@ -113,23 +113,23 @@ constexpr const char* kTemplate = R"(<html>
 </td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">7.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">7.</font></td>
 <td><font face="verdana" size="2">Der Käufer meldet das Fahrzeug innerhalb von zehn Tagen nach der Übergabe ab oder auf sich um.</font></td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">8.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">8.</font></td>
 <td><font face="verdana" size="2">Der Verkäufer versichert, dass das Fahrzeug sein Eigentum ist und dass keine Rechte Dritter daran bestehen.</font></td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">9.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">9.</font></td>
 <td><font face="verdana" size="2">Bis zur vollständigen Zahlung des Kaufpreises bleibt das Fahrzeug Eigentum des Verkäufers.</font></td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">10.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">10.</font></td>
 <td><font face="verdana" size="2">Das Fahrzeug wird unter Ausschluss jeder Gewährleistung und ohne Garantie verkauft.</font></td></tr>
 </table>
 <table width="100%" cellspacing="0" cellpadding="3" border="0">
-<tr><td width="20" valign="top"><font face="verdana" size="2">11.</font></td>
+<tr><td width="28" valign="top"><font face="verdana" size="2">11.</font></td>
 <td><font face="verdana" size="2">Mündliche Abreden wurden nicht getroffen; Nebenabreden bedürfen der Schriftform. Nebenabreden:</font>
 <table width="100%" cellspacing="1" cellpadding="2" border="0"><tr><td bgcolor="#f0f0f0"><font face="verdana" size="2"><!--additionalAggrements--></font></td></tr></table>
 </td></tr>

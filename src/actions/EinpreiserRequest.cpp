@@ -1,5 +1,6 @@
 #include "actions/EinpreiserRequest.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -7,6 +8,10 @@
 
 #include "core/MarketHosts.h"
 #include "core/WebGrab.h"
+
+namespace {
+std::atomic<int> g_runningWorkers{0};
+}  // namespace
 
 struct EinpreiserRequest::State {
   std::mutex mu;
@@ -59,6 +64,7 @@ void EinpreiserRequest::Start(Deliver deliver) {
     state_->started = true;
     state_->deliver = std::move(deliver);
   }
+  ++g_runningWorkers;
   std::thread([state = state_, vehicle = vehicle_, settings = settings_, &lookup = lookup_] {
     const EinpreiserResult result = EinpreiserThread(vehicle, settings, lookup);
     Deliver deliver;
@@ -73,6 +79,7 @@ void EinpreiserRequest::Start(Deliver deliver) {
       state->finished = true;
     }
     state->done.notify_all();
+    --g_runningWorkers;
   }).detach();
 }
 
@@ -85,6 +92,8 @@ void EinpreiserRequest::Cancel() {
     state_->deliver = nullptr;
   }
 }
+
+int EinpreiserRequest::RunningWorkers() { return g_runningWorkers.load(); }
 
 bool EinpreiserRequest::Running() const {
   std::lock_guard<std::mutex> lock(state_->mu);

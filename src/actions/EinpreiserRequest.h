@@ -54,6 +54,9 @@ class EinpreiserRequest {
   bool Running() const;
   // Waits until the worker has finished (tests): true when it has.
   bool WaitUntilDone(std::chrono::milliseconds timeout) const;
+  // Workers of all requests that have not finished yet, also of requests
+  // whose object is gone (tests wait for none before they end).
+  static int RunningWorkers();
 
  private:
   struct State;
