@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
@@ -52,6 +53,8 @@ class MainWindowPricingContract : public SettingsDialogTest {
     theConfig.showVehicleDetailList = false;
     theConfig.fillBothVehicleLists2 = true;
     theConfig.movePricedVehiclesToParkdeck = false;
+    // The main window reads the settings file at its start.
+    ASSERT_TRUE(theConfig.Save());
     TerminateFlag().store(false);
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
   }
@@ -95,13 +98,14 @@ TEST_F(MainWindowPricingContract, PricingAMobileHitShowsTheProposalInItsCell) {
   server.On("/kolibrapricingapi/route.php",
             TestHttpResponse::Text("{\"pricingId\":\"W-12\",\"optimal\":13750}", "application/json"));
   ScopedHttpRedirects redirect(GetMarketHosts().pricingService + "=" + server.Origin());
-  theConfig.SetText(&ApplicationConfig::ClientID, "K-4711");
   TamaroDlg dlg;
   dlg.OnInitDialog();
+  theConfig.SetText(&ApplicationConfig::ClientID, "K-4711");  // not kept in the settings file
   const CarContainerPtr hit = TestVehicle("4711");
   hit->Boerse = "Mobile (PKW)";
   hit->Preis = "12.500 €";
   dlg.InsertHitRow(hit);
+  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
   ASSERT_EQ(dlg.ResultModel()->GetCount(), 1);
   auto pricingCells = [&] {
     auto* cell = dynamic_cast<CZRGrid*>(dlg.ResultModel()->RowElements(0)->GetElement(4)->FindElement("id_pricing"));
@@ -141,6 +145,7 @@ TEST_F(MainWindowPricingContract, ContractFromTheHitListReachesThePreview) {
   dlg.SetContractPreview([&](QTextDocument& document) { page = FromQString(document.toPlainText()); });
   const CarContainerPtr hit = TestVehicle("77");
   dlg.InsertHitRow(hit);
+  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
   dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
   bool prefilled = false;
