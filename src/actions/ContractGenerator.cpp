@@ -2,12 +2,12 @@
 
 #include <string_view>
 
+#include "actions/VehicleExporter.h"
 #include "platform/Cp1252.h"
 
 namespace {
 
-// Placeholders of the seller, vehicle and date values (the record's fields
-// in kContractDataFields, then the date).
+// What an empty seller or vehicle field shows: a non-breaking space.
 constexpr const char* kBlank = "&nbsp;";
 
 // A buyer line: the placeholder, the label in front of the value, and whether
@@ -35,16 +35,7 @@ constexpr BuyerLine kBuyerLines[] = {
 
 std::string EscapeHtml(std::string_view text) {
   std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      default: out += c;
-    }
-  }
+  VehicleExporter::AppendHtmlEscaped(out, text);
   return out;
 }
 
