@@ -60,10 +60,10 @@ dlg_einpreiser::dlg_einpreiser(QWidget* parent) : ColorDialog(parent) {
     const int x = l.column == 0 ? 7 : 187, y = 10 + 16 * l.row;
     auto* label = new CColorStatic(ToQString(l.text), this);
     label->setObjectName(ControlName(l.id));
-    label->setGeometry(DluX(x), DluY(y), DluX(62), DluY(12));
+    label->setGeometry(DluX(x), DluY(y), DluX(72), DluY(12));
     values_[i] = new CColorStatic(this);
     values_[i]->setObjectName(ControlName(kValueIds[i]));
-    values_[i]->setGeometry(DluX(x + 64), DluY(y), DluX(105), DluY(12));
+    values_[i]->setGeometry(DluX(x + 74), DluY(y), DluX(95), DluY(12));
   }
   auto* featuresLabel = new CColorStatic(QStringLiteral("Ausstattung"), this);
   featuresLabel->setObjectName(ControlName(kFeaturesLabelId));
