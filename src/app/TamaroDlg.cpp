@@ -645,6 +645,7 @@ void TamaroDlg::OnInitDialog() {
   theConfig.BackupInBackground();
   InstallMailAndExports();
   InstallTelephony();
+  InstallPricingAndContract();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update
