@@ -30,11 +30,12 @@
 #include "auctions/BCAAuctionsManagerDelegate.h"
 #include "auctions/BCAThreadContainer.h"
 #include "core/CarContainerList.h"
+#include "lookup/ServerLookup.h"
 
 class BCALookup;
 
-// The auction data server and the auction house's vehicle page.
-inline constexpr const char* kBcaServerUrl = "https://auktion.kolibra-tamaro.de";
+// The auction house's vehicle page (the auction data server's address,
+// kBcaServerUrl, is the id pool's).
 inline constexpr const char* kBcaVehiclePageUrl = "https://www.kolibra-tamaro.de/kolibra/index.php?VehId=";
 
 class BCAAuctionsManager : public AuctionService {
