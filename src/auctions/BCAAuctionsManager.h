@@ -61,6 +61,8 @@ class BCAAuctionsManager : public AuctionService {
   void StartLiveSearch() override;
   // The first live search has ended, good or bad (opens the feed readers' gate).
   bool FirstLiveSearchEnded() const override;
+  // IsFirstLiveSearchDone.
+  bool FirstLiveSearchDone() const override { return IsFirstLiveSearchDone(); }
 
   // ---- Wiring (UI thread) ----
   void SetLookup(const BCALookup* lookup);
