@@ -418,6 +418,8 @@ BCAAuctionList BCAAuctionsManager::GetAuctions() const {
 
 bool BCAAuctionsManager::IsFirstLiveSearchDone() const { return impl_->firstLiveSearchDone.load(); }
 
+void BCAAuctionsManager::WaitIdle() { impl_->JoinAll(); }
+
 void BCAAuctionsManager::Shutdown() {
   impl_->stop.store(true);
   impl_->JoinAll();

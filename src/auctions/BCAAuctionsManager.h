@@ -105,6 +105,8 @@ class BCAAuctionsManager : public AuctionService {
   // notification limit of the main window).
   bool IsFirstLiveSearchDone() const;
 
+  // Waits for every load started so far to end (tests, scripted runs).
+  void WaitIdle();
   // Raises the stop flag and joins every worker (UI thread; also the destructor).
   void Shutdown();
 

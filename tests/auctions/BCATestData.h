@@ -77,4 +77,23 @@ inline std::string AuctionList() {
          "</zr:auctions></x_code></response>";
 }
 
+// The hit text of Vehicle(id) (read with TestLookup) for the agent.
+inline std::string ExpectedHit(const std::string& id, const std::string& encodedId, const std::string& agentId) {
+  return std::string(
+         "<treffer>neu</treffer><modificationTime></modificationTime><creationTime></creationTime>"
+              "<autoname>Volkswagen Golf 1.4 TSI Highline</autoname><make>Volkswagen</make>"
+              "<model>1.4 TSI Highline</model><autoez>03/15</autoez><autokilometer>123.456 km</autokilometer>"
+              "<autoleistung>110 kW</autoleistung><autofarbe>Schwarz</autofarbe><autoort> </autoort>"
+              "<autoboerse>BCA</autoboerse><telefon></telefon><autoid></autoid><autourlid></autourlid>"
+              "<entfernung></entfernung><getriebeart>Schaltgetriebe</getriebeart><kraftstoff>Diesel</kraftstoff>"
+              "<galleryImage></galleryImage><emissionc>Euro 6</emissionc><emissions>4 (Grün)</emissions>"
+              "<huDate></huDate><auDate></auDate><autobau>Limousine</autobau><licensedWeight></licensedWeight>"
+              "<urlFullPath>https://www.kolibra-tamaro.de/kolibra/index.php?VehId=" + encodedId + "</urlFullPath>"
+              "<detailurl>https://www.kolibra-tamaro.de/kolibra/index.php?VehId=" + encodedId + "</detailurl>"
+              "<vehicleId>" + id + "</vehicleId><auctionId>A-17</auctionId><agentid>" + agentId + "</agentid>"
+              "<mwst>ja</mwst><privat>Nein</privat><damaged>nein</damaged><roadworthy>nein</roadworthy>"
+              "<damagedByAccident>nein</damagedByAccident><isAuction>ja</isAuction><autopreis>12.500 €</autopreis>"
+              "<eMailsenden>Nein</eMailsenden>");
+}
+
 }  // namespace bca_test

@@ -64,21 +64,7 @@ TEST(BCAXmlReader, EveryFieldOfOneVehicle) {
 
   suchparameter agent;
   agent.ID = "AGENTBCAXY";
-  EXPECT_EQ(c.ToHitXml(&agent, true),
-            "<treffer>neu</treffer><modificationTime></modificationTime><creationTime></creationTime>"
-            "<autoname>Volkswagen Golf 1.4 TSI Highline</autoname><make>Volkswagen</make>"
-            "<model>1.4 TSI Highline</model><autoez>03/15</autoez><autokilometer>123.456 km</autokilometer>"
-            "<autoleistung>110 kW</autoleistung><autofarbe>Schwarz</autofarbe><autoort> </autoort>"
-            "<autoboerse>BCA</autoboerse><telefon></telefon><autoid></autoid><autourlid></autourlid>"
-            "<entfernung></entfernung><getriebeart>Schaltgetriebe</getriebeart><kraftstoff>Diesel</kraftstoff>"
-            "<galleryImage></galleryImage><emissionc>Euro 6</emissionc><emissions>4 (Grün)</emissions>"
-            "<huDate></huDate><auDate></auDate><autobau>Limousine</autobau><licensedWeight></licensedWeight>"
-            "<urlFullPath>https://www.kolibra-tamaro.de/kolibra/index.php?VehId=V%201001%2FA</urlFullPath>"
-            "<detailurl>https://www.kolibra-tamaro.de/kolibra/index.php?VehId=V%201001%2FA</detailurl>"
-            "<vehicleId>V 1001/A</vehicleId><auctionId>A-17</auctionId><agentid>AGENTBCAXY</agentid>"
-            "<mwst>ja</mwst><privat>Nein</privat><damaged>nein</damaged><roadworthy>nein</roadworthy>"
-            "<damagedByAccident>nein</damagedByAccident><isAuction>ja</isAuction><autopreis>12.500 €</autopreis>"
-            "<eMailsenden>Nein</eMailsenden>");
+  EXPECT_EQ(c.ToHitXml(&agent, true), ExpectedHit("V 1001/A", "V%201001%2FA", "AGENTBCAXY"));
 }
 
 TEST(BCAXmlReader, AnotherPrefixForTheExtensionReadsTheSame) {
