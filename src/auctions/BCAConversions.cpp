@@ -5,6 +5,7 @@
 
 #include "core/Convert.h"
 #include "core/DateText.h"
+#include "core/FtpSession.h"
 #include "core/RecordConvert.h"
 #include "platform/Clock.h"
 
@@ -132,19 +133,6 @@ std::string ToAuctionDateText(std::string_view text) {
 }
 
 std::string PercentEncode(std::string_view text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  out.reserve(text.size());
-  for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || IsDigit(ch) || c == '-' || c == '.' || c == '_' ||
-        c == '~') {
-      out += ch;
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
+  // The unreserved characters of a URL stay, as in the FTP paths.
+  return FtpUrlEscape(text);
 }

@@ -235,7 +235,9 @@ TEST(BCAFilter, WhichAgentsSeeABcaVehicle) {
     const std::shared_ptr<const AgentSnapshot> snapshot = BuildAgentSnapshot({c.agent}, Strict());
     const std::string hit = BCAFilter().Filter(*v, *snapshot);
     EXPECT_EQ(!hit.empty(), c.sees) << c.name;
-    if (c.sees) EXPECT_NE(hit.find("<agentid>" + c.agent->ID + "</agentid>"), std::string::npos) << c.name;
+    if (c.sees) {
+      EXPECT_NE(hit.find("<agentid>" + c.agent->ID + "</agentid>"), std::string::npos) << c.name;
+    }
   }
   // Array order: a skipped agent and one that refuses come before the taker.
   const AgentArray agents = {Agent("MOBILE", "Mobile (PKW)", kNoAuctions), Agent("AUDI", "BCA", [](suchparameter& a) { a.Marke = "Audi"; }),

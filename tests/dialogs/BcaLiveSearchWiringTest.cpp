@@ -4,6 +4,7 @@
 // through TAMARO_REDIRECT); its hit reaches the hit lists, and the first run
 // opens the feed readers' gate.
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
@@ -15,6 +16,7 @@
 #include "../ui/UiTestHelpers.h"
 #include "MainWindowDialogFixture.h"
 #include "app/HitListModel.h"
+#include "resultlist/CZRListModel.h"
 #include "app/MainMenuModel.h"
 #include "app/MainTimers.h"
 #include "auctions/BCAAuctionsManager.h"
@@ -78,12 +80,14 @@ class BcaLiveSearchWiring : public MainWindowDialogTest {
 
 TEST_F(BcaLiveSearchWiring, TimerLiveSearchDeliversTheDialogAgentsHitAndOpensTheGate) {
   dlg_->OnInitDialog();
+  // The settings read at start-up hold no account; the dealer's would be there.
+  SetWebAccount(WebAccountKind::AuctionServer, kAccount);
   ASSERT_NE(dlg_->BcaAuctions(), nullptr);
   EXPECT_EQ(dlg_->Services().auctions, dlg_->BcaAuctions());
   dlg_->AfterInitDialog();
   // Start-up loaded the auction list; without an auctions window the manager keeps it.
   dlg_->BcaAuctions()->WaitIdle();
-  EXPECT_EQ(dlg_->BcaAuctions()->GetAuctions().size(), 2u);
+  EXPECT_EQ(dlg_->BcaAuctions()->GetAuctions().size(), 2u) << RunLog();
 
   // An Audi agent with ABS, made in the BCA dialog.
   WhenShown<AgentDialog>([](AgentDialog* d) {
@@ -122,8 +126,12 @@ TEST_F(BcaLiveSearchWiring, TimerLiveSearchDeliversTheDialogAgentsHitAndOpensThe
   EXPECT_EQ(std::string(hit->Make), "Audi");
   EXPECT_EQ(hit->vehicleId.str(), "V2");
   EXPECT_EQ(std::string(hit->Boerse), "BCA");
-  ASSERT_GE(dlg_->HitModel()->rowCount(), 1);
-  EXPECT_EQ(dlg_->HitModel()->Hit(0), hit);
+  // The result list shows it (the single-line list too when both are filled).
+  ASSERT_EQ(dlg_->ResultModel()->rowCount(), 1);
+  EXPECT_EQ(dlg_->ResultModel()->GetVehicle(0), hit);
+  if (theConfig.fillBothVehicleLists2) {
+    EXPECT_EQ(dlg_->HitModel()->rowCount(), 1);
+  }
   EXPECT_TRUE(GateOpen());
   EXPECT_TRUE(dlg_->Services().auctions->FirstLiveSearchDone());
 
