@@ -3,15 +3,20 @@
 #include "auctions/BcaEquipment.h"
 #include "core/CarContainer.h"
 #include "core/Convert.h"
-#include "core/RecordConvert.h"
 
 bool BCAFilter::PriceOf(const FilterVehicle& vehicle, long& price) {
   if (!vehicle.container) return false;
-  std::string text(vehicle.container->Preis);
+  const std::string_view text(vehicle.container->Preis);
   if (text.empty()) return false;
-  record_convert::RemoveAll(text, ".");
-  record_convert::RemoveAll(text, "€");
-  price = TextToLongSafe2(record_convert::Trim(text));
+  // Every "." and "€" left out (runs for each agent: no allocation).
+  char buffer[64];
+  std::size_t n = 0;
+  for (const char c : text) {
+    if (c == '.' || c == '\x80') continue;
+    if (n == sizeof buffer) break;  // no price is that long; its leading number is read
+    buffer[n++] = c;
+  }
+  price = TextToLongSafe2(std::string_view(buffer, n));
   return true;
 }
 
@@ -24,6 +29,22 @@ void BCAFilter::CheckEquipment(const AgentCriteria& agent, const FilterVehicle& 
   reason = std::move(missing);
 }
 
+namespace {
+
+using Criterion = void (*)(const AgentCriteria&, const FilterVehicle&, bool&, std::string&);
+using F = BCAFilter;
+
+// The criteria after the price bounds, in the order in which they decide.
+constexpr Criterion kCriteria[] = {
+    &F::CheckMake,     &F::CheckModel,  &F::CheckVariant,  &F::CheckKmMin,
+    &F::CheckKmMax,    &F::CheckPowerMin, &F::CheckPowerMax, &F::CheckFuel,
+    &F::CheckGearbox,  &F::CheckFirstRegistrationFrom, &F::CheckFirstRegistrationTo,
+    &F::CheckColor,    &F::CheckCategory, &F::CheckEquipment, &F::CheckEmissionClass,
+    &F::CheckSticker,  &F::CheckSeats,  &F::CheckDoors,
+};
+
+}  // namespace
+
 std::string BCAFilter::CheckCarContainer(const AgentCriteria& agent, const FilterVehicle& vehicle) const {
   bool pass = true;
   std::string reason;
@@ -32,23 +53,11 @@ std::string BCAFilter::CheckCarContainer(const AgentCriteria& agent, const Filte
     CheckPriceMin(agent, price, pass, reason);
     CheckPriceMax(agent, price, pass, reason);
   }
-  CheckMake(agent, vehicle, pass, reason);
-  CheckModel(agent, vehicle, pass, reason);
-  CheckVariant(agent, vehicle, pass, reason);
-  CheckKmMin(agent, vehicle, pass, reason);
-  CheckKmMax(agent, vehicle, pass, reason);
-  CheckPowerMin(agent, vehicle, pass, reason);
-  CheckPowerMax(agent, vehicle, pass, reason);
-  CheckFuel(agent, vehicle, pass, reason);
-  CheckGearbox(agent, vehicle, pass, reason);
-  CheckFirstRegistrationFrom(agent, vehicle, pass, reason);
-  CheckFirstRegistrationTo(agent, vehicle, pass, reason);
-  CheckColor(agent, vehicle, pass, reason);
-  CheckCategory(agent, vehicle, pass, reason);
-  CheckEquipment(agent, vehicle, pass, reason);
-  CheckEmissionClass(agent, vehicle, pass, reason);
-  CheckSticker(agent, vehicle, pass, reason);
-  CheckSeats(agent, vehicle, pass, reason);
-  CheckDoors(agent, vehicle, pass, reason);
+  // A criterion does nothing once one has failed, so the first failure ends
+  // the check (most agents fail early: this runs for each agent and vehicle).
+  for (const Criterion check : kCriteria) {
+    if (!pass) break;
+    check(agent, vehicle, pass, reason);
+  }
   return reason;
 }

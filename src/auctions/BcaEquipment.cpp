@@ -81,13 +81,35 @@ const std::array<std::size_t, kRowCount>& FlagFieldIndexes() {
   return indexes;
 }
 
+// The vehicle holds the code: an entry equal to it after trimming, letter case
+// ignored (the codes are ASCII). Runs for each agent: no allocation.
+bool IsTrimmed(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+bool HoldsCode(const CarContainer& vehicle, std::string_view code) {
+  for (const std::string& entry : vehicle.equipment) {
+    std::string_view e(entry);
+    while (!e.empty() && IsTrimmed(e.front())) e.remove_prefix(1);
+    while (!e.empty() && IsTrimmed(e.back())) e.remove_suffix(1);
+    if (e.size() != code.size()) continue;
+    bool same = true;
+    for (std::size_t i = 0; i < e.size() && same; ++i) {
+      char a = e[i], b = code[i];
+      if (a >= 'a' && a <= 'z') a = static_cast<char>(a - 'a' + 'A');
+      if (b >= 'a' && b <= 'z') b = static_cast<char>(b - 'a' + 'A');
+      same = a == b;
+    }
+    if (same) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::string MissingBcaEquipment(const AgentCriteria& agent, const CarContainer& vehicle) {
   const auto& indexes = FlagFieldIndexes();
   for (std::size_t row = 0; row < kRowCount; ++row) {
     const std::size_t i = indexes[row];
-    if (i < agent.flags.size() && agent.flags[i] && !vehicle.HasEquipment(kFlags[row].featureCode))
+    if (i < agent.flags.size() && agent.flags[i] && !HoldsCode(vehicle, kFlags[row].featureCode))
       return kFlags[row].reason;
   }
   return {};
