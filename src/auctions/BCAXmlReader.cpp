@@ -167,7 +167,11 @@ std::optional<CarContainerArray> ParseBCAVehicles(std::string_view text, const s
   }
   const VehicleReader reader(names, vehiclePageUrl, lookup);
   CarContainerArray vehicles;
-  for (XmlElement v = list.FirstChild("vehicle"); v; v = v.NextSibling("vehicle")) vehicles.push_back(reader.Read(v));
+  for (XmlElement v = list.FirstChild("vehicle"); v; v = v.NextSibling("vehicle")) {
+    // A vehicle without id cannot be told apart from the others nor opened.
+    if (Trim(Text(v, "vehicle_id")).empty()) continue;
+    vehicles.push_back(reader.Read(v));
+  }
   return vehicles;
 }
 

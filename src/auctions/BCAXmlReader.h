@@ -32,7 +32,7 @@ inline constexpr const char* kBcaExtensionNamespace = "https://www.kolibra-tamar
 std::optional<BCAAuctionList> ParseBCAAuctions(std::string_view text, std::string* error = nullptr);
 
 // The vehicles in document order, each a new record of the market "BCA" with
-// the auction flag set. `vehiclePageUrl` + the percent-encoded vehicle id is
+// the auction flag set; a vehicle without vehicle id is left out. `vehiclePageUrl` + the percent-encoded vehicle id is
 // its detail page; the ids of body, colour, gearbox, fuel, emission class and
 // sticker, VAT type and currency are named through `lookup` (empty names
 // without one).

@@ -132,6 +132,12 @@ TEST(BCAXmlReader, AnAuctionWithoutKeyIsRefused) {
   EXPECT_EQ((*a)[0].id, "A2");
 }
 
+TEST(BCAXmlReader, AVehicleWithoutIdIsLeftOut) {
+  const CarContainerArray v = Vehicles(VehicleList(Vehicle("") + Vehicle(" ") + Vehicle("V7")));
+  ASSERT_EQ(v.size(), 1u);
+  EXPECT_EQ(v[0]->vehicleId.str(), "V7");
+}
+
 TEST(BCAXmlReader, VehicleWithoutXCodeAndWithoutLookup) {
   std::string v = Vehicle("V9");
   v.erase(v.find("<x_code>"), v.find("</x_code>") + 9 - v.find("<x_code>"));
