@@ -46,7 +46,7 @@ class BcaLiveSearchWiring : public MainWindowDialogTest {
       if (r.path.rfind("/v1/vehicles/timestamp/", 0) == 0)
         return TestHttpResponse::Text(VehicleList(Vehicle("V1") + Vehicle("V2", "Audi")), "text/xml");
       if (r.path == "/v1/auctions") return TestHttpResponse::Text(AuctionList(), "text/xml");
-      if (r.path == "/v1/idpool") return TestHttpResponse::Text(kIdPool, "text/xml");
+      // No id pool: the program's lookup stays as the other tests expect it.
       return TestHttpResponse::Status(404);
     });
     redirect_.emplace("TAMARO_REDIRECT", std::string(kBcaServerUrl) + "=" + srv_.Origin());
