@@ -14,6 +14,7 @@
 #include <string>
 
 #include "actions/EndSequence.h"
+#include "auctions/AuctionService.h"
 #include "core/CarContainer.h"
 #include "core/VehicleLoadCounts.h"
 
@@ -51,20 +52,6 @@ class LiveFeedService {
   virtual void Stop() = 0;
   // Waits for the worker (after Stop, at the exit).
   virtual void Join() = 0;
-};
-
-// The BCA auctions.
-class AuctionService {
- public:
-  virtual ~AuctionService() = default;
-  // The BCA lookup and the auction list (second start-up stage).
-  virtual void InitLookups() = 0;
-  virtual bool IsBusy() const = 0;
-  // Empties the live-search list and its table of known ids.
-  virtual void ClearLiveSearch() = 0;
-  virtual void StartLiveSearch() = 0;
-  // The first live search has ended, whether it succeeded or not.
-  virtual bool FirstLiveSearchEnded() const = 0;
 };
 
 // The easyautosale marketplace. Its worker hands the loaded vehicles to

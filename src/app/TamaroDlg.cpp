@@ -18,6 +18,7 @@
 #include <QTimerEvent>
 #include <QTreeView>
 
+#include "auctions/BCAAuctionsManager.h"
 #include "agents/AgentDialogFactory.h"
 #include "app/CommandServices.h"
 #include "agents/AgentFileCommands.h"
@@ -350,6 +351,8 @@ TamaroDlg::~TamaroDlg() {
   if (services_.liveFeed == ownLiveFeed_.get()) services_.liveFeed = nullptr;
   ownLiveFeed_.reset();  // stops and joins the push feed's run
   ownAutoscoutReader_.reset();
+  if (services_.auctions == ownAuctions_.get()) services_.auctions = nullptr;
+  ownAuctions_.reset();  // joins the auction loads and a live search under way
   // The program-wide records forget this window.
   if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
   // The ad-age check installed at construction goes with the window (the
@@ -646,6 +649,7 @@ void TamaroDlg::OnInitDialog() {
   InstallMailAndExports();
   InstallTelephony();
   InstallPricingAndContract();
+  InstallBcaAuctions();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update

@@ -99,6 +99,10 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
     Arm();
   }
   void OpenVehicle(const CarContainerPtr& hit) override { dlg_.OpenVehicle(hit); }
+  bool FirstRoundDone(const std::string& marketKey) const override {
+    if (marketKey == "BCA") return !dlg_.services_.auctions || dlg_.services_.auctions->FirstLiveSearchDone();
+    return true;
+  }
 
   void Flush() {
     flush_.stop();

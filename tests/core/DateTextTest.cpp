@@ -261,4 +261,15 @@ TEST_F(DateTextTest, AuctionRequestValues) {
   EXPECT_EQ(GetBCATimeWindowText(0), "0");
 }
 
+// Midnight comes from the date: on the days the clocks change the day is 23
+// or 25 hours long (Europe/Berlin in the tests).
+TEST_F(DateTextTest, AuctionTimestampOnTheDaysTheClocksChange) {
+  clock_.SetLocal(2026, 3, 29, 12, 0, 0);
+  EXPECT_EQ(GetBCALiveTimestamp(), "1774738800");  // 2026-03-28T23:00:00Z
+  clock_.SetLocal(2026, 10, 25, 23, 30, 0);
+  EXPECT_EQ(GetBCALiveTimestamp(), "1792879200");  // 2026-10-24T22:00:00Z
+  clock_.SetLocal(2026, 12, 17, 0, 0, 0);
+  EXPECT_EQ(GetBCALiveTimestamp(), "1797462000");
+}
+
 }  // namespace
