@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -56,10 +57,11 @@ std::size_t Find(const std::string& text, std::string_view from, std::size_t sta
   return std::string::npos;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
+// True when something was replaced.
+bool ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return false;
   std::size_t pos = Find(text, from, 0);
-  if (pos == std::string::npos) return;
+  if (pos == std::string::npos) return false;
   std::string out;
   out.reserve(text.size());
   std::size_t start = 0;
@@ -71,10 +73,95 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
   out.append(text, start, std::string::npos);
   text.swap(out);
+  return true;
 }
 
 void Apply(std::string& text, const Steps& steps) {
   for (const Step& s : steps) ReplaceAll(text, s.from, s.to);
+}
+
+// The bytes that open some step's pattern, and what of them a short text
+// holds: the pairs of neighbouring bytes that begin with one of them, and the
+// opening bytes themselves. A step whose first two bytes are no such pair
+// cannot match, nor can a one-byte step whose byte is missing.
+class OpeningPairs {
+ public:
+  explicit OpeningPairs(const Steps& steps) {
+    for (const Step& s : steps) opens_.set(static_cast<unsigned char>(s.from[0]));
+  }
+  // Reads the text; false when it holds too many pairs to keep.
+  bool Collect(std::string_view text) {
+    count_ = 0;
+    present_.reset();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (!opens_[b]) continue;
+      present_.set(b);
+      if (i + 1 == text.size()) break;
+      if (count_ == kMax) return false;
+      pairs_[count_++] = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[i + 1]));
+    }
+    return true;
+  }
+  bool MayMatch(std::string_view from) const {
+    const auto first = static_cast<unsigned char>(from[0]);
+    if (from.size() == 1) return present_[first];
+    const auto pair = static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(from[1]));
+    return std::find(pairs_.begin(), pairs_.begin() + count_, pair) != pairs_.begin() + count_;
+  }
+
+ private:
+  static constexpr std::size_t kMax = 16;
+  std::bitset<256> opens_;
+  std::bitset<256> present_;
+  std::array<std::uint16_t, kMax> pairs_{};
+  std::size_t count_ = 0;
+};
+
+// Apply on one short piece of text, skipping the steps that cannot match.
+void ApplyToPiece(std::string& piece, const Steps& steps, OpeningPairs& pairs) {
+  bool known = pairs.Collect(piece);
+  for (const Step& s : steps) {
+    if (known && !pairs.MayMatch(s.from)) continue;
+    // Something replaced: the pairs are read again.
+    if (ReplaceAll(piece, s.from, s.to)) known = pairs.Collect(piece);
+  }
+}
+
+// Apply for steps whose patterns and replacements hold no "<": a "<" of the
+// text is never part of a match, never written and never removed, so each
+// piece between two of them goes through the steps on its own with the same
+// result as the whole text. A piece without "&", "%" or a byte above 127
+// (every pattern holds one) stays as it is.
+std::string ApplyByMarkup(const std::string& text, const Steps& steps) {
+  OpeningPairs pairs(steps);
+  const auto dirty = [](char c) { return c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80; };
+  std::string out;
+  out.reserve(text.size());
+  const char* const begin = text.data();
+  const std::size_t n = text.size();
+  std::size_t done = 0;  // everything before is in out; a piece starts here
+  std::size_t at = 0;
+  std::string piece;
+  while (at < n) {
+    // The next byte that may open a step.
+    while (at < n && !dirty(text[at])) ++at;
+    if (at == n) break;
+    // Its piece: from the "<" before it (or where the last piece ended) to
+    // the next "<".
+    const void* open = at > done ? memrchr(begin + done, '<', at - done) : nullptr;
+    const std::size_t from = open ? static_cast<std::size_t>(static_cast<const char*>(open) - begin) + 1 : done;
+    const void* close = std::memchr(begin + at, '<', n - at);
+    const std::size_t to = close ? static_cast<std::size_t>(static_cast<const char*>(close) - begin) : n;
+    out.append(text, done, from - done);
+    piece.assign(text, from, to - from);
+    ApplyToPiece(piece, steps, pairs);
+    out += piece;
+    done = to;
+    at = to;
+  }
+  out.append(text, done, std::string::npos);
+  return out;
 }
 
 // Entities, JSON escapes and UTF-8 pairs the page cleaner resolves before it
@@ -387,8 +474,7 @@ std::string DecodeHtmlEntitiesShort(std::string&& input) {
   };
   std::string text(std::move(input));
   if (IsShortCleanAlready(text)) return text;
-  Apply(text, steps);
-  return text;
+  return ApplyByMarkup(text, steps);
 }
 
 std::string EncodeHtmlEntities(std::string_view input) {

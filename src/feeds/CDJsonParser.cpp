@@ -1,8 +1,12 @@
 #include "feeds/CDJsonParser.h"
 
+#include <bitset>
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
 
 #include "core/Codec.h"
 #include "core/DateText.h"
@@ -399,9 +403,26 @@ std::string CDJsonParser::FormatPhone(std::int32_t internationalPrefix, const st
 }
 
 std::string CDJsonParser::FeaturesText(const rapidjson::Value& ad) {
+  // One walk over the ad's members instead of one search per flag: a flag
+  // counts when the first member of its name is the literal true (what
+  // GetBool reads); the texts follow in the table's order.
+  constexpr std::size_t kFlags = std::size(kEquipmentFlags);
+  static const std::unordered_map<std::string_view, std::size_t> kFlagByKey = [] {
+    std::unordered_map<std::string_view, std::size_t> byKey;
+    for (std::size_t i = 0; i < kFlags; ++i) byKey.emplace(kEquipmentFlags[i].key, i);
+    return byKey;
+  }();
   std::string text;
-  for (const auto& flag : kEquipmentFlags)
-    if (GetBool(ad, flag.key)) (text += flag.text) += ", ";
+  if (!ad.IsObject()) return text;
+  std::bitset<kFlags> seen, set;
+  for (auto m = ad.MemberBegin(); m != ad.MemberEnd(); ++m) {
+    const auto it = kFlagByKey.find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
+    if (it == kFlagByKey.end() || seen[it->second]) continue;
+    seen[it->second] = true;
+    set[it->second] = m->value.IsTrue();
+  }
+  for (std::size_t i = 0; i < kFlags; ++i)
+    if (set[i]) (text += kEquipmentFlags[i].text) += ", ";
   return text;
 }
 

@@ -78,23 +78,26 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
   try {
     if (agents.agents.empty()) return {};
     FilterVehicle candidate(std::move(vehicle));
+    // Once today's filter-reason file is full, no block would be written:
+    // the rejections are not collected and no block is formatted.
+    const bool keepReasons = !TheFilterReasonLog().TodayFull();
     std::vector<Rejection> rejections;
-    rejections.reserve(agents.agents.size());
+    if (keepReasons) rejections.reserve(agents.agents.size());
     const AgentCriteria* taker = nullptr;
     bool alreadyKnown = false;
     for (const AgentCriteria& agent : agents.agents) {
       if (const int code = CheckAgent(agent); code != 0) {
-        rejections.push_back({&agent, code, {}});
+        if (keepReasons) rejections.push_back({&agent, code, {}});
         continue;
       }
       if (std::string reason = CheckVehicle(agent, candidate); !reason.empty()) {
-        rejections.push_back({&agent, 0, std::move(reason)});
+        if (keepReasons) rejections.push_back({&agent, 0, std::move(reason)});
         continue;
       }
       // The first taker decides alone, whether it knows the vehicle or not.
       taker = &agent;
       alreadyKnown = agent.record->AddKnownId(KnownKey(agent.id, candidate.details), false);
-      if (alreadyKnown) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
+      if (alreadyKnown && keepReasons) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
       break;
     }
     if (taker && !alreadyKnown)
