@@ -80,52 +80,52 @@ void Apply(std::string& text, const Steps& steps) {
   for (const Step& s : steps) ReplaceAll(text, s.from, s.to);
 }
 
-// The bytes that open some step's pattern, and what of them a short text
-// holds: the pairs of neighbouring bytes that begin with one of them, and the
-// opening bytes themselves. A step whose first two bytes are no such pair
-// cannot match, nor can a one-byte step whose byte is missing.
+// The bytes that open some step's pattern, and what of them a text holds:
+// the opening bytes themselves and the pairs of neighbouring bytes that
+// begin with one (kept in a bit set by a short hash, so two pairs may share
+// a bit). A one-byte step whose byte is missing cannot match, nor can a
+// longer step whose first two bytes are no such pair.
 class OpeningPairs {
  public:
   explicit OpeningPairs(const Steps& steps) {
     for (const Step& s : steps) opens_.set(static_cast<unsigned char>(s.from[0]));
   }
-  // Reads the text; false when it holds too many pairs to keep.
-  bool Collect(std::string_view text) {
-    count_ = 0;
+  void Collect(std::string_view text) {
     present_.reset();
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    pairs_.reset();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
       const auto b = static_cast<unsigned char>(text[i]);
       if (!opens_[b]) continue;
       present_.set(b);
-      if (i + 1 == text.size()) break;
-      if (count_ == kMax) return false;
-      pairs_[count_++] = static_cast<std::uint16_t>(b << 8 | static_cast<unsigned char>(text[i + 1]));
+      if (i + 1 < n) pairs_.set(Slot(b, static_cast<unsigned char>(text[i + 1])));
     }
-    return true;
   }
   bool MayMatch(std::string_view from) const {
     const auto first = static_cast<unsigned char>(from[0]);
     if (from.size() == 1) return present_[first];
-    const auto pair = static_cast<std::uint16_t>(first << 8 | static_cast<unsigned char>(from[1]));
-    return std::find(pairs_.begin(), pairs_.begin() + count_, pair) != pairs_.begin() + count_;
+    return pairs_[Slot(first, static_cast<unsigned char>(from[1]))];
   }
 
  private:
-  static constexpr std::size_t kMax = 16;
+  static std::size_t Slot(unsigned first, unsigned second) { return ((first << 4) ^ second) & 0xFFF; }
   std::bitset<256> opens_;
   std::bitset<256> present_;
-  std::array<std::uint16_t, kMax> pairs_{};
-  std::size_t count_ = 0;
+  std::bitset<4096> pairs_;
 };
 
-// Apply on one short piece of text, skipping the steps that cannot match.
-void ApplyToPiece(std::string& piece, const Steps& steps, OpeningPairs& pairs) {
-  bool known = pairs.Collect(piece);
+// Apply, skipping the steps that cannot match; after a step that replaced
+// something the text is read again.
+void ApplyFiltered(std::string& text, const Steps& steps, OpeningPairs& pairs) {
+  pairs.Collect(text);
   for (const Step& s : steps) {
-    if (known && !pairs.MayMatch(s.from)) continue;
-    // Something replaced: the pairs are read again.
-    if (ReplaceAll(piece, s.from, s.to)) known = pairs.Collect(piece);
+    if (!pairs.MayMatch(s.from)) continue;
+    if (ReplaceAll(text, s.from, s.to)) pairs.Collect(text);
   }
+}
+void ApplyFiltered(std::string& text, const Steps& steps) {
+  OpeningPairs pairs(steps);
+  ApplyFiltered(text, steps, pairs);
 }
 
 // Apply for steps whose patterns and replacements hold no "<": a "<" of the
@@ -133,9 +133,25 @@ void ApplyToPiece(std::string& piece, const Steps& steps, OpeningPairs& pairs) {
 // piece between two of them goes through the steps on its own with the same
 // result as the whole text. A piece without "&", "%" or a byte above 127
 // (every pattern holds one) stays as it is.
+// The place of the first "&", "%" or byte above 127 from `at` on; the size
+// of the text when there is none.
+std::size_t NextMark(const std::string& text, std::size_t at) {
+  const std::size_t n = text.size();
+  for (; at + 16 <= n; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('%')));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, marks)));
+    if (hits) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+  for (; at < n; ++at) {
+    const char c = text[at];
+    if (c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80) return at;
+  }
+  return n;
+}
+
 std::string ApplyByMarkup(const std::string& text, const Steps& steps) {
   OpeningPairs pairs(steps);
-  const auto dirty = [](char c) { return c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80; };
   std::string out;
   out.reserve(text.size());
   const char* const begin = text.data();
@@ -145,7 +161,7 @@ std::string ApplyByMarkup(const std::string& text, const Steps& steps) {
   std::string piece;
   while (at < n) {
     // The next byte that may open a step.
-    while (at < n && !dirty(text[at])) ++at;
+    at = NextMark(text, at);
     if (at == n) break;
     // Its piece: from the "<" before it (or where the last piece ended) to
     // the next "<".
@@ -155,7 +171,7 @@ std::string ApplyByMarkup(const std::string& text, const Steps& steps) {
     const std::size_t to = close ? static_cast<std::size_t>(static_cast<const char*>(close) - begin) : n;
     out.append(text, done, from - done);
     piece.assign(text, from, to - from);
-    ApplyToPiece(piece, steps, pairs);
+    ApplyFiltered(piece, steps, pairs);
     out += piece;
     done = to;
     at = to;
@@ -385,11 +401,11 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
     }
   }
 
-  Apply(text, CleanerFirstSteps());
+  ApplyFiltered(text, CleanerFirstSteps());
   for (char& c : text) {
     if (c == '\r') c = '\n';
   }
-  Apply(text, CleanerSecondSteps());
+  ApplyFiltered(text, CleanerSecondSteps());
 
   for (int round = 0; round < 100 && text.find("  ") != std::string::npos; ++round) ReplaceAll(text, "  ", " ");
   while (text.find("\n\n") != std::string::npos) ReplaceAll(text, "\n\n", "\n");

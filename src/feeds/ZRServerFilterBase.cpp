@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kFilterPlace = "ZRServerFilterBase::Filter";
+constexpr std::size_t kFetchAhead = 8;
 
 // One agent's "no" while the driver walks the agents: a CheckAgent code, or
 // the reason of CheckVehicle (code 0).
@@ -85,7 +86,13 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
     if (keepReasons) rejections.reserve(agents.agents.size());
     const AgentCriteria* taker = nullptr;
     bool alreadyKnown = false;
-    for (const AgentCriteria& agent : agents.agents) {
+    const std::vector<AgentCriteria>& all = agents.agents;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const AgentCriteria& agent = all[i];
+      // The live flags CheckAgent reads first lie in records all over the
+      // heap: a few agents ahead, they are fetched while this one is judged.
+      if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
+        __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
       if (const int code = CheckAgent(agent); code != 0) {
         if (keepReasons) rejections.push_back({&agent, code, {}});
         continue;
