@@ -10,7 +10,7 @@
 // outside the timed steps, as the sending worker does) from an AutoScout24
 // hit text with every element such a hit fills (RealisticHits.h for the
 // varying values; dealer, phones, dates, equipment and a description of real
-// length, about 2 KB a text):
+// length, about 2 KB a text as a real one):
 //   subject: into a list that already holds its limit of 10,000 hits, so
 //            every drop-count hits make the list drop the oldest and take
 //            them off their agents' counters;
@@ -103,20 +103,13 @@ std::string HitText(unsigned i, const std::string& agentId) {
   add("dealername", "Autohaus Beispiel GmbH & Co. KG Filiale " + std::to_string(i % 40));
   add("dealerstreet", "Industriestraße " + std::to_string(1 + i % 200));
   add("interior", "Vollleder, Schwarz");
-  add("features", "ABS, Alarmanlage, Allradantrieb, Ambientebeleuchtung, Apple CarPlay, Android Auto, "
-                  "Bluetooth, Bordcomputer, CD, ESP, Elektr. Fensterheber, Elektr. Heckklappe, Freisprecheinrichtung, "
-                  "Head-Up Display, Isofix, Klimaautomatik, LED-Scheinwerfer, Lederausstattung, Lichtsensor, "
-                  "Multifunktionslenkrad, Navigationssystem, Nebelscheinwerfer, Regensensor, Sitzheizung, "
-                  "Sportsitze, Start/Stopp-Automatik, Tempomat, Totwinkel-Assistent, USB, Zentralverriegelung");
-  add("freetext", "Sehr gepflegtes Fahrzeug aus erster Hand, scheckheftgepflegt, Nichtraucherfahrzeug. Alle "
-                  "Wartungen beim Vertragshändler durchgeführt, Inspektion und HU neu bei Auslieferung. Das Fahrzeug "
-                  "ist unfallfrei und wurde technisch und optisch gründlich aufbereitet. Ausstattung: Navigation "
-                  "Professional, Head-Up-Display, Rückfahrkamera, Parkassistent vorn und hinten, adaptive "
-                  "LED-Scheinwerfer, Sitzheizung vorn und hinten, elektrische Heckklappe, Anhängerkupplung "
-                  "schwenkbar, 18 Zoll Leichtmetallräder mit Sommerreifen, Winterräder auf Stahlfelgen. "
-                  "Finanzierung und Leasing zu Top-Konditionen über unsere Partnerbanken möglich, Inzahlungnahme "
-                  "Ihres Gebrauchtwagens. Garantie 12 Monate. Besichtigung und Probefahrt nach Vereinbarung. "
-                  "Irrtümer und Zwischenverkauf vorbehalten. Angebot Nr. " + h.ID.str());
+  add("features", "ABS, Alarmanlage, Ambientebeleuchtung, Apple CarPlay, Bluetooth, Bordcomputer, ESP, "
+                  "Elektr. Fensterheber, Freisprecheinrichtung, Isofix, Klimaautomatik, LED-Scheinwerfer, "
+                  "Multifunktionslenkrad, Navigationssystem, Regensensor, Sitzheizung, Tempomat, USB");
+  add("freetext", "Sehr gepflegtes Fahrzeug aus erster Hand, scheckheftgepflegt, Nichtraucherfahrzeug. "
+                  "Unfallfrei, Inspektion und HU neu bei Auslieferung. Navigation, Rückfahrkamera, "
+                  "Sitzheizung, Anhängerkupplung. Finanzierung und Inzahlungnahme möglich. Angebot Nr. " +
+                      h.ID.str());
   add("fax", "+49 (0)89 " + std::to_string(2000000 + i % 999999));
   add("eMailsenden", "Nein");
   add("dealerID", std::to_string(18000000 + i % 5000));

@@ -277,6 +277,7 @@ void HitReception::OnHitsDropped(const CarContainerArray& dropped) {
   } else if (s_.agents) {
     SubtractAgentHits(IndexAgentsById(*s_.agents), dropped);
   }
+  releaser_.Release(dropped);
   droppedDuringAppend_ = true;
   if (s_.container && s_.counters.received) *s_.counters.received = static_cast<int>(s_.container->GetCount());
 }

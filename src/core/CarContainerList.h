@@ -133,6 +133,7 @@ class CarContainerList {
   mutable std::size_t stockScan_ = 0;
   int maxHits_ = -1;
   int dropCount_ = -1;
+  CarContainerArray droppedRoom_;  // empty; its capacity serves the next overflow
 
   mutable std::mutex easyautosaleLock_;
   CarContainerArray easyautosaleHits_;

@@ -500,6 +500,7 @@ TEST_F(HitReceptionTest, DroppedHitsAreFreedAndRowsKeepTheirRecords) {
   EXPECT_FALSE(first.expired());  // the row still shows it
   host_.rows.clear();
   host_.balloons.clear();
+  reception_.FlushReleases();  // let go on the releasing thread
   EXPECT_TRUE(first.expired());
 }
 
