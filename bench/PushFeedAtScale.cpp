@@ -234,6 +234,11 @@ std::string BytesFrom(const std::string& path, std::uintmax_t from) {
 
 constexpr std::uintmax_t kEmptyAbove = 32ull * 1024 * 1024;
 
+// 100, 1,000 and 2,000 agents, thread CPU time, at least a second each.
+void PerAgentCount(benchmark::internal::Benchmark* b) {
+  b->ArgName("agents")->Arg(100)->Arg(1000)->Arg(2000)->UseManualTime()->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+}
+
 void BM_PushFeedAd(benchmark::State& state) {
   UseReasonFolder(ReasonFile::kPastItsCap);
   const int agentCount = static_cast<int>(state.range(0));
@@ -304,14 +309,7 @@ void BM_PushFeedAdReasonsWritten(benchmark::State& state) {
   if (written == 0) state.SkipWithError("nothing written");
   benchmark::DoNotOptimize(matches);
 }
-BENCHMARK(BM_PushFeedAdReasonsWritten)
-    ->ArgName("agents")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_PushFeedAdReasonsWritten)->Apply(PerAgentCount);
 
 void BM_FilterReasonBlockWrite(benchmark::State& state) {
   const std::string folder = UseReasonFolder(ReasonFile::kWritten);
@@ -346,13 +344,6 @@ void BM_FilterReasonBlockWrite(benchmark::State& state) {
   timer.Report(state);
   state.counters["block_kb"] = static_cast<double>(block.size()) / 1024;
 }
-BENCHMARK(BM_FilterReasonBlockWrite)
-    ->ArgName("agents")
-    ->Arg(100)
-    ->Arg(1000)
-    ->Arg(2000)
-    ->UseManualTime()
-    ->Unit(benchmark::kMicrosecond)
-    ->MinTime(1.0);
+BENCHMARK(BM_FilterReasonBlockWrite)->Apply(PerAgentCount);
 
 }  // namespace

@@ -150,34 +150,54 @@ std::size_t NextMark(const std::string& text, std::size_t at) {
   return n;
 }
 
-std::string ApplyByMarkup(const std::string& text, const Steps& steps) {
+// The steps never make a text longer: each replacement is no longer than its
+// pattern.
+bool Shrinking(const Steps& steps) {
+  for (const Step& s : steps)
+    if (s.to.size() > s.from.size() || s.from.find('<') != std::string::npos || s.to.find('<') != std::string::npos)
+      return false;
+  return true;
+}
+
+// Apply, in place, for steps that hold no "<" and never lengthen a text
+// (Shrinking): a "<" of the text is never part of a match, never written and
+// never removed, so each piece between two of them goes through the steps on
+// its own with the same result as the whole text. A piece without "&", "%"
+// or a byte above 127 (every pattern holds one) stays as it is. The result
+// is written over the text behind the reading position.
+void ApplyByMarkup(std::string& text, const Steps& steps) {
   OpeningPairs pairs(steps);
-  std::string out;
-  out.reserve(text.size());
-  const char* const begin = text.data();
+  char* const data = text.data();
   const std::size_t n = text.size();
-  std::size_t done = 0;  // everything before is in out; a piece starts here
+  std::size_t written = 0;  // the result so far is data[0, written)
+  std::size_t done = 0;     // everything before is read; a piece starts here
   std::size_t at = 0;
   std::string piece;
+  const auto keep = [&](std::size_t from, std::size_t count) {
+    if (written != from) std::memmove(data + written, data + from, count);
+    written += count;
+  };
   while (at < n) {
     // The next byte that may open a step.
     at = NextMark(text, at);
     if (at == n) break;
     // Its piece: from the "<" before it (or where the last piece ended) to
     // the next "<".
-    const void* open = at > done ? memrchr(begin + done, '<', at - done) : nullptr;
-    const std::size_t from = open ? static_cast<std::size_t>(static_cast<const char*>(open) - begin) + 1 : done;
-    const void* close = std::memchr(begin + at, '<', n - at);
-    const std::size_t to = close ? static_cast<std::size_t>(static_cast<const char*>(close) - begin) : n;
-    out.append(text, done, from - done);
-    piece.assign(text, from, to - from);
+    const void* open = at > done ? memrchr(data + done, '<', at - done) : nullptr;
+    const std::size_t from = open ? static_cast<std::size_t>(static_cast<const char*>(open) - data) + 1 : done;
+    const void* close = std::memchr(data + at, '<', n - at);
+    const std::size_t to = close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : n;
+    keep(done, from - done);
+    piece.assign(data + from, to - from);
     ApplyFiltered(piece, steps, pairs);
-    out += piece;
+    // No longer than what it replaces: it ends before `to`.
+    std::memcpy(data + written, piece.data(), piece.size());
+    written += piece.size();
     done = to;
     at = to;
   }
-  out.append(text, done, std::string::npos);
-  return out;
+  keep(done, n - done);
+  text.resize(written);
 }
 
 // Entities, JSON escapes and UTF-8 pairs the page cleaner resolves before it
@@ -488,9 +508,12 @@ std::string DecodeHtmlEntitiesShort(std::string&& input) {
       {"&#230;", "æ"},
       {"&amp;", "&"},
   };
+  static const bool shrinking = Shrinking(steps);
   std::string text(std::move(input));
   if (IsShortCleanAlready(text)) return text;
-  return ApplyByMarkup(text, steps);
+  if (shrinking) ApplyByMarkup(text, steps);
+  else Apply(text, steps);
+  return text;
 }
 
 std::string EncodeHtmlEntities(std::string_view input) {

@@ -89,8 +89,14 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
     const std::vector<AgentCriteria>& all = agents.agents;
     for (std::size_t i = 0; i < all.size(); ++i) {
       const AgentCriteria& agent = all[i];
-      // The live flags CheckAgent reads first lie in records all over the
-      // heap: a few agents ahead, they are fetched while this one is judged.
+      // What CheckAgent reads first - the record pointer and market key of
+      // the criteria, then the live flags of the record somewhere on the
+      // heap - is fetched a few agents ahead while this one is judged: the
+      // criteria two steps ahead, the record's flags one step ahead.
+      if (i + 2 * kFetchAhead < all.size()) {
+        __builtin_prefetch(&all[i + 2 * kFetchAhead]);
+        __builtin_prefetch(&all[i + 2 * kFetchAhead].marketKey);
+      }
       if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
         __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
       if (const int code = CheckAgent(agent); code != 0) {
