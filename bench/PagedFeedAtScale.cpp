@@ -16,9 +16,13 @@
 //     compare per vehicle and agent: each vehicle's class element against
 //     each agent's market key (base). Mark: ratio <= 3.
 // Fresh agents each round (outside both timed steps), so the known keys of
-// the last round do not turn hits into repeats.
+// the last round do not turn hits into repeats. Page-sized blocks stay in
+// the heap (mallopt): otherwise whether a side gets fresh pages from the
+// system, and pays their faults, changes from run to run with the heap's
+// history, and the bare side's time with it.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <cstring>
@@ -46,6 +50,8 @@ struct PageData {
 
 const PageData& ThePage() {
   static const PageData data = [] {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     Setup();
     PageData d;
     d.answer = cp1252::Cp1252ToUtf8(Answer(Page(CarMakes())));

@@ -108,10 +108,10 @@ class OpeningPairs {
   }
 
  private:
-  static std::size_t Slot(unsigned first, unsigned second) { return ((first << 4) ^ second) & 0xFFF; }
+  static std::size_t Slot(unsigned first, unsigned second) { return ((first << 2) ^ second) & 0x3FF; }
   std::bitset<256> opens_;
   std::bitset<256> present_;
-  std::bitset<4096> pairs_;
+  std::bitset<1024> pairs_;
 };
 
 // Apply, skipping the steps that cannot match; after a step that replaced
