@@ -84,10 +84,10 @@ void AgentenManager::SetAuctionSearch(unsigned char value) {
       a->DoFilterFromAuctions = value;
 }
 
-suchparameter* AgentenManager::FindAgent(const std::string& id) const {
-  for (const auto& a : agents_)
-    if (a && a->ID == id) return a.get();
-  return nullptr;
+suchparameter* AgentenManager::FindAgent(const std::string& id) const { return byId_.Find(id); }
+
+const std::vector<suchparameter*>& AgentenManager::FindAgents(const std::string& id) const {
+  return byId_.FindAll(id);
 }
 
 int AgentenManager::FindAgentIndex(const std::string& id) const {

@@ -18,7 +18,9 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "agents/AgentIdIndex.h"
 #include "core/Suchparameter.h"
 
 class AgentenManager {
@@ -35,7 +37,7 @@ class AgentenManager {
   static constexpr long long kBackupMaxAgeSeconds = 90LL * 24 * 60 * 60;
   static constexpr std::size_t kBackupsAlwaysKept = 10;
 
-  explicit AgentenManager(AgentArray& agents) : agents_(agents) {}
+  explicit AgentenManager(AgentArray& agents) : agents_(agents), byId_(agents) {}
 
   // Until the dispatcher is installed, loading builds no request.
   void SetRequestHook(RequestHook hook) { requestHook_ = std::move(hook); }
@@ -60,8 +62,18 @@ class AgentenManager {
   // "AutoScout24" gets its auction flag set to value.
   void SetAuctionSearch(unsigned char value);
 
-  // The first agent with exactly this id; nullptr when none has it.
+  // The first agent with exactly this id; nullptr when none has it. Answered
+  // from the id index (AgentIdIndex.h).
   suchparameter* FindAgent(const std::string& id) const;
+  // Every agent with exactly this id, in array order (the counters of dropped
+  // hits). Valid until the next lookup or change of the array.
+  const std::vector<suchparameter*>& FindAgents(const std::string& id) const;
+  // The array changed (agents added, removed, moved or given other ids): the
+  // id index is rebuilt before its next answer. The window calls it with
+  // every publication of its agents.
+  void AgentsChanged() { byId_.Invalidate(); }
+  // The array the manager works on.
+  const AgentArray& Agents() const { return agents_; }
   // Its index; 0 when no agent has the id (callers use it as an insertion place).
   int FindAgentIndex(const std::string& id) const;
   // Ten capital letters that no agent of the array has as its id.
@@ -107,4 +119,6 @@ class AgentenManager {
  private:
   AgentArray& agents_;
   RequestHook requestHook_;
+  // A cache over agents_: lookups bring it up to date.
+  mutable AgentIdIndex byId_;
 };

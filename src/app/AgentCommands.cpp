@@ -255,7 +255,10 @@ bool TamaroDlg::AskQuestion(const std::string& caption, const std::string& text,
 
 void TamaroDlg::RefreshAgentList() { agentTable_->Fill(); }
 
-void TamaroDlg::PublishAgents() { PublishAgentSnapshot(m_Agents); }
+void TamaroDlg::PublishAgents() {
+  m_AgentenManager.AgentsChanged();
+  PublishAgentSnapshot(m_Agents);
+}
 
 std::shared_ptr<suchparameter> TamaroDlg::GetSelectedAgent() const {
   return agentTable_->AgentAt(agentTable_->FirstSelectedRow());

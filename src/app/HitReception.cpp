@@ -269,7 +269,15 @@ void HitReception::RecountAgentHits() {
 }
 
 void HitReception::OnHitsDropped(const CarContainerArray& dropped) {
-  if (s_.agents) SubtractAgentHits(IndexAgentsById(*s_.agents), dropped);
+  if (s_.agentLookup && s_.agents == &s_.agentLookup->Agents()) {
+    // The manager's id index: no index of every agent per drop.
+    SubtractAgentHitsOf([this](const std::string& id) -> const std::vector<suchparameter*>& {
+      return s_.agentLookup->FindAgents(id);
+    }, dropped);
+  } else if (s_.agents) {
+    SubtractAgentHits(IndexAgentsById(*s_.agents), dropped);
+  }
+  releaser_.Release(dropped);
   droppedDuringAppend_ = true;
   if (s_.container && s_.counters.received) *s_.counters.received = static_cast<int>(s_.container->GetCount());
 }

@@ -20,7 +20,8 @@
 //
 // Ownership: records are CarContainerPtr. A dropped hit is freed when ReadHit's
 // pointer goes; a filed one lives as long as the container, a row, a balloon
-// or an opening thread holds it.
+// or an opening thread holds it. Records the container drops past its limit
+// are let go on the reception's releasing thread.
 //
 // Threads: ReadHit and Prepare on any thread; everything else on the UI thread. The key
 // sets, the counters and the container belong to the UI thread.
@@ -33,6 +34,7 @@
 #include "actions/CallingController.h"
 #include "actions/HitMailServices.h"
 #include "core/CarContainerList.h"
+#include "core/RecordReleaser.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
 
@@ -135,8 +137,11 @@ class HitReception {
   // counter its size.
   void RecountAgentHits();
   // The container dropped hits: they come off their agents' counters, and
-  // the received counter follows the container.
+  // the received counter follows the container. The records are let go on
+  // the releaser's thread (core/RecordReleaser.h).
   void OnHitsDropped(const CarContainerArray& dropped);
+  // Returns once the dropped records handed over so far are released.
+  void FlushReleases() { releaser_.Flush(); }
 
   // The key sets (tests, the stored-vehicle loader adds its keys).
   IdMap& DuplicateKeys() { return duplicateKeys_; }
@@ -159,4 +164,5 @@ class HitReception {
   IdMap duplicateKeys_;
   IdMap partnerKeys_;
   bool droppedDuringAppend_ = false;
+  RecordReleaser releaser_;
 };

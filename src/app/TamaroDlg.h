@@ -220,8 +220,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   AgentSearchThreads& SearchThreads() { return *searchThreads_; }
   // ---- Agents: the list, its commands, the agent dialogs and the agent
   // files (AgentCommands.cpp) ----
-  // Publishes the agent array to the feed filters (feeds/AgentSnapshot.h);
-  // every change of the array ends with it.
+  // Publishes the agent array to the feed filters (feeds/AgentSnapshot.h)
+  // and has the manager's id index rebuilt; every change of the array ends
+  // with it.
   void PublishAgents();
   // Every start and stop of an agent: "start", "suspend", "resume", "break",
   // "deaktivate" for the first agent with the id; false when no agent has it

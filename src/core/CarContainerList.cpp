@@ -43,13 +43,17 @@ void CarContainerList::AddLimited(CarContainerPtr record) {
     // Room for the new hit, at least one, and no fewer than the drop count.
     const long long needed = size - maxHits_ + 1;
     const int toDrop = static_cast<int>(std::max<long long>({needed, dropCount_, 1}));
-    CarContainerArray dropped;
+    // The list of dropped hits keeps its room from one overflow to the next.
+    CarContainerArray dropped = std::move(droppedRoom_);
+    dropped.clear();
     DropOldestInto(toDrop, dropped);
     if (static_cast<int>(dropped.size()) < toDrop) DropOldestStockInto(toDrop - static_cast<int>(dropped.size()), dropped);
     // Gaps are closed once they make up a quarter of the list, so each
     // dropped hit costs a few moves rather than a shift of the whole list.
     if (holes_ > 0 && holes_ * 4 >= hits_.size()) Compact();
     if (!dropped.empty() && ownerWindow_) ownerWindow_->OnHitsDropped(dropped);
+    dropped.clear();
+    droppedRoom_ = std::move(dropped);
   }
   hits_.push_back(std::move(record));
 }

@@ -133,6 +133,7 @@ class CarContainerList {
   mutable std::size_t stockScan_ = 0;
   int maxHits_ = -1;
   int dropCount_ = -1;
+  CarContainerArray droppedRoom_;  // empty; its capacity serves the next overflow
 
   mutable std::mutex easyautosaleLock_;
   CarContainerArray easyautosaleHits_;
@@ -188,15 +189,15 @@ AgentsById IndexAgentsById(AgentRange& agents) {
 // Takes dropped hits off their agents' counters: the reverse of what
 // RecountAgentHits counts for them (hits loaded from the stored vehicles are
 // not counted there, so not here either). Counters that are already 0 stay 0.
-inline void SubtractAgentHits(const AgentsById& byId, const CarContainerArray& dropped) {
+// `agentsOf(id)` gives the agents with the id (a range of suchparameter*).
+template <class AgentsOf>
+void SubtractAgentHitsOf(AgentsOf&& agentsOf, const CarContainerArray& dropped) {
   const auto down = [](int& counter) {
     if (counter > 0) --counter;
   };
   for (const CarContainerPtr& hit : dropped) {
     if (!hit || hit->FoundType == CarContainerFoundLoaded) continue;
-    const auto it = byId.find(hit->AgentID);
-    if (it == byId.end()) continue;
-    for (suchparameter* agent : it->second) {
+    for (suchparameter* agent : agentsOf(hit->AgentID.str())) {
       down(hit->FoundType == CarContainerFoundNew ? agent->newHits : agent->stockHits);
       switch (hit->SuppressionType) {
         case CarContainerSuppressionDuplicate: down(agent->suppressedDuplicates); break;
@@ -206,6 +207,17 @@ inline void SubtractAgentHits(const AgentsById& byId, const CarContainerArray& d
       }
     }
   }
+}
+
+// The same with an index built by IndexAgentsById.
+inline void SubtractAgentHits(const AgentsById& byId, const CarContainerArray& dropped) {
+  static const std::vector<suchparameter*> none;
+  SubtractAgentHitsOf(
+      [&](const std::string& id) -> const std::vector<suchparameter*>& {
+        const auto it = byId.find(id);
+        return it == byId.end() ? none : it->second;
+      },
+      dropped);
 }
 
 // ---- Sort list orders ----------------------------------------------------------

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -56,10 +57,11 @@ std::size_t Find(const std::string& text, std::string_view from, std::size_t sta
   return std::string::npos;
 }
 
-void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
-  if (from.empty()) return;
+// True when something was replaced.
+bool ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return false;
   std::size_t pos = Find(text, from, 0);
-  if (pos == std::string::npos) return;
+  if (pos == std::string::npos) return false;
   std::string out;
   out.reserve(text.size());
   std::size_t start = 0;
@@ -71,10 +73,131 @@ void ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   }
   out.append(text, start, std::string::npos);
   text.swap(out);
+  return true;
 }
 
 void Apply(std::string& text, const Steps& steps) {
   for (const Step& s : steps) ReplaceAll(text, s.from, s.to);
+}
+
+// The bytes that open some step's pattern, and what of them a text holds:
+// the opening bytes themselves and the pairs of neighbouring bytes that
+// begin with one (kept in a bit set by a short hash, so two pairs may share
+// a bit). A one-byte step whose byte is missing cannot match, nor can a
+// longer step whose first two bytes are no such pair.
+class OpeningPairs {
+ public:
+  explicit OpeningPairs(const Steps& steps) {
+    for (const Step& s : steps) opens_.set(static_cast<unsigned char>(s.from[0]));
+  }
+  void Collect(std::string_view text) {
+    present_.reset();
+    pairs_.reset();
+    const std::size_t n = text.size();
+    for (std::size_t i = 0; i < n; ++i) {
+      const auto b = static_cast<unsigned char>(text[i]);
+      if (!opens_[b]) continue;
+      present_.set(b);
+      if (i + 1 < n) pairs_.set(Slot(b, static_cast<unsigned char>(text[i + 1])));
+    }
+  }
+  bool MayMatch(std::string_view from) const {
+    const auto first = static_cast<unsigned char>(from[0]);
+    if (from.size() == 1) return present_[first];
+    return pairs_[Slot(first, static_cast<unsigned char>(from[1]))];
+  }
+
+ private:
+  static std::size_t Slot(unsigned first, unsigned second) { return ((first << 2) ^ second) & 0x3FF; }
+  std::bitset<256> opens_;
+  std::bitset<256> present_;
+  std::bitset<1024> pairs_;
+};
+
+// Apply, skipping the steps that cannot match; after a step that replaced
+// something the text is read again.
+void ApplyFiltered(std::string& text, const Steps& steps, OpeningPairs& pairs) {
+  pairs.Collect(text);
+  for (const Step& s : steps) {
+    if (!pairs.MayMatch(s.from)) continue;
+    if (ReplaceAll(text, s.from, s.to)) pairs.Collect(text);
+  }
+}
+void ApplyFiltered(std::string& text, const Steps& steps) {
+  OpeningPairs pairs(steps);
+  ApplyFiltered(text, steps, pairs);
+}
+
+// Apply for steps whose patterns and replacements hold no "<": a "<" of the
+// text is never part of a match, never written and never removed, so each
+// piece between two of them goes through the steps on its own with the same
+// result as the whole text. A piece without "&", "%" or a byte above 127
+// (every pattern holds one) stays as it is.
+// The place of the first "&", "%" or byte above 127 from `at` on; the size
+// of the text when there is none.
+std::size_t NextMark(const std::string& text, std::size_t at) {
+  const std::size_t n = text.size();
+  for (; at + 16 <= n; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text.data() + at));
+    const __m128i marks = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8('&')), _mm_cmpeq_epi8(v, _mm_set1_epi8('%')));
+    const unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(v, marks)));
+    if (hits) return at + static_cast<std::size_t>(__builtin_ctz(hits));
+  }
+  for (; at < n; ++at) {
+    const char c = text[at];
+    if (c == '&' || c == '%' || static_cast<unsigned char>(c) >= 0x80) return at;
+  }
+  return n;
+}
+
+// The steps never make a text longer: each replacement is no longer than its
+// pattern.
+bool Shrinking(const Steps& steps) {
+  for (const Step& s : steps)
+    if (s.to.size() > s.from.size() || s.from.find('<') != std::string::npos || s.to.find('<') != std::string::npos)
+      return false;
+  return true;
+}
+
+// Apply, in place, for steps that hold no "<" and never lengthen a text
+// (Shrinking): a "<" of the text is never part of a match, never written and
+// never removed, so each piece between two of them goes through the steps on
+// its own with the same result as the whole text. A piece without "&", "%"
+// or a byte above 127 (every pattern holds one) stays as it is. The result
+// is written over the text behind the reading position.
+void ApplyByMarkup(std::string& text, const Steps& steps) {
+  OpeningPairs pairs(steps);
+  char* const data = text.data();
+  const std::size_t n = text.size();
+  std::size_t written = 0;  // the result so far is data[0, written)
+  std::size_t done = 0;     // everything before is read; a piece starts here
+  std::size_t at = 0;
+  std::string piece;
+  const auto keep = [&](std::size_t from, std::size_t count) {
+    if (written != from) std::memmove(data + written, data + from, count);
+    written += count;
+  };
+  while (at < n) {
+    // The next byte that may open a step.
+    at = NextMark(text, at);
+    if (at == n) break;
+    // Its piece: from the "<" before it (or where the last piece ended) to
+    // the next "<".
+    const void* open = at > done ? memrchr(data + done, '<', at - done) : nullptr;
+    const std::size_t from = open ? static_cast<std::size_t>(static_cast<const char*>(open) - data) + 1 : done;
+    const void* close = std::memchr(data + at, '<', n - at);
+    const std::size_t to = close ? static_cast<std::size_t>(static_cast<const char*>(close) - data) : n;
+    keep(done, from - done);
+    piece.assign(data + from, to - from);
+    ApplyFiltered(piece, steps, pairs);
+    // No longer than what it replaces: it ends before `to`.
+    std::memcpy(data + written, piece.data(), piece.size());
+    written += piece.size();
+    done = to;
+    at = to;
+  }
+  keep(done, n - done);
+  text.resize(written);
 }
 
 // Entities, JSON escapes and UTF-8 pairs the page cleaner resolves before it
@@ -298,11 +421,11 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
     }
   }
 
-  Apply(text, CleanerFirstSteps());
+  ApplyFiltered(text, CleanerFirstSteps());
   for (char& c : text) {
     if (c == '\r') c = '\n';
   }
-  Apply(text, CleanerSecondSteps());
+  ApplyFiltered(text, CleanerSecondSteps());
 
   for (int round = 0; round < 100 && text.find("  ") != std::string::npos; ++round) ReplaceAll(text, "  ", " ");
   while (text.find("\n\n") != std::string::npos) ReplaceAll(text, "\n\n", "\n");
@@ -385,9 +508,11 @@ std::string DecodeHtmlEntitiesShort(std::string&& input) {
       {"&#230;", "æ"},
       {"&amp;", "&"},
   };
+  static const bool shrinking = Shrinking(steps);
   std::string text(std::move(input));
   if (IsShortCleanAlready(text)) return text;
-  Apply(text, steps);
+  if (shrinking) ApplyByMarkup(text, steps);
+  else Apply(text, steps);
   return text;
 }
 

@@ -11,17 +11,26 @@
 #include "core/TextHelpers.h"
 #include "platform/Cp1252.h"
 
+namespace {
+// Appends the value with "&", "<" and ">" written as entities; the runs
+// between them go in whole.
+void AppendEscapedHitValue(std::string& out, std::string_view value) {
+  std::size_t run = 0;
+  for (std::size_t i = 0; i < value.size(); ++i) {
+    const char c = value[i];
+    if (c != '&' && c != '<' && c != '>') continue;
+    out.append(value.data() + run, i - run);
+    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+    run = i + 1;
+  }
+  out.append(value.data() + run, value.size() - run);
+}
+}  // namespace
+
 std::string EscapeHitValue(const std::string& value) {
   std::string out;
   out.reserve(value.size());
-  for (char c : value) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      default: out += c; break;
-    }
-  }
+  AppendEscapedHitValue(out, value);
   return out;
 }
 
@@ -62,7 +71,7 @@ void AppendHitElement(std::string& hitText, const std::string& tag, const std::s
   hitText += '<';
   hitText += tag;
   hitText += '>';
-  hitText += EscapeHitValue(value);
+  AppendEscapedHitValue(hitText, value);
   hitText += "</";
   hitText += tag;
   hitText += '>';

@@ -1,8 +1,13 @@
 #include "feeds/CDJsonParser.h"
 
+#include <bitset>
 #include <climits>
 #include <cstdio>
 #include <exception>
+#include <iterator>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "core/Codec.h"
 #include "core/DateText.h"
@@ -288,53 +293,108 @@ void ReadSeller(const rapidjson::Value& ad, VehicleDetails& v) {
   }
 }
 
+// The members of an object by name, the first member of each name (what
+// FindMember gives): one walk over the ad instead of a search per read.
+class MemberIndex {
+ public:
+  explicit MemberIndex(const rapidjson::Value& object) {
+    if (!object.IsObject()) return;
+    std::size_t size = 16;
+    while (size < object.MemberCount() * 2) size *= 2;
+    slots_.assign(size, nullptr);
+    for (auto m = object.MemberBegin(); m != object.MemberEnd(); ++m) {
+      const std::string_view name(m->name.GetString(), m->name.GetStringLength());
+      std::size_t at = Hash(name) & (size - 1);
+      while (slots_[at] && NameOf(*slots_[at]) != name) at = (at + 1) & (size - 1);
+      if (!slots_[at]) slots_[at] = &*m;  // a later member of the same name is not seen
+    }
+  }
+  const rapidjson::Value* Find(std::string_view name) const {
+    if (slots_.empty()) return nullptr;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t at = Hash(name) & mask; slots_[at]; at = (at + 1) & mask)
+      if (NameOf(*slots_[at]) == name) return &slots_[at]->value;
+    return nullptr;
+  }
+  // As CDJsonParser::GetString, GetUInt and GetBool.
+  std::string String(std::string_view name) const {
+    const rapidjson::Value* v = Find(name);
+    if (!v || !v->IsString()) return {};
+    return cp1252::Utf8ToCp1252(std::string_view(v->GetString(), v->GetStringLength()));
+  }
+  int UInt(std::string_view name) const {
+    const rapidjson::Value* v = Find(name);
+    return v && v->IsInt() ? v->GetInt() : -1;
+  }
+  bool Bool(std::string_view name) const {
+    const rapidjson::Value* v = Find(name);
+    return v && v->IsTrue();
+  }
+
+ private:
+  using Member = rapidjson::Value::Member;
+  static std::string_view NameOf(const Member& m) { return {m.name.GetString(), m.name.GetStringLength()}; }
+  static std::size_t Hash(std::string_view name) {
+    std::uint32_t h = 2166136261u;
+    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
+    return h;
+  }
+  std::vector<const Member*> slots_;
+};
+
 VehicleDetails ReadAd(const rapidjson::Value& ad, const MESALookUpManager& lookup) {
-  using P = CDJsonParser;
+  const MemberIndex members(ad);
+  struct {
+    const MemberIndex& m;
+    std::string GetString(const rapidjson::Value&, const char* name) const { return m.String(name); }
+    int GetUInt(const rapidjson::Value&, const char* name) const { return m.UInt(name); }
+    bool GetBool(const rapidjson::Value&, const char* name) const { return m.Bool(name); }
+  } const P{members};
   const MobileMesaTranslator translate;
   VehicleDetails v;
-  v.adId = P::GetString(ad, "mobileAdId");
-  v.creationDate = P::GetString(ad, "creationDate");
-  v.modificationDate = P::GetString(ad, "modificationDate");
-  const int classId = MESALookUpManager::GetClassId(P::GetString(ad, "vehicleClass"));
+  v.adId = P.GetString(ad, "mobileAdId");
+  v.creationDate = P.GetString(ad, "creationDate");
+  v.modificationDate = P.GetString(ad, "modificationDate");
+  const int classId = MESALookUpManager::GetClassId(P.GetString(ad, "vehicleClass"));
   v.vehicleClass = classId;
   v.marketKey = MESALookUpManager::GetMarketName(classId);
-  const std::string categoryKey = P::GetString(ad, "category");
+  const std::string categoryKey = P.GetString(ad, "category");
   const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
   v.category = category ? category->DisplayName() : categoryKey;
-  std::string make = P::GetString(ad, "make");
+  std::string make = P.GetString(ad, "make");
   if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
   v.make = DecodeHtmlEntities(make, true);
-  v.model = DecodeHtmlEntities(P::GetString(ad, "model"), true);
-  v.modelDescription = DecodeHtmlEntities(P::GetString(ad, "modelDescription"), true);
-  v.condition = translate.TranslateCondition(P::GetString(ad, "condition"));
-  v.firstRegistration = YearMonthToMonthYear(P::GetString(ad, "firstRegistration"));
-  v.mileage = DecimalText(P::GetUInt(ad, "mileage"), " km");
-  v.power = DecimalText(P::GetUInt(ad, "power"), " kW");
-  v.gearbox = lookup.GetGear(P::GetString(ad, "gearbox"));
-  v.fuel = lookup.GetFuel(P::GetString(ad, "fuel"));
-  v.emissionSticker = translate.TranslateEmissionSticker(P::GetString(ad, "emissionSticker"));
-  v.emissionClass = P::GetString(ad, "emissionClass");
-  v.exteriorColor = translate.TranslateColor(P::GetString(ad, "exteriorColor"));
-  if (P::GetBool(ad, "metallic")) v.exteriorColor += " metallic";
-  v.doors = translate.TranslateDoorCount(P::GetString(ad, "doors"));
-  v.seats = DecimalText(P::GetUInt(ad, "seats"));
-  v.interiorType = translate.TranslateInteriorType(P::GetString(ad, "interiorType"));
-  v.damageUnrepaired = P::GetBool(ad, "damageUnrepaired") ? 1 : 0;
-  v.accidentDamaged = P::GetBool(ad, "accidentDamaged") ? 1 : 0;
-  v.roadworthy = P::GetBool(ad, "roadworthy") ? 1 : 0;
-  v.climatisation = translate.TranslateClimatisation(P::GetString(ad, "climatisation"));
-  v.constructionYear = DecimalText(P::GetUInt(ad, "constructionYear"));
-  v.operatingHours = DecimalText(P::GetUInt(ad, "operatingHours"));
-  v.drivingCab = translate.TranslateDrivingCab(P::GetString(ad, "drivingCab"));
-  v.drivingMode = translate.TranslateDrive(P::GetString(ad, "drivingMode"));
-  v.axles = DecimalText(P::GetUInt(ad, "axles"));
-  v.wheelFormula = translate.TranslateWheelFormula(P::GetString(ad, "wheelFormula"));
-  v.licensedWeight = DecimalText(P::GetUInt(ad, "licensedWeight"));
-  v.description = DecodeHtmlEntities(P::GetString(ad, "description"), false);
-  v.detailUrl = P::GetString(ad, "detailPageUrl");
+  v.model = DecodeHtmlEntities(P.GetString(ad, "model"), true);
+  v.modelDescription = DecodeHtmlEntities(P.GetString(ad, "modelDescription"), true);
+  v.condition = translate.TranslateCondition(P.GetString(ad, "condition"));
+  v.firstRegistration = YearMonthToMonthYear(P.GetString(ad, "firstRegistration"));
+  v.mileage = DecimalText(P.GetUInt(ad, "mileage"), " km");
+  v.power = DecimalText(P.GetUInt(ad, "power"), " kW");
+  v.gearbox = lookup.GetGear(P.GetString(ad, "gearbox"));
+  v.fuel = lookup.GetFuel(P.GetString(ad, "fuel"));
+  v.emissionSticker = translate.TranslateEmissionSticker(P.GetString(ad, "emissionSticker"));
+  v.emissionClass = P.GetString(ad, "emissionClass");
+  v.exteriorColor = translate.TranslateColor(P.GetString(ad, "exteriorColor"));
+  if (P.GetBool(ad, "metallic")) v.exteriorColor += " metallic";
+  v.doors = translate.TranslateDoorCount(P.GetString(ad, "doors"));
+  v.seats = DecimalText(P.GetUInt(ad, "seats"));
+  v.interiorType = translate.TranslateInteriorType(P.GetString(ad, "interiorType"));
+  v.damageUnrepaired = P.GetBool(ad, "damageUnrepaired") ? 1 : 0;
+  v.accidentDamaged = P.GetBool(ad, "accidentDamaged") ? 1 : 0;
+  v.roadworthy = P.GetBool(ad, "roadworthy") ? 1 : 0;
+  v.climatisation = translate.TranslateClimatisation(P.GetString(ad, "climatisation"));
+  v.constructionYear = DecimalText(P.GetUInt(ad, "constructionYear"));
+  v.operatingHours = DecimalText(P.GetUInt(ad, "operatingHours"));
+  v.drivingCab = translate.TranslateDrivingCab(P.GetString(ad, "drivingCab"));
+  v.drivingMode = translate.TranslateDrive(P.GetString(ad, "drivingMode"));
+  v.axles = DecimalText(P.GetUInt(ad, "axles"));
+  v.wheelFormula = translate.TranslateWheelFormula(P.GetString(ad, "wheelFormula"));
+  v.licensedWeight = DecimalText(P.GetUInt(ad, "licensedWeight"));
+  v.description = DecodeHtmlEntities(P.GetString(ad, "description"), false);
+  v.detailUrl = P.GetString(ad, "detailPageUrl");
 
-  std::string features = P::FeaturesText(ad);
-  std::string inspection = P::GetString(ad, "generalInspection");
+  std::string features = CDJsonParser::FeaturesText(ad);
+  std::string inspection = P.GetString(ad, "generalInspection");
   if (inspection.empty() && feed_text::Lower(features).find("hu neu") != std::string::npos) inspection = "Neu";
   v.generalInspection = YearMonthToMonthYear(inspection);
   AppendLightsAndParking(ad, features);
@@ -399,9 +459,26 @@ std::string CDJsonParser::FormatPhone(std::int32_t internationalPrefix, const st
 }
 
 std::string CDJsonParser::FeaturesText(const rapidjson::Value& ad) {
+  // One walk over the ad's members instead of one search per flag: a flag
+  // counts when the first member of its name is the literal true (what
+  // GetBool reads); the texts follow in the table's order.
+  constexpr std::size_t kFlags = std::size(kEquipmentFlags);
+  static const std::unordered_map<std::string_view, std::size_t> kFlagByKey = [] {
+    std::unordered_map<std::string_view, std::size_t> byKey;
+    for (std::size_t i = 0; i < kFlags; ++i) byKey.emplace(kEquipmentFlags[i].key, i);
+    return byKey;
+  }();
   std::string text;
-  for (const auto& flag : kEquipmentFlags)
-    if (GetBool(ad, flag.key)) (text += flag.text) += ", ";
+  if (!ad.IsObject()) return text;
+  std::bitset<kFlags> seen, set;
+  for (auto m = ad.MemberBegin(); m != ad.MemberEnd(); ++m) {
+    const auto it = kFlagByKey.find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
+    if (it == kFlagByKey.end() || seen[it->second]) continue;
+    seen[it->second] = true;
+    set[it->second] = m->value.IsTrue();
+  }
+  for (std::size_t i = 0; i < kFlags; ++i)
+    if (set[i]) (text += kEquipmentFlags[i].text) += ", ";
   return text;
 }
 

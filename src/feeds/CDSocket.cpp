@@ -244,7 +244,7 @@ void CDSocket::RequestLoop(const CDSocketFeed& feed) {
 }
 
 TcpClient::Received CDSocket::ReceiveBlock(const CDSocketFeed& feed, bool& withinBounds) {
-  char block[kBlockSize];
+  char block[kStreamBlockSize];
   std::size_t got = 0;
   const TcpClient::Received r = socket_.Receive(block, sizeof block, got, limits_.receiveTimeout, &running);
   withinBounds = r != TcpClient::Received::Data || TakeBlock(std::string_view(block, got), feed);

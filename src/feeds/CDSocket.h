@@ -51,6 +51,9 @@ class CDSocket {
     std::int64_t maxSecondsWithoutAd = 60 * 60;
   };
   static constexpr std::size_t kBlockSize = 1024;
+  // The stream is read in larger blocks: an ad of several kilobytes costs
+  // one or two reads, not one per kilobyte.
+  static constexpr std::size_t kStreamBlockSize = 16 * 1024;
 
   CDSocket();
 

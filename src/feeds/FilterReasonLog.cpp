@@ -63,16 +63,38 @@ void FilterReasonLog::AppendBlockLine(std::string& block, std::string_view reaso
   block += "\r\n";
 }
 
+std::string FilterReasonLog::TodayPathLocked(std::string& day) {
+  const auto now = static_cast<long long>(NowTime());
+  if (now != dayTime_ || dayText_.empty()) {
+    dayText_ = FormatLocalTimeText(static_cast<std::time_t>(now), "%Y-%m-%d");
+    dayTime_ = now;
+  }
+  day = dayText_;
+  std::string path = GetLogsFolder();
+  path += "/";
+  path += kFilePrefix;
+  path += " ";
+  path += day;
+  path += ".txt";
+  return path;
+}
+
+bool FilterReasonLog::TodayFull() {
+  std::lock_guard<std::mutex> lock(mu_);
+  if (!file_ || !capped_) return false;
+  std::string day;
+  return TodayPathLocked(day) == path_;
+}
+
 void FilterReasonLog::WriteBlock(const std::string& block) {
   if (block.empty()) return;
-  const std::string folder = GetLogsFolder();
-  const std::string day = FormatLocalTimeText(NowTime(), "%Y-%m-%d");
   std::string capLine;
   {
     std::lock_guard<std::mutex> lock(mu_);
-    const std::string path = folder + "/" + kFilePrefix + " " + day + ".txt";
+    std::string day;
+    const std::string path = TodayPathLocked(day);
     if (!file_ || path != path_) {
-      if (!OpenLocked(folder, day)) return;
+      if (!OpenLocked(GetLogsFolder(), day)) return;
     }
     if (capped_) return;
     if (size_ + block.size() > capBytes_) {

@@ -42,12 +42,19 @@ class FilterReasonLog {
   static void AppendBlockEnd(std::string& block) { block += "\r\n"; }
   // Appends one block to today's file in the current logs folder. Any thread.
   void WriteBlock(const std::string& block);
+  // Today's file in the current logs folder has reached the cap: a block
+  // written now would be dropped, so the filters need not format one. False
+  // before the file was first opened (WriteBlock finds out). Any thread.
+  bool TodayFull();
   // Closes the open file (the next block opens it again).
   void Close();
 
  private:
   bool OpenLocked(const std::string& folder, const std::string& day);
   void CloseLocked();
+  // The path of today's file in the current logs folder, and the day; the
+  // day text is kept per second of the clock (under mu_).
+  std::string TodayPathLocked(std::string& day);
 
   const std::uintmax_t capBytes_;
   std::mutex mu_;
@@ -58,6 +65,8 @@ class FilterReasonLog {
   bool capped_ = false;         // the day's file reached the cap
   std::string openErrorDay_;    // day of the last open-error line
   std::string cleanedDay_;      // day the old files were last removed
+  long long dayTime_ = -1;      // the clock's second dayText_ was made for
+  std::string dayText_;
 };
 
 // The one writer of the process.

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr const char* kFilterPlace = "ZRServerFilterBase::Filter";
+constexpr std::size_t kFetchAhead = 8;
 
 // One agent's "no" while the driver walks the agents: a CheckAgent code, or
 // the reason of CheckVehicle (code 0).
@@ -78,23 +79,38 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
   try {
     if (agents.agents.empty()) return {};
     FilterVehicle candidate(std::move(vehicle));
+    // Once today's filter-reason file is full, no block would be written:
+    // the rejections are not collected and no block is formatted.
+    const bool keepReasons = !TheFilterReasonLog().TodayFull();
     std::vector<Rejection> rejections;
-    rejections.reserve(agents.agents.size());
+    if (keepReasons) rejections.reserve(agents.agents.size());
     const AgentCriteria* taker = nullptr;
     bool alreadyKnown = false;
-    for (const AgentCriteria& agent : agents.agents) {
+    const std::vector<AgentCriteria>& all = agents.agents;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+      const AgentCriteria& agent = all[i];
+      // What CheckAgent reads first - the record pointer and market key of
+      // the criteria, then the live flags of the record somewhere on the
+      // heap - is fetched a few agents ahead while this one is judged: the
+      // criteria two steps ahead, the record's flags one step ahead.
+      if (i + 2 * kFetchAhead < all.size()) {
+        __builtin_prefetch(&all[i + 2 * kFetchAhead]);
+        __builtin_prefetch(&all[i + 2 * kFetchAhead].marketKey);
+      }
+      if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
+        __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
       if (const int code = CheckAgent(agent); code != 0) {
-        rejections.push_back({&agent, code, {}});
+        if (keepReasons) rejections.push_back({&agent, code, {}});
         continue;
       }
       if (std::string reason = CheckVehicle(agent, candidate); !reason.empty()) {
-        rejections.push_back({&agent, 0, std::move(reason)});
+        if (keepReasons) rejections.push_back({&agent, 0, std::move(reason)});
         continue;
       }
       // The first taker decides alone, whether it knows the vehicle or not.
       taker = &agent;
       alreadyKnown = agent.record->AddKnownId(KnownKey(agent.id, candidate.details), false);
-      if (alreadyKnown) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
+      if (alreadyKnown && keepReasons) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
       break;
     }
     if (taker && !alreadyKnown)

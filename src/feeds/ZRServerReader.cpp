@@ -112,7 +112,7 @@ std::string CutDataSet(std::string_view answer) {
   if (to == std::string_view::npos) return {};
   std::string set(answer.substr(from, to + kClose.size() - from));
   std::erase(set, '\n');
-  return DecodeHtmlEntitiesShort(set);
+  return DecodeHtmlEntitiesShort(std::move(set));
 }
 
 bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_view& record) {

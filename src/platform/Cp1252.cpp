@@ -138,6 +138,14 @@ std::string Utf8ToCp1252(std::string_view s) {
   r.reserve(s.size());
   size_t i = 0;
   while (i < s.size()) {
+    // A run of ASCII bytes stays as it is, in one piece.
+    size_t ascii = i;
+    while (ascii < s.size() && U(s[ascii]) < 0x80) ++ascii;
+    if (ascii > i) {
+      r.append(s.data() + i, ascii - i);
+      i = ascii;
+      if (i == s.size()) break;
+    }
     unsigned char c = U(s[i]);
     char32_t u;
     size_t len;

@@ -186,6 +186,35 @@ TEST(DecodeHtmlEntitiesShort, RepairsCharacterSetOnly) {
   }
 }
 
+// A feed's data set is decoded as a whole: every text between its tags
+// comes out as it does alone, next to other texts, at either end, and with
+// more entities than the quick path keeps track of.
+TEST(DecodeHtmlEntitiesShort, TextsBetweenTagsDecodeAsAlone) {
+  const Case cases[] = {
+      {"&#235;;", "e"},  // a later step reads what an earlier one wrote
+      {"Citro&euml;;", "Citroe"},
+      {"&amp;auml;", "&auml;"},
+      {"a =&gt; b", "a > b"},
+      {U8("München") + " &amp; Söhne", "München & Söhne"},
+      {"Škoda", "Skoda"},
+      {"%28x%29", "(x)"},
+      {"", ""},
+  };
+  std::string many, manyOut;
+  for (int i = 0; i < 40; ++i) many += "&uuml;" + U8("ß") + "Š%29", manyOut += "üßS)";
+  std::string in = "<NewDataSet>", out = "<NewDataSet>";
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(DecodeHtmlEntitiesShort("<t>" + c.in + "</t>")), Hex("<t>" + c.out + "</t>")) << Hex(c.in);
+    EXPECT_EQ(Hex(DecodeHtmlEntitiesShort(c.in + "<" + c.in)), Hex(c.out + "<" + c.out)) << Hex(c.in);
+    in += "<Table><mv a=\"" + c.in + "\">" + c.in + "</mv><z>80331</z></Table>";
+    out += "<Table><mv a=\"" + c.out + "\">" + c.out + "</mv><z>80331</z></Table>";
+  }
+  in += "<d>" + many + "</d>" + many + "</NewDataSet>";
+  out += "<d>" + manyOut + "</d>" + manyOut + "</NewDataSet>";
+  EXPECT_EQ(DecodeHtmlEntitiesShort(in), out);
+  EXPECT_EQ(DecodeHtmlEntitiesShort(many), manyOut);
+}
+
 TEST(EncodeHtmlEntities, WritesEntitiesForHtmlPages) {
   const Case cases[] = {
       {"Müller & Söhne", "M&uuml;ller &amp; S&ouml;hne"},

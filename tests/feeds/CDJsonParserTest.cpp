@@ -228,6 +228,24 @@ TEST_F(PushAdReader, AllEquipmentFlagsGiveTheWholeList) {
   EXPECT_EQ(v.make, "Audi");
 }
 
+// A flag counts only when the first member of its name is the literal true;
+// the order of the list is the table's, not the ad's.
+TEST_F(PushAdReader, EquipmentFlagsReadTheFirstMemberOfTheirName) {
+  const struct {
+    const char8_t* members;
+    const char* features;
+  } rows[] = {
+      {u8R"("esp":true,"abs":true)", "ABS, ESP"},
+      {u8R"("abs":false,"abs":true,"esp":true)", "ESP"},
+      {u8R"("abs":true,"abs":false)", "ABS"},
+      {u8R"("abs":1,"esp":"true","taxi":null,"wc":true)", "WC"},
+      {u8R"("ABS":true,"abs ":true,"absx":true)", ""},
+      {u8R"("ad":{"abs":true},"usb":true)", "USB"},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(Parse(Ad(row.members)).features, row.features) << Utf8(row.members);
+}
+
 TEST_F(PushAdReader, TextThatIsNoAdGivesTheEmptyRecordAndADump) {
   const char* const texts[] = {"nicht json", "{\"ad\":{\"make\":\"AUDI\"", "[1,2]", "{\"event\":1}",
                                "{\"ad\":[1]}", "{\"ad\":\"AUDI\"}", "{\"ad\":{}} trailing"};

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
 #include <thread>
@@ -236,6 +237,69 @@ TEST_F(FilterDriver, CapStopsTheDayWithOneRunLogLine) {
   log.WriteBlock(block);
   log.Close();
   EXPECT_EQ(ReadFileBytes(ReasonFile("2024-03-16")), block);
+}
+
+// TodayFull says whether a block written now would be dropped by the cap.
+TEST_F(FilterDriver, TodayFullOnlyWhileTodaysFileInThisFolderIsAtTheCap) {
+  const std::string block = FilterReasonLog::FormatBlock({Record("C", "Marke", "eins")});
+  FilterReasonLog log(block.size() * 2 + 10);
+  EXPECT_FALSE(log.TodayFull());  // not opened yet
+  log.WriteBlock(block);
+  log.WriteBlock(block);
+  EXPECT_FALSE(log.TodayFull());  // at two blocks, below the cap
+  log.WriteBlock(block);          // would pass the cap: dropped
+  EXPECT_TRUE(log.TodayFull());
+  EXPECT_EQ(ReasonBytes(), block + block);
+  // Another logs folder has a file of its own.
+  {
+    ScopedDataDir other;
+    EXPECT_FALSE(log.TodayFull());
+    log.WriteBlock(block);
+    EXPECT_EQ(ReadFileBytes(ReasonFile()), block);
+  }
+  log.Close();
+  EXPECT_FALSE(log.TodayFull());  // closed: the next block finds out again
+  log.WriteBlock(block);
+  EXPECT_TRUE(log.TodayFull());
+  // The next day starts a new file.
+  clock_.SetLocal(2024, 3, 16, 0, 0, 1);
+  EXPECT_FALSE(log.TodayFull());
+  log.WriteBlock(block);
+  EXPECT_EQ(ReadFileBytes(ReasonFile("2024-03-16")), block);
+}
+
+// Past the cap the driver formats nothing, and its decisions stay the same;
+// up to the cap the file holds exactly the blocks of the rejected vehicles.
+TEST_F(FilterDriver, PastTheCapTheDriverDecidesAsBeforeAndTheFileStays) {
+  Agent("A");
+  Agent("B");
+  filter_.reasons = {{"A", "Marke 1"}};
+  filter_.codes = {{"B", ZRServerFilterBase::kWrongMarket}};
+  const std::string oneBlock =
+      "AdId: 1\t Fahrzeug: VW  Golf 1.4 TSI\t Datum: 15.03.24 - 10:20:30 \r\n"
+      "Reason\t\t\tAgentenname\r\n"
+      "Marke 1\t\t\tAgent A\r\n"
+      "Falsche Börse oder Klasse\t\t\tAgent B\r\n"
+      "\r\n";
+  // Fill today's file up to just below the cap, then reject vehicles.
+  fs::create_directories(GetLogsFolder());
+  WriteFileBytes(ReasonFile(), "");
+  fs::resize_file(ReasonFile(), FilterReasonLog::kDefaultCapBytes - oneBlock.size());
+  EXPECT_EQ(filter_.Filter(Vehicle("1"), Snapshot()), "");
+  EXPECT_FALSE(TheFilterReasonLog().TodayFull());
+  EXPECT_EQ(filter_.Filter(Vehicle("2"), Snapshot()), "");  // reaches the cap: dropped
+  EXPECT_TRUE(TheFilterReasonLog().TodayFull());
+  EXPECT_EQ(filter_.Filter(Vehicle("3"), Snapshot()), "");
+  filter_.reasons.clear();  // A takes the next one
+  EXPECT_NE(filter_.Filter(Vehicle("4"), Snapshot()), "");
+  EXPECT_EQ(filter_.Filter(Vehicle("4"), Snapshot()), "");  // known now
+  TheFilterReasonLog().Close();
+  ASSERT_EQ(fs::file_size(ReasonFile()), FilterReasonLog::kDefaultCapBytes);
+  std::ifstream in(ReasonFile(), std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(FilterReasonLog::kDefaultCapBytes - oneBlock.size()));
+  std::string tail(oneBlock.size(), '\0');
+  in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+  EXPECT_EQ(tail, oneBlock);
 }
 
 TEST_F(FilterDriver, DayChangeRemovesFilesOlderThanThreeDays) {

@@ -455,6 +455,35 @@ TEST_F(HitReceptionTest, CountersMatchTheContainerAfterPruning) {
   EXPECT_EQ(counters_.received, static_cast<int>(container_.GetCount()));
 }
 
+// Drops take hits off the agents the manager's id index gives, and the
+// index follows the array: agents appended, a record moved, an agent retired.
+TEST_F(HitReceptionTest, DropsCountOffTheAgentsOfTheArrayAsItIsNow) {
+  container_.SetLimit(6, 1);
+  const auto file = [&](const std::string& agent, int n) {
+    for (int i = 0; i < n; ++i) {
+      static int serial = 0;
+      const std::string id = "D" + std::to_string(++serial);
+      File(Hit({{"agentid", agent}, {"autopreis", std::to_string(1000 + serial)}}, id));
+    }
+  };
+  file("AGENTAAAAA", 4);
+  agents_.push_back(std::make_shared<suchparameter>());  // untold, as a load appends
+  agents_.back()->ID = "AGENTCCCCC";
+  file("AGENTCCCCC", 4);  // drops hits of A
+  std::swap(agents_[0], agents_[2]);
+  manager_.AgentsChanged();
+  file("AGENTBBBBB", 3);  // drops hits of A and C
+  const auto counts = [&] {
+    std::vector<std::pair<int, int>> out;
+    for (const auto& a : agents_) out.emplace_back(a->newHits, a->stockHits);
+    return out;
+  };
+  const auto afterDrops = counts();
+  reception_.RecountAgentHits();
+  EXPECT_EQ(afterDrops, counts());
+  EXPECT_EQ(counters_.received, 6);
+}
+
 TEST_F(HitReceptionTest, DroppedHitsAreFreedAndRowsKeepTheirRecords) {
   std::weak_ptr<CarContainer> dropped;
   {
@@ -471,6 +500,7 @@ TEST_F(HitReceptionTest, DroppedHitsAreFreedAndRowsKeepTheirRecords) {
   EXPECT_FALSE(first.expired());  // the row still shows it
   host_.rows.clear();
   host_.balloons.clear();
+  reception_.FlushReleases();  // let go on the releasing thread
   EXPECT_TRUE(first.expired());
 }
 

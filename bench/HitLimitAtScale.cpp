@@ -1,0 +1,225 @@
+// Adding a hit once the hit list is at its limit must cost at most 1.5 times
+// adding it below the limit, for a dealer with 100 or 1,000 agents and a
+// drop count of 1 or 1,000.
+//
+// Both sides run the main window's own filing (app/HitReception.h, File) with
+// the window's agent manager (FindAgent over the agent array), the settings'
+// duplicate suppression on, and a container owner that hands drops to the
+// reception as the window does. Each iteration files a batch of 2,000 fresh
+// hits from agents across the whole list, each read (HitReception::ReadHit,
+// outside the timed steps, as the sending worker does) from an AutoScout24
+// hit text with every element such a hit fills (RealisticHits.h for the
+// varying values; dealer, phones, dates, equipment and a description of real
+// length, about 2 KB a text as a real one):
+//   subject: into a list that already holds its limit of 10,000 hits, so
+//            every drop-count hits make the list drop the oldest and take
+//            them off their agents' counters;
+//   base:    the same hits into a list without limit that holds the same
+//            10,000 hits (the bare side: filing below the limit).
+// The window's rows, sounds and balloons are no part of either side (no host).
+// "ratio" is subject over base.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "BenchRatio.h"
+#include "DiscardingLogs.h"
+#include "RealisticHits.h"
+#include "agents/AgentenManager.h"
+#include "app/HitReception.h"
+#include "config/ApplicationConfig.h"
+#include "core/AgentIdentity.h"
+#include "core/HitText.h"
+#include "platform/Clock.h"
+
+namespace {
+
+constexpr int kLimit = 10000;
+constexpr int kBatch = 2000;
+
+struct Agents {
+  AgentArray array;
+  AgentenManager manager{array};
+  explicit Agents(int count) {
+    for (int i = 0; i < count; ++i) {
+      auto a = std::make_shared<suchparameter>();
+      a->ID = CreateAgentId();
+      a->Agentname = "Suchauftrag " + std::to_string(i) + " Kombi Diesel bis 25.000 €";
+      a->Boerse = i % 2 ? "Mobile (PKW)" : "AutoScout24";
+      a->emailRecipient = "verkauf@autohaus-beispiel.de";
+      array.push_back(a);
+    }
+  }
+};
+
+// The i-th hit text an AutoScout24 agent sends.
+std::string HitText(unsigned i, const std::string& agentId) {
+  CarContainer h;
+  realistic::Fill(h, i, agentId);
+  std::string t;
+  const auto add = [&t](const std::string& tag, const std::string& value) { AppendHitElement(t, tag, value); };
+  add("treffer", h.FoundType == CarContainerFoundNew ? "neu" : "bestand");
+  add("modificationTime", h.ModificationTime.str());
+  add("creationTime", "2026-11-" + std::to_string(10 + i % 18) + "T07:45:12");
+  add("autoname", h.Autoname.str());
+  add("make", h.Make.str());
+  add("model", h.Model.str());
+  add("modelDes", h.modelDes.str());
+  add("autoez", h.EZ.str());
+  add("baujahr", "20" + h.EZ.str().substr(h.EZ.size() > 2 ? h.EZ.size() - 2 : 0));
+  add("autokilometer", h.KM.str());
+  add("autoleistung", h.KW.str() + " (" + std::to_string(40 + i % 300) + " PS)");
+  add("autofarbe", h.Farbe.str());
+  add("autoort", h.Ort.str());
+  add("autoboerse", "AutoScout24");
+  add("telefon", h.Telefon.str() + "&+49 (0)171 " + std::to_string(7000000 + i % 999999));
+  add("autoid", h.ID.str());
+  add("autourlid", "a1b2c3d4-" + std::to_string(1000 + i % 9000) + "-4e5f-9a8b-" + h.ID.str());
+  add("entfernung", h.Entfernung.str());
+  add("getriebeart", h.Getriebeart.str());
+  add("kraftstoff", h.Kraftstoff.str());
+  add("galleryImage", "https://prod.pictures.autoscout24.net/listing-images/a1b2c3d4-" + h.ID.str() +
+                          "_0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0.jpg/250x188.webp");
+  add("emissionc", "Euro 6d-TEMP");
+  add("emissions", "4 (Grün)");
+  add("huDate", h.huDate.str());
+  add("auDate", h.huDate.str());
+  add("autobau", h.Aufbau.str());
+  add("urlFullPath", "https://www.autoscout24.de/angebote/" + h.ID.str());
+  add("detailurl", "https://www.autoscout24.de/angebote/" + h.ID.str());
+  add("agentid", agentId);
+  add("autopreis", h.Preis.str());
+  add("mwst", i % 3 ? "ja" : "nein");
+  add("privat", i % 9 ? "Nein" : "Ja");
+  add("damaged", "nein");
+  add("roadworthy", "ja");
+  add("damagedByAccident", "nein");
+  add("isAuction", "nein");
+  add("doors", "4/5");
+  add("seats", "5");
+  add("clima", "Klimaautomatik");
+  add("dealername", "Autohaus Beispiel GmbH & Co. KG Filiale " + std::to_string(i % 40));
+  add("dealerstreet", "Industriestraße " + std::to_string(1 + i % 200));
+  add("interior", "Vollleder, Schwarz");
+  add("features", "ABS, Alarmanlage, Ambientebeleuchtung, Apple CarPlay, Bluetooth, Bordcomputer, ESP, "
+                  "Elektr. Fensterheber, Freisprecheinrichtung, Isofix, Klimaautomatik, LED-Scheinwerfer, "
+                  "Multifunktionslenkrad, Navigationssystem, Regensensor, Sitzheizung, Tempomat, USB");
+  add("freetext", "Sehr gepflegtes Fahrzeug aus erster Hand, scheckheftgepflegt, Nichtraucherfahrzeug. "
+                  "Unfallfrei, Inspektion und HU neu bei Auslieferung. Navigation, Rückfahrkamera, "
+                  "Sitzheizung, Anhängerkupplung. Finanzierung und Inzahlungnahme möglich. Angebot Nr. " +
+                      h.ID.str());
+  add("fax", "+49 (0)89 " + std::to_string(2000000 + i % 999999));
+  add("eMailsenden", "Nein");
+  add("dealerID", std::to_string(18000000 + i % 5000));
+  return t;
+}
+
+// Hits as the agents deliver them, read once: kLimit to fill the list, then
+// the batches.
+const std::vector<CarContainer>& Templates(const Agents& agents, int batches, std::size_t* textBytes) {
+  static std::vector<CarContainer> hits;
+  hits.clear();
+  const std::size_t count = kLimit + static_cast<std::size_t>(batches) * kBatch;
+  hits.reserve(count);
+  *textBytes = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const auto& agent = *agents.array[(i * 7919) % agents.array.size()];
+    const std::string text = HitText(static_cast<unsigned>(i), agent.ID);
+    *textBytes += text.size();
+    hits.push_back(*HitReception::ReadHit(text).record);
+  }
+  *textBytes /= count;
+  return hits;
+}
+
+struct Owner : HitListOwner {
+  HitReception* reception = nullptr;
+  long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override {
+    reception->RecountAgentHits();
+    return 0;
+  }
+  void OnHitsDropped(const CarContainerArray& dropped) override { reception->OnHitsDropped(dropped); }
+};
+
+// One window's filing: settings, container, counters and reception.
+struct Window {
+  ApplicationConfig config;
+  CarContainerList container;
+  Owner owner;
+  int received = 0, newHits = 0, duplicates = 0, zip = 0, spare = 0;
+  std::atomic<bool> terminate{false};
+  std::unique_ptr<HitReception> reception;
+
+  Window(Agents& agents, int limit, int dropCount) {
+    config.supress.IsActive = true;
+    config.sound = false;
+    config.ballon = false;
+    container.SetLimit(limit, dropCount);
+    container.SetOwnerWindow(&owner);
+    HitReception::Services s;
+    s.settings = &config;
+    s.container = &container;
+    s.agents = &agents.array;
+    s.agentLookup = &agents.manager;
+    s.terminate = &terminate;
+    s.counters = {&received, &newHits, &duplicates, &zip, &spare};
+    reception = std::make_unique<HitReception>(s);
+    owner.reception = reception.get();
+  }
+
+  void FileCopies(const std::vector<PreparedHit>& hits) {
+    for (const PreparedHit& h : hits) reception->File(h);
+  }
+};
+
+std::vector<PreparedHit> Prepared(const std::vector<CarContainer>& templates, std::size_t from, std::size_t count) {
+  std::vector<PreparedHit> out(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    out[i].record = std::make_shared<CarContainer>(templates[from + i]);
+    out[i].mailFlag = "Nein";
+  }
+  return out;
+}
+
+void BM_AddPastTheLimit(benchmark::State& state) {
+  DiscardingLogs();
+  PinLocalTimeZone();
+  const int agentCount = static_cast<int>(state.range(0));
+  const int dropCount = static_cast<int>(state.range(1));
+  Agents agents(agentCount);
+  constexpr int kIterations = 12;
+  std::size_t textBytes = 0;
+  const std::vector<CarContainer>& templates = Templates(agents, kIterations, &textBytes);
+  RatioTimer timer;
+  int round = 0;
+  for (auto _ : state) {
+    // Set-up outside the timed steps (the time is the timer's).
+    Window full(agents, kLimit, dropCount);
+    Window below(agents, 0, dropCount);
+    full.FileCopies(Prepared(templates, 0, kLimit));
+    below.FileCopies(Prepared(templates, 0, kLimit));
+    const std::size_t from = kLimit + static_cast<std::size_t>(round++ % kIterations) * kBatch;
+    const std::vector<PreparedHit> forFull = Prepared(templates, from, kBatch);
+    const std::vector<PreparedHit> forBelow = Prepared(templates, from, kBatch);
+    timer.Base([&] { below.FileCopies(forBelow); });
+    timer.Subject(state, [&] { full.FileCopies(forFull); });
+    if (full.container.GetCount() != static_cast<std::size_t>(kLimit)) state.SkipWithError("list not at its limit");
+    if (below.container.GetCount() != static_cast<std::size_t>(kLimit + kBatch)) state.SkipWithError("list dropped");
+  }
+  timer.Report(state);
+  state.counters["text_bytes"] = static_cast<double>(textBytes);
+  state.counters["per_hit_us"] = timer.SubjectSeconds() / state.iterations() / kBatch * 1e6;
+}
+BENCHMARK(BM_AddPastTheLimit)
+    ->ArgNames({"agents", "drop"})
+    ->Args({100, 1})
+    ->Args({100, 1000})
+    ->Args({1000, 1})
+    ->Args({1000, 1000})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(12);
+
+}  // namespace

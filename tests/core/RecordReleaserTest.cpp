@@ -1,0 +1,65 @@
+// Dropped records are let go on the releaser's thread: those held nowhere
+// else are freed, those still held live on, and nothing outlives the
+// releaser.
+#include "core/RecordReleaser.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+CarContainerArray Records(std::size_t count) {
+  CarContainerArray records;
+  for (std::size_t i = 0; i < count; ++i) {
+    records.push_back(std::make_shared<CarContainer>());
+    records.back()->Autoname = "Fahrzeug mit einem langen Namen " + std::to_string(i);
+  }
+  return records;
+}
+
+std::vector<std::weak_ptr<CarContainer>> Watch(const CarContainerArray& records) {
+  return {records.begin(), records.end()};
+}
+
+std::size_t Alive(const std::vector<std::weak_ptr<CarContainer>>& watched) {
+  std::size_t alive = 0;
+  for (const auto& w : watched) alive += w.expired() ? 0 : 1;
+  return alive;
+}
+
+TEST(RecordReleaserTest, RecordsHeldNowhereElseAreFreedAndHeldOnesLiveOn) {
+  // Fewer than a batch, exactly one, and several batches with a rest.
+  for (const std::size_t count : {std::size_t{1}, RecordReleaser::kBatch, 3 * RecordReleaser::kBatch + 7}) {
+    SCOPED_TRACE(count);
+    RecordReleaser releaser;
+    CarContainerArray records = Records(count);
+    const auto watched = Watch(records);
+    const CarContainerPtr kept = records.front();  // a row still shows it
+    records.push_back(nullptr);                    // gaps are skipped
+    releaser.Release(records);
+    records.clear();
+    EXPECT_EQ(Alive(watched), count);  // the releaser holds them
+    releaser.Flush();
+    EXPECT_EQ(Alive(watched), 1u);
+    EXPECT_EQ(kept->Autoname, "Fahrzeug mit einem langen Namen 0");
+  }
+}
+
+TEST(RecordReleaserTest, NothingOutlivesTheReleaser) {
+  std::vector<std::weak_ptr<CarContainer>> watched;
+  {
+    RecordReleaser releaser;
+    for (int round = 0; round < 5; ++round) {
+      const CarContainerArray records = Records(100);
+      const auto w = Watch(records);
+      watched.insert(watched.end(), w.begin(), w.end());
+      releaser.Release(records);
+    }
+  }
+  EXPECT_EQ(Alive(watched), 0u);
+  RecordReleaser unused;  // never started: nothing to join
+}
+
+}  // namespace
