@@ -67,10 +67,7 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
   if (!adding)
     for (const auto& a : agents_)
       if (a) RetireAgent(*a);
-  for (auto& a : loaded) {
-    if (a->ID.empty() || manager_.FindAgent(a->ID)) a->ID = manager_.NewAgentId();
-    agents_.push_back(std::move(a));
-  }
+  manager_.AppendLoadedAgents(loaded);
   host_.AgentsChanged();
   if (!adding) {
     currentFile_ = path;

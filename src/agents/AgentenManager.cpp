@@ -110,6 +110,17 @@ void AgentenManager::CopyAgents(AgentArray* agents) {
   agents->clear();
 }
 
+void AgentenManager::AppendLoadedAgents(AgentArray& loaded) {
+  std::unordered_set<std::string> taken = IdsOf(agents_);
+  for (std::shared_ptr<suchparameter>& a : loaded) {
+    if (!a) continue;
+    if (a->ID.empty() || taken.count(a->ID)) a->ID = UnusedId(taken);
+    taken.insert(a->ID);
+    agents_.push_back(std::move(a));
+  }
+  loaded.clear();
+}
+
 // ---- the agent file ----------------------------------------------------------------
 
 std::string AgentenManager::SaveSearchParameterFile() const {

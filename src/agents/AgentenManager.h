@@ -69,6 +69,10 @@ class AgentenManager {
   // Appends the agents (nothing for nullptr), each with a new id; the records
   // move into the array.
   void CopyAgents(AgentArray* agents);
+  // Appends the loaded agents (the records move into the array), each with
+  // its id unless that is empty or an agent of the array has it already:
+  // then it gets a new one. One pass over the array for the ids in use.
+  void AppendLoadedAgents(AgentArray& loaded);
 
   // ---- the agent file ----
   // The whole file for the listed agents, created now, with the customer id of

@@ -24,12 +24,13 @@
 
 namespace {
 
-// The line the start-up benchmark waits for: "idle" and the CPU nanoseconds
-// of all threads of the process until now.
-void ReportIdle() {
+// The lines the start-up benchmark waits for: "idle" (the event loop runs)
+// or "started" (the second start-up stage has ended), each with the CPU
+// nanoseconds of all threads of the process until now.
+void ReportStartupPoint(const char* what) {
   timespec cpu{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-  std::printf("idle %lld\n", static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+  std::printf("%s %lld\n", what, static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
   std::fflush(stdout);
 }
 
@@ -55,8 +56,10 @@ int main(int argc, char** argv) {
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
   // For the start-up benchmark (bench/): "idle" on stdout once the event loop
-  // runs, with the CPU time of the process so far, threads already ended included.
-  if (std::getenv("TAMARO_REPORT_IDLE")) QTimer::singleShot(0, &app, [] { ReportIdle(); });
+  // runs and "started" once the second start-up stage has ended, each with the
+  // CPU time of the process so far, threads already ended included.
+  const bool reportStartup = std::getenv("TAMARO_REPORT_IDLE") != nullptr;
+  if (reportStartup) QTimer::singleShot(0, &app, [] { ReportStartupPoint("idle"); });
 
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
@@ -73,7 +76,9 @@ int main(int argc, char** argv) {
     InstallDetailUrlFunction();
     // Agents loaded from a file get their search requests from the dispatcher.
     InstallSearchUrlDispatcher();
-  }, [&fonts] { fonts.Finish(); });
+  }, [&fonts] { fonts.Finish(); }, [reportStartup] {
+    if (reportStartup) ReportStartupPoint("started");
+  });
   WaitForPageThreads(std::chrono::seconds(2));
   theBrowserManagment.WaitForDetection();
   return result;
