@@ -58,6 +58,7 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
   AgentArray loaded;
   AgentenManager reader(loaded);
   reader.SetRequestHook(requestHook_);
+  reader.SetLoadStop(loadStop_);
   std::string fileBytes;
   if (!reader.LoadSearchParameterFile(path, &fileBytes)) return false;
   // The day's backup holds the file as it was read, before anything of this

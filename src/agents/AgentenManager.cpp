@@ -146,7 +146,11 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
     return false;
   }
   const std::size_t before = agents_.size();
-  LoadSearchParameterText(bytes);
+  if (!LoadSearchParameterText(bytes)) {
+    agents_.resize(before);
+    TheLogger().Log("Laden der Suchparameter abgebrochen: " + path);
+    return false;
+  }
   TheLogger().Log("Suchparameter geladen: " + path + " (" + std::to_string(agents_.size() - before) + " Suchagenten)");
   if (fileBytes) *fileBytes = std::move(bytes);
   return true;
@@ -161,11 +165,18 @@ AgentenManager::RequestHook& DefaultRequestHook() {
 
 void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHook() = std::move(hook); }
 
-void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
+bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
   const RequestHook& requestHook = requestHook_ ? requestHook_ : DefaultRequestHook();
   SearchParameterHashTable fileIds;
   std::unordered_set<std::string> arrayIds = IdsOf(agents_);
+  std::size_t counted = 0;
+  bool stopped = false;
   ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
+    // The rest of the file is only walked through once stopped.
+    if (stopped || (loadStop_ && counted++ % 64 == 0 && loadStop_())) {
+      stopped = true;
+      return;
+    }
     suchparameter& a = *read.agent;
     if (!IsSupportedMarket(a)) return;
     if (fileIds.Contains(a.ID)) return;  // the first agent of an id wins
@@ -185,6 +196,7 @@ void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
       if (!city.empty()) a.zipCity = std::move(city);
     }
   });
+  return !stopped;
 }
 
 // ---- backups --------------------------------------------------------------------------

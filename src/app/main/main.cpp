@@ -8,6 +8,7 @@
 
 #include "app/MainArtwork.h"
 #include "app/ProgramSearchUrls.h"
+#include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
@@ -37,6 +38,9 @@ void ReportStartupPoint(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGTERM and SIGINT from the first moment: they wait until the window can
+  // end the program in order.
+  ShutdownSignals::InstallHandlers();
   // Qt would abort without a display; say why and end plainly instead.
   const std::string noDisplay =
       NoDisplayText(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
