@@ -9,8 +9,9 @@
 //    side: one read of the file and a split into trimmed lines
 //    (RealisticAgents.h). 1,000 realistic agents (about 10 MB) and 100,000
 //    agents in the short form (about 15 MB).
-//  - BM_SaveAgainstWrite/N: "Suchparameter speichern" with N agents (the text
-//    built from the agents, written through a temporary file). Bare side:
+//  - BM_SaveAgainstWrite/N: saving N agents as the save commands and the
+//    background save do (AgentenManager::SaveSearchParameterFile builds the
+//    text, AtomicWriteFile writes it through a temporary file). Bare side:
 //    fwrite of the same bytes to a temporary file, fsync, rename over the file.
 //  - BM_LoadAgainstBareParse: the line reader with every post-load step
 //    against a bare pugixml parse of the same bytes plus a walk over every
@@ -35,6 +36,7 @@
 #include "lookup/MESALookUpManager.h"
 #include "lookup/XmlResources.h"
 #include "lookup/ZipLocationManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/SafeWrite.h"
 
 namespace fs = std::filesystem;
@@ -119,17 +121,15 @@ void BM_SaveAgainstWrite(benchmark::State& state) {
   DataFolder();
   AgentArray agents = bench_agents::MakeAgents(count);
   AgentenManager manager(agents);
-  QuietHost host;
-  AgentFileCommands commands(agents, manager, host);
   const fs::path target = DataFolder() / "Suchparameter" / ("saved-" + std::to_string(count) + ".suchparameter");
   const fs::path bareTarget = DataFolder() / "Suchparameter" / ("bare-" + std::to_string(count) + ".suchparameter");
-  commands.SaveSearchParameters(target.string(), false);
+  AtomicWriteFile(target, manager.SaveSearchParameterFile());
   std::string bytes;
   ReadWholeFile(target, &bytes);
   RatioTimer timer;
   for (auto _ : state) {
     timer.Base([&] { BareWrite(bareTarget, bytes); });
-    timer.Subject(state, [&] { commands.SaveSearchParameters(target.string(), false); });
+    timer.Subject(state, [&] { benchmark::DoNotOptimize(AtomicWriteFile(target, manager.SaveSearchParameterFile())); });
   }
   timer.Report(state);
   state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;

@@ -28,11 +28,20 @@
 
 namespace bench_agents {
 
-inline constexpr const char* kMarkets[] = {"AutoScout24", "Mobile (PKW)", "Mobile (LKW über 7,5t)",
-                                           "AutoScout24 (Moto)", "Caraworld (Wohnwagen)"};
-inline constexpr const char* kMakes[] = {"Volkswagen", "BMW", "Mercedes-Benz", "Audi", "Skoda", "(beliebig)"};
-// A model of each make, as the agent dialogs offer it.
-inline constexpr const char* kModels[] = {"Golf", "320", "C 200", "A4", "Octavia", "(beliebig)"};
+// What dealers search for: market, make and model as the agent dialogs offer
+// them (every make and model known to that market's reference data).
+struct AgentKind {
+  const char* market;
+  const char* make;
+  const char* model;
+};
+inline constexpr AgentKind kKinds[] = {
+    {"AutoScout24", "Volkswagen", "Golf"},       {"Mobile (PKW)", "BMW", "320"},
+    {"Mobile (LKW über 7,5t)", "MAN", "(beliebig)"}, {"AutoScout24 (Moto)", "Honda", "(beliebig)"},
+    {"Caraworld (Wohnwagen)", "Hobby", "(beliebig)"}, {"AutoScout24", "Audi", "A4"},
+    {"Mobile (PKW)", "Skoda", "Octavia"},        {"AutoScout24", "Mercedes-Benz", "C 200"},
+    {"Mobile (PKW)", "(beliebig)", "(beliebig)"},
+};
 
 inline AgentArray MakeAgents(int count) {
   AgentArray agents;
@@ -43,9 +52,10 @@ inline AgentArray MakeAgents(int count) {
     std::snprintf(id, sizeof id, "BENCH%05d", i);
     a->ID = id;
     a->Agentname = "Agent " + std::to_string(i) + " & Co. <Süd>";
-    a->Boerse = kMarkets[i % std::size(kMarkets)];
-    a->Marke = kMakes[i % std::size(kMakes)];
-    a->Model = i % 3 ? kModels[i % std::size(kModels)] : "(beliebig)";
+    const AgentKind& kind = kKinds[i % std::size(kKinds)];
+    a->Boerse = kind.market;
+    a->Marke = kind.make;
+    a->Model = i % 4 ? kind.model : "(beliebig)";
     a->Preisbis = std::to_string(5000 + i * 250);
     a->EZvon = std::to_string(2005 + i % 15);
     a->PLZ = "8033" + std::to_string(i % 10);
@@ -75,7 +85,8 @@ inline std::string ShortAgentFileText(int count) {
                   "<Fahrzeug>\r\r\n<ID>S%09d</ID>\r\r\n<Agentname>Agent %d</Agentname>\r\r\n"
                   "<Boerse>%s</Boerse>\r\r\n<Marke>%s</Marke>\r\r\n<Preisbis>%d</Preisbis>\r\r\n"
                   "<PLZ>8033%d</PLZ>\r\r\n</Fahrzeug>\r\r\n",
-                  i, i, kMarkets[i % 2], kMakes[i % std::size(kMakes)], 5000 + i % 400 * 100, i % 10);
+                  i, i, i % 2 ? "AutoScout24" : "Mobile (PKW)", kKinds[i % 2 ? 0 : 1].make, 5000 + i % 400 * 100,
+                  i % 10);
     out += line;
   }
   out += "</Suchparameter>\r\r\n";
