@@ -128,6 +128,16 @@ ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const c
   return RunToLine(program, dataDir, argument, "idle");
 }
 
+// Wall and CPU time summed over the runs of one program.
+struct RunTotals {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  void Add(const ToIdle& run) {
+    seconds += run.seconds;
+    cpuSeconds += run.cpuSeconds;
+  }
+};
+
 // Argument 0: the bare window is empty; 1: it shows a menu bar and a status
 // text, so that Qt sets up its fonts as the program must.
 void BM_StartupToIdle(benchmark::State& state) {
@@ -141,7 +151,7 @@ void BM_StartupToIdle(benchmark::State& state) {
     state.SkipWithError("a program did not reach its event loop");
     return;
   }
-  double programTotal = 0, bareTotal = 0, programCpu = 0, bareCpu = 0;
+  RunTotals programRuns, bareRuns;
   for (auto _ : state) {
     const ToIdle b = RunToIdle(bare, dataDir.string(), bareArgument);
     const ToIdle t = RunToIdle(program, dataDir.string());
@@ -149,12 +159,12 @@ void BM_StartupToIdle(benchmark::State& state) {
       state.SkipWithError("a program did not reach its event loop");
       break;
     }
-    bareTotal += b.seconds;
-    programTotal += t.seconds;
-    bareCpu += b.cpuSeconds;
-    programCpu += t.cpuSeconds;
+    bareRuns.Add(b);
+    programRuns.Add(t);
     state.SetIterationTime(t.seconds);
   }
+  const double programTotal = programRuns.seconds, bareTotal = bareRuns.seconds;
+  const double programCpu = programRuns.cpuSeconds, bareCpu = bareRuns.cpuSeconds;
   std::error_code ignored;
   fs::remove_all(dataDir, ignored);
   const double n = static_cast<double>(state.iterations());
@@ -191,7 +201,8 @@ void BM_StartupToSecondStage(benchmark::State& state) {
     state.SkipWithError("the program did not end its second start stage");
     return;
   }
-  double wall = 0, emptyWall = 0, cpu = 0, emptyCpu = 0, bare = 0;
+  RunTotals full, empty;
+  double bare = 0;
   for (auto _ : state) {
     const ToIdle e = RunToLine(program, emptyDir.string(), nullptr, "started");
     const ToIdle f = RunToLine(program, fullDir.string(), nullptr, "started");
@@ -202,10 +213,8 @@ void BM_StartupToSecondStage(benchmark::State& state) {
     const double t0 = RatioTimer::ThreadSeconds();
     benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(agentFile));
     bare += RatioTimer::ThreadSeconds() - t0;
-    wall += f.seconds;
-    emptyWall += e.seconds;
-    cpu += f.cpuSeconds;
-    emptyCpu += e.cpuSeconds;
+    full.Add(f);
+    empty.Add(e);
     state.SetIterationTime(f.seconds);
   }
   std::error_code ignored;
@@ -214,13 +223,13 @@ void BM_StartupToSecondStage(benchmark::State& state) {
   const double n = static_cast<double>(state.iterations());
   if (n == 0 || bare <= 0) return;
   state.counters["file_mb"] = static_cast<double>(fileSize) / 1e6;
-  state.counters["wall_ms"] = wall / n * 1e3;
-  state.counters["empty_wall_ms"] = emptyWall / n * 1e3;
-  state.counters["cpu_ms"] = cpu / n * 1e3;
-  state.counters["empty_cpu_ms"] = emptyCpu / n * 1e3;
+  state.counters["wall_ms"] = full.seconds / n * 1e3;
+  state.counters["empty_wall_ms"] = empty.seconds / n * 1e3;
+  state.counters["cpu_ms"] = full.cpuSeconds / n * 1e3;
+  state.counters["empty_cpu_ms"] = empty.cpuSeconds / n * 1e3;
   state.counters["base_ms"] = bare / n * 1e3;
-  state.counters["subject_ms"] = (cpu - emptyCpu) / n * 1e3;
-  state.counters["ratio"] = (cpu - emptyCpu) / bare;
+  state.counters["subject_ms"] = (full.cpuSeconds - empty.cpuSeconds) / n * 1e3;
+  state.counters["ratio"] = (full.cpuSeconds - empty.cpuSeconds) / bare;
 }
 
 }  // namespace

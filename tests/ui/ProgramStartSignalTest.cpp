@@ -12,6 +12,7 @@
 
 #include "agents/AgentenManager.h"
 #include "support/TempDir.h"
+#include "support/TestHttpServer.h"
 #include "UiTestHelpers.h"
 
 namespace fs = std::filesystem;
@@ -48,13 +49,15 @@ std::string RunLogs(const fs::path& root) {
 
 struct Moment {
   const char* name;
-  const char* logText;  // SIGTERM once the run log holds it; nullptr: at once
+  const char* logText;  // SIGTERM once the run log holds it
 };
 
-// From the exec on: the first stage, the step before the agent file, the
-// agent file loaded (its backup written) while the stage goes on.
+// From the program's first log line on: the first stage, the step before the
+// agent file, the agent file loaded (its backup written) while the stage goes
+// on. (Before main runs, the system's default ends the process: nothing has
+// been touched then.)
 const Moment kMoments[] = {
-    {"at once", nullptr},
+    {"program begun", "InitInstance"},
     {"first stage", "OnInitDialog"},
     {"before the agent file", "Telefonfilter laden"},
     {"agent file loaded", "Suchparameter Backup"},
@@ -64,6 +67,9 @@ const Moment kMoments[] = {
 
 TEST(ProgramStartSignal, EndsInOrderAtEveryMomentOfTheStartAndKeepsTheAgents) {
   const std::string original = LargeAgentFile();
+  // The maker's version answer comes from here, not from the network.
+  TestHttpServer maker;
+  maker.On("/kbphp/version.php", TestHttpResponse::Text("<b>TAMARO: 5.77.5<br></b>", "text/html"));
   for (const Moment& m : kMoments) {
     SCOPED_TRACE(m.name);
     TempDir t;
@@ -85,15 +91,16 @@ TEST(ProgramStartSignal, EndsInOrderAtEveryMomentOfTheStartAndKeepsTheAgents) {
                    "</Parameterlist>\r\n</TamaroConfig>\r\n");
 
     QProcess process;
-    process.setProcessEnvironment(ProgramEnvironment(QString::fromStdString(t.str())));
+    QProcessEnvironment env = ProgramEnvironment(QString::fromStdString(t.str()));
+    env.insert(QStringLiteral("TAMARO_REDIRECT"),
+               QString::fromStdString("http://service.kolibra-software.de=" + maker.Origin()));
+    process.setProcessEnvironment(env);
     process.start(QStringLiteral(TAMARO_PROGRAM), {});
     ASSERT_TRUE(process.waitForStarted(10000));
-    if (m.logText) {
-      ASSERT_TRUE(QTest::qWaitFor(
-          [&] { return RunLogs(root).find(m.logText) != std::string::npos || process.state() != QProcess::Running; },
-          120000));
-      ASSERT_EQ(process.state(), QProcess::Running) << RunLogs(root);
-    }
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return RunLogs(root).find(m.logText) != std::string::npos || process.state() != QProcess::Running; },
+        120000));
+    ASSERT_EQ(process.state(), QProcess::Running) << RunLogs(root);
     process.terminate();
     // A failure bound only; the program ends within seconds.
     const bool ended = process.waitForFinished(120000);
@@ -106,10 +113,8 @@ TEST(ProgramStartSignal, EndsInOrderAtEveryMomentOfTheStartAndKeepsTheAgents) {
     EXPECT_EQ(process.exitCode(), 0);
 
     const std::string log = RunLogs(root);
-    if (m.logText) {
-      EXPECT_NE(log.find("Signal 15 empfangen, Programm wird beendet"), std::string::npos) << log;
-      EXPECT_NE(log.find("Close "), std::string::npos) << log;
-    }
+    EXPECT_NE(log.find("Signal 15 empfangen, Programm wird beendet"), std::string::npos) << log;
+    EXPECT_NE(log.find("Close "), std::string::npos) << log;
     EXPECT_EQ(ReadFileBytes(vehicleFile), "kein Fahrzeugbestand\n") << log;
     const std::string after = ReadFileBytes(agentFile);
     if (log.find("Programmstart abgeschlossen") == std::string::npos) {
