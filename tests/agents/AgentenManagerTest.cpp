@@ -146,8 +146,11 @@ TEST(AgentenManager, LoadedAgentsKeepTheirIdsUnlessTakenOrEmpty) {
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     const suchparameter& a = *agents[2 + i];
     EXPECT_EQ(agents[2 + i], records[i]) << i;  // the records themselves, in file order
-    if (cases[i].kept) EXPECT_EQ(a.ID, cases[i].id) << i;
-    else EXPECT_EQ(a.ID.size(), 10u) << i;
+    if (cases[i].kept) {
+      EXPECT_EQ(a.ID, cases[i].id) << i;
+    } else {
+      EXPECT_EQ(a.ID.size(), 10u) << i;
+    }
   }
   for (const auto& a : agents) ids.insert(a->ID);
   EXPECT_EQ(ids.size(), agents.size());  // every id once
