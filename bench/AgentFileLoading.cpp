@@ -1,87 +1,153 @@
-// Loading an agent file of 1,000 agents (the line reader with every post-load
-// step; no search request is built) next to a bare pugixml parse of the same
-// bytes plus a walk over every element. Both read the file from disk in every
-// iteration. BM_LoadAgainstBareParse measures the two in turns and reports
-// "ratio" = load time / bare time; it must stay at 2 or below.
+// The agent file, loaded and saved the way the main window does it
+// (AgentFileCommands with the program's search-request builder, the reference
+// data and post codes loaded as at start-up), each next to its bare work in
+// the same run, on the thread's CPU clock (BenchRatio.h):
+//
+//  - BM_LoadAgainstReadAndSplit/N: loading a file of N agents as the start
+//    does (the file read and checked, the agents filled, their search
+//    requests built, the day's backup, the agents handed to the list). Bare
+//    side: one read of the file and a split into trimmed lines
+//    (RealisticAgents.h). 1,000 realistic agents (about 10 MB) and 100,000
+//    agents in the short form (about 15 MB).
+//  - BM_SaveAgainstWrite/N: saving N agents as the save commands and the
+//    background save do (AgentenManager::SaveSearchParameterFile builds the
+//    text, AtomicWriteFile writes it through a temporary file). Bare side:
+//    fwrite of the same bytes to a temporary file, fsync, rename over the file.
+//  - BM_LoadAgainstBareParse: the line reader with every post-load step
+//    against a bare pugixml parse of the same bytes plus a walk over every
+//    element (kept from earlier rounds; wall clock).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
 #include <malloc.h>
 #include <unistd.h>
 
-#include "agents/AgentFileFormat.h"
+#include "BenchRatio.h"
+#include "RealisticAgents.h"
+#include "agents/AgentFileCommands.h"
 #include "agents/AgentenManager.h"
-#include "core/ColourScheme.h"
+#include "app/ProgramSearchUrls.h"
+#include "lookup/AutoscoutLookupManager.h"
+#include "lookup/MESALookUpManager.h"
+#include "lookup/XmlResources.h"
+#include "lookup/ZipLocationManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/SafeWrite.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kAgents = 1000;
-
-const char* const kMarkets[] = {"AutoScout24", "Mobile (PKW)", "Mobile (LKW über 7,5t)", "AutoScout24 (Moto)",
-                                "Caraworld (Wohnwagen)"};
-const char* const kMakes[] = {"Volkswagen", "BMW", "Mercedes-Benz", "Audi", "Škoda", "(beliebig)"};
-
-// A file of varied agents, written once per run into the temporary folder.
-const fs::path& AgentFilePath() {
-  static const fs::path* path = [] {
+// A data folder of its own for the run (backups, registry), removed at exit;
+// the reference data the search requests and the post codes need, loaded once.
+const fs::path& DataFolder() {
+  static const fs::path* folder = [] {
     // Large buffers come from the heap and stay there, so neither side pays
-    // for fresh pages from the system in every iteration (in a virtual
-    // machine a page fault can cost more than parsing the page).
+    // for fresh pages from the system in every iteration.
     mallopt(M_MMAP_THRESHOLD, 256 << 20);
     mallopt(M_TRIM_THRESHOLD, 512 << 20);
-    AgentArray agents;
-    for (int i = 0; i < kAgents; ++i) {
-      auto a = std::make_shared<suchparameter>();
-      char id[24];
-      std::snprintf(id, sizeof id, "BENCH%05d", i);
-      a->ID = id;
-      a->Agentname = "Agent " + std::to_string(i) + " & Co. <Süd>";
-      a->Boerse = kMarkets[i % std::size(kMarkets)];
-      a->Marke = kMakes[i % std::size(kMakes)];
-      a->Model = i % 3 ? "Golf" : "(beliebig)";
-      a->Preisbis = std::to_string(5000 + i * 250);
-      a->EZvon = std::to_string(2005 + i % 15);
-      a->PLZ = "8033" + std::to_string(i % 10);
-      a->PLZUmkreis = "50 km";
-      a->Freitext = i % 5 ? "" : "Scheckheft\r\nunfallfrei";
-      a->Agentenfarbe = MakeRgb(100 + i % 150, 200, 250 - i % 100);
-      a->genauPreisvon = i % 7 ? -1 : i * 100;
-      a->Klimaanlage = i % 2;
-      a->Navigationssystem = i % 3 == 0;
-      a->Agentaktiv = i % 4 != 0;
-      agents.push_back(a);
-    }
-    // Kept for the whole run (never destroyed), removed at exit.
-    auto* p = new fs::path(fs::temp_directory_path() /
-                           ("tamaro-bench-agents-" + std::to_string(getpid()) + ".suchparameter"));
-    WriteFileReplacing(*p, WriteAgentFileText(agents, 0, "BENCH"));
+    auto* f = new fs::path(fs::temp_directory_path() / ("tamaro-bench-agentfile-" + std::to_string(getpid())));
+    fs::create_directories(*f / "Suchparameter");
+    setenv("TAMARO_DATA_DIR", f->c_str(), 1);
     std::atexit([] {
       std::error_code ec;
-      fs::remove(AgentFilePath(), ec);
+      fs::remove_all(DataFolder(), ec);
     });
-    return p;
+    std::string mobile;
+    LoadXmlResource(kMobileLookupResource, mobile);
+    theMesaLookup.LoadFromXml(mobile);
+    theAutoscoutLookup.LoadFromResource();
+    TheZipLocationManager().ParseLocations(ZipLocationManager::LoadZipLocationsFromRescource());
+    InstallSearchUrlDispatcher();
+    return f;
   }();
-  return *path;
+  return *folder;
 }
 
-std::size_t LoadAgentFile() {
+fs::path AgentFile(int agents) {
+  const fs::path path = DataFolder() / "Suchparameter" / ("agents-" + std::to_string(agents) + ".suchparameter");
+  if (!fs::exists(path))
+    bench_agents::WriteWholeFile(path, agents > 10000 ? bench_agents::ShortAgentFileText(agents)
+                                                      : bench_agents::FullAgentFileText(agents));
+  return path;
+}
+
+// The window's side of the commands: no dialogs, no list.
+class QuietHost : public AgentFileHost {
+ public:
+  std::string ChooseAgentFileToOpen(const std::string&) override { return {}; }
+  std::string ChooseAgentFileToSave(const std::string&) override { return {}; }
+  bool AskYesNo(const std::string&, const std::string&, int) override { return false; }
+  void UpdateTitle(const std::string&) override {}
+  void RefreshAgentList() override {}
+};
+
+void BM_LoadAgainstReadAndSplit(benchmark::State& state) {
+  const fs::path path = AgentFile(static_cast<int>(state.range(0)));
+  RatioTimer timer;
+  for (auto _ : state) {
+    timer.Base([&] { benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(path)); });
+    AgentArray agents;
+    AgentenManager manager(agents);
+    QuietHost host;
+    AgentFileCommands commands(agents, manager, host);
+    timer.Subject(state, [&] { benchmark::DoNotOptimize(commands.LoadSearchParameters(path.string(), false)); });
+    if (agents.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("agents missing");
+  }
+  timer.Report(state);
+  state.counters["file_mb"] = static_cast<double>(fs::file_size(path)) / 1e6;
+}
+BENCHMARK(BM_LoadAgainstReadAndSplit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// fwrite to a temporary file beside the target, fsync, rename.
+void BareWrite(const fs::path& target, const std::string& bytes) {
+  const fs::path temp = target.string() + ".bare";
+  FILE* f = std::fopen(temp.c_str(), "wb");
+  if (!f) return;
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fflush(f);
+  ::fsync(fileno(f));
+  std::fclose(f);
+  std::rename(temp.c_str(), target.c_str());
+}
+
+void BM_SaveAgainstWrite(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  DataFolder();
+  AgentArray agents = bench_agents::MakeAgents(count);
+  AgentenManager manager(agents);
+  const fs::path target = DataFolder() / "Suchparameter" / ("saved-" + std::to_string(count) + ".suchparameter");
+  const fs::path bareTarget = DataFolder() / "Suchparameter" / ("bare-" + std::to_string(count) + ".suchparameter");
+  AtomicWriteFile(target, manager.SaveSearchParameterFile());
   std::string bytes;
-  ReadWholeFile(AgentFilePath(), &bytes);
+  ReadWholeFile(target, &bytes);
+  RatioTimer timer;
+  for (auto _ : state) {
+    timer.Base([&] { BareWrite(bareTarget, bytes); });
+    timer.Subject(state, [&] { benchmark::DoNotOptimize(AtomicWriteFile(target, manager.SaveSearchParameterFile())); });
+  }
+  timer.Report(state);
+  state.counters["file_mb"] = static_cast<double>(bytes.size()) / 1e6;
+  state.counters["subject_us_per_agent"] = timer.SubjectSeconds() / static_cast<double>(state.iterations()) * 1e6 / count;
+}
+BENCHMARK(BM_SaveAgainstWrite)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+std::size_t LoadAgentFile(const fs::path& path) {
+  std::string bytes;
+  ReadWholeFile(path, &bytes);
   AgentArray agents;
   AgentenManager(agents).LoadSearchParameterText(bytes);
   return agents.size();
 }
 
-std::size_t ParseAndWalk() {
+std::size_t ParseAndWalk(const fs::path& path) {
   std::string bytes;
-  ReadWholeFile(AgentFilePath(), &bytes);
+  ReadWholeFile(path, &bytes);
   pugi::xml_document doc;
   // The bytes unchanged, as our XML layer hands them to pugixml.
   doc.load_buffer(bytes.data(), bytes.size(), pugi::parse_default, pugi::encoding_utf8);
@@ -99,28 +165,28 @@ std::size_t ParseAndWalk() {
 }
 
 void BM_LoadAgentFile(benchmark::State& state) {
-  AgentFilePath();
-  for (auto _ : state) benchmark::DoNotOptimize(LoadAgentFile());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(AgentFilePath())));
+  const fs::path path = AgentFile(1000);
+  for (auto _ : state) benchmark::DoNotOptimize(LoadAgentFile(path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
 }
 BENCHMARK(BM_LoadAgentFile)->Unit(benchmark::kMillisecond);
 
 void BM_BarePugixmlParseAndWalk(benchmark::State& state) {
-  AgentFilePath();
-  for (auto _ : state) benchmark::DoNotOptimize(ParseAndWalk());
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(AgentFilePath())));
+  const fs::path path = AgentFile(1000);
+  for (auto _ : state) benchmark::DoNotOptimize(ParseAndWalk(path));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * fs::file_size(path)));
 }
 BENCHMARK(BM_BarePugixmlParseAndWalk)->Unit(benchmark::kMillisecond);
 
 void BM_LoadAgainstBareParse(benchmark::State& state) {
   using Clock = std::chrono::steady_clock;
-  AgentFilePath();
+  const fs::path path = AgentFile(1000);
   Clock::duration load{}, bare{};
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    benchmark::DoNotOptimize(LoadAgentFile());
+    benchmark::DoNotOptimize(LoadAgentFile(path));
     const auto t1 = Clock::now();
-    benchmark::DoNotOptimize(ParseAndWalk());
+    benchmark::DoNotOptimize(ParseAndWalk(path));
     const auto t2 = Clock::now();
     load += t1 - t0;
     bare += t2 - t1;

@@ -11,6 +11,8 @@
 #include "lookup/XmlResources.h"
 #include "platform/XmlDocument.h"
 
+#include "BenchRatio.h"
+
 namespace {
 
 const std::string& ReferenceText() {
@@ -33,6 +35,23 @@ void BM_LoadMobileReferenceData(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_LoadMobileReferenceData)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadAgainstBareParse(benchmark::State& state) {
+  const std::string& text = ReferenceText();
+  RatioTimer timer;
+  for (auto _ : state) {
+    timer.Base([&] {
+      pugi::xml_document doc;
+      pugi::xml_parse_result r =
+          doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+      benchmark::DoNotOptimize(r.status);
+    });
+    MESALookUpManager manager;
+    timer.Subject(state, [&] { benchmark::DoNotOptimize(manager.LoadFromXml(text)); });
+  }
+  timer.Report(state);
+}
+BENCHMARK(BM_LoadAgainstBareParse)->Unit(benchmark::kMicrosecond)->UseManualTime();
 
 void BM_BarePugixmlParse(benchmark::State& state) {
   const std::string& text = ReferenceText();

@@ -1,10 +1,21 @@
-// Start-up to an idle event loop: the program against a bare Qt main window,
-// both started as processes on the offscreen platform, in turn, each run
-// timed from the exec to the line "idle" the process writes once its event
-// loop runs (TAMARO_REPORT_IDLE for the program). Wall time, since the
-// start-up's waits for other processes count as well; beside it the CPU time
-// all threads of the process used until then, as the process reports it
-// (steadier on a loaded machine).
+// Start-up of the program, started as a process on the offscreen platform.
+//
+// BM_StartupToIdle: to an idle event loop, the program against a bare Qt main
+// window, in turn, each run timed from the exec to the line "idle" the process
+// writes once its event loop runs (TAMARO_REPORT_IDLE for the program). Wall
+// time, since the start-up's waits for other processes count as well; beside
+// it the CPU time all threads of the process used until then, as the process
+// reports it (steadier on a loaded machine).
+//
+// BM_StartupToSecondStage: to the end of the second start stage (the lookups,
+// the filter lists, the agent file, the stored vehicles; the line "started"),
+// with an agent file of 1,000 realistic agents (RealisticAgents.h, about
+// 10 MB) and, in turn, with an agent file without agents. The agent-related
+// part is the difference of the two starts' CPU time; its bare side reads the
+// same file with one read and splits it into trimmed lines in this process
+// (BareReadAndSplit, thread CPU). "ratio" = agent part / bare; "wall_ms" and
+// "empty_wall_ms" are the wall times to the end of the second stage, "cpu_ms"
+// and "empty_cpu_ms" the process CPU times until then.
 //
 // The programs are looked up next to this benchmark (../src/app/tamaro and
 // bench_bare_qt_window); TAMARO_BENCH_PROGRAM and TAMARO_BENCH_BARE_WINDOW
@@ -17,6 +28,9 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "BenchRatio.h"
+#include "RealisticAgents.h"
 
 #include <poll.h>
 #include <signal.h>
@@ -62,9 +76,10 @@ struct ToIdle {
   double cpuSeconds = 0;   // CPU time of all its threads until then
 };
 
-// From the exec of `program` to its "idle" line. The process is ended
-// (SIGTERM, then SIGKILL) afterwards.
-ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const char* argument = nullptr) {
+// From the exec of `program` to its line `mark` ("idle" or "started"). The
+// process is ended (SIGTERM, then SIGKILL) afterwards.
+ToIdle RunToLine(const std::string& program, const std::string& dataDir, const char* argument,
+                 const std::string& mark) {
   int out[2];
   ToIdle result;
   if (pipe(out) != 0) return result;
@@ -84,18 +99,19 @@ ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const c
   close(out[1]);
   std::string seen;
   pollfd p{out[0], POLLIN, 0};
-  while (poll(&p, 1, 30000) > 0) {
+  while (poll(&p, 1, 120000) > 0) {
     char buf[256];
     const ssize_t n = read(out[0], buf, sizeof buf);
     if (n <= 0) break;
     seen.append(buf, static_cast<size_t>(n));
-    const size_t idle = seen.find("idle");
+    const size_t idle = seen.find(mark);
     const size_t end = idle == std::string::npos ? idle : seen.find('\n', idle);
     if (end != std::string::npos) {
       result.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
       // The process's own figure counts threads that ended before idle as
       // well; without one, the threads still running are summed.
-      result.cpuSeconds = seen[idle + 4] == ' ' ? std::strtod(seen.c_str() + idle + 5, nullptr) * 1e-9 : CpuSecondsOf(pid);
+      const size_t after = idle + mark.size();
+      result.cpuSeconds = seen[after] == ' ' ? std::strtod(seen.c_str() + after + 1, nullptr) * 1e-9 : CpuSecondsOf(pid);
       break;
     }
   }
@@ -107,6 +123,20 @@ ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const c
   }
   return result;
 }
+
+ToIdle RunToIdle(const std::string& program, const std::string& dataDir, const char* argument = nullptr) {
+  return RunToLine(program, dataDir, argument, "idle");
+}
+
+// Wall and CPU time summed over the runs of one program.
+struct RunTotals {
+  double seconds = 0;
+  double cpuSeconds = 0;
+  void Add(const ToIdle& run) {
+    seconds += run.seconds;
+    cpuSeconds += run.cpuSeconds;
+  }
+};
 
 // Argument 0: the bare window is empty; 1: it shows a menu bar and a status
 // text, so that Qt sets up its fonts as the program must.
@@ -121,7 +151,7 @@ void BM_StartupToIdle(benchmark::State& state) {
     state.SkipWithError("a program did not reach its event loop");
     return;
   }
-  double programTotal = 0, bareTotal = 0, programCpu = 0, bareCpu = 0;
+  RunTotals programRuns, bareRuns;
   for (auto _ : state) {
     const ToIdle b = RunToIdle(bare, dataDir.string(), bareArgument);
     const ToIdle t = RunToIdle(program, dataDir.string());
@@ -129,12 +159,12 @@ void BM_StartupToIdle(benchmark::State& state) {
       state.SkipWithError("a program did not reach its event loop");
       break;
     }
-    bareTotal += b.seconds;
-    programTotal += t.seconds;
-    bareCpu += b.cpuSeconds;
-    programCpu += t.cpuSeconds;
+    bareRuns.Add(b);
+    programRuns.Add(t);
     state.SetIterationTime(t.seconds);
   }
+  const double programTotal = programRuns.seconds, bareTotal = bareRuns.seconds;
+  const double programCpu = programRuns.cpuSeconds, bareCpu = bareRuns.cpuSeconds;
   std::error_code ignored;
   fs::remove_all(dataDir, ignored);
   const double n = static_cast<double>(state.iterations());
@@ -149,6 +179,60 @@ void BM_StartupToIdle(benchmark::State& state) {
   }
 }
 
+// A data folder whose default agent file holds `agents` agents.
+fs::path PrepareDataDir(const std::string& name, int agents) {
+  const fs::path dataDir = fs::temp_directory_path() / ("tamaro-startup-bench-" + name + "-" + std::to_string(getpid()));
+  fs::create_directories(dataDir / "Suchparameter");
+  bench_agents::WriteWholeFile(dataDir / "Suchparameter" / "suchparameter.suchparameter",
+                               bench_agents::FullAgentFileText(agents));
+  return dataDir;
+}
+
+void BM_StartupToSecondStage(benchmark::State& state) {
+  const int agents = static_cast<int>(state.range(0));
+  const std::string program = ProgramPath("TAMARO_BENCH_PROGRAM", BenchDir() / ".." / "src" / "app" / "tamaro");
+  const fs::path fullDir = PrepareDataDir("full", agents);
+  const fs::path emptyDir = PrepareDataDir("empty", 0);
+  const fs::path agentFile = fullDir / "Suchparameter" / "suchparameter.suchparameter";
+  const std::uintmax_t fileSize = fs::file_size(agentFile);
+  // A first start of each creates the data folders and the day's backup.
+  if (RunToLine(program, fullDir.string(), nullptr, "started").seconds < 0 ||
+      RunToLine(program, emptyDir.string(), nullptr, "started").seconds < 0) {
+    state.SkipWithError("the program did not end its second start stage");
+    return;
+  }
+  RunTotals full, empty;
+  double bare = 0;
+  for (auto _ : state) {
+    const ToIdle e = RunToLine(program, emptyDir.string(), nullptr, "started");
+    const ToIdle f = RunToLine(program, fullDir.string(), nullptr, "started");
+    if (e.seconds < 0 || f.seconds < 0) {
+      state.SkipWithError("the program did not end its second start stage");
+      break;
+    }
+    const double t0 = RatioTimer::ThreadSeconds();
+    benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(agentFile));
+    bare += RatioTimer::ThreadSeconds() - t0;
+    full.Add(f);
+    empty.Add(e);
+    state.SetIterationTime(f.seconds);
+  }
+  std::error_code ignored;
+  fs::remove_all(fullDir, ignored);
+  fs::remove_all(emptyDir, ignored);
+  const double n = static_cast<double>(state.iterations());
+  if (n == 0 || bare <= 0) return;
+  state.counters["file_mb"] = static_cast<double>(fileSize) / 1e6;
+  state.counters["wall_ms"] = full.seconds / n * 1e3;
+  state.counters["empty_wall_ms"] = empty.seconds / n * 1e3;
+  state.counters["cpu_ms"] = full.cpuSeconds / n * 1e3;
+  state.counters["empty_cpu_ms"] = empty.cpuSeconds / n * 1e3;
+  state.counters["base_ms"] = bare / n * 1e3;
+  state.counters["subject_ms"] = (full.cpuSeconds - empty.cpuSeconds) / n * 1e3;
+  state.counters["ratio"] = (full.cpuSeconds - empty.cpuSeconds) / bare;
+}
+
 }  // namespace
 
+BENCHMARK(BM_StartupToSecondStage)->Arg(1000)->Iterations(9)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StartupToIdle)->Arg(0)->Arg(1)->Iterations(7)->UseManualTime()->Unit(benchmark::kMillisecond);

@@ -58,6 +58,7 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
   AgentArray loaded;
   AgentenManager reader(loaded);
   reader.SetRequestHook(requestHook_);
+  reader.SetLoadStop(loadStop_);
   std::string fileBytes;
   if (!reader.LoadSearchParameterFile(path, &fileBytes)) return false;
   // The day's backup holds the file as it was read, before anything of this
@@ -67,10 +68,7 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
   if (!adding)
     for (const auto& a : agents_)
       if (a) RetireAgent(*a);
-  for (auto& a : loaded) {
-    if (a->ID.empty() || manager_.FindAgent(a->ID)) a->ID = manager_.NewAgentId();
-    agents_.push_back(std::move(a));
-  }
+  manager_.AppendLoadedAgents(loaded);
   host_.AgentsChanged();
   if (!adding) {
     currentFile_ = path;

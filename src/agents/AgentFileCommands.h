@@ -111,6 +111,9 @@ class AgentFileCommands {
   void SetWriteFunction(WriteFunction write) { write_ = std::move(write); }
   // Passed to every load (the search-request builder).
   void SetRequestHook(AgentenManager::RequestHook hook) { requestHook_ = std::move(hook); }
+  // Passed to every load: true stops it (AgentenManager::SetLoadStop); the
+  // load then changes nothing and gives false.
+  void SetLoadStop(AgentenManager::LoadStop stop) { loadStop_ = std::move(stop); }
 
   // The file title: the name after the last separator with every
   // ".suchparameter" removed.
@@ -130,6 +133,7 @@ class AgentFileCommands {
   std::string currentFile_;
   std::string fileTitle_;
   AgentenManager::RequestHook requestHook_;
+  AgentenManager::LoadStop loadStop_;
   WriteFunction write_;
 
   // The save worker: a job waiting, one being written.

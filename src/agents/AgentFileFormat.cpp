@@ -1,6 +1,8 @@
 #include "agents/AgentFileFormat.h"
 
 #include <array>
+#include <charconv>
+#include <cstring>
 #include <string_view>
 #include <unordered_map>
 
@@ -121,19 +123,76 @@ void AppendLine(std::string& out, std::string_view text) {
   out += kAgentFileLineEnd;
 }
 
-void AppendValueLine(std::string& out, std::string_view name, std::string_view value) {
-  out += '<';
-  out += name;
-  if (value.empty()) {
-    out += "/>";
-  } else {
-    out += '>';
-    AppendAgentFileEscaped(out, value, false);
-    out += "</";
-    out += name;
-    out += '>';
+// Whether a value needs any reference (AppendAgentFileEscaped).
+bool NeedsEscaping(std::string_view text, bool attrib) {
+  for (char c : text) {
+    switch (c) {
+      case '&': case '<': case '>': case '\r': case '\n': case '\t': return true;
+      case '"': case '\'': if (attrib) return true; break;
+      default: break;
+    }
   }
-  out += kAgentFileLineEnd;
+  return false;
+}
+
+
+// An element's tags as its lines hold them, made once per element: "<name>",
+// "</name>" with the line end, and the empty element with the line end.
+struct ElementTags {
+  std::string open, close, empty;
+};
+
+const std::vector<ElementTags>& TagsOfElements() {
+  static const std::vector<ElementTags> tags = [] {
+    std::vector<ElementTags> all;
+    for (const AgentFileElement& e : AgentFileElements()) {
+      const std::string name(e.name);
+      all.push_back({"<" + name + ">", "</" + name + ">" + std::string(kAgentFileLineEnd),
+                     "<" + name + "/>" + std::string(kAgentFileLineEnd)});
+    }
+    return all;
+  }();
+  return tags;
+}
+
+// An element's line: "<name/>" for an empty value, else "<name>" + the
+// escaped value + "</name>"; the line end after it.
+void AppendTaggedLine(std::string& out, const ElementTags& tags, std::string_view value) {
+  if (value.empty()) {
+    out += tags.empty;
+    return;
+  }
+  out += tags.open;
+  AppendAgentFileEscaped(out, value, false);
+  out += tags.close;
+}
+
+// One element's line, its value taken from the agent as AgentValueText
+// gives it, without a text of its own for the plain kinds.
+void AppendElementLine(std::string& out, const suchparameter& agent, const AgentFileElement& e,
+                       const ElementTags& tags) {
+  switch (e.kind) {
+    case AgentValueKind::Text:
+      AppendTaggedLine(out, tags, e.text ? std::string_view(agent.*e.text) : std::string_view());
+      return;
+    case AgentValueKind::Flag:
+      AppendTaggedLine(out, tags, FlagText(e.flag ? agent.*e.flag : 0));
+      return;
+    case AgentValueKind::Number:
+    case AgentValueKind::LicensedWeight:
+      if (e.number) {
+        char digits[16];
+        const auto end = std::to_chars(digits, digits + sizeof digits, agent.*e.number).ptr;
+        AppendTaggedLine(out, tags, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+      } else {
+        AppendTaggedLine(out, tags, {});
+      }
+      return;
+    case AgentValueKind::Colour:
+    case AgentValueKind::Active:
+      AppendTaggedLine(out, tags, AgentValueText(agent, e));
+      return;
+  }
 }
 
 }  // namespace
@@ -198,6 +257,10 @@ void StoreAgentValue(suchparameter& agent, const AgentFileElement& e, std::strin
 }
 
 void AppendAgentFileEscaped(std::string& out, std::string_view text, bool attrib) {
+  if (!NeedsEscaping(text, attrib)) {
+    out += text;
+    return;
+  }
   // The XML layer's escaping keeps CR and LF off the line; a TAB is written as
   // a reference as well, so a value reads back exactly whatever reads it.
   const std::string escaped = attrib ? XmlEscapeAttrib(text) : XmlEscapeText(text);
@@ -214,7 +277,8 @@ std::string UnescapeAgentValue(std::string_view text) {
 
 std::string WriteAgentFileText(const AgentArray& agents, std::time_t created, const std::string& clientId) {
   std::string out;
-  out.reserve(1024 + agents.size() * 8192);
+  // An agent takes about 10 KB; room that is never written costs nothing.
+  out.reserve(1024 + agents.size() * 12288);
   AppendLine(out, kHouseXmlDeclaration);
   out += "<";
   out += kAgentFileRoot;
@@ -235,13 +299,16 @@ std::string WriteAgentFileText(const AgentArray& agents, std::time_t created, co
     }
     AppendLine(out, "<Fahrzeug>");
     AgentFileGroup group = AgentFileGroup::Vehicle;
-    for (const AgentFileElement& e : AgentFileElements()) {
+    const std::vector<AgentFileElement>& elements = AgentFileElements();
+    const std::vector<ElementTags>& tags = TagsOfElements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const AgentFileElement& e = elements[i];
       if (e.group != group) {
         if (group == AgentFileGroup::Extended) AppendLine(out, "</Erweitert>");
         group = e.group;
         AppendLine(out, group == AgentFileGroup::Extended ? "<Erweitert>" : "<Besonderheiten>");
       }
-      AppendValueLine(out, e.name, AgentValueText(*agent, e));
+      AppendElementLine(out, *agent, e, tags[i]);
     }
     AppendLine(out, "</Besonderheiten>");
     AppendLine(out, "</Fahrzeug>");

@@ -110,6 +110,17 @@ void AgentenManager::CopyAgents(AgentArray* agents) {
   agents->clear();
 }
 
+void AgentenManager::AppendLoadedAgents(AgentArray& loaded) {
+  std::unordered_set<std::string> taken = IdsOf(agents_);
+  for (std::shared_ptr<suchparameter>& a : loaded) {
+    if (!a) continue;
+    if (a->ID.empty() || taken.count(a->ID)) a->ID = UnusedId(taken);
+    taken.insert(a->ID);
+    agents_.push_back(std::move(a));
+  }
+  loaded.clear();
+}
+
 // ---- the agent file ----------------------------------------------------------------
 
 std::string AgentenManager::SaveSearchParameterFile() const {
@@ -135,7 +146,11 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
     return false;
   }
   const std::size_t before = agents_.size();
-  LoadSearchParameterText(bytes);
+  if (!LoadSearchParameterText(bytes)) {
+    agents_.resize(before);
+    TheLogger().Log("Laden der Suchparameter abgebrochen: " + path);
+    return false;
+  }
   TheLogger().Log("Suchparameter geladen: " + path + " (" + std::to_string(agents_.size() - before) + " Suchagenten)");
   if (fileBytes) *fileBytes = std::move(bytes);
   return true;
@@ -150,11 +165,18 @@ AgentenManager::RequestHook& DefaultRequestHook() {
 
 void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHook() = std::move(hook); }
 
-void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
+bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
   const RequestHook& requestHook = requestHook_ ? requestHook_ : DefaultRequestHook();
   SearchParameterHashTable fileIds;
   std::unordered_set<std::string> arrayIds = IdsOf(agents_);
+  std::size_t counted = 0;
+  bool stopped = false;
   ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
+    // The rest of the file is only walked through once stopped.
+    if (stopped || (loadStop_ && counted++ % 64 == 0 && loadStop_())) {
+      stopped = true;
+      return;
+    }
     suchparameter& a = *read.agent;
     if (!IsSupportedMarket(a)) return;
     if (fileIds.Contains(a.ID)) return;  // the first agent of an id wins
@@ -174,6 +196,7 @@ void AgentenManager::LoadSearchParameterText(std::string_view bytes) {
       if (!city.empty()) a.zipCity = std::move(city);
     }
   });
+  return !stopped;
 }
 
 // ---- backups --------------------------------------------------------------------------

@@ -41,6 +41,10 @@ class AgentenManager {
 
   // Until the dispatcher is installed, loading builds no request.
   void SetRequestHook(RequestHook hook) { requestHook_ = std::move(hook); }
+  // Asked every few agents while a file loads: true stops the load, which
+  // then appends nothing (the program is ending).
+  using LoadStop = std::function<bool()>;
+  void SetLoadStop(LoadStop stop) { loadStop_ = std::move(stop); }
   // The hook of every manager that was given none of its own; start-up sets
   // it once, before any agent file is loaded (UI thread).
   static void SetDefaultRequestHook(RequestHook hook);
@@ -81,6 +85,10 @@ class AgentenManager {
   // Appends the agents (nothing for nullptr), each with a new id; the records
   // move into the array.
   void CopyAgents(AgentArray* agents);
+  // Appends the loaded agents (the records move into the array), each with
+  // its id unless that is empty or an agent of the array has it already:
+  // then it gets a new one. One pass over the array for the ids in use.
+  void AppendLoadedAgents(AgentArray& loaded);
 
   // ---- the agent file ----
   // The whole file for the listed agents, created now, with the customer id of
@@ -90,11 +98,13 @@ class AgentenManager {
   // when the file is whole (CheckAgentFileWhole; also without agents), and
   // then *fileBytes (when given) holds the bytes read. A missing, unreadable
   // or damaged file (cut off, binary, another format) appends nothing, tells
-  // the dealer which file and why, and gives false. Writes
+  // the dealer which file and why, and gives false; so does a load stopped
+  // (SetLoadStop), without a message. Writes
   // "Suchparameter geladen: " + path and the number of agents to the run log.
   bool LoadSearchParameterFile(const std::string& path, std::string* fileBytes = nullptr);
-  // The same for the bytes of a file (no message, no log line).
-  void LoadSearchParameterText(std::string_view bytes);
+  // The same for the bytes of a file (no message, no log line); false when
+  // the load was stopped (the agents up to there are appended).
+  bool LoadSearchParameterText(std::string_view bytes);
 
   // ---- steps of the load for one agent ----
   // False for the discontinued marketplaces.
@@ -121,4 +131,5 @@ class AgentenManager {
   RequestHook requestHook_;
   // A cache over agents_: lookups bring it up to date.
   mutable AgentIdIndex byId_;
+  LoadStop loadStop_;
 };

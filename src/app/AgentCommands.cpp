@@ -27,6 +27,7 @@
 #include "app/MainListHint.h"
 #include "app/MainListSheet.h"
 #include "app/TamaroAgentDialogHost.h"
+#include "app/ShutdownSignals.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
@@ -157,6 +158,8 @@ void TamaroDlg::BuildAgentList() {
   RegisterAuctionDialogs(*agentDialogs_, *agentDialogHost_, this);
   agentFileHost_ = std::make_unique<TamaroAgentFileHost>(*this, chooseAgentFile_, chooseSaveFile_);
   agentFiles_ = std::make_unique<AgentFileCommands>(m_Agents, m_AgentenManager, *agentFileHost_);
+  // A SIGTERM or SIGINT stops the load of a large file (the program ends).
+  agentFiles_->SetLoadStop([this] { return pendingSignal_ != 0 || ShutdownSignals::Arrived(); });
 
   connect(agentList_, &QAbstractItemView::clicked, this, [this](const QModelIndex& i) { OnAgentListClick(i); });
   connect(agentList_, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex&) { OnAgentListDblClk(); });

@@ -10,11 +10,15 @@
 namespace {
 
 int g_pipe[2] = {-1, -1};
-std::atomic<bool> g_installed{false};
+std::atomic<bool> g_handlers{false};   // pipe and handlers in place
+std::atomic<bool> g_installed{false};  // an object owns the notifier
+std::atomic<bool> g_arrived{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "set from a signal handler");
 struct sigaction g_oldTerm {}, g_oldInt {};
 
 void OnSignal(int number) {
   const int saved = errno;
+  g_arrived.store(true);
   const unsigned char byte = static_cast<unsigned char>(number);
   [[maybe_unused]] ssize_t n = ::write(g_pipe[1], &byte, 1);  // a full pipe already holds a request
   errno = saved;
@@ -22,11 +26,11 @@ void OnSignal(int number) {
 
 }  // namespace
 
-ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {
-  if (g_installed.exchange(true)) return;
+bool ShutdownSignals::InstallHandlers() {
+  if (g_handlers.exchange(true)) return true;
   if (::pipe2(g_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
-    g_installed = false;
-    return;
+    g_handlers = false;
+    return false;
   }
   struct sigaction sa {};
   sa.sa_handler = OnSignal;
@@ -34,9 +38,22 @@ ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {
   sa.sa_flags = SA_RESTART;
   ::sigaction(SIGTERM, &sa, &g_oldTerm);
   ::sigaction(SIGINT, &sa, &g_oldInt);
+  return true;
+}
+
+bool ShutdownSignals::Arrived() { return g_arrived.load(); }
+
+ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {
+  if (g_installed.exchange(true)) return;
+  if (!InstallHandlers()) {
+    g_installed = false;
+    return;
+  }
   notifier_ = new QSocketNotifier(g_pipe[0], QSocketNotifier::Read, this);
   connect(notifier_, &QSocketNotifier::activated, this, [this] {
     unsigned char byte = 0;
+    // Cleared before reading: a signal arriving meanwhile leaves its byte.
+    g_arrived.store(false);
     while (::read(g_pipe[0], &byte, 1) == 1) emit terminationRequested(byte);
   });
 }
@@ -49,5 +66,7 @@ ShutdownSignals::~ShutdownSignals() {
   ::close(g_pipe[0]);
   ::close(g_pipe[1]);
   g_pipe[0] = g_pipe[1] = -1;
+  g_arrived = false;
+  g_handlers = false;
   g_installed = false;
 }

@@ -111,7 +111,8 @@ std::string NoDisplayText(const char* platform, const char* display, const char*
 }
 
 int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setUpServices,
-                            const std::function<void()>& beforeEventLoop) {
+                            const std::function<void()>& beforeEventLoop,
+                            const std::function<void()>& afterStartup) {
   InitProductStrings();
 
   // The guard comes first: a second start must not write anything.
@@ -154,6 +155,7 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
     std::string listenProblem;
     if (held == SingleInstanceGuard::Result::Acquired && !server.Listen(guard.SocketPath(), &listenProblem))
       TheLogger().Log("Einzelstart-Socket nicht verfügbar: " + listenProblem);
+    if (afterStartup) afterStartup();
   });
   dlg.OnInitDialog();
   // Ended for an update before the event loop ran: nothing more to do.

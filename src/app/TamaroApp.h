@@ -45,7 +45,9 @@ class TamaroApp {
   // services (setUpServices, once the guard is taken), registers the file
   // types, opens the main window and returns when it has closed. The result
   // is the process's exit code: 0, or 1 when another instance runs.
-  // beforeEventLoop runs once the window is up, right before the event loop.
+  // beforeEventLoop runs once the window is up, right before the event loop;
+  // afterStartup once the second start-up stage has ended (UI thread).
   int InitInstance(QApplication& app, const std::function<void()>& setUpServices,
-                   const std::function<void()>& beforeEventLoop = {});
+                   const std::function<void()>& beforeEventLoop = {},
+                   const std::function<void()>& afterStartup = {});
 };

@@ -1046,6 +1046,10 @@ void TamaroDlg::LogOutAndTerminate() {
 
 void TamaroDlg::OnTerminationSignal(int signalNumber) {
   if (terminating_) return;
+  if (inStartStage_) {
+    pendingSignal_ = signalNumber;
+    return;
+  }
   TheLogger().Log("Signal " + std::to_string(signalNumber) + " empfangen, Programm wird beendet");
   LogOutAndTerminate();
   TheLogger().Log("Close " + GetProcessIdText());

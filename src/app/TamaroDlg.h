@@ -176,7 +176,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // backups), the window layout and the filter lists, and closes the window
   // for good; runs once. Files that start-up did not load are not written.
   void LogOutAndTerminate();
-  // SIGTERM or SIGINT: the same end, without the question.
+  // SIGTERM or SIGINT: the same end, without the question. During the second
+  // start stage (a message box of the stage runs the event loop) the signal
+  // waits until the stage has stopped at its next step.
   void OnTerminationSignal(int signalNumber);
   bool IsTerminating() const { return terminating_; }
 
@@ -407,8 +409,13 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // off) or the question; "OK" opens the update page and ends the program.
   void ReportOutdatedVersion();
   // Second stage (timer 108, once). The hook runs when it has ended (also
-  // after a failure); the instance server listens from then on.
+  // after a failure); the instance server listens from then on. A SIGTERM or
+  // SIGINT stops it at its next step (the agent file's load within a few
+  // agents); the end then saves neither the agents nor the stored vehicles,
+  // whose files stay as they were read.
   void AfterInitDialog();
+  // A signal waits: the stage stops here (see AfterInitDialog).
+  bool StopStartForSignal();
   void SetAfterInitHook(std::function<void()> hook) { afterInitHook_ = std::move(hook); }
   void InitServerReaders();
   // ---- Server routing and the maker's feed readers (TamaroDlgServerFeeds.cpp) ----
@@ -854,6 +861,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::string vehicleFileNotLoaded_;
   bool parkdeckLoaded_ = false;
   bool agentFileLoadFailed_ = false;
+  // The second start stage runs; a signal delivered meanwhile waits in
+  // pendingSignal_; the stage stopped early for it.
+  bool inStartStage_ = false;
+  int pendingSignal_ = 0;
+  bool startInterrupted_ = false;
 
   // Start-up speed.
   bool holdCommandRefresh_ = false;  // while the constructor attaches commands: one refresh at its end

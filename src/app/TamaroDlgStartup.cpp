@@ -1,12 +1,14 @@
 // The main window's start-up beyond the first stage: the version check, the
 // second stage (timer 108) with its steps, and the agent file at start.
 #include <QApplication>
+#include <QTimer>
 #include <exception>
 #include <filesystem>
 
 #include "agents/AgentFileCommands.h"
 #include "app/AutoanzeigenMakeListFill.h"
 #include "app/MainTimers.h"
+#include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "app/VersionCheck.h"
@@ -101,20 +103,40 @@ void TamaroDlg::StartStageText(const std::string& text) {
   TheLogger().Log(text);
 }
 
+bool TamaroDlg::StopStartForSignal() {
+  if (!pendingSignal_ && !ShutdownSignals::Arrived()) return false;
+  inStartStage_ = false;
+  startInterrupted_ = true;
+  QApplication::restoreOverrideCursor();
+  TheLogger().Log("Programmstart wegen eines Signals abgebrochen");
+  // A signal delivered during the stage ends the program from the event
+  // loop; one still in the pipe is delivered there as well.
+  if (const int signal = pendingSignal_) {
+    pendingSignal_ = 0;
+    QTimer::singleShot(0, this, [this, signal] { OnTerminationSignal(signal); });
+  }
+  return true;
+}
+
 void TamaroDlg::AfterInitDialog() {
-  if (terminating_ || startupComplete_) return;
+  if (terminating_ || startupComplete_ || inStartStage_) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
+  inStartStage_ = true;
   try {
     UpdateFilterStatusText();
     if (services_.contractData) services_.contractData->Load();
     ApplyListStyles();
+    if (StopStartForSignal()) return;
     LoadLookups();
     InitBcaLookups();
+    if (StopStartForSignal()) return;
     StartStageText("Initialisiere Supporter");
     InitServerReaders();
     // The three result filters, each with its status and log line.
     LoadFilterFiles([this](const std::string& text) { SetStartupText(text); });
+    if (StopStartForSignal()) return;
     LoadAgentFileAtStart();
+    if (StopStartForSignal()) return;
     if (theConfig.loadvehiclesonstartup && services_.vehicleStore && !agentFiles_->CurrentFile().empty()) {
       TheLogger().Log("Beginne Fahrzeuge zu laden");
       SetStartupText("Lade Fahrzeuge");
@@ -130,12 +152,14 @@ void TamaroDlg::AfterInitDialog() {
       RefreshAgentList();
       TheLogger().Log("Fahrzeuge geladen");
     }
+    if (StopStartForSignal()) return;
     if (services_.vehicleStore) {
       TheLogger().Log("Beginne Parkplatz zu laden");
       SetStartupText("Parkplatz laden");
       parkdeckLoaded_ = services_.vehicleStore->LoadParkdeck();
       TheLogger().Log("Parkplatz geladen");
     }
+    if (StopStartForSignal()) return;
     if (services_.telephony && theConfig.Phoner) {
       SetStartupText("Starte Phoner");
       TheLogger().Log(services_.telephony->StartPhoner() ? "Phoner gestartet" : "Zu startended Phoner nicht gefunden");
@@ -149,22 +173,34 @@ void TamaroDlg::AfterInitDialog() {
                                                            : "Verbindung mit Skype nicht erfolgreich");
       }
     }
+    if (StopStartForSignal()) return;
     SetStartupText("Starte Fahrzeugsuche");
     theHitContainer.SetLimit(theConfig.hitListMaxRows, theConfig.hitListTrimRows);
     theHitContainer.SetOwnerWindow(this);
     ArmStartupTimers();
   } catch (const std::exception& e) {
+    inStartStage_ = false;
     QApplication::restoreOverrideCursor();
     const std::string what = std::string(e.what()).substr(0, 255);
     TheLogger().LogError("TamaroDlg::AfterInitDialog", "", what);
     ShowUserMessage(what, GetProductName(), 0);
     if (afterInitHook_) afterInitHook_();
+    if (const int signal = pendingSignal_) {
+      pendingSignal_ = 0;
+      QTimer::singleShot(0, this, [this, signal] { OnTerminationSignal(signal); });
+    }
     return;
   }
+  inStartStage_ = false;
   QApplication::restoreOverrideCursor();
   startupComplete_ = true;
   TheLogger().Log("Programmstart abgeschlossen");
   if (afterInitHook_) afterInitHook_();
+  // A signal delivered during the last steps.
+  if (const int signal = pendingSignal_) {
+    pendingSignal_ = 0;
+    OnTerminationSignal(signal);
+  }
 }
 
 void TamaroDlg::ArmStartupTimers() {

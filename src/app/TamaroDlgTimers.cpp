@@ -365,6 +365,12 @@ void TamaroDlg::RunEndStage(const EndStageInfo& stage, EndWindowService* window)
       if (layoutFilesLoaded_) m_viewConfig.Save();
       break;
     case EndStage::kAgents:
+      // A start stopped by a signal changed no agent: the file stays as read
+      // (saving a large file back would hold the end up for long).
+      if (startInterrupted_) {
+        TheLogger().Log("Suchparameter nicht gespeichert: Programmstart wurde abgebrochen");
+        break;
+      }
       // Without a current file the agents go to the default file.
       agentFiles_->SaveAtExit();
       TheLogger().Log(kAgentsSavedLog);
@@ -381,6 +387,11 @@ void TamaroDlg::RunEndStage(const EndStageInfo& stage, EndWindowService* window)
     }
     case EndStage::kVehicles: {
       if (!store || agentFiles_->CurrentFile().empty()) break;
+      if (startInterrupted_) {
+        // Perhaps never loaded: the file is not saved over.
+        TheLogger().Log("Fahrzeuge nicht gespeichert: Programmstart wurde abgebrochen");
+        break;
+      }
       // Empty when it would be the agent file itself (logged there).
       const std::string path = AgentFileCompanionPath(agentFiles_->CurrentFile(), kVehicleFileSuffix);
       if (path.empty()) break;

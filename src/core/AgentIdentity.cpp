@@ -3,10 +3,8 @@
 #include "core/SmallServices.h"
 
 std::string CreateAgentId() {
-  RandomRange letters(65, 90);
-  letters.Seed();
   std::string id;
-  for (int i = 0; i < 10; ++i) id += static_cast<char>(letters.Next());
+  for (int i = 0; i < 10; ++i) id += static_cast<char>(DrawRandomRange(65, 90));
   return id;
 }
 

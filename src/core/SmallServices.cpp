@@ -109,9 +109,15 @@ std::int32_t RandomRange::Next() {
 }
 
 int DrawRandomRange(int low, int high) {
-  RandomRange range(low, high);
-  range.Seed();
-  return range.Next();
+  if (high < low) return RandomRange(low, high).Next();  // tells the dealer, draws from 0 to 1
+  // Seeding costs more than thousands of draws; each thread seeds its own
+  // generator once.
+  thread_local std::mt19937 engine = [] {
+    std::mt19937 e;
+    SeedEngine(e, static_cast<std::uint32_t>(g_seedCount.fetch_add(1)));
+    return e;
+  }();
+  return std::uniform_int_distribution<int>(low, high)(engine);
 }
 
 void RandomRange::SetMessageHandler(MessageHandler handler) {

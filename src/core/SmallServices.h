@@ -48,9 +48,11 @@ class RandomRange {
   std::mt19937 engine_;
 };
 
-// One draw from a RandomRange seeded anew: the program's source of the
-// agents' start delays, which the search-URL builders and the Mobile bridge's
-// parameters take as a replaceable function (tests put fixed numbers in).
+// One draw from low to high from the calling thread's own generator, seeded
+// once as RandomRange::Seed does (a reversed range as RandomRange has it): the
+// program's source of the agents' ids and start delays, which the search-URL
+// builders and the Mobile bridge's parameters take as a replaceable function
+// (tests put fixed numbers in).
 int DrawRandomRange(int low, int high);
 
 // File clean-up by pattern. A pattern is a folder and a file name with the

@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/FsPath.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -59,9 +60,15 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, bool* 
     ::close(fd);
     return Fail(error, tooLarge);
   }
-  char buf[65536];
+  // Read straight into a buffer of the size the file reports, one byte more
+  // to see a file that grew meanwhile; then on in blocks.
+  std::size_t size = 0;
+  std::size_t want = std::min<std::size_t>(static_cast<std::size_t>(st.st_size), cap) + 1;
+  if (want < 4096) want = 4096;
+  bytes->resize(want);
   for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (size == bytes->size()) bytes->resize(std::min<std::size_t>(bytes->size() * 2, cap + 1));
+    ssize_t n = ::read(fd, bytes->data() + size, bytes->size() - size);
     if (n < 0) {
       if (errno == EINTR) continue;
       const int err = errno;
@@ -70,14 +77,15 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, bool* 
       return Fail(error, shown + " konnte nicht gelesen werden: " + Reason(err));
     }
     if (n == 0) break;
+    size += static_cast<std::size_t>(n);
     // A file that grows while it is read (or reports no size) stays bounded.
-    if (bytes->size() + static_cast<std::size_t>(n) > cap) {
+    if (size > cap) {
       ::close(fd);
       bytes->clear();
       return Fail(error, tooLarge);
     }
-    bytes->append(buf, static_cast<std::size_t>(n));
   }
+  bytes->resize(size);
   ::close(fd);
   return true;
 }

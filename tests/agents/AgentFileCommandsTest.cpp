@@ -163,6 +163,31 @@ TEST_F(AgentFiles, AFailedLoadChangesNothing) {
   EXPECT_EQ(Messages().size(), 1u);  // "nicht gefunden"
 }
 
+// The program ends while a file loads: the stop is asked every few agents,
+// and a stopped load changes nothing and tells the dealer nothing.
+TEST_F(AgentFiles, AStoppedLoadChangesNothingAndWritesNoBackup) {
+  const std::string a = WriteAgents("a.suchparameter", {"AAAAAAAAAA"});
+  ASSERT_TRUE(files_.LoadSearchParameters(a, false));
+  std::vector<std::string> many;
+  for (int i = 0; i < 200; ++i) many.push_back("M" + std::to_string(1000000000 + i).substr(1));
+  const std::string b = WriteAgents("b.suchparameter", many);
+  const fs::path backup = fs::path(GetSuchparameterFolder()) / "Backup 2026.12.15.suchparameter";
+  fs::remove(backup);
+  int asked = 0;
+  files_.SetLoadStop([&] { return ++asked == 2; });
+  EXPECT_FALSE(files_.LoadSearchParameters(b, false));
+  EXPECT_EQ(asked, 2);  // once at the first agent, once 64 agents later
+  EXPECT_EQ(ListedIds(), std::vector<std::string>{"AAAAAAAAAA"});
+  EXPECT_EQ(agents_[0]->command.load(), AgentCommand::None);
+  EXPECT_EQ(files_.CurrentFile(), a);
+  EXPECT_FALSE(fs::exists(backup));
+  EXPECT_TRUE(Messages().empty());
+  // Without a stop the same file loads whole.
+  files_.SetLoadStop([] { return false; });
+  ASSERT_TRUE(files_.LoadSearchParameters(b, false));
+  EXPECT_EQ(ListedIds().size(), 200u);
+}
+
 TEST_F(AgentFiles, CancellingTheOpenDialogChangesNothing) {
   EXPECT_TRUE(files_.LoadSearchParameters("", false));
   EXPECT_EQ(host_.openInitials, std::vector<std::string>{GetDefaultSuchparameterFile()});

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <set>
 
 #include "agents/AgentFileFixture.h"
 #include "config/ApplicationConfig.h"
@@ -115,6 +116,44 @@ TEST(AgentenManager, CopyAgentsAppendsWithNewIds) {
   EXPECT_NE(agents[1]->ID, "AAAAAAAAAA");
   EXPECT_NE(agents[2]->ID, agents[1]->ID);
   EXPECT_EQ(m.FindAgent("AAAAAAAAAA"), agents[0].get());
+}
+
+// Loaded agents keep their ids unless an agent of the array (hidden ones
+// included) or one appended before has it, or they have none.
+TEST(AgentenManager, LoadedAgentsKeepTheirIdsUnlessTakenOrEmpty) {
+  AgentArray agents{Agent("AAAAAAAAAA", "AutoScout24"), Agent("HHHHHHHHHH", "AutoScout24", 1, 0)};
+  AgentenManager m(agents);
+  struct Case {
+    const char* id;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"BBBBBBBBBB", true},   // free
+      {"AAAAAAAAAA", false},  // a listed agent has it
+      {"HHHHHHHHHH", false},  // a hidden agent has it
+      {"", false},            // none
+      {"", false},            // none again: another new one
+      {"BBBBBBBBBB", false},  // appended just before
+      {"CCCCCCCCCC", true},
+  };
+  AgentArray loaded;
+  for (const Case& c : cases) loaded.push_back(Agent(c.id, "Mobile (PKW)"));
+  const AgentArray records = loaded;
+  m.AppendLoadedAgents(loaded);
+  EXPECT_TRUE(loaded.empty());
+  ASSERT_EQ(agents.size(), 2u + std::size(cases));
+  std::set<std::string> ids;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const suchparameter& a = *agents[2 + i];
+    EXPECT_EQ(agents[2 + i], records[i]) << i;  // the records themselves, in file order
+    if (cases[i].kept) {
+      EXPECT_EQ(a.ID, cases[i].id) << i;
+    } else {
+      EXPECT_EQ(a.ID.size(), 10u) << i;
+    }
+  }
+  for (const auto& a : agents) ids.insert(a->ID);
+  EXPECT_EQ(ids.size(), agents.size());  // every id once
 }
 
 TEST(AgentenManager, SavesTheListedAgentsWithTheCustomerId) {

@@ -122,8 +122,8 @@ TEST_F(RandomRangeTest, DrawsEveryValueOfTheClosedRange) {
   for (int i = 0; i < 100; ++i) (void)wide.Next();
 }
 
-// Each draw seeds a range of its own: consecutive draws still spread over
-// the whole range (the start delays of agents loaded at once differ).
+// Consecutive draws spread over the whole range (the start delays of agents
+// loaded at once differ).
 TEST_F(RandomRangeTest, SingleDrawsSpreadOverTheRange) {
   std::set<int> seen;
   for (int i = 0; i < 400; ++i) {

@@ -39,6 +39,28 @@ TEST(SafeWrite, AMissingFolderFailsAndReadReportsAMissingFile) {
   EXPECT_FALSE(missing);
 }
 
+// Files of every size read whole, also across the first buffer's size; a
+// file of exactly the cap is read, one byte more is not.
+TEST(SafeWrite, FilesOfEverySizeReadWholeUpToTheCap) {
+  TempDir dir;
+  for (std::size_t size : {std::size_t{0}, std::size_t{1}, std::size_t{4095}, std::size_t{4096},
+                           std::size_t{4097}, std::size_t{65537}, std::size_t{300001}}) {
+    std::string text(size, 'x');
+    for (std::size_t i = 0; i < size; ++i) text[i] = static_cast<char>('a' + i % 26);
+    const fs::path file = dir.path() / ("f" + std::to_string(size));
+    WriteFileBytes(file, text);
+    std::string bytes = "old";
+    EXPECT_TRUE(ReadWholeFile(file, &bytes)) << size;
+    EXPECT_EQ(bytes, text) << size;
+    EXPECT_TRUE(ReadWholeFile(file, &bytes, nullptr, nullptr, size)) << size;
+    EXPECT_EQ(bytes.size(), size);
+    if (size > 0) {
+      EXPECT_FALSE(ReadWholeFile(file, &bytes, nullptr, nullptr, size - 1)) << size;
+      EXPECT_EQ(bytes, "") << size;
+    }
+  }
+}
+
 // Whatever stands at the path of a file the program reads: only a regular
 // file (a link to one counts) of at most the cap is read; nothing blocks.
 TEST(SafeWrite, OnlyRegularFilesUpToTheCapAreRead) {

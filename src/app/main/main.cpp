@@ -8,6 +8,7 @@
 
 #include "app/MainArtwork.h"
 #include "app/ProgramSearchUrls.h"
+#include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
@@ -24,18 +25,22 @@
 
 namespace {
 
-// The line the start-up benchmark waits for: "idle" and the CPU nanoseconds
-// of all threads of the process until now.
-void ReportIdle() {
+// The lines the start-up benchmark waits for: "idle" (the event loop runs)
+// or "started" (the second start-up stage has ended), each with the CPU
+// nanoseconds of all threads of the process until now.
+void ReportStartupPoint(const char* what) {
   timespec cpu{};
   clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu);
-  std::printf("idle %lld\n", static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
+  std::printf("%s %lld\n", what, static_cast<long long>(cpu.tv_sec) * 1000000000LL + cpu.tv_nsec);
   std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  // SIGTERM and SIGINT from the first moment: they wait until the window can
+  // end the program in order.
+  ShutdownSignals::InstallHandlers();
   // Qt would abort without a display; say why and end plainly instead.
   const std::string noDisplay =
       NoDisplayText(std::getenv("QT_QPA_PLATFORM"), std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY"));
@@ -55,8 +60,10 @@ int main(int argc, char** argv) {
   static SystemSoundPlayer soundPlayer;
   SystemBrowserDetector browsers;
   // For the start-up benchmark (bench/): "idle" on stdout once the event loop
-  // runs, with the CPU time of the process so far, threads already ended included.
-  if (std::getenv("TAMARO_REPORT_IDLE")) QTimer::singleShot(0, &app, [] { ReportIdle(); });
+  // runs and "started" once the second start-up stage has ended, each with the
+  // CPU time of the process so far, threads already ended included.
+  const bool reportStartup = std::getenv("TAMARO_REPORT_IDLE") != nullptr;
+  if (reportStartup) QTimer::singleShot(0, &app, [] { ReportStartupPoint("idle"); });
 
   TamaroApp tamaro;
   const int result = tamaro.InitInstance(app, [&browsers] {
@@ -73,7 +80,9 @@ int main(int argc, char** argv) {
     InstallDetailUrlFunction();
     // Agents loaded from a file get their search requests from the dispatcher.
     InstallSearchUrlDispatcher();
-  }, [&fonts] { fonts.Finish(); });
+  }, [&fonts] { fonts.Finish(); }, [reportStartup] {
+    if (reportStartup) ReportStartupPoint("started");
+  });
   WaitForPageThreads(std::chrono::seconds(2));
   theBrowserManagment.WaitForDetection();
   return result;
