@@ -99,6 +99,11 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
     Arm();
   }
   void OpenVehicle(const CarContainerPtr& hit) override { dlg_.OpenVehicle(hit); }
+  bool FirstRoundDone(const std::string& marketKey) const override {
+    const EasyautosaleService* easyautosale = dlg_.services_.easyautosale;
+    if (marketKey == "easyautosale") return !easyautosale || easyautosale->FirstLiveSearchDone();
+    return true;
+  }
 
   void Flush() {
     flush_.stop();

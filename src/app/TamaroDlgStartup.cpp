@@ -219,6 +219,7 @@ void TamaroDlg::InitServerReaders() {
   };
   if (theConfig.filterBcaVehicles) fill(theBcaReaderRecord, "BCA");
   fill(theEasyautosaleReaderRecord, "easyautosale");
+  InstallEasyautosale();
 }
 
 void TamaroDlg::LoadLookups() {
@@ -268,6 +269,7 @@ void TamaroDlg::InitBcaLookups() {
   theBCALookup.Update();
   TheLogger().LogExtended("BCA load Auctions");
   if (services_.auctions) services_.auctions->InitLookups();
+  ConnectAuctionsWindow();
 }
 
 void TamaroDlg::LoadAgentFileAtStart() {
