@@ -122,7 +122,16 @@ TEST_F(AuctionSourcesWiring, Timer191RunsTheLiveSearchAndTheListingsReachTheWind
   const std::string agentId = dlg_->m_Agents[0]->ID;
 
   StartEasyautosaleSource();
+  // Until the first run has ended, easyautosale hits stay quiet.
+  CarContainer quiet;
+  quiet.Boerse = "easyautosale";
+  quiet.FoundType = CarContainerFoundNew;
+  const bool savedFirstRound = theConfig.showAuctionNotificationsFirstRound;
+  theConfig.showAuctionNotificationsFirstRound = false;
+  EXPECT_FALSE(dlg_->ShouldNotifyHit(quiet));
   RunTimer191();
+  EXPECT_TRUE(dlg_->ShouldNotifyHit(quiet));
+  theConfig.showAuctionNotificationsFirstRound = savedFirstRound;
   EXPECT_EQ(server_.RequestCount(), 93u);
   EXPECT_EQ(server_.Requests()[2].path, "/feeds/Alfa%20Romeo/alle/max/rss.xml");
   EXPECT_TRUE(dlg_->Services().easyautosale->FirstLiveSearchDone());
