@@ -19,6 +19,7 @@
 #include <QTimerEvent>
 #include <QTreeView>
 
+#include "auctions/BCAAuctionsManager.h"
 #include "agents/AgentDialogFactory.h"
 #include "app/CommandServices.h"
 #include "agents/AgentFileCommands.h"
@@ -355,6 +356,8 @@ TamaroDlg::~TamaroDlg() {
   ownEasyautosale_.reset();
   if (hitServices_.auctions == static_cast<AuctionsWindow*>(auctionsBridge_.get())) hitServices_.auctions = nullptr;
   auctionsBridge_.reset();
+  if (services_.auctions == ownAuctions_.get()) services_.auctions = nullptr;
+  ownAuctions_.reset();  // joins the auction loads and a live search under way
   // The program-wide records forget this window.
   if (theHitContainer.GetOwnerWindow() == this) theHitContainer.SetOwnerWindow(nullptr);
   // The ad-age check installed at construction goes with the window (the
@@ -650,6 +653,7 @@ void TamaroDlg::OnInitDialog() {
   theConfig.BackupInBackground();
   InstallMailAndExports();
   InstallTelephony();
+  InstallBcaAuctions();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update

@@ -39,6 +39,7 @@
 #include "ui/OptionsDialogHost.h"
 
 class AgentDialogFactory;
+class BCAAuctionsManager;
 class AgentDialogHost;
 class AuctionsDialog;
 class AuctionsWindowBridge;
@@ -392,6 +393,10 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The neighbouring services the stages, timers and exit drive (none owned).
   void SetServices(const MainWindowServices& services) { services_ = services; }
   const MainWindowServices& Services() const { return services_; }
+  // The BCA auction manager the window made at start-up (the auctions window
+  // loads and queries through it); null when a caller installed its own
+  // auction service.
+  BCAAuctionsManager* BcaAuctions() const { return ownAuctions_.get(); }
   // Told when the exit has let the workers waiting to hand a hit over go
   // (after ReleaseHitHandOvers; an observer for checks of the exit order).
   void SetHitHandOverRelease(std::function<void()> release) { releaseHitHandOvers_ = std::move(release); }
@@ -413,6 +418,10 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::unique_ptr<LiveFeedService> ownLiveFeed_;  // the push feed, unless a caller installed one
   std::unique_ptr<EasyautosaleLiveSearchService> ownEasyautosale_;  // unless a caller installed one
   std::shared_ptr<AuctionsWindowBridge> auctionsBridge_;  // shared: its type is known in its own file only
+  // ---- The BCA auctions (TamaroDlgBcaAuctions.cpp) ----
+  // Makes the auction manager unless an auction service is installed.
+  void InstallBcaAuctions();
+  std::unique_ptr<BCAAuctionsManager> ownAuctions_;
   // ----
   void LoadLookups();
   void LoadMobileLookup();

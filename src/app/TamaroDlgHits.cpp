@@ -102,6 +102,7 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
   bool FirstRoundDone(const std::string& marketKey) const override {
     const EasyautosaleService* easyautosale = dlg_.services_.easyautosale;
     if (marketKey == "easyautosale") return !easyautosale || easyautosale->FirstLiveSearchDone();
+    if (marketKey == "BCA") return !dlg_.services_.auctions || dlg_.services_.auctions->FirstLiveSearchDone();
     return true;
   }
 

@@ -17,6 +17,10 @@ class AuctionService {
   // next run offers every vehicle of its window again.
   virtual void ClearLiveSearch() = 0;
   virtual void StartLiveSearch() = 0;
-  // The first live search has ended, whether it succeeded or not.
+  // The first live search has ended, whether it succeeded or not (the feed
+  // readers' gate).
   virtual bool FirstLiveSearchEnded() const = 0;
+  // A live search has brought its answer (the first round of BCA hits raises
+  // no notices before).
+  virtual bool FirstLiveSearchDone() const { return FirstLiveSearchEnded(); }
 };

@@ -30,11 +30,12 @@
 #include "auctions/BCAAuctionsManagerDelegate.h"
 #include "auctions/BCAThreadContainer.h"
 #include "core/CarContainerList.h"
+#include "lookup/ServerLookup.h"
 
 class BCALookup;
 
-// The auction data server and the auction house's vehicle page.
-inline constexpr const char* kBcaServerUrl = "https://auktion.kolibra-tamaro.de";
+// The auction house's vehicle page (the auction data server's address,
+// kBcaServerUrl, is the id pool's).
 inline constexpr const char* kBcaVehiclePageUrl = "https://www.kolibra-tamaro.de/kolibra/index.php?VehId=";
 
 class BCAAuctionsManager : public AuctionService {
@@ -60,6 +61,8 @@ class BCAAuctionsManager : public AuctionService {
   void StartLiveSearch() override;
   // The first live search has ended, good or bad (opens the feed readers' gate).
   bool FirstLiveSearchEnded() const override;
+  // IsFirstLiveSearchDone.
+  bool FirstLiveSearchDone() const override { return IsFirstLiveSearchDone(); }
 
   // ---- Wiring (UI thread) ----
   void SetLookup(const BCALookup* lookup);
@@ -102,6 +105,8 @@ class BCAAuctionsManager : public AuctionService {
   // notification limit of the main window).
   bool IsFirstLiveSearchDone() const;
 
+  // Waits for every load started so far to end (tests, scripted runs).
+  void WaitIdle();
   // Raises the stop flag and joins every worker (UI thread; also the destructor).
   void Shutdown();
 

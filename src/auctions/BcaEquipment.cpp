@@ -1,6 +1,10 @@
 #include "auctions/BcaEquipment.h"
 
+#include <algorithm>
+#include <array>
+
 #include "core/CarContainer.h"
+#include "feeds/AgentSnapshot.h"
 
 namespace {
 
@@ -55,5 +59,36 @@ std::span<const BcaEquipmentFlag> BcaEquipmentFlags() { return kFlags; }
 std::string MissingBcaEquipment(const suchparameter& agent, const CarContainer& vehicle) {
   for (const BcaEquipmentFlag& f : kFlags)
     if (agent.*f.flag == 1 && !vehicle.HasEquipment(f.featureCode)) return f.reason;
+  return {};
+}
+
+namespace {
+
+constexpr std::size_t kRowCount = std::size(kFlags);
+
+// Each row's place among suchparameter::FlagFields() (every row's flag is there).
+const std::array<std::size_t, kRowCount>& FlagFieldIndexes() {
+  static const std::array<std::size_t, kRowCount> indexes = [] {
+    std::array<std::size_t, kRowCount> out{};
+    const auto& fields = suchparameter::FlagFields();
+    for (std::size_t row = 0; row < kRowCount; ++row) {
+      const auto it = std::find_if(fields.begin(), fields.end(),
+                                   [&](const suchparameter::FlagField& f) { return f.member == kFlags[row].flag; });
+      out[row] = static_cast<std::size_t>(it - fields.begin());
+    }
+    return out;
+  }();
+  return indexes;
+}
+
+}  // namespace
+
+std::string MissingBcaEquipment(const AgentCriteria& agent, const CarContainer& vehicle) {
+  const auto& indexes = FlagFieldIndexes();
+  for (std::size_t row = 0; row < kRowCount; ++row) {
+    const std::size_t i = indexes[row];
+    if (i < agent.flags.size() && agent.flags[i] && !vehicle.HasEquipment(kFlags[row].featureCode))
+      return kFlags[row].reason;
+  }
   return {};
 }

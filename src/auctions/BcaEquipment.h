@@ -16,6 +16,7 @@
 #include "core/Suchparameter.h"
 
 class CarContainer;
+struct AgentCriteria;
 
 struct BcaEquipmentFlag {
   const char* element;                  // the agent flag's element name
@@ -34,3 +35,6 @@ std::span<const BcaEquipmentFlag> BcaEquipmentFlags();
 // (CarContainer::HasEquipment: trimmed, case ignored); empty when the vehicle
 // meets every wish. Flags that are not set ask for nothing.
 std::string MissingBcaEquipment(const suchparameter& agent, const CarContainer& vehicle);
+// The same for an agent of the filters' snapshot (its flags as the snapshot
+// saw them).
+std::string MissingBcaEquipment(const AgentCriteria& agent, const CarContainer& vehicle);

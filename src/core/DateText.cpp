@@ -308,7 +308,10 @@ std::string YearMonthToMonthYear(std::string_view text) {
 std::string GetBCALiveTimestamp() {
   const std::time_t now = NowTime();
   const std::tm tm = LocalTime(now);
-  const std::time_t midnight = now - (tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec);
+  // Midnight of today's date: on a day the clocks change, "now minus the time
+  // of day" would miss it by the hour gained or lost.
+  std::time_t midnight = MakeLocalTime(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, 0, 0, 0);
+  if (midnight == -1) midnight = now - (tm.tm_hour * 3600L + tm.tm_min * 60L + tm.tm_sec);
   return std::to_string(static_cast<long long>(midnight));
 }
 

@@ -141,6 +141,9 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
   c.freeText = a.Freitext;
   const auto& rows = EquipmentRows();
   for (std::size_t i = 0; i < rows.size(); ++i) c.equipment[i] = a.*(rows[i].flag) == 1;
+  const auto& flagFields = suchparameter::FlagFields();
+  c.flags.reserve(flagFields.size());
+  for (const suchparameter::FlagField& f : flagFields) c.flags.push_back(a.*(f.member) == 1);
 
   const std::string priceFrom = Without(a.Preisvon, ".");
   const std::string priceTo = Without(a.Preisbis, ".");

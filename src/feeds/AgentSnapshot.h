@@ -124,6 +124,9 @@ struct AgentCriteria {
   std::string doorsFrom, doorsTo;         // Tuerenvon / Tuerenbis: upper, trimmed
   bool filterFromAuctions = false;        // DoFilterFromAuctions
   std::bitset<kAS24EquipmentRowCount> as24Equipment;  // rows of the AutoScout24 equipment table wished for
+  // Every flag of suchparameter::FlagFields(), in table order: set when it is 1
+  // (the auction filters read their equipment wishes here).
+  std::vector<bool> flags;
 };
 
 // Prepares one agent (UI thread; the record's criteria must not change meanwhile).

@@ -46,7 +46,9 @@ FilterVehicle CarContainerFilterBase::FilterVehicleOf(const CarContainer& c) {
   v.exteriorColor = c.Farbe;
   v.category = c.Aufbau;
   v.vehicleClass = VehicleClass::Car;
-  return FilterVehicle(std::move(v));
+  FilterVehicle vehicle(std::move(v));
+  vehicle.container = &c;
+  return vehicle;
 }
 
 std::string CarContainerFilterBase::CheckCarContainer(const AgentCriteria&, const FilterVehicle&) const { return {}; }

@@ -10,10 +10,17 @@
 
 #include "feeds/VehicleDetails.h"
 
+class CarContainer;
+
 struct FilterVehicle {
   explicit FilterVehicle(VehicleDetails vehicle);
 
   VehicleDetails details;
+  // The record behind a vehicle of the auction and RSS sources
+  // (CarContainerFilterBase), for what VehicleDetails does not carry (the
+  // price as shown, the equipment codes); null for the feeds' vehicles. Lives
+  // as long as the filter call.
+  const CarContainer* container = nullptr;
 
   std::string make;           // make: upper, no blanks
   std::string modelUpper;     // modelDescription: upper

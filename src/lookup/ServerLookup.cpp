@@ -301,7 +301,7 @@ MobileLookup::Source MobileLookup::LoadResource(const DocumentLoader& loader) {
 
 // ---- BCALookup ----------------------------------------------------------------
 
-BCALookup::BCALookup() : BCALookup(kBcaIdPoolUrl, std::string()) {}
+BCALookup::BCALookup() : BCALookup(std::string(kBcaServerUrl) + kBcaIdPoolPath, std::string()) {}
 
 BCALookup::BCALookup(std::string serverUrl, std::string cacheFile)
     : ServerLookupBase(std::move(serverUrl), std::move(cacheFile), kLogName, "BCALookup.xml") {}

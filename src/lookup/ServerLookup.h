@@ -32,7 +32,11 @@
 // The servers' built-in addresses (the test runs send them to local servers
 // through the redirect table).
 inline constexpr const char* kLookupServerUrl = "http://lookup.kolibra-tamaro.de/GetLookup.ashx";
-inline constexpr const char* kBcaIdPoolUrl = "http://auktion.kolibra-tamaro.de/v1/idpool";
+// The auction data server: one base URL for the id pool and the auction
+// requests (BCAAuctionsManager), over TLS since every request carries the
+// account's Basic credentials.
+inline constexpr const char* kBcaServerUrl = "https://auktion.kolibra-tamaro.de";
+inline constexpr const char* kBcaIdPoolPath = "/v1/idpool";
 
 class ServerLookupBase {
  public:

@@ -855,6 +855,32 @@ XmlElement XmlElement::NextSibling(const char* name) const {
 std::string_view XmlElement::Attrib(const char* name) const { return N(node_).attribute(name).value(); }
 std::string XmlElement::Data() const { return DataOf(node_); }
 
+std::optional<std::string> XmlElement::FindNamespacePrefix(std::string_view uri) const {
+  if (!node_) return std::nullopt;
+  // Depth first in document order, without recursion (documents from outside
+  // may nest deeply).
+  const xml_node top = N(node_);
+  xml_node node = top;
+  while (node) {
+    if (node.type() == pugi::node_element) {
+      for (const pugi::xml_attribute a : node.attributes()) {
+        const std::string_view name = a.name();
+        if (std::string_view(a.value()) != uri) continue;
+        if (name == "xmlns") return std::string();
+        if (name.size() > 6 && name.substr(0, 6) == "xmlns:") return std::string(name.substr(6));
+      }
+    }
+    if (xml_node child = node.first_child()) {
+      node = child;
+      continue;
+    }
+    while (node && node != top && !node.next_sibling()) node = node.parent();
+    if (!node || node == top) break;
+    node = node.next_sibling();
+  }
+  return std::nullopt;
+}
+
 // ---- writing ----------------------------------------------------------------
 
 bool XmlDocument::AddElem(std::string_view name, std::string_view data) {

@@ -26,6 +26,7 @@
 #include <concepts>
 #include <cstddef>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -65,6 +66,11 @@ class XmlElement {
   std::string_view Attrib(const char* name) const;
   // The element's text, as XmlDocument::GetData.
   std::string Data() const;
+  // The prefix that the first namespace declaration binding `uri`, on this
+  // element or below it in document order, gives it: "p" for xmlns:p="uri",
+  // the empty text for a default declaration xmlns="uri"; nothing when no
+  // declaration binds the URI.
+  std::optional<std::string> FindNamespacePrefix(std::string_view uri) const;
 
  private:
   friend class XmlDocument;

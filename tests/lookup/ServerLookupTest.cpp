@@ -51,7 +51,7 @@ const WebAccount kLookupAccount{"lookup", "L00kupPw"};
 class ServerLookupTest : public ::testing::Test {
  protected:
   ServerLookupTest()
-      : redirects_(std::string("http://auktion.kolibra-tamaro.de=") + srv_.Origin() +
+      : redirects_(std::string("https://auktion.kolibra-tamaro.de=") + srv_.Origin() +
                    ";http://lookup.kolibra-tamaro.de=" + srv_.Origin()) {
     SetProductName("Kolibra Tamaro");
     SetClientName("Kolibra Tamaro Client");
@@ -478,7 +478,7 @@ TEST_F(ServerLookupTest, WithoutAnAccountNothingIsAsked) {
   EXPECT_EQ(srv_.RequestCount(), 0u);
   const std::string runLog = ReadFileBytes(data_.path() / "Logs" / TheLogger().RunLogName());
   EXPECT_THAT(runLog, HasSubstr("WebAccess::GetResult: Zugangsdaten für den Auktions-Server fehlen. Nicht gesendet: "
-                                "http://auktion.kolibra-tamaro.de"));
+                                "https://auktion.kolibra-tamaro.de"));
   EXPECT_THAT(runLog, HasSubstr("WebAccess::GetResult: Zugangsdaten für den Lookup-Server fehlen. Nicht gesendet: "
                                 "http://lookup.kolibra-tamaro.de"));
 }
@@ -488,7 +488,7 @@ TEST_F(ServerLookupTest, CacheFilesFollowTheDataFolder) {
   MobileLookup mobile;
   EXPECT_EQ(bca.CacheFile(), data_.str() + "/Config/BCALookup.xml");
   EXPECT_EQ(mobile.CacheFile(), data_.str() + "/Config/MobileLookup.xml");
-  EXPECT_EQ(bca.ServerUrl(), "http://auktion.kolibra-tamaro.de/v1/idpool");
+  EXPECT_EQ(bca.ServerUrl(), "https://auktion.kolibra-tamaro.de/v1/idpool");
   EXPECT_EQ(mobile.ServerUrl(), "http://lookup.kolibra-tamaro.de/GetLookup.ashx");
   EXPECT_FALSE(bca.CacheExists());
   fs::create_directories(BcaCache());  // a folder is no cache file
