@@ -20,8 +20,14 @@
 #include <mutex>
 #include <thread>
 
+#include "../auctions/BCATestData.h"
 #include "../ui/UiTestHelpers.h"
 #include "auctions/AuctionVehicleList.h"
+#include "auctions/BCAAuctionsManager.h"
+#include "core/WebSupport.h"
+#include "platform/HttpRedirect.h"
+#include "support/ScopedEnv.h"
+#include "support/TestHttpServer.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
 #include "config/ViewConfig.h"
@@ -469,6 +475,96 @@ TEST_F(AuctionsWindowTest, AResultAfterTheWindowIsGoneIsDropped) {
   EXPECT_EQ(catalog_.delegate, nullptr);
   (void)raw;
   QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+// ---- The window on the program's BCA client against a local auction server ----
+
+namespace {
+
+const WebAccount kAuctionAccount{"auktion", "Auk710nPw"};
+
+class AuctionsWindowOnBcaClient : public ::testing::Test {
+ protected:
+  AuctionsWindowOnBcaClient() : redirects_(std::string(kBcaServerUrl) + "=" + server_.Origin()) {
+    SetWebAccount(WebAccountKind::AuctionServer, kAuctionAccount);
+    server_.RequireBasicAuth(kAuctionAccount.user, kAuctionAccount.password);
+    server_.On("/v1/auctions", TestHttpResponse::Text(bca_test::AuctionList(), "text/xml"));
+    server_.On("/v1/vehicles/auction/A-17",
+               TestHttpResponse::Text(bca_test::VehicleList(bca_test::Vehicle("V1", "BMW", "21000.00") +
+                                                            bca_test::Vehicle("V2") +
+                                                            bca_test::Vehicle("V3", "Audi", "9000.00")),
+                                      "text/xml"));
+    manager_.SetLookup(&bca_test::TestLookup());
+    window_ = std::make_unique<AuctionsDialog>(&host_, nullptr);
+    window_->SetAuctionManager(&catalog_);
+    window_->SetSearchPollInterval(20);
+  }
+  ~AuctionsWindowOnBcaClient() override {
+    window_.reset();  // leaves the client first
+    manager_.Shutdown();
+    SetWebAccount(WebAccountKind::AuctionServer, DefaultWebAccount(WebAccountKind::AuctionServer));
+  }
+  // The client's worker ends, then the window takes its posted result.
+  void Settle() {
+    manager_.WaitIdle();
+    QCoreApplication::processEvents();
+  }
+  std::size_t VehicleRequests() const {
+    std::size_t n = 0;
+    for (const RecordedRequest& r : server_.Requests())
+      if (r.path == "/v1/vehicles/auction/A-17") ++n;
+    return n;
+  }
+
+  ScopedEnv noRedirectEnv_{"TAMARO_REDIRECT", std::nullopt};
+  ScopedEnv noProxy_{"http_proxy", std::nullopt};
+  TestHttpServer server_;
+  ScopedHttpRedirects redirects_;
+  SourceReaderRecord reader_;
+  std::atomic<bool> terminate_{false};
+  BCAAuctionsManager manager_{reader_, &terminate_};
+  BcaAuctionCatalog catalog_{manager_};
+  RecordingHost host_;
+  std::unique_ptr<AuctionsDialog> window_;
+};
+
+TEST_F(AuctionsWindowOnBcaClient, ChoosingAnAuctionFetchesItsVehiclesOnce) {
+  window_->show();
+  window_->LoadAuctions();
+  Settle();
+  EXPECT_EQ(window_->InfoText(), "\n\n\n\nAuktionen wurden geladen.");
+  QAbstractItemModel* m = window_->AuctionCombo()->model();
+  ASSERT_GE(m->rowCount(), 3);
+  EXPECT_EQ(FromQString(m->index(1, 0).data().toString()), "A-17");
+  EXPECT_EQ(FromQString(m->index(1, 1).data().toString()), "Frühjahrs Auktion & mehr");
+  EXPECT_EQ(FromQString(m->index(1, 2).data().toString()), "von 20.03.26 - 10:00:00");
+  EXPECT_EQ(FromQString(m->index(1, 3).data().toString()), "bis 21.03.26 - 18:00:00");
+  EXPECT_EQ(FromQString(m->index(1, 4).data().toString()), "42 Fahrzeuge");
+  EXPECT_EQ(FromQString(m->index(2, 1).data().toString()), "Leasingrückläufer");
+  EXPECT_EQ(manager_.GetAuctions().size(), 2u);  // the window handed them over
+
+  window_->ChooseEntry(1);
+  EXPECT_EQ(window_->InfoText(), "\n\n\n\nFahrzeuge werden geladen. Bitte warten.");
+  Settle();
+  EXPECT_EQ(VehicleRequests(), 1u);
+  EXPECT_EQ(window_->Model().rowCount(), 3);
+  EXPECT_EQ(window_->Counter(), "Angezeigte Fahrzeuge: 3");
+  EXPECT_TRUE(manager_.HasAuctionVehicles("A-17"));
+  EXPECT_EQ(FromQString(window_->Model().index(0, 0).data().toString()), "V1");  // the inventory number
+
+  window_->ChooseEntry(0);
+  window_->ChooseEntry(1);
+  Settle();
+  EXPECT_EQ(VehicleRequests(), 1u);
+  EXPECT_EQ(window_->Model().rowCount(), 3);
+
+  // " BMW " narrows the list at the next poll tick.
+  window_->SearchEdit()->setText(QStringLiteral(" BMW "));
+  QTRY_COMPARE_WITH_TIMEOUT(window_->Model().rowCount(), 1, 5000);
+  EXPECT_EQ(window_->Model().Vehicle(0)->vehicleId.str(), "V1");
+  EXPECT_EQ(VehicleRequests(), 1u);
 }
 
 }  // namespace
