@@ -466,9 +466,10 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Construction: the auctions window (hidden) becomes the hit commands'
   // auctions service unless one is installed.
   void AttachAuctionsWindow();
-  // Start-up with BCA loading on: the window gets the BCA client and loads
-  // the auction list.
-  void ConnectAuctionsWindow();
+  // Start-up with BCA loading on: the window gets the program's BCA manager
+  // (with the id pool) and loads the auction list; false (nothing done)
+  // without that manager.
+  bool ConnectAuctionsWindow();
   // The program's auctions window (null before AttachAuctionsWindow).
   AuctionsDialog* AuctionsWindowDialog() const;
   // The live search the window made (null when another was installed).

@@ -6,6 +6,7 @@
 #include "auctions/BCAAuctionsManager.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
+#include "lookup/ServerLookup.h"
 #include "core/CarContainerList.h"
 #include "core/Logger.h"
 
@@ -41,12 +42,14 @@ void TamaroDlg::AttachAuctionsWindow() {
   if (!hitServices_.auctions) hitServices_.auctions = auctionsBridge_.get();
 }
 
-void TamaroDlg::ConnectAuctionsWindow() {
-  if (!auctionsBridge_ || !theConfig.filterBcaVehicles) return;
+bool TamaroDlg::ConnectAuctionsWindow() {
+  if (!auctionsBridge_ || !theConfig.filterBcaVehicles) return false;
   auto* manager = dynamic_cast<BCAAuctionsManager*>(services_.auctions);
-  if (!manager) return;
+  if (!manager) return false;
+  manager->SetLookup(&theBCALookup);
   auctionsBridge_->SetAuctionManager(std::make_unique<BcaAuctionCatalog>(*manager));
   auctionsBridge_->Window()->LoadAuctions();
+  return true;
 }
 
 AuctionsDialog* TamaroDlg::AuctionsWindowDialog() const { return auctionsBridge_ ? auctionsBridge_->Window() : nullptr; }

@@ -268,8 +268,9 @@ void TamaroDlg::InitBcaLookups() {
   TheLogger().LogExtended("BCA Lookup Init");
   theBCALookup.Update();
   TheLogger().LogExtended("BCA load Auctions");
-  if (services_.auctions) services_.auctions->InitLookups();
-  ConnectAuctionsWindow();
+  // The auctions window loads the auction list itself when it has the
+  // program's manager (one request); otherwise the manager keeps the list.
+  if (!ConnectAuctionsWindow() && services_.auctions) services_.auctions->InitLookups();
 }
 
 void TamaroDlg::LoadAgentFileAtStart() {

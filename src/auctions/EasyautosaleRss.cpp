@@ -91,13 +91,42 @@ std::string DeclaredEncoding(std::string_view body) {
   return cp1252::Lower(decl.substr(q + 1, close - q - 1));
 }
 
+// UTF-8 to Windows-1252 in place (the result is never longer): plain bytes
+// stay where they are, a sequence becomes its Windows-1252 byte, or '?' when
+// the code page lacks it or the sequence is broken.
+void Utf8ToCp1252InPlace(std::string& text) {
+  std::size_t in = 0;
+  while (in < text.size() && static_cast<unsigned char>(text[in]) < 0x80) ++in;
+  std::size_t out = in;
+  while (in < text.size()) {
+    const auto c = static_cast<unsigned char>(text[in]);
+    if (c < 0x80) {
+      text[out++] = text[in++];
+      continue;
+    }
+    std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t u = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = len != 0 && in + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(text[in + k]);
+      ok = (cc & 0xC0) == 0x80;
+      u = (u << 6) | (cc & 0x3F);
+    }
+    unsigned char mapped = '?';
+    if (ok && !cp1252::FromUnicode(u, mapped)) mapped = '?';
+    text[out++] = static_cast<char>(mapped);
+    in += ok ? len : 1;
+  }
+  text.resize(out);
+}
+
 // Our texts are Windows-1252: a feed in UTF-8 (declared so, or without a
 // declaration, which means UTF-8) is converted once.
 void ToProgramText(std::string& body) {
   const std::string encoding = DeclaredEncoding(body);
   const bool eightBit = encoding == "iso-8859-1" || encoding == "iso-8859-15" || encoding == "windows-1252" ||
                         encoding == "cp1252" || encoding == "latin1";
-  if (!eightBit) body = cp1252::Utf8ToCp1252(body);
+  if (!eightBit) Utf8ToCp1252InPlace(body);
 }
 
 // The first register's year of four digits beginning "19" or "20" loses these
@@ -125,9 +154,10 @@ std::string ValueWithUnit(std::string_view segment, std::string_view unit) {
   return value;
 }
 
-// One listing of an item element.
-CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord) {
-  auto c = std::make_shared<CarContainer>();
+// One listing of an item element, made as a copy of the feed's empty record
+// (the found time is read once per feed, each copy gets its own GUID).
+CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, const CarContainer& blank) {
+  auto c = std::make_shared<CarContainer>(blank);
   const std::string title = ChildText(item, "title");
   const std::string link = ChildText(item, "link");
   std::string make, model;
@@ -154,18 +184,18 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord) {
 
 // The items of a parsed document: rss/channel/item, or items anywhere below
 // the root (feeds without a channel).
-void ReadItems(XmlDocument& doc, std::string_view makeWord, CarContainerArray& out) {
+void ReadItems(XmlDocument& doc, std::string_view makeWord, const CarContainer& blank, CarContainerArray& out) {
   doc.ResetPos();
   if (!doc.FindElem()) return;
   const XmlElement root = doc.MainElement();
   XmlElement parent = root.FirstChild("channel");
   if (!parent) parent = root;
   if (root.Name() == "item") {
-    out.push_back(ReadItem(root, makeWord));
+    out.push_back(ReadItem(root, makeWord, blank));
     return;
   }
   for (XmlElement item = parent.FirstChild("item"); item; item = item.NextSibling("item"))
-    out.push_back(ReadItem(item, makeWord));
+    out.push_back(ReadItem(item, makeWord, blank));
 }
 
 // The start of the next "<item>" or "<item ...>" from `from`; npos when none.
@@ -301,11 +331,12 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
     return read;
   }
   read.recognised = true;
+  const CarContainer blank;
   // Usually the whole feed parses at once.
   {
     XmlDocument doc;
     if (doc.SetDoc(std::string(body))) {
-      ReadItems(doc, makeWord, read.listings);
+      ReadItems(doc, makeWord, blank, read.listings);
       return read;
     }
   }
@@ -318,7 +349,7 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
       break;
     }
     const std::size_t stop = end + 7;
-    if (doc.SetDoc(std::string_view(body).substr(start, stop - start))) ReadItems(doc, makeWord, read.listings);
+    if (doc.SetDoc(std::string_view(body).substr(start, stop - start))) ReadItems(doc, makeWord, blank, read.listings);
     else ++read.brokenItems;
     start = NextItemStart(body, stop);
   }

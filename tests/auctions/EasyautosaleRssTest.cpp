@@ -266,3 +266,20 @@ TEST(EasyautosaleRss, ALargeFeedGivesEveryItemInOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(EasyautosaleRss, AUtf8FeedBecomesTheProgramsText) {
+  const std::string body =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><channel><item><title>Citro\xc3\xabn C5 \xe2\x82\xac \xff "
+      "\xe4\xb8\xad</title><link>l</link></item></channel></rss>";
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, "Citroen");
+  ASSERT_EQ(read.listings.size(), 1u);
+  EXPECT_EQ(read.listings[0]->Autoname.str(), "Citroën C5 € ? ?");
+  // Declared as Latin-1, the bytes stay.
+  const std::string latin = "<?xml version='1.0' encoding='ISO-8859-1'?><rss><channel><item><title>Citro\xebn "
+                            "C5</title></item></channel></rss>";
+  EXPECT_EQ(ParseEasyautosaleRss(latin, "Citroen").listings.at(0)->Autoname.str(), "Citro\xebn C5");
+}
+
+}  // namespace

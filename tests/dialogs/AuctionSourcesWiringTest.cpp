@@ -15,6 +15,7 @@
 #include <chrono>
 #include <thread>
 
+#include "../auctions/BCATestData.h"
 #include "../auctions/EasyautosaleFixtures.h"
 #include "../ui/UiTestHelpers.h"
 #include "DialogControls.h"
@@ -23,10 +24,12 @@
 #include "app/AuctionSources.h"
 #include "app/MainMenuModel.h"
 #include "app/MainTimers.h"
+#include "auctions/BCAAuctionsManager.h"
 #include "auctions/EasyautosaleRss.h"
 #include "auctions/dialogs/AuctionsDialog.h"
 #include "auctions/dialogs/dlg_easyautosale.h"
 #include "core/HitText.h"
+#include "core/WebSupport.h"
 #include "dialogs/common/AgentDialog.h"
 #include "ui/ODMessageBox.h"
 #include "ui/SettingsDialogKit.h"
@@ -34,6 +37,7 @@
 #include "platform/HttpRedirect.h"
 #include "platform/Sleeper.h"
 #include "platform/TextCodec.h"
+#include "support/ScopedEnv.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSleepers.h"
 
@@ -188,6 +192,72 @@ TEST_F(AuctionSourcesWiring, WithTheSettingOffTheTickStartsNoRun) {
   EXPECT_FALSE(dlg_->Services().easyautosale->IsBusy());
   EXPECT_EQ(server_.RequestCount(), 0u);
   EXPECT_EQ(dlg_->TimerPeriod(main_timers::kEasyautosale), main_timers::kEasyautosaleRepeatMs);
+}
+
+}  // namespace
+
+// ---- The BCA side of the window on the main window ----
+
+namespace {
+
+class AuctionsWindowWiring : public MainWindowDialogTest {
+ protected:
+  const char* AgentFileName() const override { return "auktionsfenster.suchparameter"; }
+  void AfterWindow() override {
+    SetWebAccount(WebAccountKind::AuctionServer, {"auktion", "Auk710nPw"});
+    server_.On("/v1/auctions", TestHttpResponse::Text(bca_test::AuctionList(), "text/xml"));
+    server_.On("/v1/vehicles/auction/A-17",
+               TestHttpResponse::Text(bca_test::VehicleList(bca_test::Vehicle("V1") + bca_test::Vehicle("V2", "Audi")),
+                                      "text/xml"));
+    savedBca_ = theConfig.filterBcaVehicles;
+    theConfig.filterBcaVehicles = true;
+    MainWindowServices services = dlg_->Services();
+    services.auctions = &manager_;
+    dlg_->SetServices(services);
+  }
+  void TearDown() override {
+    MainWindowDialogTest::TearDown();  // the window leaves the manager first
+    manager_.Shutdown();
+    theConfig.filterBcaVehicles = savedBca_;
+    SetWebAccount(WebAccountKind::AuctionServer, DefaultWebAccount(WebAccountKind::AuctionServer));
+  }
+  void Settle() {
+    manager_.WaitIdle();
+    QCoreApplication::processEvents();
+  }
+
+  ScopedEnv noRedirectEnv_{"TAMARO_REDIRECT", std::nullopt};
+  TestHttpServer server_;
+  ScopedHttpRedirects redirects_{std::string(kBcaServerUrl) + "=" + server_.Origin()};
+  std::atomic<bool> terminate_{false};
+  BCAAuctionsManager manager_{theBcaReaderRecord, &terminate_};
+  bool savedBca_ = true;
+};
+
+TEST_F(AuctionsWindowWiring, StartUpLoadsTheListOnceAndAHitShowsItsAuction) {
+  ASSERT_TRUE(dlg_->ConnectAuctionsWindow());
+  Settle();
+  std::size_t listRequests = 0;
+  for (const RecordedRequest& r : server_.Requests())
+    if (r.path == "/v1/auctions") ++listRequests;
+  EXPECT_EQ(listRequests, 1u);
+  AuctionsDialog* window = dlg_->AuctionsWindowDialog();
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(window->InfoText(), "\n\n\n\nAuktionen wurden geladen.");
+  ASSERT_EQ(manager_.GetAuctions().size(), 2u);
+
+  // The vehicles of A-17 arrive through the window; a hit of one of them
+  // shows its auction with the vehicle selected.
+  window->ChooseEntry(1);
+  Settle();
+  ASSERT_EQ(window->Model().rowCount(), 2);
+  const CarContainerPtr audi = manager_.GetAuctionVehicles("A-17").at(1);
+  dlg_->ShowAuctionsDialog(audi.get());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(window->GetSelectedAuctionText(), "A-17");
+  ASSERT_NE(window->GetSelectedVehicle(), nullptr);
+  EXPECT_EQ(window->GetSelectedVehicle()->vehicleId.str(), "V2");
+  window->hide();
 }
 
 }  // namespace

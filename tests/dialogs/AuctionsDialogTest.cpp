@@ -300,18 +300,28 @@ TEST_F(AuctionsWindowTest, VehiclesCountForTheAuctionThatWasAskedFor) {
 }
 
 TEST_F(AuctionsWindowTest, ShowAuctionSelectsTheEqualKeyNotAPrefix) {
-  DeliverAuctions();
-  catalog_.AddVehicleIfNew(Vehicle("A-1000", "B1", "Opel Astra", "5.000 €", "01/15"));
-  catalog_.AddVehicleIfNew(Vehicle("A-1000", "B2", "Opel Corsa", "3.000 €", "01/12"));
+  // "A-1000" stands before "A-100" and begins with it.
+  window_->LoadAuctions();
+  FromWorker([this] {
+    window_->AuctionsLoaded(BCAAuctionList{Auction("A-1000", "Auktion Berlin", 1), Auction("A-100", "Auktion Hamburg", 2)});
+  });
+  catalog_.AddVehicleIfNew(Vehicle("A-100", "H1", "Opel Astra", "5.000 €", "01/15"));
+  catalog_.AddVehicleIfNew(Vehicle("A-100", "H2", "Opel Corsa", "3.000 €", "01/12"));
+  catalog_.AddVehicleIfNew(Vehicle("A-1000", "B1", "Opel Zafira", "4.000 €", "01/13"));
   const CarContainerPtr corsa = catalog_.vehicles[1];
   window_->ShowAuction(catalog_.FindAuctionOfVehicle(*corsa), corsa.get());
-  EXPECT_EQ(window_->GetSelectedAuctionText(), "A-1000");
+  EXPECT_EQ(window_->GetSelectedAuctionText(), "A-100");
+  EXPECT_EQ(window_->AuctionCombo()->currentIndex(), 2);
   EXPECT_EQ(window_->Counter(), "Angezeigte Fahrzeuge: 2");
   ASSERT_NE(window_->GetSelectedVehicle(), nullptr);
-  EXPECT_EQ(window_->GetSelectedVehicle()->vehicleId.str(), "B2");
+  EXPECT_EQ(window_->GetSelectedVehicle()->vehicleId.str(), "H2");
   EXPECT_TRUE(catalog_.vehicleLoads.empty());  // what the client holds, no load
   window_->ShowAuction(std::nullopt, nullptr);
-  EXPECT_EQ(window_->GetSelectedAuctionText(), "A-1000");
+  EXPECT_EQ(window_->GetSelectedAuctionText(), "A-100");
+  // An auction the combo does not know: no entry is selected.
+  window_->ShowAuction(Auction("A-10", "Unbekannt", 0), nullptr);
+  EXPECT_EQ(window_->AuctionCombo()->currentIndex(), -1);
+  EXPECT_EQ(window_->Counter(), "Angezeigte Fahrzeuge: 0");
 }
 
 TEST_F(AuctionsWindowTest, SearchTextAppliesAtThePollTick) {
