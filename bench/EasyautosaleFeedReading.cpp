@@ -34,12 +34,14 @@ void BM_FeedReaderVsBareParse(benchmark::State& state) {
     for (int side = 0; side < 2; ++side) {
       const bool runOurs = (side == 0) == oursFirst;
       std::string copy = feed;
+      // What each side made is released after the clock stops.
+      EasyautosaleFeedRead read;
+      XmlDocument doc;
       const std::int64_t t0 = ThreadNanos();
       if (runOurs) {
-        const EasyautosaleFeedRead read = ParseEasyautosaleRss(std::move(copy), "VW");
+        read = ParseEasyautosaleRss(std::move(copy), "VW");
         benchmark::DoNotOptimize(read.listings.size());
       } else {
-        XmlDocument doc;
         benchmark::DoNotOptimize(doc.SetDoc(std::move(copy)));
       }
       (runOurs ? ours : bare) += ThreadNanos() - t0;

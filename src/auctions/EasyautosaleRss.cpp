@@ -158,21 +158,39 @@ std::string ValueWithUnit(std::string_view segment, std::string_view unit) {
 // (the found time is read once per feed, each copy gets its own GUID).
 CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, const CarContainer& blank) {
   auto c = std::make_shared<CarContainer>(blank);
-  const std::string title = ChildText(item, "title");
-  const std::string link = ChildText(item, "link");
+  // The item's own elements in one pass (the first of each name counts); an
+  // element nested deeper (media:content inside media:group) is looked for
+  // only when the item has none of its own.
+  enum Field { kTitle, kLink, kDescription, kCategory, kPubDate, kMediaDescription, kFieldCount };
+  static constexpr std::string_view kNames[kFieldCount] = {"title",    "link",    "description",
+                                                           "category", "pubDate", "media:description"};
+  XmlElement found[kFieldCount];
+  XmlElement media;
+  for (XmlElement child = item.FirstChild(); child; child = child.NextSibling()) {
+    const std::string_view name = child.Name();
+    if (!media && name == "media:content") media = child;
+    for (int f = 0; f < kFieldCount; ++f)
+      if (!found[f] && name == kNames[f]) {
+        found[f] = child;
+        break;
+      }
+  }
+  const auto text = [&](Field f) { return found[f] ? found[f].Data() : ChildText(item, kNames[f].data()); };
+  const std::string title = text(kTitle);
+  const std::string link = text(kLink);
   std::string make, model;
   SplitEasyautosaleTitle(title, makeWord, make, model);
-  const EasyautosaleDescription d = ReadEasyautosaleDescription(ChildText(item, "description"));
+  const EasyautosaleDescription d = ReadEasyautosaleDescription(text(kDescription));
   c->Autoname = title;
-  c->Make = DecodeHtmlEntities(make, kCutTo255);
-  c->modelDes = DecodeHtmlEntities(model, kCutTo255);
-  c->Aufbau = DecodeHtmlEntities(ChildText(item, "category"), kCutTo255);
+  c->Make = DecodeHtmlEntities(std::move(make), kCutTo255);
+  c->modelDes = DecodeHtmlEntities(std::move(model), kCutTo255);
+  c->Aufbau = DecodeHtmlEntities(text(kCategory), kCutTo255);
   c->Boerse = kEasyautosaleMarketKey;
-  c->ErstelltAm = ChildText(item, "pubDate");
+  c->ErstelltAm = text(kPubDate);
   c->detailurl = link;
   c->vehicleId = link;
-  c->Bild = ChildAttribute(item, "media:content", "url");
-  c->freetext = ChildText(item, "media:description");
+  c->Bild = media ? std::string(media.Attrib("url")) : ChildAttribute(item, "media:content", "url");
+  c->freetext = text(kMediaDescription);
   c->EZ = d.firstRegistration;
   c->KM = d.mileage;
   c->KW = d.power;
