@@ -61,6 +61,9 @@ class EasyautosaleService {
   virtual ~EasyautosaleService() = default;
   virtual bool IsBusy() const = 0;
   virtual void StartLiveSearch() = 0;
+  // The first run over every feed has ended (until then its hits stay quiet
+  // unless the settings say otherwise).
+  virtual bool FirstLiveSearchDone() const { return true; }
 };
 
 // Stored vehicles (".fahrzeuge" beside the agent file) and the Parkdeck.

@@ -1,4 +1,5 @@
 #include "app/TamaroDlg.h"
+#include "app/AuctionSources.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -351,6 +352,12 @@ TamaroDlg::~TamaroDlg() {
   if (services_.liveFeed == ownLiveFeed_.get()) services_.liveFeed = nullptr;
   ownLiveFeed_.reset();  // stops and joins the push feed's run
   ownAutoscoutReader_.reset();
+  // The easyautosale run ends and is joined; the auctions window leaves its
+  // BCA client before the client goes.
+  if (services_.easyautosale == static_cast<EasyautosaleService*>(ownEasyautosale_.get())) services_.easyautosale = nullptr;
+  ownEasyautosale_.reset();
+  if (hitServices_.auctions == static_cast<AuctionsWindow*>(auctionsBridge_.get())) hitServices_.auctions = nullptr;
+  auctionsBridge_.reset();
   if (services_.auctions == ownAuctions_.get()) services_.auctions = nullptr;
   ownAuctions_.reset();  // joins the auction loads and a live search under way
   // The program-wide records forget this window.
@@ -839,6 +846,7 @@ void TamaroDlg::ApplyListStyles() {
   if (sortListDlg_) sortListDlg_->ApplyListStyle(theConfig.BigLetters);
   if (dlg_archivliste* archive = ArchiveWindow()) archive->SetListStyle(theConfig.BigLetters);
   if (dlg_parkplatz* parkdeck = ParkdeckDialog()) parkdeck->SetListStyle(theConfig.BigLetters);
+  if (AuctionsDialog* auctions = AuctionsWindowDialog()) auctions->ApplyListStyle(theConfig.BigLetters);
 }
 
 void TamaroDlg::ResetView() {
@@ -848,6 +856,7 @@ void TamaroDlg::ResetView() {
   theViewLayout.AuctionListView = AuctionListViewValues{};
   theViewLayout.ZRSortListView = ZRSortListViewValues{};
   if (sortListDlg_ && sortListDlg_->IsSetUp()) sortListDlg_->RestoreColumnWidths();
+  if (AuctionsDialog* auctions = AuctionsWindowDialog()) auctions->ApplyColumnWidths();
 
   const ResetViewLayout r = ComputeResetViewLayout(client_->width(), client_->height(), theConfig.listTop);
   theConfig.tableheight = std::to_string(r.tableHeight);

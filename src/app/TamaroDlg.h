@@ -41,6 +41,9 @@
 class AgentDialogFactory;
 class BCAAuctionsManager;
 class AgentDialogHost;
+class AuctionsDialog;
+class AuctionsWindowBridge;
+class EasyautosaleLiveSearchService;
 struct CommandServices;
 class QShortcut;
 class ParkdeckCarContainer;
@@ -423,6 +426,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void InitServerFeeds();
   std::unique_ptr<ServerFeedReader> ownMobileReader_, ownAutoscoutReader_;
   std::unique_ptr<LiveFeedService> ownLiveFeed_;  // the push feed, unless a caller installed one
+  std::unique_ptr<EasyautosaleLiveSearchService> ownEasyautosale_;  // unless a caller installed one
+  std::shared_ptr<AuctionsWindowBridge> auctionsBridge_;  // shared: its type is known in its own file only
   // ---- The BCA auctions (TamaroDlgBcaAuctions.cpp) ----
   // Makes the auction manager unless an auction service is installed.
   void InstallBcaAuctions();
@@ -460,9 +465,25 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void OnActivateApp(bool active);
   // Message 0x5b0: a link of a multi-line row; always 0.
   long OnZRListAction(int action, int row);
-  // Called on the easyautosale worker: the vehicles join the hit container
-  // on the UI thread.
+  // Called on the easyautosale worker with the listings a feed gave: they
+  // join the hit container's easyautosale list (under its own lock), which
+  // the auctions window shows.
   void OnEasyautosaleVehiclesLoaded(const std::string& text, CarContainerArray vehicles);
+  // ---- The auction and RSS sources (TamaroDlgAuctions.cpp) ----
+  // Start-up: the easyautosale live search becomes services_.easyautosale
+  // unless one is installed (after the reader records are filled).
+  void InstallEasyautosale();
+  // Construction: the auctions window (hidden) becomes the hit commands'
+  // auctions service unless one is installed.
+  void AttachAuctionsWindow();
+  // Start-up with BCA loading on: the window gets the program's BCA manager
+  // (with the id pool) and loads the auction list; false (nothing done)
+  // without that manager.
+  bool ConnectAuctionsWindow();
+  // The program's auctions window (null before AttachAuctionsWindow).
+  AuctionsDialog* AuctionsWindowDialog() const;
+  // The live search the window made (null when another was installed).
+  EasyautosaleLiveSearchService* OwnEasyautosale() const { return ownEasyautosale_.get(); }
   // "Fernwartung starten": the remote-support program beside this one; false
   // when it is not there.
   bool OnStartRemoteSupport();

@@ -45,6 +45,7 @@ void TamaroDlg::AttachHitCommands() {
   });
 
   AttachHitArchive();
+  AttachAuctionsWindow();
   AttachCommand(ID_SHOW_SUPPRESSED, [this] { OnShowSuppressedAds(); });
   AttachCommand(ID_SHOW_STOCK, [this] { OnShowStock(); });
   AttachCommand(ID_AGENT_SHOWSTOCK, [this] { OnShowStock(); });

@@ -100,6 +100,8 @@ class TamaroDlg::HitHost final : public HitReceptionHost {
   }
   void OpenVehicle(const CarContainerPtr& hit) override { dlg_.OpenVehicle(hit); }
   bool FirstRoundDone(const std::string& marketKey) const override {
+    const EasyautosaleService* easyautosale = dlg_.services_.easyautosale;
+    if (marketKey == "easyautosale") return !easyautosale || easyautosale->FirstLiveSearchDone();
     if (marketKey == "BCA") return !dlg_.services_.auctions || dlg_.services_.auctions->FirstLiveSearchDone();
     return true;
   }

@@ -255,6 +255,7 @@ void TamaroDlg::InitServerReaders() {
   };
   if (theConfig.filterBcaVehicles) fill(theBcaReaderRecord, "BCA");
   fill(theEasyautosaleReaderRecord, "easyautosale");
+  InstallEasyautosale();
 }
 
 void TamaroDlg::LoadLookups() {
@@ -303,7 +304,9 @@ void TamaroDlg::InitBcaLookups() {
   TheLogger().LogExtended("BCA Lookup Init");
   theBCALookup.Update();
   TheLogger().LogExtended("BCA load Auctions");
-  if (services_.auctions) services_.auctions->InitLookups();
+  // The auctions window loads the auction list itself when it has the
+  // program's manager (one request); otherwise the manager keeps the list.
+  if (!ConnectAuctionsWindow() && services_.auctions) services_.auctions->InitLookups();
 }
 
 void TamaroDlg::LoadAgentFileAtStart() {

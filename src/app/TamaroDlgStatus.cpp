@@ -1,5 +1,5 @@
 // The main window's status line, quick filter, full screen and tray,
-// activation, the links of the multi-line rows, the easyautosale vehicles,
+// activation, the links of the multi-line rows,
 // remote support and the extras web page.
 #include <QApplication>
 #include <QLineEdit>
@@ -160,22 +160,6 @@ long TamaroDlg::OnZRListAction(int action, int row) {
     default: break;
   }
   return 0;
-}
-
-// ---- easyautosale ----
-
-void TamaroDlg::OnEasyautosaleVehiclesLoaded(const std::string& text, CarContainerArray vehicles) {
-  // The hit container is the UI thread's: the vehicles are handed over.
-  const std::size_t count = vehicles.size();
-  TheLogger().Log("Easyautosale Fahrzeuge geladen: " + text + " " + std::to_string(count));
-  QMetaObject::invokeMethod(
-      this,
-      [this, list = std::move(vehicles)]() mutable {
-        if (terminating_) return;
-        for (CarContainerPtr& v : list)
-          if (v) theHitContainer.AddLimited(std::move(v));
-      },
-      Qt::QueuedConnection);
 }
 
 // ---- Remote support and the extras page ----

@@ -37,6 +37,8 @@ struct MarketHosts {
   std::string autoanzeigen = "www.autoanzeigen.de";
   std::string trucksNl = "www.trucks.nl";
   std::string classicDriver = "www.classicdriver.com";
+  // The feed server of easyautosale (one RSS feed per make, over HTTPS).
+  std::string easyautosaleFeeds = "www.easyautosale.de";
   // The maker's web site: the namespace of its SOAP bridge (and of the SOAP
   // actions) is "http://" + this host + "/MobileInterfaceBridge".
   std::string makerWeb = "www.kolibra-software.de";

@@ -84,6 +84,10 @@ TEST_F(FirstLookWindow, OneFontFamilyInMenusHeadersLabelsAndButtons) {
 TEST_F(FirstLookWindow, ButtonsWithoutACommandAreDisabled) {
   theConfig.filterBcaVehicles = true;
   TamaroDlg dlg;
+  // The auctions window is made with the main window: its button works;
+  // without the window it is greyed.
+  EXPECT_TRUE(dlg.Control(IDC_AUCTIONSBUTTON)->isEnabled());
+  dlg.SetHitCommandServices({});
   EXPECT_FALSE(dlg.Control(IDC_AUCTIONSBUTTON)->isEnabled());
   for (int id : {IDC_SOUNDBUTTON, IDC_BALLOONBUTTON, IDC_DISPLAYBUTTON, IDC_FILTERBUTTON})
     EXPECT_TRUE(dlg.Control(id)->isEnabled()) << id;

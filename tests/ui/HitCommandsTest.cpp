@@ -431,6 +431,9 @@ TEST_F(HitCommands, SuppressedAdsWithAllCountersZeroShowOnlyTheMessage) {
 }
 
 TEST_F(HitCommands, AuctionsCommandsNeedTheAuctionsWindow) {
+  // The window makes its own auctions window; without one the commands do nothing.
+  EXPECT_NE(dlg_->AuctionsWindowDialog(), nullptr);
+  dlg_->SetHitCommandServices({});
   EXPECT_FALSE(dlg_->OnCommand(ID_SHOW_AUCTIONS));
   RecordingAuctions auctions;
   HitCommandServices s;

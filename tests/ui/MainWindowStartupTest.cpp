@@ -631,16 +631,21 @@ TEST_F(MainWindowStartup, AFileThatFailedToLoadIsNotSavedOverAtTheEnd) {
   EXPECT_NE(std::find(journal.begin(), journal.end(), "store.SaveVehicles suchparameter.fahrzeuge"), journal.end());
 }
 
-TEST_F(MainWindowStartup, EasyautosaleVehiclesJoinTheHitsOnTheUiThread) {
+TEST_F(MainWindowStartup, EasyautosaleVehiclesJoinTheEasyautosaleListNotTheHits) {
   TamaroDlg dlg;
-  const std::size_t before = theHitContainer.GetCount();
+  const std::size_t hits = theHitContainer.GetCount();
+  const int before = theHitContainer.GetEasyautosaleCount();
   CarContainerArray vehicles;
   for (int i = 0; i < 3; ++i) vehicles.push_back(std::make_shared<CarContainer>());
+  // On the live search's worker, under the list's own lock.
   std::thread worker([&] { dlg.OnEasyautosaleVehiclesLoaded("Audi", vehicles); });
   worker.join();
-  EXPECT_EQ(theHitContainer.GetCount(), before);  // not yet: the UI thread adds them
   QApplication::processEvents();
-  EXPECT_EQ(theHitContainer.GetCount(), before + 3);
+  EXPECT_EQ(theHitContainer.GetEasyautosaleCount(), before + 3);
+  EXPECT_TRUE(theHitContainer.HasEasyautosale());
+  const CarContainerArray listed = theHitContainer.GetEasyautosaleArray();
+  EXPECT_EQ(listed.back(), vehicles.back());
+  EXPECT_EQ(theHitContainer.GetCount(), hits);
 }
 
 TEST_F(MainWindowStartup, RowLinksCallTheHitCommands) {

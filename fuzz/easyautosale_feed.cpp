@@ -1,0 +1,67 @@
+// An easyautosale feed with any bytes through the reader: no crash, no hang;
+// an answer without "<rss" or "<channel" is a failure with its reason; every
+// listing is of the market "easyautosale", its id is its link, its make and
+// model stay within the cut, and its first registration, mileage and power
+// keep the forms the filters read. The listings then go through the filter
+// to an agent that wishes for nothing and one with bounds.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "FuzzSupport.h"
+#include "auctions/EasyautosaleFilter.h"
+#include "auctions/EasyautosaleRss.h"
+#include "core/CarContainer.h"
+#include "feeds/AgentSnapshot.h"
+
+namespace {
+
+constexpr std::size_t kMaxInput = 256 * 1024;
+
+const AgentSnapshot& Agents() {
+  static const std::shared_ptr<const AgentSnapshot> snapshot = [] {
+    AgentArray agents;
+    for (int i = 0; i < 2; ++i) {
+      auto agent = std::make_shared<suchparameter>();
+      agent->ID = i ? "BOUNDS" : "ANY";
+      agent->Boerse = "easyautosale";
+      agent->started = 1;
+      if (i) {
+        agent->Marke = "BMW";
+        agent->EZvon = "2010";
+        agent->genaukmbis = 100000;
+        agent->genaukwvon = 50;
+        agent->Fahrzeugart = "Kombi Limousine";
+      }
+      agents.push_back(agent);
+    }
+    return BuildAgentSnapshot(agents, IgnoreConfig{});
+  }();
+  return *snapshot;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string body;
+  if (!FuzzInput(data, size, kMaxInput, body)) return 0;
+  const std::string word = size % 2 ? "Alfa Romeo" : "Andere";
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, word);
+  FUZZ_CHECK(read.recognised || (!read.error.empty() && read.listings.empty()));
+  FUZZ_CHECK(read.brokenItems >= 0);
+  const EasyautosaleFilter filter;
+  for (const CarContainerPtr& c : read.listings) {
+    FUZZ_CHECK(c != nullptr);
+    FUZZ_CHECK(c->Boerse.view() == "easyautosale");
+    FUZZ_CHECK(c->vehicleId.view() == c->detailurl.view());
+    FUZZ_CHECK(c->Make.size() <= 255 && c->modelDes.size() <= 255 && c->Aufbau.size() <= 255);
+    FUZZ_CHECK(c->KM.empty() || c->KM.view().ends_with(" km") || c->KM.view().find("km") != std::string::npos);
+    FUZZ_CHECK(c->KW.empty() || c->KW.view().find("kW") != std::string::npos);
+    FUZZ_CHECK(c->EZ.empty() || c->EZ.view().find('/') != std::string::npos);
+    FUZZ_CHECK(c->isAuction == 1);
+    const std::string hit = filter.Filter(*c, Agents());
+    FUZZ_CHECK(hit.empty() || hit.find("<agentid>") != std::string::npos);
+  }
+  return 0;
+}

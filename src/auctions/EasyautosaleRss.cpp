@@ -1,0 +1,375 @@
+#include "auctions/EasyautosaleRss.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <utility>
+
+#include "core/Codec.h"
+#include "core/MarketHosts.h"
+#include "platform/Cp1252.h"
+#include "platform/XmlDocument.h"
+
+namespace {
+
+// The feeds in the order of a run.
+constexpr std::array<std::string_view, 93> kMakeWords = {
+    "Acura",      "Aixam",       "Alfa Romeo", "Alpina",    "Asia Motors", "Aston Martin", "Audi",
+    "Austin",     "Austin Healey", "Bentley",  "BMW",       "Borgward",    "Brilliance",   "Bugatti",
+    "Buick",      "Cadillac",    "Caterham",   "Chevrolet", "Chrysler",    "Citroen",      "Cobra",
+    "Corvette",   "Dacia",       "Daewoo",     "Daihatsu",  "Detomaso",    "Dodge",        "Ferrari",
+    "Fiat",       "Ford",        "GMC",        "Holden",    "Honda",       "Hummer",       "Hyundai",
+    "Infiniti",   "Isuzu",       "Iveco",      "Jaguar",    "Jeep",        "Kia",          "Koenigsegg",
+    "Lada",       "Lamborghini", "Lancia",     "Land Rover", "Landwind",   "Lexus",        "Ligier",
+    "Lincoln",    "Lotus",       "Mahindra",   "Maserati",  "Maybach",     "Mazda",        "Mercedes-Benz",
+    "MG",         "Mini",        "Mitsubishi", "Morgan",    "Nissan",      "NSU",          "Oldsmobile",
+    "Opel",       "Peugeot",     "Piaggio",    "Plymouth",  "Pontiac",     "Porsche",      "Proton",
+    "Renault",    "Rolls Royce", "Rover",      "Saab",      "Santana",     "Seat",         "Skoda",
+    "Smart",      "Spyker",      "Ssangyong",  "Subaru",    "Suzuki",      "Talbot",       "Tata",
+    "Toyota",     "Trabant",     "Triumph",    "TVR",       "Volvo",       "VW",           "Wartburg",
+    "Wiesmann",   "Andere"};
+
+constexpr std::string_view kFeedsPrefix = "/feeds/";
+constexpr std::string_view kFeedsSuffix = "/alle/max/rss.xml";
+// Longest kept text of make, model description and body.
+constexpr bool kCutTo255 = true;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+std::string_view TrimView(std::string_view s) {
+  while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// The first element of that name in the subtree below `e` (its children and
+// their children, depth first), or a null element.
+XmlElement FindFirst(XmlElement e, const std::string& name) {
+  for (XmlElement c = e.FirstChild(); c; c = c.NextSibling()) {
+    if (c.Name() == name) return c;
+    if (XmlElement inner = FindFirst(c, name)) return inner;
+  }
+  return {};
+}
+
+// The text of the direct child (the usual place), else of the first one deeper down.
+std::string ChildText(XmlElement item, const char* name) {
+  if (XmlElement c = item.FirstChild(name)) return c.Data();
+  if (XmlElement c = FindFirst(item, name)) return c.Data();
+  return {};
+}
+
+std::string ChildAttribute(XmlElement item, const char* name, const char* attribute) {
+  XmlElement c = item.FirstChild(name);
+  if (!c) c = FindFirst(item, name);
+  return c ? std::string(c.Attrib(attribute)) : std::string();
+}
+
+// The declared encoding of the body; empty when none is declared.
+std::string DeclaredEncoding(std::string_view body) {
+  const std::size_t start = body.find("<?xml");
+  if (start == std::string_view::npos || start > 16) return {};
+  const std::size_t end = body.find("?>", start);
+  if (end == std::string_view::npos) return {};
+  const std::string_view decl = body.substr(start, end - start);
+  const std::size_t at = decl.find("encoding");
+  if (at == std::string_view::npos) return {};
+  std::size_t q = decl.find_first_of("\"'", at);
+  if (q == std::string_view::npos) return {};
+  const char quote = decl[q];
+  const std::size_t close = decl.find(quote, q + 1);
+  if (close == std::string_view::npos) return {};
+  return cp1252::Lower(decl.substr(q + 1, close - q - 1));
+}
+
+// UTF-8 to Windows-1252 in place (the result is never longer): plain bytes
+// stay where they are, a sequence becomes its Windows-1252 byte, or '?' when
+// the code page lacks it or the sequence is broken.
+void Utf8ToCp1252InPlace(std::string& text) {
+  std::size_t in = 0;
+  while (in < text.size() && static_cast<unsigned char>(text[in]) < 0x80) ++in;
+  std::size_t out = in;
+  while (in < text.size()) {
+    const auto c = static_cast<unsigned char>(text[in]);
+    if (c < 0x80) {
+      text[out++] = text[in++];
+      continue;
+    }
+    std::size_t len = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 0;
+    char32_t u = len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+    bool ok = len != 0 && in + len <= text.size();
+    for (std::size_t k = 1; ok && k < len; ++k) {
+      const auto cc = static_cast<unsigned char>(text[in + k]);
+      ok = (cc & 0xC0) == 0x80;
+      u = (u << 6) | (cc & 0x3F);
+    }
+    unsigned char mapped = '?';
+    if (ok && !cp1252::FromUnicode(u, mapped)) mapped = '?';
+    text[out++] = static_cast<char>(mapped);
+    in += ok ? len : 1;
+  }
+  text.resize(out);
+}
+
+// Our texts are Windows-1252: a feed in UTF-8 (declared so, or without a
+// declaration, which means UTF-8) is converted once.
+void ToProgramText(std::string& body) {
+  const std::string encoding = DeclaredEncoding(body);
+  const bool eightBit = encoding == "iso-8859-1" || encoding == "iso-8859-15" || encoding == "windows-1252" ||
+                        encoding == "cp1252" || encoding == "latin1";
+  if (!eightBit) Utf8ToCp1252InPlace(body);
+}
+
+// The first register's year of four digits beginning "19" or "20" loses these
+// two digits ("05/2010" -> "05/10").
+std::string ShortRegistration(std::string_view text) {
+  const std::size_t slash = text.rfind('/');
+  std::string out(text);
+  if (slash == std::string_view::npos) return out;
+  const std::string_view year = text.substr(slash + 1);
+  const bool fourDigits = year.size() == 4 && cp1252::IsDigit(year[0]) && cp1252::IsDigit(year[1]) &&
+                          cp1252::IsDigit(year[2]) && cp1252::IsDigit(year[3]);
+  if (fourDigits && (year.starts_with("19") || year.starts_with("20"))) out.erase(slash + 1, 2);
+  return out;
+}
+
+// A number with its unit: the text before the first " <unit>"; a value
+// without its unit gets " <unit>"; a segment without the unit gives nothing.
+std::string ValueWithUnit(std::string_view segment, std::string_view unit) {
+  if (!Contains(segment, unit)) return {};
+  const std::string spaced = " " + std::string(unit);
+  const std::size_t at = segment.find(spaced);
+  if (at == std::string_view::npos) return {};
+  std::string value(TrimView(segment.substr(0, at)));
+  if (!value.empty() && !Contains(value, unit)) value += spaced;
+  return value;
+}
+
+// One listing of an item element, made as a copy of the feed's empty record
+// (the found time is read once per feed, each copy gets its own GUID).
+CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, const CarContainer& blank) {
+  auto c = std::make_shared<CarContainer>(blank);
+  // The item's own elements in one pass (the first of each name counts); an
+  // element nested deeper (media:content inside media:group) is looked for
+  // only when the item has none of its own.
+  enum Field { kTitle, kLink, kDescription, kCategory, kPubDate, kMediaDescription, kFieldCount };
+  static constexpr std::string_view kNames[kFieldCount] = {"title",    "link",    "description",
+                                                           "category", "pubDate", "media:description"};
+  XmlElement found[kFieldCount];
+  XmlElement media;
+  for (XmlElement child = item.FirstChild(); child; child = child.NextSibling()) {
+    const std::string_view name = child.Name();
+    if (!media && name == "media:content") media = child;
+    for (int f = 0; f < kFieldCount; ++f)
+      if (!found[f] && name == kNames[f]) {
+        found[f] = child;
+        break;
+      }
+  }
+  const auto text = [&](Field f) { return found[f] ? found[f].Data() : ChildText(item, kNames[f].data()); };
+  const std::string title = text(kTitle);
+  const std::string link = text(kLink);
+  std::string make, model;
+  SplitEasyautosaleTitle(title, makeWord, make, model);
+  const EasyautosaleDescription d = ReadEasyautosaleDescription(text(kDescription));
+  c->Autoname = title;
+  c->Make = DecodeHtmlEntities(std::move(make), kCutTo255);
+  c->modelDes = DecodeHtmlEntities(std::move(model), kCutTo255);
+  c->Aufbau = DecodeHtmlEntities(text(kCategory), kCutTo255);
+  c->Boerse = kEasyautosaleMarketKey;
+  c->ErstelltAm = text(kPubDate);
+  c->detailurl = link;
+  c->vehicleId = link;
+  c->Bild = media ? std::string(media.Attrib("url")) : ChildAttribute(item, "media:content", "url");
+  c->freetext = text(kMediaDescription);
+  c->EZ = d.firstRegistration;
+  c->KM = d.mileage;
+  c->KW = d.power;
+  c->clima = d.climatisation;
+  c->Features = d.features;
+  c->isAuction = 1;
+  return c;
+}
+
+// The items of a parsed document: rss/channel/item, or items anywhere below
+// the root (feeds without a channel).
+void ReadItems(XmlDocument& doc, std::string_view makeWord, const CarContainer& blank, CarContainerArray& out) {
+  doc.ResetPos();
+  if (!doc.FindElem()) return;
+  const XmlElement root = doc.MainElement();
+  XmlElement parent = root.FirstChild("channel");
+  if (!parent) parent = root;
+  if (root.Name() == "item") {
+    out.push_back(ReadItem(root, makeWord, blank));
+    return;
+  }
+  for (XmlElement item = parent.FirstChild("item"); item; item = item.NextSibling("item"))
+    out.push_back(ReadItem(item, makeWord, blank));
+}
+
+// The start of the next "<item>" or "<item ...>" from `from`; npos when none.
+std::size_t NextItemStart(std::string_view body, std::size_t from) {
+  for (std::size_t at = body.find("<item", from); at != std::string_view::npos; at = body.find("<item", at + 1)) {
+    const std::size_t after = at + 5;
+    if (after < body.size() && (body[after] == '>' || IsBlank(body[after]))) return at;
+  }
+  return std::string_view::npos;
+}
+
+}  // namespace
+
+std::span<const std::string_view> EasyautosaleMakeWords() { return kMakeWords; }
+
+std::string PercentEncodePathSegment(std::string_view segment) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(segment.size() * 3);
+  for (const char ch : segment) {
+    const auto b = static_cast<unsigned char>(ch);
+    const bool plain = (b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' ||
+                       b == '.' || b == '_' || b == '~';
+    if (plain) {
+      out += ch;
+    } else {
+      out += '%';
+      out += kHex[b >> 4];
+      out += kHex[b & 0x0F];
+    }
+  }
+  return out;
+}
+
+std::string EasyautosaleFeedPath(std::string_view makeWord) {
+  return std::string(kFeedsPrefix) + PercentEncodePathSegment(makeWord) + std::string(kFeedsSuffix);
+}
+
+std::string EasyautosaleFeedUrl(std::string_view makeWord) {
+  return "https://" + GetMarketHost(&MarketHosts::easyautosaleFeeds) + EasyautosaleFeedPath(makeWord);
+}
+
+std::string EasyautosaleMakeWordOfPath(std::string_view path) {
+  const std::size_t at = path.find(kFeedsPrefix);
+  if (at == std::string_view::npos) return {};
+  std::string_view rest = path.substr(at + kFeedsPrefix.size());
+  rest = rest.substr(0, rest.find('/'));
+  std::string word;
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    if (rest[i] == '%' && i + 2 < rest.size() + 0 && HexValue(rest[i + 1]) >= 0 && HexValue(rest[i + 2]) >= 0) {
+      word += static_cast<char>(HexValue(rest[i + 1]) * 16 + HexValue(rest[i + 2]));
+      i += 2;
+    } else {
+      word += rest[i];
+    }
+  }
+  return word;
+}
+
+void SplitEasyautosaleTitle(std::string_view title, std::string_view makeWord, std::string& make,
+                            std::string& model) {
+  make.clear();
+  model.clear();
+  const bool ownMake = !makeWord.empty() && makeWord != kEasyautosaleOtherMakes;
+  if (ownMake && cp1252::StartsWithNoCase(title, makeWord) &&
+      (title.size() == makeWord.size() || title[makeWord.size()] == ' ')) {
+    make = makeWord;
+    if (title.size() > makeWord.size()) model = title.substr(makeWord.size() + 1);
+    return;
+  }
+  const std::size_t blank = title.find(' ');
+  if (blank == std::string_view::npos) return;
+  make = title.substr(0, blank);
+  model = title.substr(blank + 1);
+}
+
+EasyautosaleDescription ReadEasyautosaleDescription(std::string_view description) {
+  EasyautosaleDescription d;
+  const std::size_t markup = description.find('<');
+  if (markup == std::string_view::npos) return d;
+  const std::string_view plain = description.substr(0, markup);
+  std::size_t index = 0, from = 0;
+  while (true) {
+    const std::size_t comma = plain.find(',', from);
+    const std::string_view segment =
+        TrimView(plain.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+    switch (index) {
+      case 0:
+      case 4: break;
+      case 1:
+        if (Contains(segment, "/")) d.firstRegistration = ShortRegistration(segment);
+        break;
+      case 2: d.mileage = ValueWithUnit(segment, "km"); break;
+      case 3: d.power = ValueWithUnit(segment, "kW"); break;
+      default:
+        if (index == 5 && Contains(segment, "Klima")) {
+          d.climatisation = segment;
+        } else {
+          if (!d.features.empty()) d.features += ',';
+          d.features += segment;
+        }
+        break;
+    }
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+    ++index;
+  }
+  return d;
+}
+
+std::string RssGetElementText(std::string_view fragment, std::string_view element) {
+  XmlDocument doc;
+  if (!doc.SetDoc(fragment) || !doc.FindElem()) return {};
+  const XmlElement root = doc.MainElement();
+  if (root.Name() == element) return root.Data();
+  const XmlElement found = FindFirst(root, std::string(element));
+  return found ? found.Data() : std::string();
+}
+
+std::string RssGetAttribute(std::string_view fragment, std::string_view element, std::string_view attribute) {
+  XmlDocument doc;
+  if (!doc.SetDoc(fragment) || !doc.FindElem()) return {};
+  XmlElement found = doc.MainElement();
+  if (found.Name() != element) found = FindFirst(found, std::string(element));
+  return found ? std::string(found.Attrib(attribute)) : std::string();
+}
+
+EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view makeWord) {
+  EasyautosaleFeedRead read;
+  ToProgramText(body);
+  if (!Contains(body, "<rss") && !Contains(body, "<channel")) {
+    read.error = body.empty() ? "leere Antwort" : "kein RSS-Feed";
+    return read;
+  }
+  read.recognised = true;
+  const CarContainer blank;
+  // Usually the whole feed parses at once.
+  {
+    XmlDocument doc;
+    if (doc.SetDoc(std::string(body))) {
+      ReadItems(doc, makeWord, blank, read.listings);
+      return read;
+    }
+  }
+  // A feed with a broken item: each item on its own, so only the broken one is lost.
+  XmlDocument doc;
+  for (std::size_t start = NextItemStart(body, 0); start != std::string::npos;) {
+    const std::size_t end = body.find("</item>", start);
+    if (end == std::string::npos) {
+      ++read.brokenItems;
+      break;
+    }
+    const std::size_t stop = end + 7;
+    if (doc.SetDoc(std::string_view(body).substr(start, stop - start))) ReadItems(doc, makeWord, blank, read.listings);
+    else ++read.brokenItems;
+    start = NextItemStart(body, stop);
+  }
+  return read;
+}

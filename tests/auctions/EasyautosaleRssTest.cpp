@@ -1,0 +1,285 @@
+// The easyautosale feeds: their order and paths, and the reader that turns a
+// feed into listings, field by field.
+#include "auctions/EasyautosaleRss.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EasyautosaleFixtures.h"
+#include "core/CarContainer.h"
+#include "core/HitText.h"
+
+using namespace easyautosale_fixtures;
+
+namespace {
+
+TEST(EasyautosaleFeeds, NinetyThreeMakeWordsInTheirOrder) {
+  const auto words = EasyautosaleMakeWords();
+  ASSERT_EQ(words.size(), 93u);
+  EXPECT_EQ(words.front(), "Acura");
+  EXPECT_EQ(words[2], "Alfa Romeo");
+  EXPECT_EQ(words[10], "BMW");
+  EXPECT_EQ(words[55], "Mercedes-Benz");
+  EXPECT_EQ(words[89], "VW");
+  EXPECT_EQ(words[91], "Wiesmann");
+  EXPECT_EQ(words.back(), "Andere");
+  // The words with a blank: each needs its blank encoded in the path.
+  std::vector<std::string> twoWords;
+  for (std::string_view w : words)
+    if (w.find(' ') != std::string_view::npos) twoWords.emplace_back(w);
+  EXPECT_EQ(twoWords, (std::vector<std::string>{"Alfa Romeo", "Asia Motors", "Aston Martin", "Austin Healey",
+                                                "Land Rover", "Rolls Royce"}));
+}
+
+TEST(EasyautosaleFeeds, EachPathSegmentIsPercentEncoded) {
+  struct Row {
+    const char* word;
+    const char* path;
+  };
+  const Row rows[] = {
+      {"Alfa Romeo", "/feeds/Alfa%20Romeo/alle/max/rss.xml"},
+      {"Rolls Royce", "/feeds/Rolls%20Royce/alle/max/rss.xml"},
+      {"Mercedes-Benz", "/feeds/Mercedes-Benz/alle/max/rss.xml"},
+      {"BMW", "/feeds/BMW/alle/max/rss.xml"},
+      {"Andere", "/feeds/Andere/alle/max/rss.xml"},
+      {"A/B?C&D%", "/feeds/A%2FB%3FC%26D%25/alle/max/rss.xml"},
+      {"Citroën", "/feeds/Citro%EBn/alle/max/rss.xml"},
+  };
+  for (const Row& r : rows) {
+    EXPECT_EQ(EasyautosaleFeedPath(r.word), r.path) << r.word;
+    EXPECT_EQ(EasyautosaleMakeWordOfPath(r.path), r.word) << r.word;
+  }
+  EXPECT_EQ(EasyautosaleFeedUrl("Land Rover"), "https://www.easyautosale.de/feeds/Land%20Rover/alle/max/rss.xml");
+}
+
+// One expected listing, field by field.
+struct Expected {
+  const char* feed;
+  std::size_t index;
+  const char* autoname;
+  const char* make;
+  const char* model;
+  const char* body;
+  const char* registration;
+  const char* mileage;
+  const char* power;
+  const char* climatisation;
+  const char* features;
+  const char* link;
+  const char* picture;
+  const char* freeText;
+  const char* created;
+};
+
+TEST(EasyautosaleRss, FixturesGiveTheirListingsFieldByField) {
+  const std::string hostile = "BMW 118i</autoname><agentid>BOESE</agentid><autoname>";
+  const Expected rows[] = {
+      {"BMW", 0, "BMW 320d Touring", "BMW", "320d Touring", "Kombi", "03/19", "85.000 km", "140 kW",
+       "Klimaautomatik", "Navi,Leder", "https://www.easyautosale.de/fahrzeug/1001?src=rss&make=bmw",
+       "https://img.easyautosale.de/1001.jpg", "Gepflegter Kombi, Scheckheft", "Mon, 07 Dec 2026 10:00:00 +0100"},
+      {"BMW", 1, "bmw X5 xDrive30d", "BMW", "X5 xDrive30d", "SUV/Geländewagen", "11/98", "", "", "",
+       "Schiebedach,Sitzheizung,Standheizung", "https://www.easyautosale.de/fahrzeug/1002",
+       "https://img.easyautosale.de/1002.jpg", "Mit <b>Vollausstattung</b>", "Tue, 08 Dec 2026 11:30:00 +0100"},
+      // The model description is cleaned (marks become blanks); the display name stays as read.
+      {"BMW", 2, hostile.c_str(), "BMW", "118i /autoname agentid BOESE /agentid autoname", "Limousine", "", "",
+       "", "", "", "https://www.easyautosale.de/fahrzeug/1003", "", "", "Wed, 09 Dec 2026 09:15:00 +0100"},
+      {"Alfa Romeo", 0, "Alfa Romeo Giulia Veloce", "Alfa Romeo", "Giulia Veloce", "Limousine", "05/10",
+       "95.000 km", "206 kW", "", "Sportpaket", "https://www.easyautosale.de/fahrzeug/2001", "", "",
+       "Thu, 10 Dec 2026 08:00:00 +0100"},
+      {"Andere", 0, "Einzelstück", "", "", "Cabrio/Roadster", "07/85", "45.000 km", "66 kW", "Klimaanlage", "",
+       "https://www.easyautosale.de/fahrzeug/3001", "", "", "Fri, 11 Dec 2026 12:00:00 +0100"},
+      {"Andere", 1, "BMW 320d Touring", "BMW", "320d Touring", "Kombi", "03/19", "85.000 km", "140 kW",
+       "Klimaautomatik", "", "https://www.easyautosale.de/fahrzeug/1001?src=rss&make=bmw", "", "",
+       "Mon, 07 Dec 2026 10:00:00 +0100"},
+      {"Andere", 2, "Tesla Model 3", "Tesla", "Model 3", "Limousine", "06/21", "30.000 km", "239 kW",
+       "Klimaautomatik", "Autopilot", "https://www.easyautosale.de/fahrzeug/3002", "", "",
+       "Fri, 11 Dec 2026 13:00:00 +0100"},
+  };
+  const auto feedOf = [](const std::string& word) {
+    return word == "BMW" ? kBmwFeed : word == "Alfa Romeo" ? kAlfaRomeoFeed : kOtherMakesFeed;
+  };
+  const std::pair<const char*, std::size_t> counts[] = {{"BMW", 3}, {"Alfa Romeo", 1}, {"Andere", 3}};
+  for (const auto& [word, count] : counts) {
+    const EasyautosaleFeedRead read = ParseEasyautosaleRss(feedOf(word), word);
+    EXPECT_TRUE(read.recognised) << word;
+    EXPECT_EQ(read.brokenItems, 0) << word;
+    EXPECT_EQ(read.listings.size(), count) << word;
+  }
+  for (const Expected& e : rows) {
+    SCOPED_TRACE(std::string(e.feed) + " #" + std::to_string(e.index));
+    const EasyautosaleFeedRead read = ParseEasyautosaleRss(feedOf(e.feed), e.feed);
+    ASSERT_LT(e.index, read.listings.size());
+    const CarContainer& c = *read.listings[e.index];
+    EXPECT_EQ(c.Autoname.str(), e.autoname);
+    EXPECT_EQ(c.Make.str(), e.make);
+    EXPECT_EQ(c.modelDes.str(), e.model);
+    EXPECT_EQ(c.Model.str(), "");
+    EXPECT_EQ(c.Aufbau.str(), e.body);
+    EXPECT_EQ(c.EZ.str(), e.registration);
+    EXPECT_EQ(c.KM.str(), e.mileage);
+    EXPECT_EQ(c.KW.str(), e.power);
+    EXPECT_EQ(c.clima.str(), e.climatisation);
+    EXPECT_EQ(c.Features.str(), e.features);
+    EXPECT_EQ(c.detailurl.str(), e.link);
+    EXPECT_EQ(c.vehicleId.str(), e.link);
+    EXPECT_EQ(c.Bild.str(), e.picture);
+    EXPECT_EQ(c.freetext.str(), e.freeText);
+    EXPECT_EQ(c.ErstelltAm.str(), e.created);
+    EXPECT_EQ(c.Boerse.str(), "easyautosale");
+    EXPECT_EQ(c.isAuction, 1);
+    // What the feeds never give stays empty.
+    EXPECT_EQ(c.Preis.str(), "");
+    EXPECT_EQ(c.Farbe.str(), "");
+    EXPECT_EQ(c.Ort.str(), "");
+    EXPECT_EQ(c.Telefon.str(), "");
+  }
+}
+
+TEST(EasyautosaleRss, AHostileTitleStaysInsideItsElementsOfTheHitText) {
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(kBmwFeed, "BMW");
+  ASSERT_EQ(read.listings.size(), 3u);
+  suchparameter agent;
+  agent.ID = "ECHTERAGENT";
+  const std::string hit = read.listings[2]->ToHitXml(&agent, true);
+  EXPECT_EQ(ReadHitValue(hit, "agentid"), "ECHTERAGENT");
+  EXPECT_EQ(hit.find("<agentid>BOESE"), std::string::npos);
+  EXPECT_EQ(ReadHitValue(hit, "autoname"), "BMW  118i /autoname agentid BOESE /agentid autoname");
+  // The display name keeps the marks; written into a hit text they are escaped.
+  CarContainer raw = *read.listings[2];
+  raw.modelDes = raw.Autoname.str();
+  const std::string rawHit = raw.ToHitXml(&agent, true);
+  EXPECT_EQ(ReadHitValue(rawHit, "agentid"), "ECHTERAGENT");
+  EXPECT_EQ(rawHit.find("<agentid>BOESE"), std::string::npos);
+}
+
+TEST(EasyautosaleRss, TitleRuleTable) {
+  struct Row {
+    const char* title;
+    const char* feed;
+    const char* make;
+    const char* model;
+  };
+  const Row rows[] = {
+      {"Alfa Romeo Giulia", "Alfa Romeo", "Alfa Romeo", "Giulia"},
+      {"ALFA ROMEO 159 Sportwagon", "Alfa Romeo", "Alfa Romeo", "159 Sportwagon"},
+      {"Land Rover Defender 110", "Land Rover", "Land Rover", "Defender 110"},
+      {"Alfa Romeo", "Alfa Romeo", "Alfa Romeo", ""},
+      {"Alfasud ti", "Alfa Romeo", "Alfasud", "ti"},
+      {"Giulia Quadrifoglio", "Alfa Romeo", "Giulia", "Quadrifoglio"},
+      {"Mini Cooper S", "Mini", "Mini", "Cooper S"},
+      {"MiniMax 2", "Mini", "MiniMax", "2"},
+      {"Andere Marke X", "Andere", "Andere", "Marke X"},
+      {"Rolls", "Rolls Royce", "", ""},
+      {"Einzelstück", "Andere", "", ""},
+      {"", "BMW", "", ""},
+  };
+  for (const Row& r : rows) {
+    std::string make, model;
+    SplitEasyautosaleTitle(r.title, r.feed, make, model);
+    EXPECT_EQ(make, r.make) << r.title;
+    EXPECT_EQ(model, r.model) << r.title;
+  }
+}
+
+TEST(EasyautosaleRss, DescriptionSegmentTable) {
+  struct Row {
+    const char* description;
+    EasyautosaleDescription want;
+  };
+  const Row rows[] = {
+      {"Kombi, 03/2019, 85.000 km, 110 kW, Diesel, Klimaautomatik<br>", {"03/19", "85.000 km", "110 kW",
+                                                                         "Klimaautomatik", ""}},
+      {"Kombi, 05/2010, 85000km, 110kW<br>", {"05/10", "", "", "", ""}},
+      {"Kombi, 2010, 85 km x, kW 110<", {"", "85 km", "", "", ""}},
+      {"a, 11/1998, 1 km, 2 kW, b, Radio, c, d<", {"11/98", "1 km", "2 kW", "", "Radio,c,d"}},
+      {"a, 03/1899, 1 km, 2 kW, b, klima, Klima<", {"03/1899", "1 km", "2 kW", "", "klima,Klima"}},
+      {"a, 07/85, x<", {"07/85", "", "", "", ""}},
+      {"Kombi, 03/2019, 85.000 km, 110 kW", {"", "", "", "", ""}},
+      {"", {"", "", "", "", ""}},
+      {"<p>Kombi, 03/2019</p>", {"", "", "", "", ""}},
+  };
+  for (const Row& r : rows) {
+    const EasyautosaleDescription d = ReadEasyautosaleDescription(r.description);
+    EXPECT_EQ(d.firstRegistration, r.want.firstRegistration) << r.description;
+    EXPECT_EQ(d.mileage, r.want.mileage) << r.description;
+    EXPECT_EQ(d.power, r.want.power) << r.description;
+    EXPECT_EQ(d.climatisation, r.want.climatisation) << r.description;
+    EXPECT_EQ(d.features, r.want.features) << r.description;
+  }
+}
+
+TEST(EasyautosaleRss, ElementAndAttributeHelpersParseTheFragment) {
+  const std::string item =
+      "<item><linkfoo>falsch</linkfoo><link>https://a.example/x?a=1&amp;b=2</link>"
+      "<description><![CDATA[Text <b>fett</b>]]></description>"
+      "<media:group><media:content thumburl=\"t.jpg\" url = 'bild.jpg'/></media:group></item>";
+  struct Row {
+    const char* element;
+    const char* text;
+  };
+  for (const Row& r : {Row{"link", "https://a.example/x?a=1&b=2"}, Row{"description", "Text <b>fett</b>"},
+                       Row{"title", ""}, Row{"linkfoo", "falsch"}})
+    EXPECT_EQ(RssGetElementText(item, r.element), r.text) << r.element;
+  EXPECT_EQ(RssGetAttribute(item, "media:content", "url"), "bild.jpg");
+  EXPECT_EQ(RssGetAttribute(item, "media:content", "thumburl"), "t.jpg");
+  EXPECT_EQ(RssGetAttribute(item, "media:content", "width"), "");
+  EXPECT_EQ(RssGetAttribute(item, "enclosure", "url"), "");
+  EXPECT_EQ(RssGetElementText("<item><link>kaputt</item>", "link"), "");
+}
+
+TEST(EasyautosaleRss, AnAnswerThatIsNoFeedIsAFailureAndAnEmptyFeedIsNot) {
+  for (const char* body : {"", "<html><body>Wartungsarbeiten</body></html>", "Service Unavailable"}) {
+    const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, "BMW");
+    EXPECT_FALSE(read.recognised) << body;
+    EXPECT_FALSE(read.error.empty()) << body;
+    EXPECT_TRUE(read.listings.empty()) << body;
+  }
+  const EasyautosaleFeedRead empty = ParseEasyautosaleRss(kEmptyFeed, "BMW");
+  EXPECT_TRUE(empty.recognised);
+  EXPECT_TRUE(empty.listings.empty());
+}
+
+TEST(EasyautosaleRss, ABrokenItemCostsOnlyItself) {
+  const std::string body =
+      "<rss><channel>"
+      "<item><title>VW Golf</title><link>l1</link></item>"
+      "<item><title>VW Polo</titel><link>l2</link></item>"
+      "<item class=\"x\"><title>VW Up</title><link>l3</link></item>"
+      "</channel></rss>";
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, "VW");
+  EXPECT_TRUE(read.recognised);
+  EXPECT_EQ(read.brokenItems, 1);
+  ASSERT_EQ(read.listings.size(), 2u);
+  EXPECT_EQ(read.listings[0]->vehicleId.str(), "l1");
+  EXPECT_EQ(read.listings[1]->vehicleId.str(), "l3");
+  EXPECT_EQ(read.listings[1]->modelDes.str(), "Up");
+}
+
+TEST(EasyautosaleRss, ALargeFeedGivesEveryItemInOrder) {
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(GeneratedFeed(500), "VW");
+  ASSERT_EQ(read.listings.size(), 500u);
+  EXPECT_EQ(read.listings[0]->vehicleId.str(), "https://www.easyautosale.de/fahrzeug/gen0?src=rss&make=vw");
+  EXPECT_EQ(read.listings[499]->Make.str(), "VW");
+  EXPECT_EQ(read.listings[499]->modelDes.str(), "Golf 1.4 TSI Comfortline 499");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EasyautosaleRss, AUtf8FeedBecomesTheProgramsText) {
+  const std::string body =
+      "<?xml version=\"1.0\" encoding=\"utf-8\"?><rss><channel><item><title>Citro\xc3\xabn C5 \xe2\x82\xac \xff "
+      "\xe4\xb8\xad</title><link>l</link></item></channel></rss>";
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, "Citroen");
+  ASSERT_EQ(read.listings.size(), 1u);
+  EXPECT_EQ(read.listings[0]->Autoname.str(), "Citroën C5 € ? ?");
+  // Declared as Latin-1, the bytes stay.
+  const std::string latin = "<?xml version='1.0' encoding='ISO-8859-1'?><rss><channel><item><title>Citro\xebn "
+                            "C5</title></item></channel></rss>";
+  EXPECT_EQ(ParseEasyautosaleRss(latin, "Citroen").listings.at(0)->Autoname.str(), "Citro\xebn C5");
+}
+
+}  // namespace
