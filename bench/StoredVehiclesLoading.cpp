@@ -15,6 +15,7 @@
 #include "actions/CarContainerStorage.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
+#include "platform/Clock.h"
 #include "platform/XmlDocument.h"
 
 namespace {
@@ -94,6 +95,7 @@ double LoadSeconds(const std::string& text, int expected) {
 }
 
 void BM_LoadStoredVehicles(benchmark::State& state) {
+  PinLocalTimeZone();  // as the program's main does
   const int count = static_cast<int>(state.range(0));
   const std::string text = FileText(count);
   RatioTimer timer;
@@ -116,6 +118,7 @@ void BM_LoadStoredVehicles(benchmark::State& state) {
 }
 
 void BM_StoredVehiclesPerVehicleStaysFlat(benchmark::State& state) {
+  PinLocalTimeZone();
   const std::string small = FileText(5000), large = FileText(50000);
   double smallSeconds = 0, largeSeconds = 0;
   for (auto _ : state) {

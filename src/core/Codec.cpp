@@ -646,15 +646,26 @@ std::string StripHtmlTags(std::string&& input) {
 std::string Md5Hex(std::string_view bytes) {
   // Fetched once: looking the digest up on every call costs more than the digest.
   static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  // One context per thread, used again: making and freeing one per digest
+  // costs about as much as a short digest.
+  struct Context {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(ctx); }
+  };
+  thread_local Context context;
   unsigned char digest[EVP_MAX_MD_SIZE];
   unsigned int length = 0;
-  if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, md5 ? md5 : EVP_md5(), nullptr) != 1) return {};
+  const EVP_MD* type = md5 ? md5 : EVP_md5();
+  if (!context.ctx || EVP_DigestInit_ex(context.ctx, type, nullptr) != 1 ||
+      EVP_DigestUpdate(context.ctx, bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(context.ctx, digest, &length) != 1) {
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr) != 1) return {};
+  }
   static const char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(length * 2);
+  std::string out(length * 2, '0');
   for (unsigned int i = 0; i < length; ++i) {
-    out += kHex[digest[i] >> 4];
-    out += kHex[digest[i] & 0x0F];
+    out[2 * i] = kHex[digest[i] >> 4];
+    out[2 * i + 1] = kHex[digest[i] & 0x0F];
   }
   return out;
 }

@@ -168,19 +168,58 @@ bool IdMap::ToDigest(const std::string& key, Digest& out) {
   return true;
 }
 
+std::size_t IdMap::SlotOf(const Digest& d) const {
+  // The bytes of an MD5 are evenly spread already.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = static_cast<std::size_t>(d.high ^ d.low) & mask;
+  while (!(slots_[i] == Digest{}) && !(slots_[i] == d)) i = (i + 1) & mask;
+  return i;
+}
+
+void IdMap::Rehash(std::size_t slots) {
+  std::vector<Digest> old = std::move(slots_);
+  slots_.assign(slots, Digest{});
+  for (const Digest& d : old)
+    if (!(d == Digest{})) slots_[SlotOf(d)] = d;
+}
+
+void IdMap::reserve(std::size_t count) {
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  while (count > slots / 8 * 7) slots *= 2;
+  if (slots != slots_.size()) Rehash(slots);
+}
+
 bool IdMap::InsertIfAbsent(const std::string& key) {
   Digest d;
-  if (ToDigest(key, d)) return digests_.insert(d).second;
-  return texts_.insert(key).second;
+  if (!ToDigest(key, d)) return texts_.insert(key).second;
+  if (d == Digest{}) {
+    const bool added = !hasZero_;
+    hasZero_ = true;
+    return added;
+  }
+  if (slots_.empty()) Rehash(16);
+  std::size_t i = SlotOf(d);
+  if (slots_[i] == d) return false;
+  if (digestCount_ + 1 > slots_.size() / 8 * 7) {
+    Rehash(slots_.size() * 2);
+    i = SlotOf(d);
+  }
+  slots_[i] = d;
+  ++digestCount_;
+  return true;
 }
 
 bool IdMap::Contains(const std::string& key) const {
   Digest d;
-  if (ToDigest(key, d)) return digests_.count(d) != 0;
-  return texts_.count(key) != 0;
+  if (!ToDigest(key, d)) return texts_.count(key) != 0;
+  if (d == Digest{}) return hasZero_;
+  return !slots_.empty() && slots_[SlotOf(d)] == d;
 }
 
 void IdMap::clear() {
-  digests_.clear();
+  slots_.clear();
+  slots_.shrink_to_fit();
+  digestCount_ = 0;
+  hasZero_ = false;
   texts_.clear();
 }

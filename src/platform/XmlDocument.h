@@ -65,6 +65,10 @@ class XmlElement {
   std::string_view Attrib(const char* name) const;
   // The element's text, as XmlDocument::GetData.
   std::string Data() const;
+  // The same text without a copy where it is one piece (the usual case); a
+  // text in several pieces (text and CDATA mixed) is joined in `scratch`
+  // and the view points there. Valid as long as the element and `scratch`.
+  std::string_view DataView(std::string& scratch) const;
 
  private:
   friend class XmlDocument;
