@@ -29,7 +29,7 @@ bool EndTagAt(std::string_view text, std::size_t pos, std::string_view name) {
 }  // namespace
 
 VehicleElementScanner::VehicleElementScanner(std::string_view text, std::string_view root, std::string_view vehicle)
-    : text_(text), root_(root), vehicle_(vehicle) {
+    : text_(text), root_(root), vehicle_(vehicle), endTag_("</" + std::string(vehicle) + ">") {
   if (!ReadRootStartTag()) state_ = State::kFailed;
 }
 
@@ -75,29 +75,17 @@ bool VehicleElementScanner::Next(std::string_view& element) {
     return false;
   }
   if (!PlainStartTagAt(text_, pos, vehicle_)) return Fail();
-  // One pass over the tags up to the vehicle's end tag: none may be a
-  // comment, CDATA section, processing instruction or another vehicle.
+  // The first vehicle end tag behind it closes it. Should that tag stand in
+  // a comment, CDATA section or attribute value, or close a vehicle nested
+  // in this one, the element is cut where the parser cannot read it, or the
+  // next step finds no vehicle start tag: either way the caller goes on
+  // with the whole document.
   const char* const base = text_.data();
-  const char* const end = base + text_.size();
-  const char first = vehicle_.front();
-  for (const char* p = base + pos + vehicle_.size() + 2; p < end;) {
-    const char* lt = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
-    if (!lt || lt + 1 >= end) return Fail();
-    const char next = lt[1];
-    const std::size_t at = static_cast<std::size_t>(lt - base);
-    if (next == '/') {
-      if (lt + 2 < end && lt[2] == first && EndTagAt(text_, at, vehicle_)) {
-        const std::size_t after = at + vehicle_.size() + 3;
-        element = text_.substr(pos, after - pos);
-        pos_ = after;
-        return true;
-      }
-    } else if (next == '!' || next == '?') {
-      return Fail();
-    } else if (next == first && text_.compare(at + 1, vehicle_.size(), vehicle_) == 0) {
-      return Fail();
-    }
-    p = lt + 1;
-  }
-  return Fail();
+  const std::size_t from = pos + vehicle_.size() + 2;
+  const void* found = memmem(base + from, text_.size() - from, endTag_.data(), endTag_.size());
+  if (!found) return Fail();
+  const std::size_t after = static_cast<std::size_t>(static_cast<const char*>(found) - base) + endTag_.size();
+  element = text_.substr(pos, after - pos);
+  pos_ = after;
+  return true;
 }

@@ -1,5 +1,7 @@
 #include "core/TextHelpers.h"
 
+#include <array>
+
 #include <algorithm>
 
 #include "core/HitText.h"
@@ -153,16 +155,23 @@ int CompareTrimmedNoCase(std::string& a, std::string& b) {
 void TraceMessage(const std::string& /*text*/) {}
 
 bool IdMap::ToDigest(const std::string& key, Digest& out) {
+  // The value of each lower-case hexadecimal digit; 16 for any other byte.
+  static const auto kDigit = [] {
+    std::array<unsigned char, 256> t{};
+    t.fill(16);
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 10);
+    return t;
+  }();
   if (key.size() != 32) return false;
   std::uint64_t half[2] = {0, 0};
+  unsigned bad = 0;
   for (std::size_t i = 0; i < 32; ++i) {
-    const char c = key[i];
-    unsigned v;
-    if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
-    else return false;
-    half[i / 16] = (half[i / 16] << 4) | v;
+    const unsigned v = kDigit[static_cast<unsigned char>(key[i])];
+    bad |= v & 16;
+    half[i / 16] = (half[i / 16] << 4) | (v & 15);
   }
+  if (bad) return false;
   out.high = half[0];
   out.low = half[1];
   return true;
