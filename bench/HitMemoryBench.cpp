@@ -1,9 +1,14 @@
-// Resident memory per held hit: 125,000 realistic hits received into the
-// hit container with their reception sets (duplicate hashes, the agents'
-// known ids and stock hashes), against the bare way of keeping the same texts
-// (a plain struct, an unordered_set of hashes and of ids, a vector). Each is
-// measured in a child process forked from a heap that has freed nothing, so
-// the growth of VmRSS is what the hits take.
+// Resident memory per held hit ("bytes_per_hit", at most 1.5 KB): 125,000
+// hits with every field a hit text of AutoScout24 fills (FillAutoScout24 in
+// RealisticHits.h: about 1,950 bytes of hit text, 1,100 of them values)
+// received into the hit container with their reception sets (duplicate
+// hashes, the agents' known ids), as the main window files them
+// (HitReception.h). The bare side keeps the same texts the plain way: each
+// hit as a struct of std::string members behind a shared_ptr in a vector,
+// the MD5 of the same key text in an unordered_set<std::string>, the ids in
+// another ("bare_bytes_per_hit", "ratio" = program / bare). Each is measured
+// in a child process forked from a heap that has freed nothing (a fresh
+// process for the allocator), so the growth of VmRSS is what the hits take.
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -12,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#define TAMARO_BENCH_FULL_HITS
 #include "HitReception.h"
 
 namespace {

@@ -65,6 +65,79 @@ inline void Fill(CarContainer& h, unsigned i, const std::string& agentId) {
   h.FoundType = i % 5 ? CarContainerFoundNew : CarContainerFoundStock;
 }
 
+// A text of `length` hexadecimal digits that differs from hit to hit.
+inline std::string HexOf(unsigned long long value, std::size_t length) {
+  static const char kHex[] = "0123456789abcdef";
+  std::string out(length, '0');
+  for (std::size_t k = length; k-- > 0; value = value * 6364136223846793005ull + 1442695040888963407ull)
+    out[k] = kHex[(value >> 59) & 15];
+  return out;
+}
+
+// A listing id as AutoScout24 gives it (a GUID, 36 characters).
+inline std::string ListingGuid(unsigned i, unsigned salt) {
+  const std::string h = HexOf(i * 7919ull + salt, 32);
+  return h.substr(0, 8) + "-" + h.substr(8, 4) + "-" + h.substr(12, 4) + "-" + h.substr(16, 4) + "-" + h.substr(20);
+}
+
+// Fills `h` as the i-th hit of agent `agentId` with every field a hit text
+// of AutoScout24 fills (about 1,950 bytes of hit text): the fields of Fill,
+// listing ids as GUIDs, the listing's and the gallery picture's addresses in
+// the marketplace's form, creation and change times to the millisecond, the
+// permitted weight, the source, the seller flags and the equipment list of
+// some sixty items (about 600 bytes) drawn from the marketplace's names.
+inline void FillAutoScout24(CarContainer& h, unsigned i, const std::string& agentId) {
+  Fill(h, i, agentId);
+  static const char* const kEquipment[] = {
+      "ABS", "Abstandstempomat", "Alarmanlage", "Allradantrieb", "Ambientebeleuchtung", "Anhängerkupplung",
+      "Apple CarPlay", "Android Auto", "Armlehne", "Beheizbares Lenkrad", "Berganfahrassistent", "Bluetooth",
+      "Bordcomputer", "CD", "Dachreling", "DAB-Radio", "Elektr. Fensterheber", "Elektr. Heckklappe",
+      "Elektr. Seitenspiegel", "Elektr. Sitzeinstellung", "Elektr. Wegfahrsperre", "ESP", "Fernlichtassistent",
+      "Freisprecheinrichtung", "Garantie", "Gepäckraumabtrennung", "Geschwindigkeitsbegrenzungsanlage",
+      "Innenspiegel autom. abblendend", "Isofix", "Kurvenlicht", "LED-Hauptscheinwerfer", "LED-Tagfahrlicht",
+      "Leichtmetallfelgen", "Lichtsensor", "Lederlenkrad", "Lordosenstütze", "Luftfederung", "Massagesitze",
+      "Mittelarmlehne", "MP3", "Multifunktionslenkrad", "Musikstreaming integriert", "Navigationssystem",
+      "Nebelscheinwerfer", "Notbremsassistent", "Notrufsystem", "Nichtraucherfahrzeug", "Panoramadach",
+      "Parkassistent", "Einparkhilfe Kamera", "Einparkhilfe Sensoren hinten", "Einparkhilfe Sensoren vorne",
+      "Radio", "Regensensor", "Reifendruckkontrolle", "Scheckheftgepflegt", "Schiebedach", "Schaltwippen",
+      "Servolenkung", "Sitzheizung", "Sommerreifen", "Sportfahrwerk", "Sportpaket", "Sportsitze",
+      "Sprachsteuerung", "Spurhalteassistent", "Start-Stopp-Automatik", "Tempomat", "Totwinkel-Assistent",
+      "Touchscreen", "Traktionskontrolle", "Tuner/Radio", "USB", "Verkehrszeichenerkennung", "Winterpaket",
+      "WLAN / WiFi Hotspot", "Xenonscheinwerfer", "Zentralverriegelung", "Zentralverriegelung mit Funk",
+      "2-Zonen-Klimaautomatik", "Klimaautomatik", "Head-Up Display", "Induktionsladen für Smartphones",
+  };
+  constexpr unsigned kEquipmentCount = sizeof(kEquipment) / sizeof(kEquipment[0]);
+  const unsigned r = i * 2654435761u;
+  const std::string id = ListingGuid(i, 1);
+  h.ID = id;
+  h.URLID = id;
+  h.Boerse = "AutoScout24";
+  h.Source = "AutoScout24";
+  std::string slug = h.Make.str() + "-" + h.Model.str() + "-" + h.modelDes.str() + "-" + h.Kraftstoff.str();
+  for (char& c : slug) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    else if (c == ' ' || c == '/' || c == '(' || c == ')' || c == '.') c = '-';
+  }
+  h.detailurl = "https://www.autoscout24.de/angebote/" + slug + "-" + id;
+  h.Bild = "https://prod.pictures.autoscout24.net/listing-images/" + id + "_" + ListingGuid(i, 2) +
+           ".jpg/250x188.webp";
+  h.ModificationTime = "2026-12-" + std::to_string(10 + (r >> 4) % 6) + "T08:13:" +
+                       std::to_string(10 + (r >> 3) % 50) + "." + std::to_string(100 + r % 900) + "Z";
+  h.ErstelltAm = "2026-11-" + std::to_string(10 + (r >> 6) % 18) + "T1" + std::to_string((r >> 2) % 10) + ":0" +
+                 std::to_string((r >> 5) % 10) + ":2" + std::to_string((r >> 7) % 10) + "." +
+                 std::to_string(100 + (r >> 9) % 900) + "Z";
+  h.licensedWeight = std::to_string(1500 + (r >> 11) % 1500) + " kg";
+  h.EmissionClass = "Euro 6d";
+  std::string equipment;
+  for (unsigned k = 0, start = (r >> 8) % kEquipmentCount; k < 58 + (r >> 12) % 8; ++k) {
+    if (!equipment.empty()) equipment += ", ";
+    equipment += kEquipment[(start + k) % kEquipmentCount];
+  }
+  h.Features = equipment;
+  h.privat = r % 9 == 0 ? 1 : 0;
+  h.mwst = r % 3 == 0 ? 1 : 0;
+}
+
 #undef TAMARO_PICK
 
 }  // namespace realistic

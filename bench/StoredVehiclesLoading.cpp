@@ -1,20 +1,30 @@
-// Loading the stored vehicles (".fahrzeuge") at start-up: the program's
-// reader (CarContainerStorage::ReadVehiclesText - the parse, the 36 fields of
-// every vehicle, the agent lookup, the known keys and the duplicate hashes)
-// against a bare XmlDocument parse of the same text ("ratio", BenchRatio.h;
-// the whole load may cost at most three times the parse), for 5,000 and
-// 50,000 vehicles; and the time per vehicle of the large file over that of
-// the small one in the same run ("flat_ratio", at most 1.2).
+// Loading the stored vehicles (".fahrzeuge") at start-up, for 5,000 and
+// 50,000 vehicles ("ratio", BenchRatio.h; the whole load may cost at most
+// three times the parse):
+//   - BM_LoadStoredVehicles: the program's reader of the text
+//     (CarContainerStorage::ReadVehiclesText - the parse, the 36 fields of
+//     every vehicle, the agent lookup, the known keys and the duplicate
+//     hashes) against a bare XmlDocument::SetDoc of the same text;
+//   - BM_LoadStoredVehiclesFile: the whole load from the file as start-up
+//     calls it (LoadVehicles: read, lines joined, the reader above) against
+//     XmlDocument::LoadFile of the same file (read, lines joined, parsed);
+// and the time per vehicle of the large file over that of the small one in
+// the same run ("flat_ratio", at most 1.2).
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "BenchRatio.h"
 #include "actions/CarContainerStorage.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/XmlDocument.h"
 
 namespace {
@@ -79,6 +89,20 @@ struct Agents {
   }
 };
 
+// Seconds of one load of the file at `path` (LoadVehicles: read, lines
+// joined, parsed, matched), the agents made beforehand.
+double LoadFileSeconds(const std::string& path, int expected) {
+  Agents agents;
+  const StoredVehicleMatching matching = agents.Matching();
+  CarContainerArray out;
+  out.reserve(static_cast<std::size_t>(expected));
+  const double start = RatioTimer::ThreadSeconds();
+  const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching, path);
+  const double seconds = RatioTimer::ThreadSeconds() - start;
+  if (result.counts.loaded != expected) return -1;
+  return seconds;
+}
+
 // Seconds of one load of `text`, the agents made beforehand.
 double LoadSeconds(const std::string& text, int expected) {
   Agents agents;
@@ -94,6 +118,7 @@ double LoadSeconds(const std::string& text, int expected) {
 }
 
 void BM_LoadStoredVehicles(benchmark::State& state) {
+  PinLocalTimeZone();  // as the program's main does
   const int count = static_cast<int>(state.range(0));
   const std::string text = FileText(count);
   RatioTimer timer;
@@ -115,7 +140,37 @@ void BM_LoadStoredVehicles(benchmark::State& state) {
                                      static_cast<double>(count) * 1e6;
 }
 
+// The whole load from the file, as start-up does it, against the XML
+// layer's own loading of the same file (XmlDocument::LoadFile: read, lines
+// joined, parsed).
+void BM_LoadStoredVehiclesFile(benchmark::State& state) {
+  PinLocalTimeZone();
+  const int count = static_cast<int>(state.range(0));
+  const std::string path = "/tmp/bench_stored_vehicles_" + std::to_string(getpid()) + ".fahrzeuge";
+  if (!AtomicWriteFile(path, FileText(count))) {
+    state.SkipWithError("file not written");
+    return;
+  }
+  RatioTimer timer;
+  for (auto _ : state) {
+    timer.Base([&] {
+      XmlDocument doc;
+      benchmark::DoNotOptimize(doc.LoadFile(path));
+    });
+    const double seconds = LoadFileSeconds(path, count);
+    if (seconds < 0) {
+      state.SkipWithError("vehicles lost");
+      break;
+    }
+    timer.AddSubject(seconds);
+    timer.EndIteration(state);
+  }
+  std::remove(path.c_str());
+  timer.Report(state);
+}
+
 void BM_StoredVehiclesPerVehicleStaysFlat(benchmark::State& state) {
+  PinLocalTimeZone();
   const std::string small = FileText(5000), large = FileText(50000);
   double smallSeconds = 0, largeSeconds = 0;
   for (auto _ : state) {
@@ -130,4 +185,5 @@ void BM_StoredVehiclesPerVehicleStaysFlat(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_LoadStoredVehicles)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_LoadStoredVehiclesFile)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StoredVehiclesPerVehicleStaysFlat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

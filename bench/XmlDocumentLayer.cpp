@@ -1,15 +1,15 @@
 // The XML layer next to the bare library: joining the lines of a file and
 // loading it (XmlDocument::SetDoc) against pugixml load_buffer, the same
 // followed by a walk over every element that copies its name, text and
-// attributes out (our cursor against pugixml's nodes), and writing it
-// (GetDoc) against pugixml save. Both sides run interleaved in one benchmark
+// attributes out (our cursor against pugixml's nodes), and writing it into a
+// string (GetDoc) against pugixml save into a string through an xml_writer,
+// one element per line, like for like. Both sides run interleaved in one benchmark
 // each, which reports "ratio" = XML layer / pugixml.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <pugixml.hpp>
-#include <sstream>
 #include <string>
 
 #include "platform/XmlDocument.h"
@@ -122,6 +122,15 @@ void BM_LoadAndWalkVsPugixml(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAndWalkVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// pugixml's output collected in a string, as GetDoc hands it out.
+struct StringWriter final : pugi::xml_writer {
+  std::string text;
+  void write(const void* data, std::size_t size) override { text.append(static_cast<const char*>(data), size); }
+};
+
+// Like for like: the same document written into a string, one element per
+// line without indentation (pugixml: format_indent with an empty indent;
+// ours: the layout of the program's files, CR LF).
 void BM_SaveVsPugixml(benchmark::State& state) {
   XmlDocument ours_doc;
   ours_doc.SetDoc(JoinLines(FileText()));
@@ -134,13 +143,69 @@ void BM_SaveVsPugixml(benchmark::State& state) {
     ours += ThreadNanos() - t0;
     benchmark::DoNotOptimize(text.data());
     t0 = ThreadNanos();
-    std::ostringstream s;
-    bare_doc.save(s);
+    StringWriter writer;
+    bare_doc.save(writer, "", pugi::format_indent, pugi::encoding_utf8);
     bare += ThreadNanos() - t0;
-    benchmark::DoNotOptimize(s.tellp());
+    benchmark::DoNotOptimize(writer.text.data());
   }
   state.counters["ratio"] = bare > 0 ? static_cast<double>(ours) / static_cast<double>(bare) : 0;
 }
 BENCHMARK(BM_SaveVsPugixml)->Unit(benchmark::kMillisecond);
+
+// A save as the program makes one: the document built through the writing
+// calls (AddElem, SetAttrib, AddChildElem) and written out (GetDoc), against
+// pugixml building the same elements, attributes and texts (append_child,
+// append_attribute, text().set) and saving into a string as above.
+constexpr int kSavedRecords = 20000;
+
+std::string BuildAndSaveOurs() {
+  XmlDocument doc;
+  doc.StartHouseDocument("Agenten", "1.0", "01.01.2026 10:00:00");
+  doc.IntoElem();
+  for (int i = 0; i < kSavedRecords; ++i) {
+    const std::string n = std::to_string(i);
+    doc.AddElem("Agent");
+    doc.SetAttrib("id", n);
+    doc.SetAttrib("name", "Suche & Finde " + n);
+    doc.AddChildElem("Marke", "Volkswagen");
+    doc.AddChildElem("Modell", "Golf GTI");
+    doc.AddChildElem("PreisVon", "1000");
+    doc.AddChildElem("PreisBis", "25000");
+    doc.AddChildElem("Stichworte", "Klima, Navi & Leder, <neu>");
+    doc.AddChildElem("Ort", "M\xFCnchen");
+    doc.AddChildElem("Leer");
+  }
+  return doc.GetDoc();
+}
+
+std::string BuildAndSaveBare() {
+  pugi::xml_document doc;
+  pugi::xml_node root = doc.append_child("Agenten");
+  root.append_attribute("Version").set_value("1.0");
+  root.append_attribute("Erstellt").set_value("01.01.2026 10:00:00");
+  for (int i = 0; i < kSavedRecords; ++i) {
+    const std::string n = std::to_string(i);
+    pugi::xml_node agent = root.append_child("Agent");
+    agent.append_attribute("id").set_value(n.c_str());
+    agent.append_attribute("name").set_value(("Suche & Finde " + n).c_str());
+    agent.append_child("Marke").text().set("Volkswagen");
+    agent.append_child("Modell").text().set("Golf GTI");
+    agent.append_child("PreisVon").text().set("1000");
+    agent.append_child("PreisBis").text().set("25000");
+    agent.append_child("Stichworte").text().set("Klima, Navi & Leder, <neu>");
+    agent.append_child("Ort").text().set("M\xFCnchen");
+    agent.append_child("Leer");
+  }
+  StringWriter writer;
+  doc.save(writer, "", pugi::format_indent, pugi::encoding_utf8);
+  return std::move(writer.text);
+}
+
+void BM_BuildAndSaveVsPugixml(benchmark::State& state) {
+  TakeTurns(
+      state, [] { benchmark::DoNotOptimize(BuildAndSaveOurs().size()); },
+      [] { benchmark::DoNotOptimize(BuildAndSaveBare().size()); });
+}
+BENCHMARK(BM_BuildAndSaveVsPugixml)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

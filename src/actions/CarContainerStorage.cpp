@@ -1,5 +1,7 @@
 #include "actions/CarContainerStorage.h"
 
+#include "actions/VehicleElementScanner.h"
+
 #include <array>
 #include <cerrno>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "core/Codec.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
+#include "core/RecordConvert.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
 #include "platform/AtomicFile.h"
@@ -168,18 +171,18 @@ bool Passes(const ParkdeckCarContainer& e, int keepDays, std::time_t now) { retu
 struct VehicleField {
   const char* element;
   std::string (*write)(CarContainer& v);
-  void (*read)(CarContainer& v, std::string value);
+  void (*read)(CarContainer& v, std::string_view value);
 };
 
 #define TAMARO_TEXT_FIELD(name, member)                                 \
   VehicleField {                                                        \
     name, [](CarContainer& v) { return std::string(v.member); },        \
-        [](CarContainer& v, std::string value) { v.member = value; }    \
+        [](CarContainer& v, std::string_view value) { v.member = value; } \
   }
 
 constexpr COLORREF kLoadedBlackStatus = 0x6E6E6E;  // a stored black text shows grey
 
-COLORREF StatusColourOf(const std::string& text) {
+COLORREF StatusColourOf(std::string_view text) {
   if (text == "schwarz" || text == "COLOR 0,0,0") return kLoadedBlackStatus;
   return CarContainerStorage::ColorFromName(text);
 }
@@ -201,16 +204,16 @@ const std::array<VehicleField, 36> kStoredVehicleFields = {{
     TAMARO_TEXT_FIELD("Boerse", Boerse),
     TAMARO_TEXT_FIELD("Source", Source),
     {"ID", [](CarContainer& v) { return DecodeHtmlEntitiesShort(v.ID.str()); },
-     [](CarContainer& v, std::string value) { v.ID = value; }},
+     [](CarContainer& v, std::string_view value) { v.ID = value; }},
     {"URLID", [](CarContainer& v) { return DecodeHtmlEntitiesShort(v.URLID.str()); },
-     [](CarContainer& v, std::string value) { v.URLID = value; }},
+     [](CarContainer& v, std::string_view value) { v.URLID = value; }},
     TAMARO_TEXT_FIELD("AgentID", AgentID),
     {"Status", [](CarContainer& v) { return CarContainerStorage::ColorToName(v.Status); },
-     [](CarContainer& v, std::string value) { v.Status = StatusColourOf(value); }},
+     [](CarContainer& v, std::string_view value) { v.Status = StatusColourOf(value); }},
     {"StatusBackground", [](CarContainer& v) { return CarContainerStorage::ColorToName(v.StatusBackground); },
-     [](CarContainer& v, std::string value) { v.StatusBackground = CarContainerStorage::ColorFromName(value); }},
+     [](CarContainer& v, std::string_view value) { v.StatusBackground = CarContainerStorage::ColorFromName(value); }},
     {"AgentBackground", [](CarContainer& v) { return CarContainerStorage::ColorToName(v.AgentBackground); },
-     [](CarContainer& v, std::string value) { v.AgentBackground = CarContainerStorage::ColorFromName(value); }},
+     [](CarContainer& v, std::string_view value) { v.AgentBackground = CarContainerStorage::ColorFromName(value); }},
     TAMARO_TEXT_FIELD("Telefon", Telefon),
     TAMARO_TEXT_FIELD("Entfernung", Entfernung),
     TAMARO_TEXT_FIELD("ModificationTime", ModificationTime),
@@ -220,12 +223,14 @@ const std::array<VehicleField, 36> kStoredVehicleFields = {{
     TAMARO_TEXT_FIELD("auDate", auDate),
     TAMARO_TEXT_FIELD("Bild", Bild),
     {"ErstelltAm", [](CarContainer& v) { return v.ErstelltAm.str(); },
-     [](CarContainer& v, std::string value) {
+     [](CarContainer& v, std::string_view value) {
        v.standtage = std::to_string(GetVehicleAgeDays(value));
        v.ErstelltAm = value;
      }},
     {"SuppressionType", [](CarContainer& v) { return CarContainerStorage::SuppressionTypeToText(v.SuppressionType); },
-     [](CarContainer& v, std::string value) { v.SuppressionType = CarContainerStorage::SuppressionTypeFromText(value); }},
+     [](CarContainer& v, std::string_view value) {
+       v.SuppressionType = CarContainerStorage::SuppressionTypeFromText(value);
+     }},
     // Every loaded vehicle is "loaded", whatever it was when written.
     {"FoundType", [](CarContainer& v) { return CarContainerStorage::FoundTypeToText(v.FoundType); }, nullptr},
     TAMARO_TEXT_FIELD("PricingID", PricingID),
@@ -261,15 +266,21 @@ template <std::size_t N>
 class FieldIndex {
  public:
   explicit FieldIndex(const std::array<VehicleField, N>& fields) {
-    for (std::size_t i = 0; i < N; ++i) index_.emplace(fields[i].element, i);
+    for (std::size_t i = 0; i < N; ++i) {
+      names_[i] = fields[i].element;
+      index_.emplace(names_[i], i);
+    }
   }
-  // -1 for a name the table lacks.
-  int Of(std::string_view name) const {
+  // -1 for a name the table lacks. The files list the children in the
+  // table's order: the name at `expected` is tried first.
+  int Of(std::string_view name, std::size_t expected) const {
+    if (expected < N && name == names_[expected]) return static_cast<int>(expected);
     const auto it = index_.find(name);
     return it == index_.end() ? -1 : static_cast<int>(it->second);
   }
 
  private:
+  std::array<std::string_view, N> names_;
   std::unordered_map<std::string_view, std::size_t> index_;
 };
 
@@ -280,19 +291,23 @@ template <std::size_t N>
 void ReadFields(const XmlElement& vehicle, const std::array<VehicleField, N>& fields, const FieldIndex<N>& index,
                 CarContainer& v, bool skipEmpty) {
   std::array<bool, N> seen{};
+  std::string scratch;
+  std::size_t expected = 0;
   for (XmlElement c = vehicle.FirstChild(); c; c = c.NextSibling()) {
-    const int i = index.Of(c.Name());
-    if (i < 0 || seen[static_cast<std::size_t>(i)]) continue;
+    const int i = index.Of(c.Name(), expected);
+    if (i < 0) continue;
+    expected = static_cast<std::size_t>(i) + 1;
+    if (seen[static_cast<std::size_t>(i)]) continue;
     seen[static_cast<std::size_t>(i)] = true;
     const VehicleField& field = fields[static_cast<std::size_t>(i)];
     if (!field.read) continue;
-    std::string value = c.Data();
+    const std::string_view value = c.DataView(scratch);
     if (skipEmpty && value.empty()) continue;
-    field.read(v, std::move(value));
+    field.read(v, value);
   }
   if (skipEmpty) return;
   for (std::size_t i = 0; i < N; ++i)
-    if (!seen[i] && fields[i].read) fields[i].read(v, std::string());
+    if (!seen[i] && fields[i].read) fields[i].read(v, std::string_view());
 }
 
 std::size_t CountOf(std::string_view text, std::string_view what) {
@@ -342,21 +357,87 @@ bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std
 // Parses a vehicle file and hands every complete "Fahrzeug" child of the root
 // to `take`, in document order. False when there is no root element; `why`
 // tells of damage (the vehicles before it are handed over all the same).
+//
+// A file in the shape the program writes is parsed a run of vehicles at a
+// time (VehicleElementScanner), so that time and memory per vehicle stay the
+// same however long the file is. Where the text leaves that shape or a run
+// does not parse, the whole document is read as before and the vehicles
+// already handed over are passed by.
 template <class Take>
 bool EachVehicle(std::string_view text, const char* root, std::string& why, Take take) {
+  constexpr std::size_t kRunBytes = 64 * 1024;  // a run's text: a few dozen vehicles
+  const std::string_view rootName(root);
+  std::size_t taken = 0;
+  {
+    VehicleElementScanner scan(text, rootName, CarContainerStorage::kVehicleName);
+    XmlDocument run;
+    std::string_view element;
+    bool pending = scan.Next(element);
+    bool parsed = true;
+    while (pending) {
+      const char* const from = element.data();
+      const char* to = from;
+      std::size_t count = 0;
+      do {
+        to = element.data() + element.size();
+        ++count;
+        pending = scan.Next(element);
+      } while (pending && static_cast<std::size_t>(to - from) < kRunBytes);
+      // The run inside a root of its own.
+      std::string wrapped;
+      wrapped.reserve(static_cast<std::size_t>(to - from) + 2 * rootName.size() + 5);
+      wrapped.append("<").append(rootName).append(">").append(from, to).append("</").append(rootName).append(">");
+      parsed = run.SetDoc(std::move(wrapped)) && run.FindElem();
+      std::size_t found = 0;
+      const XmlElement first = parsed ? run.MainElement().FirstChild(CarContainerStorage::kVehicleName) : XmlElement();
+      for (XmlElement e = first; e; e = e.NextSibling(CarContainerStorage::kVehicleName)) ++found;
+      if (!parsed || found != count) {
+        parsed = false;
+        break;
+      }
+      for (XmlElement e = first; e; e = e.NextSibling(CarContainerStorage::kVehicleName)) take(e);
+      taken += count;
+    }
+    if (parsed && scan.Done()) return true;
+  }
   XmlDocument doc;
   std::size_t complete = 0;
   if (!ParseVehicleFile(text, root, doc, complete, why)) return false;
   std::size_t n = 0;
   for (XmlElement e = doc.MainElement().FirstChild(CarContainerStorage::kVehicleName); e && n < complete;
        e = e.NextSibling(CarContainerStorage::kVehicleName), ++n)
-    take(e);
+    if (n >= taken) take(e);
+  return true;
+}
+
+// "COLOR r,g,b" exactly as ColorToName writes it (one to three digits
+// each): the components in `colour`. False for any other text.
+bool WrittenColour(std::string_view text, COLORREF& colour) {
+  if (!text.starts_with("COLOR ")) return false;
+  text.remove_prefix(6);
+  COLORREF parts[3] = {};
+  for (int k = 0; k < 3; ++k) {
+    std::size_t digits = 0;
+    unsigned value = 0;
+    while (digits < text.size() && digits < 4 && text[digits] >= '0' && text[digits] <= '9')
+      value = value * 10 + static_cast<unsigned>(text[digits++] - '0');
+    if (digits == 0 || digits > 3) return false;
+    text.remove_prefix(digits);
+    parts[k] = value & 0xFF;
+    if (k < 2) {
+      if (text.empty() || text.front() != ',') return false;
+      text.remove_prefix(1);
+    }
+  }
+  if (!text.empty()) return false;
+  colour = parts[0] | (parts[1] << 8) | (parts[2] << 16);
   return true;
 }
 
 }  // namespace
 
 COLORREF CarContainerStorage::ColorFromName(std::string_view text) {
+  if (COLORREF colour = 0; WrittenColour(text, colour)) return colour;
   std::string rest(text);
   if (rest.find("COLOR") != std::string::npos) {
     std::string stripped;
@@ -530,17 +611,28 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
                                            const StoredVehicleMatching& matching, VehicleLoadCounts& counts,
                                            std::string* error) const {
   static const FieldIndex<kStoredVehicleFields.size()> index(kStoredVehicleFields);
+  // A vehicle without a found time keeps the time of the load.
+  const std::string loadTime = record_convert::Trim(FoundTimeNow());
+  // About one vehicle per kilobyte of text: the hashes find their room at once.
+  if (matching.suppressDuplicates && matching.duplicateHashes)
+    matching.duplicateHashes->reserve(matching.duplicateHashes->size() + text.size() / 1024);
+  // Each agent id is looked up once per load.
+  std::unordered_map<std::string, suchparameter*> agents;
   std::string why;
   const bool parsed = EachVehicle(text, kVehiclesRootName, why, [&](const XmlElement& e) {
-    auto v = std::make_shared<CarContainer>();
+    auto v = std::make_shared<CarContainer>(loadTime);
     v->FoundType = CarContainerFoundLoaded;
     ReadFields(e, kStoredVehicleFields, index, *v, true);
-    suchparameter* agent = matching.findAgent ? matching.findAgent(v->AgentID.str()) : nullptr;
+    const std::string agentId = v->AgentID.str();
+    auto known = agents.find(agentId);
+    if (known == agents.end())
+      known = agents.emplace(agentId, matching.findAgent ? matching.findAgent(agentId) : nullptr).first;
+    suchparameter* agent = known->second;
     if (!agent) return;  // the agent is gone
     if (matching.suppressDuplicates && matching.duplicateHashes &&
         !matching.duplicateHashes->InsertIfAbsent(v->GetHash(matching.switches)))
       return;
-    if (agent->AddKnownId(v->MakeKnownKey(v->AgentID.str()), false)) return;  // the agent knows it
+    if (agent->AddKnownId(v->MakeKnownKey(agentId), false)) return;  // the agent knows it
     agent->CountLoaded();
     ++counts.loaded;
     switch (v->SuppressionType) {
@@ -618,8 +710,9 @@ bool CarContainerStorage::ExportHits(const CarContainerArray& vehicles, const st
 bool CarContainerStorage::ReadHitsText(std::string_view text, CarContainerArray& out, std::string* error) const {
   static const FieldIndex<kArchiveFields.size()> index(kArchiveFields);
   std::string why;
+  const std::string loadTime = record_convert::Trim(FoundTimeNow());  // every field is read, the time too
   const bool parsed = EachVehicle(text, kHitsRootName, why, [&](const XmlElement& e) {
-    auto v = std::make_shared<CarContainer>();
+    auto v = std::make_shared<CarContainer>(loadTime);
     ReadFields(e, kArchiveFields, index, *v, false);
     if (!v->Autoname.empty()) out.push_back(std::move(v));
   });

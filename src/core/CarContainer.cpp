@@ -90,7 +90,14 @@ void FillRandom(std::uint8_t* out, std::size_t n) {
 // The found time of a new record, without the format's trailing blank.
 std::string TrimmedFoundTimeNow() { return Trim(::FoundTimeNow()); }
 
-void TrimInPlace(ShortText& s) { s = Trim(s.str()); }
+// Most texts have no blank at either end: those are left as they are.
+bool EndsInBlank(std::string_view s) {
+  return !s.empty() && (cp1252::IsSpace(s.front()) || cp1252::IsSpace(s.back()));
+}
+
+void TrimInPlace(ShortText& s) {
+  if (EndsInBlank(s.view())) s = Trim(s.str());
+}
 
 int Sign(long long a, long long b) { return a < b ? -1 : (a > b ? 1 : 0); }
 int Sign(const std::string& a, const std::string& b) {
@@ -132,6 +139,8 @@ std::string Guid::ToString() const {
 // ---- Construction ------------------------------------------------------------
 
 CarContainer::CarContainer() : guid(Guid::Create()), Uhrzeit(TrimmedFoundTimeNow()) {}
+
+CarContainer::CarContainer(std::string_view foundTime) : guid(Guid::Create()), Uhrzeit(foundTime) {}
 
 CarContainer::CarContainer(const CarContainer& o)
     : guid(Guid::Create()),
@@ -267,11 +276,15 @@ std::string CarContainer::GetTitle() {
 
 std::string CarContainer::GetDuplicateKeyText(const DuplicateKeySwitches& s) {
   std::string key;
+  key.reserve(128);
   const auto add = [&key](ShortText& field) {
     TrimInPlace(field);
-    key += field;
+    key += field.view();
   };
-  if (s.IncludeMakeModell) key += Trim(GetDisplayName());
+  if (s.IncludeMakeModell) {
+    if (!Autoname.empty() && !EndsInBlank(Autoname.view())) key += Autoname.view();
+    else key += Trim(GetDisplayName());
+  }
   if (s.IncludeCategory) add(Aufbau);
   if (s.IncludePrice) add(Preis);
   if (s.IncludeFirstRegistration) add(EZ);

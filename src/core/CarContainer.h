@@ -23,6 +23,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/CompactText.h"
@@ -101,6 +102,9 @@ class CarContainer {
  public:
   // Every default, a new guid and the current local time as found time.
   CarContainer();
+  // The same with `foundTime` as found time: for readers that make many
+  // records at once and take the time once.
+  explicit CarContainer(std::string_view foundTime);
   // A copy with a new guid; equipment stays empty and statusText is the
   // source's current status text.
   CarContainer(const CarContainer& other);

@@ -1,5 +1,7 @@
 #include "core/TextHelpers.h"
 
+#include <array>
+
 #include <algorithm>
 
 #include "core/HitText.h"
@@ -153,34 +155,80 @@ int CompareTrimmedNoCase(std::string& a, std::string& b) {
 void TraceMessage(const std::string& /*text*/) {}
 
 bool IdMap::ToDigest(const std::string& key, Digest& out) {
+  // The value of each lower-case hexadecimal digit; 16 for any other byte.
+  static const auto kDigit = [] {
+    std::array<unsigned char, 256> t{};
+    t.fill(16);
+    for (int c = '0'; c <= '9'; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - '0');
+    for (int c = 'a'; c <= 'f'; ++c) t[static_cast<std::size_t>(c)] = static_cast<unsigned char>(c - 'a' + 10);
+    return t;
+  }();
   if (key.size() != 32) return false;
   std::uint64_t half[2] = {0, 0};
+  unsigned bad = 0;
   for (std::size_t i = 0; i < 32; ++i) {
-    const char c = key[i];
-    unsigned v;
-    if (c >= '0' && c <= '9') v = static_cast<unsigned>(c - '0');
-    else if (c >= 'a' && c <= 'f') v = static_cast<unsigned>(c - 'a' + 10);
-    else return false;
-    half[i / 16] = (half[i / 16] << 4) | v;
+    const unsigned v = kDigit[static_cast<unsigned char>(key[i])];
+    bad |= v & 16;
+    half[i / 16] = (half[i / 16] << 4) | (v & 15);
   }
+  if (bad) return false;
   out.high = half[0];
   out.low = half[1];
   return true;
 }
 
+std::size_t IdMap::SlotOf(const Digest& d) const {
+  // The bytes of an MD5 are evenly spread already.
+  const std::size_t mask = slots_.size() - 1;
+  std::size_t i = static_cast<std::size_t>(d.high ^ d.low) & mask;
+  while (!(slots_[i] == Digest{}) && !(slots_[i] == d)) i = (i + 1) & mask;
+  return i;
+}
+
+void IdMap::Rehash(std::size_t slots) {
+  std::vector<Digest> old = std::move(slots_);
+  slots_.assign(slots, Digest{});
+  for (const Digest& d : old)
+    if (!(d == Digest{})) slots_[SlotOf(d)] = d;
+}
+
+void IdMap::reserve(std::size_t count) {
+  std::size_t slots = slots_.empty() ? 16 : slots_.size();
+  while (count > slots / 8 * 7) slots *= 2;
+  if (slots != slots_.size()) Rehash(slots);
+}
+
 bool IdMap::InsertIfAbsent(const std::string& key) {
   Digest d;
-  if (ToDigest(key, d)) return digests_.insert(d).second;
-  return texts_.insert(key).second;
+  if (!ToDigest(key, d)) return texts_.insert(key).second;
+  if (d == Digest{}) {
+    const bool added = !hasZero_;
+    hasZero_ = true;
+    return added;
+  }
+  if (slots_.empty()) Rehash(16);
+  std::size_t i = SlotOf(d);
+  if (slots_[i] == d) return false;
+  if (digestCount_ + 1 > slots_.size() / 8 * 7) {
+    Rehash(slots_.size() * 2);
+    i = SlotOf(d);
+  }
+  slots_[i] = d;
+  ++digestCount_;
+  return true;
 }
 
 bool IdMap::Contains(const std::string& key) const {
   Digest d;
-  if (ToDigest(key, d)) return digests_.count(d) != 0;
-  return texts_.count(key) != 0;
+  if (!ToDigest(key, d)) return texts_.count(key) != 0;
+  if (d == Digest{}) return hasZero_;
+  return !slots_.empty() && slots_[SlotOf(d)] == d;
 }
 
 void IdMap::clear() {
-  digests_.clear();
+  slots_.clear();
+  slots_.shrink_to_fit();
+  digestCount_ = 0;
+  hasZero_ = false;
   texts_.clear();
 }

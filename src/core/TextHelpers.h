@@ -78,18 +78,20 @@ void TraceMessage(const std::string& text);
 
 // The set of ids, hashes and keys already seen. Most keys are duplicate
 // hashes (32 lower-case hexadecimal digits of an MD5); those are kept as their
-// 16 raw bytes in a hash set, every other key as its text. Comparison is
-// exact, as for texts: "D41D..." and "d41d..." are different keys.
+// 16 raw bytes in an open-addressing table (16 bytes a slot, no node per
+// key), every other key as its text. Comparison is exact, as for texts:
+// "D41D..." and "d41d..." are different keys.
 class IdMap {
  public:
   // Adds the key and returns true when it is new; false and no change when it
   // is already there.
   bool InsertIfAbsent(const std::string& key);
   bool Contains(const std::string& key) const;
-  std::size_t size() const { return digests_.size() + texts_.size(); }
+  std::size_t size() const { return digestCount_ + (hasZero_ ? 1 : 0) + texts_.size(); }
   bool empty() const { return size() == 0; }
   void clear();
-  void reserve(std::size_t count) { digests_.reserve(count); }
+  // Room for `count` hashes without growing.
+  void reserve(std::size_t count);
 
  private:
   struct Digest {
@@ -97,13 +99,17 @@ class IdMap {
     std::uint64_t low = 0;
     bool operator==(const Digest&) const = default;
   };
-  struct DigestHash {
-    // The bytes of an MD5 are evenly spread already.
-    std::size_t operator()(const Digest& d) const noexcept { return static_cast<std::size_t>(d.high ^ d.low); }
-  };
   // The raw bytes of a key of 32 lower-case hexadecimal digits.
   static bool ToDigest(const std::string& key, Digest& out);
+  // The slot that holds `d` or the free one where it belongs. The table
+  // is never full.
+  std::size_t SlotOf(const Digest& d) const;
+  void Rehash(std::size_t slots);
 
-  std::unordered_set<Digest, DigestHash> digests_;
+  // A power of two slots, at most 7/8 used; the all-zero digest marks a free
+  // slot (that digest itself is kept in hasZero_).
+  std::vector<Digest> slots_;
+  std::size_t digestCount_ = 0;
+  bool hasZero_ = false;
   std::unordered_set<std::string> texts_;
 };

@@ -840,6 +840,20 @@ XmlElement XmlElement::NextSibling(std::string_view name) const {
 
 std::string_view XmlElement::Attrib(std::string_view name) const { return AttribViewOf(node_, name); }
 
+std::string_view XmlElement::DataView(std::string& scratch) const {
+  if (!node_) return {};
+  xml_node_struct* only = nullptr;
+  for (xml_node c = N(node_).first_child(); Raw(c); c = c.next_sibling()) {
+    if (!IsText(c)) continue;
+    if (only) {  // more than one piece: joined
+      scratch = DataOf(node_);
+      return scratch;
+    }
+    only = Raw(c);
+  }
+  return only ? std::string_view(N(only).value()) : std::string_view();
+}
+
 // The library's own searches match names only; with our parse options only
 // elements (and no processing instructions) have names.
 XmlElement XmlElement::FirstChild(const char* name) const {

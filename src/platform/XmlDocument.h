@@ -51,6 +51,11 @@ class XmlElement {
   explicit operator bool() const { return node_ != nullptr; }
 
   std::string_view Name() const;
+  // The element's text (as Data) without a copy where it is one piece (the
+  // usual case); a text in several pieces (text and CDATA mixed) is joined
+  // in `scratch` and the view points there. Valid as long as the element and
+  // `scratch`.
+  std::string_view DataView(std::string& scratch) const;
   // The first child element named `name` (any element when empty); null when none.
   XmlElement FirstChild(std::string_view name = {}) const;
   // The next element among this one's siblings named `name` (any when empty);
