@@ -1,6 +1,7 @@
 #include "core/Codec.h"
 
 #include <emmintrin.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 #include <array>
@@ -767,108 +768,27 @@ std::string StripHtmlTags(std::string&& input) {
   return text;
 }
 
-namespace {
-
-// MD5 (RFC 1321) in the program itself: the duplicate hashes take one per
-// hit and per stored vehicle, and a short digest through the crypto
-// library's generic interface costs several times the digest.
-class Md5 {
- public:
-  void Update(const unsigned char* p, std::size_t n) {
-    length_ += n;
-    if (used_ > 0) {
-      const std::size_t take = std::min(n, sizeof block_ - used_);
-      std::memcpy(block_ + used_, p, take);
-      used_ += take;
-      p += take;
-      n -= take;
-      if (used_ < sizeof block_) return;
-      Compress(block_);
-      used_ = 0;
-    }
-    for (; n >= 64; p += 64, n -= 64) Compress(p);
-    std::memcpy(block_, p, n);
-    used_ = n;
-  }
-  void Final(unsigned char out[16]) {
-    const std::uint64_t bits = static_cast<std::uint64_t>(length_) * 8;
-    static const unsigned char kPad[64] = {0x80};
-    const std::size_t padding = used_ < 56 ? 56 - used_ : 120 - used_;
-    Update(kPad, padding);
-    unsigned char size[8];
-    for (int k = 0; k < 8; ++k) size[k] = static_cast<unsigned char>(bits >> (8 * k));
-    Update(size, 8);
-    for (int k = 0; k < 4; ++k)
-      for (int b = 0; b < 4; ++b) out[4 * k + b] = static_cast<unsigned char>(state_[k] >> (8 * b));
-  }
-
- private:
-  static std::uint32_t Rotate(std::uint32_t x, int n) { return (x << n) | (x >> (32 - n)); }
-  void Compress(const unsigned char* p) {
-    // The sines' table and the shifts of the four rounds.
-    static const std::uint32_t kSine[64] = {
-        0xd76aa478, 0xe8c7b756, 0x242070db, 0xc1bdceee, 0xf57c0faf, 0x4787c62a, 0xa8304613, 0xfd469501,
-        0x698098d8, 0x8b44f7af, 0xffff5bb1, 0x895cd7be, 0x6b901122, 0xfd987193, 0xa679438e, 0x49b40821,
-        0xf61e2562, 0xc040b340, 0x265e5a51, 0xe9b6c7aa, 0xd62f105d, 0x02441453, 0xd8a1e681, 0xe7d3fbc8,
-        0x21e1cde6, 0xc33707d6, 0xf4d50d87, 0x455a14ed, 0xa9e3e905, 0xfcefa3f8, 0x676f02d9, 0x8d2a4c8a,
-        0xfffa3942, 0x8771f681, 0x6d9d6122, 0xfde5380c, 0xa4beea44, 0x4bdecfa9, 0xf6bb4b60, 0xbebfbc70,
-        0x289b7ec6, 0xeaa127fa, 0xd4ef3085, 0x04881d05, 0xd9d4d039, 0xe6db99e5, 0x1fa27cf8, 0xc4ac5665,
-        0xf4292244, 0x432aff97, 0xab9423a7, 0xfc93a039, 0x655b59c3, 0x8f0ccc92, 0xffeff47d, 0x85845dd1,
-        0x6fa87e4f, 0xfe2ce6e0, 0xa3014314, 0x4e0811a1, 0xf7537e82, 0xbd3af235, 0x2ad7d2bb, 0xeb86d391,
-    };
-    static const int kShift[64] = {7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22, 7, 12, 17, 22,
-                                   5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20, 5, 9,  14, 20,
-                                   4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23, 4, 11, 16, 23,
-                                   6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21, 6, 10, 15, 21};
-    std::uint32_t m[16];
-    for (int k = 0; k < 16; ++k)
-      m[k] = static_cast<std::uint32_t>(p[4 * k]) | static_cast<std::uint32_t>(p[4 * k + 1]) << 8 |
-             static_cast<std::uint32_t>(p[4 * k + 2]) << 16 | static_cast<std::uint32_t>(p[4 * k + 3]) << 24;
-    std::uint32_t a = state_[0], b = state_[1], c = state_[2], d = state_[3];
-    for (int i = 0; i < 64; ++i) {
-      std::uint32_t f;
-      int g;
-      if (i < 16) {
-        f = (b & c) | (~b & d);
-        g = i;
-      } else if (i < 32) {
-        f = (d & b) | (~d & c);
-        g = (5 * i + 1) % 16;
-      } else if (i < 48) {
-        f = b ^ c ^ d;
-        g = (3 * i + 5) % 16;
-      } else {
-        f = c ^ (b | ~d);
-        g = (7 * i) % 16;
-      }
-      f += a + kSine[i] + m[g];
-      a = d;
-      d = c;
-      c = b;
-      b += Rotate(f, kShift[i]);
-    }
-    state_[0] += a;
-    state_[1] += b;
-    state_[2] += c;
-    state_[3] += d;
-  }
-
-  std::uint32_t state_[4] = {0x67452301, 0xefcdab89, 0x98badcfe, 0x10325476};
-  unsigned char block_[64] = {};
-  std::size_t used_ = 0;
-  std::size_t length_ = 0;
-};
-
-}  // namespace
-
 std::string Md5Hex(std::string_view bytes) {
-  Md5 md5;
-  md5.Update(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-  unsigned char digest[16];
-  md5.Final(digest);
+  // Fetched once: looking the digest up on every call costs more than the digest.
+  static EVP_MD* const md5 = EVP_MD_fetch(nullptr, "MD5", nullptr);
+  // One context per thread, used again: making and freeing one per digest
+  // costs about as much as a short digest.
+  struct Context {
+    EVP_MD_CTX* ctx = EVP_MD_CTX_new();
+    ~Context() { EVP_MD_CTX_free(ctx); }
+  };
+  thread_local Context context;
+  unsigned char digest[EVP_MAX_MD_SIZE];
+  unsigned int length = 0;
+  const EVP_MD* type = md5 ? md5 : EVP_md5();
+  if (!context.ctx || EVP_DigestInit_ex(context.ctx, type, nullptr) != 1 ||
+      EVP_DigestUpdate(context.ctx, bytes.data(), bytes.size()) != 1 ||
+      EVP_DigestFinal_ex(context.ctx, digest, &length) != 1) {
+    if (EVP_Digest(bytes.data(), bytes.size(), digest, &length, type, nullptr) != 1) return {};
+  }
   static const char kHex[] = "0123456789abcdef";
-  std::string out(32, '0');
-  for (int i = 0; i < 16; ++i) {
+  std::string out(length * 2, '0');
+  for (unsigned int i = 0; i < length; ++i) {
     out[2 * i] = kHex[digest[i] >> 4];
     out[2 * i + 1] = kHex[digest[i] & 0x0F];
   }

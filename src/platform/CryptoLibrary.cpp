@@ -95,6 +95,31 @@ int EVP_Digest(const void* data, size_t count, unsigned char* md, unsigned int* 
   return real ? real(data, count, md, size, type, impl) : 0;
 }
 
+EVP_MD_CTX* EVP_MD_CTX_new(void) {
+  TAMARO_LIBRARY_FUNCTION(Crypto, EVP_MD_CTX_new);
+  return real ? real() : nullptr;
+}
+
+void EVP_MD_CTX_free(EVP_MD_CTX* ctx) {
+  TAMARO_LIBRARY_FUNCTION(Crypto, EVP_MD_CTX_free);
+  if (real) real(ctx);
+}
+
+int EVP_DigestInit_ex(EVP_MD_CTX* ctx, const EVP_MD* type, ENGINE* impl) {
+  TAMARO_LIBRARY_FUNCTION(Crypto, EVP_DigestInit_ex);
+  return real ? real(ctx, type, impl) : 0;
+}
+
+int EVP_DigestUpdate(EVP_MD_CTX* ctx, const void* data, size_t count) {
+  TAMARO_LIBRARY_FUNCTION(Crypto, EVP_DigestUpdate);
+  return real ? real(ctx, data, count) : 0;
+}
+
+int EVP_DigestFinal_ex(EVP_MD_CTX* ctx, unsigned char* md, unsigned int* size) {
+  TAMARO_LIBRARY_FUNCTION(Crypto, EVP_DigestFinal_ex);
+  return real ? real(ctx, md, size) : 0;
+}
+
 const EVP_CIPHER* EVP_aes_256_gcm(void) {
   TAMARO_LIBRARY_FUNCTION(Crypto, EVP_aes_256_gcm);
   return real ? real() : nullptr;
