@@ -508,6 +508,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // unless others were installed before.
   void InstallTelephony();
 
+  // ---- Offer (exposé) and local detail page (TamaroDlgExpose.cpp) ----
+  // Start-up: the exposé generator becomes the vehicle actions' offer, and
+  // fresh Mobile hits open as local detail pages.
+  void InstallOffers();
+
   // ---- Hit mail, mail settings and exports (TamaroDlgMail.cpp) ----
   // Start-up: installs the mail queue, the automatic CSV export and the
   // exporter, attaches "E-Mail Versand konfigurieren..." and hands the
@@ -624,6 +629,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::shared_ptr<MailAndExports> mailAndExports_;
   struct TelephonyParts;
   std::shared_ptr<TelephonyParts> telephonyParts_;
+  struct OfferParts;
+  std::shared_ptr<OfferParts> offerParts_;
   AgentFileChooser exportFileChooser_;
   unsigned char hitSortSwitch_ = 0;
   unsigned char agentSortSwitch_ = 0;
