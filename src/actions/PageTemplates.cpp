@@ -4,7 +4,10 @@
 #include <QString>
 #include <QUrl>
 #include <filesystem>
+#include <map>
+#include <mutex>
 #include <system_error>
+#include <utility>
 
 #include "core/DataFolders.h"
 #include "core/RecordConvert.h"
@@ -15,7 +18,31 @@
 // Q_INIT_RESOURCE must be called from the global namespace.
 static void InitPageTemplateResources() { Q_INIT_RESOURCE(expose_pages); }
 
+namespace {
+
+std::mutex g_overrideLock;
+std::map<int, std::string>& Overrides() {
+  static std::map<int, std::string> overrides;
+  return overrides;
+}
+
+}  // namespace
+
+ScopedPageTemplate::ScopedPageTemplate(int id, std::string text) : id_(id) {
+  std::lock_guard<std::mutex> lock(g_overrideLock);
+  Overrides()[id] = std::move(text);
+}
+
+ScopedPageTemplate::~ScopedPageTemplate() {
+  std::lock_guard<std::mutex> lock(g_overrideLock);
+  Overrides().erase(id_);
+}
+
 std::string LoadPageTemplate(int id) {
+  {
+    std::lock_guard<std::mutex> lock(g_overrideLock);
+    if (auto it = Overrides().find(id); it != Overrides().end()) return it->second;
+  }
   static const bool registered = (InitPageTemplateResources(), true);
   (void)registered;
   QFile file(QStringLiteral(":/XMLFILES/") + QString::number(id));

@@ -13,6 +13,19 @@ inline constexpr int kDetailTemplateId = 350;
 // The text of a template; empty when there is none with this id.
 std::string LoadPageTemplate(int id);
 
+// Puts another text in place of a built-in template while it lives (tests:
+// an empty text stands for a missing template). One at a time per id.
+class ScopedPageTemplate {
+ public:
+  ScopedPageTemplate(int id, std::string text);
+  ~ScopedPageTemplate();
+  ScopedPageTemplate(const ScopedPageTemplate&) = delete;
+  ScopedPageTemplate& operator=(const ScopedPageTemplate&) = delete;
+
+ private:
+  int id_;
+};
+
 // The dealer's message when a template is missing.
 inline constexpr const char* kTemplateMissingMessage = "Ein Fehler ist aufgetreten.\n Webseitenvorlage nicht gefunden";
 
