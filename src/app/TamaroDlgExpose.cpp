@@ -13,6 +13,7 @@
 #include "core/Product.h"
 #include "core/UserMessage.h"
 #include "dialogs/actions/dlg_expose.h"
+#include "ui/ODMessageBox.h"
 
 struct TamaroDlg::OfferParts {
   explicit OfferParts(ExposeGenerator::Hooks hooks) : generator(std::move(hooks)) {}
