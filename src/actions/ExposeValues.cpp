@@ -33,34 +33,40 @@ std::string ExposeValues::FormatName(const std::string& name) {
   return Trim(DecodeHtmlEntities(StripHtmlTags(name), true));
 }
 
+namespace {
+
+// The texts that a hit and a detail record both give, in the record's words.
+struct SharedTexts {
+  std::string price, mileage, power, name, gearbox, fuel, colour, category, picture, registration;
+};
+
+void FillShared(ExposeValues& v, const SharedTexts& t) {
+  if (std::string p = ExposeValues::FormatNumber(t.price, "€", true); !p.empty()) v.Preis = std::move(p);
+  if (std::string m = ExposeValues::FormatNumber(t.mileage, "km", true); !m.empty()) v.Kilometerstand = std::move(m);
+  if (std::string k = ExposeValues::FormatNumber(t.power, "kW", true); !k.empty()) v.Leistung = std::move(k);
+  v.Fahrzeugname = ExposeValues::FormatName(t.name);
+  v.Gear = Trim(t.gearbox);
+  v.Kraftstoffart = Trim(t.fuel);
+  v.ExteriorColor = Trim(t.colour);
+  v.Kategorie = Trim(t.category);
+  v.Bild = Trim(t.picture);
+  v.Erstzulassung = Trim(t.registration);
+}
+
+}  // namespace
+
 void ExposeValues::FillFromCarContainer(const CarContainer& hit) {
   Car = &hit;
-  if (std::string p = FormatNumber(hit.Preis, "€", true); !p.empty()) Preis = std::move(p);
-  if (std::string m = FormatNumber(hit.KM, "km", true); !m.empty()) Kilometerstand = std::move(m);
-  if (std::string k = FormatNumber(hit.KW, "kW", true); !k.empty()) Leistung = std::move(k);
-  Fahrzeugname = FormatName(hit.GetDisplayName());
-  Gear = Trim(hit.Getriebeart);
-  Kraftstoffart = Trim(hit.Kraftstoff);
-  ExteriorColor = Trim(hit.Farbe);
-  Kategorie = Trim(hit.Aufbau);
-  Bild = Trim(hit.Bild);
-  Erstzulassung = Trim(hit.EZ);
+  FillShared(*this, {hit.Preis, hit.KM, hit.KW, hit.GetDisplayName(), hit.Getriebeart, hit.Kraftstoff, hit.Farbe,
+                     hit.Aufbau, hit.Bild, hit.EZ});
   Text = Trim(hit.Features);
   Boerse = hit.Boerse;
   URLID = hit.URLID;
 }
 
 void ExposeValues::FillFromExposeData(ExposeData data) {
-  if (std::string p = FormatNumber(data.Price, "€", true); !p.empty()) Preis = std::move(p);
-  if (std::string m = FormatNumber(data.Mileage, "km", true); !m.empty()) Kilometerstand = std::move(m);
-  if (std::string k = FormatNumber(data.Power, "kW", true); !k.empty()) Leistung = std::move(k);
-  Fahrzeugname = FormatName(data.Title);
-  Gear = Trim(data.Gearbox);
-  Kraftstoffart = Trim(data.Fuel);
-  ExteriorColor = Trim(data.Colour);
-  Kategorie = Trim(data.Category);
-  Bild = Trim(data.Pictures);
-  Erstzulassung = Trim(data.FirstRegistration);
+  FillShared(*this, {data.Price, data.Mileage, data.Power, data.Title, data.Gearbox, data.Fuel, data.Colour,
+                     data.Category, data.Pictures, data.FirstRegistration});
   if (!Trim(data.Features).empty()) Text += Trim(Cleaned(data.Features)) + "\n\n";
   if (!Trim(data.Description).empty()) {
     std::string description = std::move(data.Description);

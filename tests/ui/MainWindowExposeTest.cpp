@@ -116,13 +116,16 @@ TEST_F(MainWindowExpose, OpeningAFreshMobileHitWritesAndOpensTheLocalDetailPage)
             std::string::npos);
   EXPECT_NE(text.find("Golf Variant"), std::string::npos);
   EXPECT_EQ(opened, (std::vector<Argv>{{"xdg-open", "file://" + page.string()}}));
+}
 
-  // A minute later the same hit opens at the marketplace.
+TEST_F(MainWindowExpose, AMobileHitFoundAMinuteAgoOpensAtTheMarketplace) {
   clock.SetLocal(2026, 12, 17, 10, 1, 0);
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  ShowAndSelect(dlg, Hit("Mobile (PKW)", "4711"));
   dlg.OnCommand(ID_HITLIST_OPENVEHICLE);
-  const auto later = Opened();
-  ASSERT_EQ(later.size(), 2u);
-  EXPECT_EQ(later[1], (Argv{"xdg-open", "https://suchen.mobile.example/fahrzeuge/details.html?id=4711"}));
+  EXPECT_EQ(Opened(), (std::vector<Argv>{{"xdg-open", "https://suchen.mobile.example/fahrzeuge/details.html?id=4711"}}));
+  EXPECT_FALSE(fs::exists(fs::path(GetHtmlFolder()) / "4711.html"));
 }
 
 TEST_F(MainWindowExpose, TheLocalPageGoesWithTheWindow) {
