@@ -10,6 +10,7 @@
 #include "core/Codec.h"
 #include "core/Convert.h"
 #include "core/DesktopLog.h"
+#include "core/Product.h"
 #include "core/RecordConvert.h"
 #include "core/TextHelpers.h"
 #include "core/TextTool.h"
@@ -173,7 +174,7 @@ void ShowLocalDetailPage(const CarContainer* car) {
   if (!car) return;
   const std::string pageTemplate = LoadDetailTemplate();
   if (pageTemplate.empty()) {
-    ShowUserMessage(kTemplateMissingMessage, "", 0);
+    ShowUserMessage(kTemplateMissingMessage, GetProductName(), 0);
     return;
   }
   const std::string page = BuildLocalDetailPage(pageTemplate, *car, CurrentDetailPageOptions());
