@@ -9,6 +9,8 @@ PACKAGES=(
   qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-qpa-plugins
   libpugixml-dev rapidjson-dev libcurl4-openssl-dev libssl-dev zlib1g-dev libpsl-dev publicsuffix
   libgtest-dev libgmock-dev libbenchmark-dev
+  # pdftotext: the contract print test reads the PDF it wrote.
+  poppler-utils
   fonts-liberation xdg-utils
   # Test peers (real servers the "peers" tests start on 127.0.0.1) and the fuzzer.
   nginx-light squid vsftpd openssl afl++

@@ -23,7 +23,13 @@ void SellerCallingController::DialAndReport(const std::string& number) {
   if (!result.placed && !result.error.empty() && hooks_.showMessage) hooks_.showMessage(result.error, 0);
 }
 
-void SellerCallingController::CallSeller(const CarContainer& hit) {
+void SellerCallingController::CallSeller(const CarContainer& hit) { Call(hit, {}); }
+
+void SellerCallingController::CallSellerOf(const std::shared_ptr<CarContainer>& hit) {
+  if (hit) Call(*hit, hit);
+}
+
+void SellerCallingController::Call(const CarContainer& hit, std::weak_ptr<CarContainer> record) {
   const std::string market = hit.Boerse;
   const std::string phone1 = record_convert::Trim(hit.Telefon);
   const std::string phone2 = record_convert::Trim(hit.phone2);
@@ -41,7 +47,11 @@ void SellerCallingController::CallSeller(const CarContainer& hit) {
   // The worker reads its own copy; the record stays with its lists.
   auto copy = std::make_shared<CarContainer>(hit);
   std::function<std::string()> work = [this, copy] { return TryReloadPhonenumber(*copy); };
-  std::function<void(const std::string&)> done = [this](const std::string& number) {
+  std::function<void(const std::string&)> done = [this, copy, record = std::move(record)](const std::string& number) {
+    // The worker is done with its copy: the page address it used goes to
+    // the hit the dealer sees.
+    if (const std::shared_ptr<CarContainer> real = record.lock())
+      if (!copy->detailurl.empty()) real->detailurl = copy->detailurl;
     const std::string n = record_convert::Trim(number);
     if (!n.empty()) DialAndReport(n);
     else if (hooks_.showMessage) hooks_.showMessage(kNoNumberMessage, kNoNumberExtraHeight);

@@ -8,10 +8,13 @@
 // second one, dials it with PhoneDialer, and re-reads a missing number of an
 // AutoScout24 or Mobile hit from the listing.
 //
-// Thread: the UI thread. The re-reading runs through CallingHooks::reload,
-// which the main window runs on a worker and whose answer it hands back on
-// the UI thread; tests run it at once. The controller keeps no state of its
-// own; the hooks and the reloader are given and outlive it.
+// Thread: the UI thread. The re-reading runs through CallingHooks::runReload,
+// which the main window runs on its PhoneReloadWorker and whose answer it
+// hands back on the UI thread; tests run it at once. The worker reads its own
+// copy of the hit; what it learnt besides the number (an AutoScout24 hit's
+// refreshed page address) reaches the caller's shared record on the UI thread
+// while that record lives. The controller keeps no state of its own; the
+// hooks and the reloader are given and outlive it.
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +29,11 @@ class CallingController {
  public:
   virtual ~CallingController() = default;
   virtual void CallSeller(const CarContainer& hit) = 0;
+  // The same for a hit the caller holds shared: a re-read may update the
+  // record itself. By default the record is called as it stands.
+  virtual void CallSellerOf(const std::shared_ptr<CarContainer>& hit) {
+    if (hit) CallSeller(*hit);
+  }
 };
 
 // Reads a hit's missing number afresh (actions/PhoneNumberReloader.h); may
@@ -57,6 +65,7 @@ class SellerCallingController final : public CallingController {
                           SkypeCaller* skype = nullptr);
 
   void CallSeller(const CarContainer& hit) override;
+  void CallSellerOf(const std::shared_ptr<CarContainer>& hit) override;
   // The number re-read for the hit (on the calling thread).
   std::string TryReloadPhonenumber(CarContainer& vehicle);
   // Dials one number and tells the dealer when the call could not be started.
@@ -70,6 +79,10 @@ class SellerCallingController final : public CallingController {
   void SetHooks(CallingHooks hooks) { hooks_ = std::move(hooks); }
 
  private:
+  // `record`: the caller's shared hit (may be empty), which gets the re-read
+  // page address back.
+  void Call(const CarContainer& hit, std::weak_ptr<CarContainer> record);
+
   const ApplicationConfig& config_;
   PhoneNumberSource* reloader_;
   CallingHooks hooks_;

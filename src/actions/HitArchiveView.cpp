@@ -75,6 +75,12 @@ std::string CellText(const CarContainer& v, int column) {
   }
 }
 
+vehicle_list::RowLook RowCells(const CarContainer& v) {
+  vehicle_list::RowLook row(kColumnCount);
+  for (int c = 0; c < kColumnCount; ++c) row[static_cast<std::size_t>(c)].text = CellText(v, c);
+  return row;
+}
+
 int CompareCells(const std::string& a, const std::string& b, int column) {
   switch (column) {
     case 0: return -Sign(a.compare(b));
@@ -101,6 +107,13 @@ int CompareForSort(const CarContainer& a, const CarContainer& b, int parameter) 
   const int column = reverse ? parameter - kColumnCount : parameter;
   const int natural = CompareCells(CellText(a, column), CellText(b, column), column);
   return reverse ? -natural : natural;
+}
+
+std::vector<std::size_t> SortOrder(const CarContainerArray& rows, int column, bool on) {
+  const int parameter = SortParameter(column, on);
+  return vehicle_list::StableOrder(rows.size(), [&](std::size_t a, std::size_t b) {
+    return CompareForSort(*rows[a], *rows[b], parameter) < 0;
+  });
 }
 
 bool RemoveFromArchive(CarContainerArray& archive, const CarContainer& vehicle) {

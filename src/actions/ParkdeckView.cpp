@@ -108,6 +108,12 @@ COLORREF CellTextColour(const ParkdeckCarContainer& e, int column) {
   return e.fontColor;
 }
 
+vehicle_list::RowLook RowCells(const ParkdeckCarContainer& e) {
+  vehicle_list::RowLook row(kColumnCount);
+  for (int c = 0; c < kColumnCount; ++c) row[static_cast<std::size_t>(c)] = {CellText(e, c), CellTextColour(e, c), e.backColor};
+  return row;
+}
+
 std::string CounterText(int count, int mobile, int autoscout) {
   std::string text;
   if (count == 1) text = "Parkplatz (1 Fahrzeug)";

@@ -1,7 +1,8 @@
 #pragma once
 // ParkdeckView: what the Parkdeck window shows, without widgets - its 22
 // columns (title, alignment, width setting), each row's cell texts and text
-// colours, the counter line, and the order of a header click.
+// colours, the counter line, and the order of a header click. The pieces
+// both vehicle list windows share are in actions/VehicleListModel.h.
 //
 // The window (dialogs/actions/dlg_parkplatz) builds its rows from these; the
 // tests and the sort benchmark use them directly. Stateless functions and
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "actions/ParkdeckCarContainer.h"
+#include "actions/VehicleListModel.h"
 #include "config/ViewConfig.h"
 
 namespace parkdeck_view {
@@ -52,6 +54,10 @@ std::string CellText(const ParkdeckCarContainer& e, int column);
 // Its text colour.
 COLORREF CellTextColour(const ParkdeckCarContainer& e, int column);
 COLORREF StatusColour(const std::string& status);
+// A row's cells: the texts in their text colours on the entry's background.
+vehicle_list::RowLook RowCells(const ParkdeckCarContainer& e);
+// An opened row keeps these text colours (a price, power or mileage change).
+inline bool KeepsItsColour(COLORREF colour) { return colour == kRoseColour || colour == kFellColour; }
 // current above old: red, below: green; either not a number (0): `font`.
 COLORREF ChangeColour(const std::string& current, const std::string& old, COLORREF font);
 

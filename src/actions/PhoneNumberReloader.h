@@ -26,6 +26,9 @@ class PhoneNumberReloader final : public PhoneNumberSource {
   PhoneNumberReloader(DetailUrlFunction detailUrl, MobilePhoneFunction mobilePhone);
 
   std::string TryReloadPhonenumber(CarContainer& vehicle) override;
+  // The flag that ends a page fetch under way (the worker's stop at the
+  // program's end); not owned. The Mobile function gets its own.
+  void SetStopFlag(const std::atomic<bool>* stop) { reader_.SetStopFlag(stop); }
 
   // True for an http or https address whose host is the AutoScout24 site or
   // lies under its domain.

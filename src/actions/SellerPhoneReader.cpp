@@ -105,12 +105,14 @@ std::string TelLink(std::string_view page, std::string_view marker) {
 
 }  // namespace
 
-bool SellerPhoneReader::FetchPage(const std::string& url, unsigned receiveTimeoutMs, bool reload, std::string& page) {
+bool SellerPhoneReader::FetchPage(const std::string& url, unsigned receiveTimeoutMs, bool reload, std::string& page,
+                                  const std::atomic<bool>* stop) {
   page.clear();
   if (!cp1252::StartsWithNoCase(url, "http://") && !cp1252::StartsWithNoCase(url, "https://")) return false;
   CWebGrab grab;
   if (receiveTimeoutMs) grab.SetTimeout(receiveTimeoutMs);
   if (reload) grab.SetReload(true);
+  grab.SetCancelFlag(stop);
   const ProxySettings proxy = theConfig.GetProxy();
   if (proxy.useProxy) grab.SetProxy(proxy);
   if (!grab.GetFile(url, page, kUserAgent)) return false;
@@ -133,7 +135,7 @@ std::string SellerPhoneReader::ParseAutoscoutClassifiedPage(std::string_view pag
 
 std::string SellerPhoneReader::ReadAutoscoutOfferPage(const std::string& url) const {
   std::string page;
-  if (!FetchPage(url, 0, false, page)) return {};
+  if (!FetchPage(url, 0, false, page, stop_)) return {};
   const std::string number = ParseAutoscoutOfferPage(page);
   TheLogger().Log(number);
   return number;
@@ -141,7 +143,7 @@ std::string SellerPhoneReader::ReadAutoscoutOfferPage(const std::string& url) co
 
 std::string SellerPhoneReader::ReadAutoscoutClassifiedPage(const std::string& url) const {
   std::string page;
-  if (!FetchPage(url, 0, false, page)) return {};
+  if (!FetchPage(url, 0, false, page, stop_)) return {};
   return ParseAutoscoutClassifiedPage(page);
 }
 
@@ -153,7 +155,7 @@ const char* SellerPhoneReader::MarkerReaderName(int reader) {
 std::string SellerPhoneReader::ReadWithMarkerReader(int reader, const std::string& url) const {
   if (reader < 0 || reader >= kMarkerReaderCount) return {};
   std::string page;
-  if (!FetchPage(url, kMarkerReaderTimeoutMs, kMarkerReaders[static_cast<std::size_t>(reader)].reload, page)) return {};
+  if (!FetchPage(url, kMarkerReaderTimeoutMs, kMarkerReaders[static_cast<std::size_t>(reader)].reload, page, stop_)) return {};
   return ParseWithMarkerReader(reader, page);
 }
 

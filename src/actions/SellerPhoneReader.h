@@ -7,8 +7,9 @@
 // Each Read... fetches one page with its own CWebGrab (the dealer's proxy when
 // "Proxy Server verwenden" is on, the browser's User-Agent) and hands the
 // text to the matching Parse..., which touches nothing outside. Any thread;
-// no state. Pages are outside input: a page without the marker gives an
-// empty number, never more than the page holds.
+// no state but the stop flag it is given. Pages are outside input: a page
+// without the marker gives an empty number, never more than the page holds.
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,14 @@ class SellerPhoneReader {
   // out, joined by " oder ".
   static std::string JoinPhoneNumbers(const std::string& first, const std::string& second, const std::string& third);
 
-  // The page's text; false when the fetch failed (CWebGrab logs why).
-  static bool FetchPage(const std::string& url, unsigned receiveTimeoutMs, bool reload, std::string& page);
+  // A flag that ends a page fetch under way once set (the program's end);
+  // not owned, null for none.
+  void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
+
+  // The page's text; false when the fetch failed or was stopped (CWebGrab logs why).
+  static bool FetchPage(const std::string& url, unsigned receiveTimeoutMs, bool reload, std::string& page,
+                        const std::atomic<bool>* stop = nullptr);
+
+ private:
+  const std::atomic<bool>* stop_ = nullptr;
 };

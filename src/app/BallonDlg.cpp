@@ -267,7 +267,7 @@ void BallonManager::RemoveBalloon() {
 
 void BallonManager::OnBalloonClicked(const CarContainerPtr& hit) {
   if (!hit) return;
-  if (settings_.directdial && caller_) caller_->CallSeller(*hit);
+  if (settings_.directdial && caller_) caller_->CallSellerOf(hit);
   hit->detailurl = URLCreator().GetDetailUrl(hit.get());
   if (open_) open_(hit);
 }

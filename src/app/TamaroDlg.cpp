@@ -341,6 +341,8 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 }
 
 TamaroDlg::~TamaroDlg() {
+  // No re-read number comes back to a window that is going.
+  StopTelephony();
   // No search thread may hand a hit to a window that is going.
   ReleaseHitHandOvers();
   searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
@@ -644,6 +646,7 @@ void TamaroDlg::OnInitDialog() {
   theConfig.BackupInBackground();
   InstallMailAndExports();
   InstallTelephony();
+  InstallPricingAndContract();
   InstallOffers();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
@@ -1019,6 +1022,7 @@ void TamaroDlg::LogOutAndTerminate() {
   if (terminating_) return;
   terminating_ = true;
   TerminateFlag().store(true);
+  StopTelephony();
   if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Stop();
   KillAllTimers();
   // Workers waiting to hand a hit over are let go before the threads are joined.

@@ -50,6 +50,8 @@ class ParkdeckOfferReader;
 class dlg_archivliste;
 class dlg_parkplatz;
 class VehicleActions;
+class ContractConfig;
+class QTextDocument;
 struct VehicleActionNeighbours;
 class BallonManager;
 class CallingController;
@@ -507,6 +509,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Start-up: installs the calling controller and the telephony service
   // unless others were installed before.
   void InstallTelephony();
+  // Stops the re-reading of phone numbers and joins its worker (the end and the destructor).
+  void StopTelephony();
 
   // ---- Offer (exposé) and local detail page (TamaroDlgExpose.cpp) ----
   // Start-up: the exposé generator becomes the vehicle actions' offer, and
@@ -528,6 +532,19 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void SetExportFileChooser(AgentFileChooser chooser) { exportFileChooser_ = std::move(chooser); }
   // End sequence: waits, within a bound, for the queued mails and CSV lines.
   void FinishMailAndExports();
+
+  // ---- Pricing, sales contract and company data (TamaroDlgContract.cpp) ----
+  // Start-up: installs the pricing dialog and the contract as neighbours of
+  // the vehicle actions, the company data record as services_.contractData
+  // (unless one was set) and "Kaufvertragsdaten...".
+  void InstallPricingAndContract();
+  // Command 40226: the company data dialog, modally.
+  void OnContractConfig();
+  // The company data record (null before start-up installed it).
+  ContractConfig* CompanyData() const;
+  // Where a filled contract goes instead of the print preview (tests).
+  using ContractPreview = std::function<void(QTextDocument& document)>;
+  void SetContractPreview(ContractPreview preview);
 
  private:
   class HitHost;
@@ -629,6 +646,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::shared_ptr<MailAndExports> mailAndExports_;
   struct TelephonyParts;
   std::shared_ptr<TelephonyParts> telephonyParts_;
+  struct ContractParts;
+  std::shared_ptr<ContractParts> contractParts_;
   struct OfferParts;
   std::shared_ptr<OfferParts> offerParts_;
   AgentFileChooser exportFileChooser_;

@@ -2,16 +2,17 @@
 // commands, balloons, rows and the Parkdeck window call, and the telephony
 // service of the start-up (softphone, Skype). The work is done in actions/;
 // this file gives it the window's dialogs, message box, wait cursor and the
-// worker that re-reads a missing number.
+// worker that re-reads a missing number, which the window stops at its end
+// and at its destruction.
 #include <QApplication>
 #include <QCursor>
 #include <QTimer>
 #include <memory>
-#include <thread>
 #include <utility>
 
 #include "actions/CallingController.h"
 #include "actions/PhoneNumberReloader.h"
+#include "actions/PhoneReloadWorker.h"
 #include "actions/PhonerStarter.h"
 #include "actions/SkypeApi.h"
 #include "app/MainWindowServices.h"
@@ -47,14 +48,27 @@ struct TamaroDlg::TelephonyParts {
                 // A retry later, never a wait on the UI thread; dropped with the window.
                 QTimer::singleShot(static_cast<int>(delayMs), window, std::move(task));
               }),
-        reloader([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); }, ReadMobileSellerPhone),
+        reloader([](const CarContainer& v) { return URLCreator().GetDetailUrl(&v); },
+                 // Runs on the worker only, which the parts stop before they go.
+                 [this](const std::string& adId) { return ReadMobileSellerPhone(adId, worker.StopFlag()); }),
         controller(theConfig, &reloader, {}, &skype),
-        telephony(skype) {}
+        telephony(skype),
+        worker([](std::function<void()> fn) { RunOnUiThread(std::move(fn), false); }) {
+    reloader.SetStopFlag(worker.StopFlag());
+  }
+  ~TelephonyParts() { StopReloading(); }
+  // Ends the re-reading of numbers (their requests end at the stop flag) and
+  // takes back the wait cursor of every number that will not come back.
+  void StopReloading() {
+    for (int dropped = worker.Stop(); dropped > 0; --dropped) QApplication::restoreOverrideCursor();
+  }
   DesktopSkypeTransport skypeTransport;
   CSkypeApi skype;
   PhoneNumberReloader reloader;
   SellerCallingController controller;
   ProgramTelephony telephony;
+  // Last, so it is stopped and joined before the parts its work uses go.
+  PhoneReloadWorker worker;
 };
 
 void TamaroDlg::InstallTelephony() {
@@ -70,25 +84,22 @@ void TamaroDlg::InstallTelephony() {
     dlg.DoModal();
   };
   telephonyParts_ = std::make_shared<TelephonyParts>(this);
-  std::weak_ptr<TelephonyParts> weak = telephonyParts_;
-  // Pages may take up to half a minute: a worker reads them under the wait
-  // cursor, the number comes back on the UI thread.
-  hooks.runReload = [weak](std::function<std::string()> work, std::function<void(const std::string&)> done) {
-    std::shared_ptr<TelephonyParts> keep = weak.lock();
-    if (!keep) return;
+  // Pages may take up to half a minute: the parts' worker reads them under
+  // the wait cursor, the number comes back on the UI thread.
+  PhoneReloadWorker& worker = telephonyParts_->worker;
+  hooks.runReload = [&worker](std::function<std::string()> work, std::function<void(const std::string&)> done) {
     QApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
-    std::thread([keep, weak, work = std::move(work), done = std::move(done)]() mutable {
-      const std::string number = work();
-      keep.reset();
-      RunOnUiThread(
-          [weak, done = std::move(done), number] {
-            QApplication::restoreOverrideCursor();
-            if (weak.lock()) done(number);
-          },
-          false);
-    }).detach();
+    const bool started = worker.Run(std::move(work), [done = std::move(done)](const std::string& number) {
+      QApplication::restoreOverrideCursor();
+      done(number);
+    });
+    if (!started) QApplication::restoreOverrideCursor();
   };
   telephonyParts_->controller.SetHooks(std::move(hooks));
   if (!services_.telephony) services_.telephony = &telephonyParts_->telephony;
   if (!caller_) SetCallingController(&telephonyParts_->controller);
+}
+
+void TamaroDlg::StopTelephony() {
+  if (telephonyParts_) telephonyParts_->StopReloading();
 }

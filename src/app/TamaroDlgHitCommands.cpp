@@ -124,7 +124,7 @@ void TamaroDlg::OpenSelectedHit() {
 void TamaroDlg::CallSeller() {
   const std::vector<int> rows = SelectedHitRows();
   if (rows.empty() || !caller_) return;
-  if (const CarContainerPtr hit = hitModel_->Hit(rows.front())) caller_->CallSeller(*hit);
+  if (const CarContainerPtr hit = hitModel_->Hit(rows.front())) caller_->CallSellerOf(hit);
 }
 
 void TamaroDlg::MarkGridVehicleOpened(const CarContainer& vehicle) {
@@ -239,7 +239,7 @@ void TamaroDlg::OnZRListCallSeller() {
   const CarContainerPtr vehicle = resultModel_->GetSelectedVehicle();
   if (!vehicle) return;
   OpenVehicleInBrowser(vehicle);
-  if (caller_) caller_->CallSeller(*vehicle);
+  if (caller_) caller_->CallSellerOf(vehicle);
 }
 
 void TamaroDlg::OnHitListDblClk() {
@@ -259,7 +259,7 @@ void TamaroDlg::OnZRListDblClk() {
   vehicle->seen = 1;
   resultModel_->SetVehicleColor(vehicle.get(), CZRListModel::kOpenedColour);
   OpenVehicleInBrowser(vehicle);
-  if (theConfig.directdial && caller_) caller_->CallSeller(*vehicle);
+  if (theConfig.directdial && caller_) caller_->CallSellerOf(vehicle);
   theHitContainer.MarkSeen(vehicle.get(), kOpenedText);
 }
 

@@ -71,7 +71,7 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
     const CarContainerPtr record = dlg_.resultModel_->GetVehicle(dlg_.resultModel_->RowOf(vehicle.guid));
     if (!record) return;
     dlg_.OpenVehicleInBrowser(record);
-    if (dlg_.caller_) dlg_.caller_->CallSeller(*record);
+    if (dlg_.caller_) dlg_.caller_->CallSellerOf(record);
   }
   void ShowAuctionsDialog(const CarContainer& vehicle) override { dlg_.ShowAuctionsDialog(&vehicle); }
   void DeleteHits() override { dlg_.DeleteHits(); }

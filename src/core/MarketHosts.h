@@ -52,12 +52,18 @@ struct MarketHosts {
   // (a whole address) that a multi-line row's market analysis link opens.
   std::string routeMaps = "maps.google.de";
   std::string pricingPage = "https://www.kolibra-software.de/tamaro/einpreisung/";
+  // The maker's pricing service: its HTTPS origin (scheme and host); the
+  // request goes to this + kPricingServicePath.
+  std::string pricingService = "https://pricing.kolibra-tamaro.de";
   // Older sources whose hits may still be stored.
   std::string webMobil24 = "www.webmobil24.com";
   std::string motoboerse = "www.motoboerse.de";
   std::string euCar = "www.eu-car.de";
   std::string lkwMobile = "www.lkw-mobile.de";
 };
+
+// The path of the pricing service's price proposal on its host.
+inline constexpr const char* kPricingServicePath = "/kolibrapricingapi/route.php";
 
 // A copy of the hosts in use.
 MarketHosts GetMarketHosts();

@@ -253,6 +253,7 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
   req.totalTimeoutMs = m_nTotalTimeout;
   req.maxBodyBytes = m_nMaxBody;
   req.cookies = &m_cookies;
+  req.cancel = m_pCancel;
   if (kind == Kind::ZRService && !m_strSessionCookie.empty()) m_cookies.Set(url, "ASP.NET_SessionId", m_strSessionCookie);
 
   m_pSession->OnStatusCallback(1, INTERNET_STATUS_SENDING_REQUEST, nullptr, 0);

@@ -35,6 +35,7 @@
 #include "core/ProxySettings.h"
 #include "platform/HttpTransport.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -134,6 +135,9 @@ class CWebGrab {
   void SetReload(bool reload) { m_bReload = reload; }
   // Keep the body exactly as sent, whatever the host (pictures).
   void SetBinary(bool binary) { m_bBinary = binary; }
+  // A flag that ends a fetch under way early once set (not owned; null: none).
+  // The fetch then fails as cancelled.
+  void SetCancelFlag(const std::atomic<bool>* cancel) { m_pCancel = cancel; }
   // Takes host, port and the two flags; the account only when a proxy user is
   // set. Requests follow WebRequestProxy (core/WebSupport.h): the named proxy
   // when the proxy is on, no proxy at all when it is off, and the account only
@@ -210,6 +214,7 @@ class CWebGrab {
   unsigned m_nTimeout = 0;
   bool m_bReload = false;
   bool m_bBinary = false;
+  const std::atomic<bool>* m_pCancel = nullptr;
   bool m_bUseProxy = false;
   bool m_bAutoProxy = false;
   std::string m_strProxyPort;

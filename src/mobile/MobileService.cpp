@@ -267,6 +267,7 @@ std::string MobileService::RequestSoap(Service service, const BridgeEndpoint& en
   req.totalTimeoutMs = limits.totalTimeoutMs;
   req.maxBodyBytes = limits.maxBodyBytes;
   req.followRedirects = false;
+  req.cancel = stop_;
 
   HttpResult res = HttpSend(req);
 

@@ -73,8 +73,8 @@ class MobileService {
   // now; an object made before the routing arrived keeps empty hosts.
   MobileService();
 
-  // The stop flag that ends a fault's wait early (the program's terminate
-  // flag); none by default. Not owned.
+  // The stop flag that ends a fault's wait and a request under way early
+  // (the program's terminate flag); none by default. Not owned.
   void SetStopFlag(const std::atomic<bool>* stop) { stop_ = stop; }
   // Kept for callers that pass them; the requests take the proxy account from
   // the settings.

@@ -18,9 +18,11 @@ class FakeReloader : public PhoneNumberSource {
  public:
   std::string TryReloadPhonenumber(CarContainer& vehicle) override {
     asked.push_back(vehicle.Boerse);
+    if (!pageUrl.empty()) vehicle.detailurl = pageUrl;
     return answer;
   }
   std::string answer;
+  std::string pageUrl;  // the page address the re-read refreshes, when set
   Journal asked;
 };
 
@@ -137,6 +139,54 @@ TEST(CallingController, TheReloadRunsThroughTheGivenRunnerWithACopy) {
   pendingDone(number);
   ASSERT_EQ(launcher.Calls().size(), 1u);
   EXPECT_EQ(launcher.Calls()[0].back(), "tel:0301");
+}
+
+TEST(CallingController, TheReReadPageAddressReachesTheSharedHitWithTheNumber) {
+  ApplicationConfig config;
+  RecordingLauncher launcher;
+  ScopedLauncher scoped(&launcher);
+  FakeReloader reloader;
+  reloader.answer = "0301";
+  reloader.pageUrl = "https://www.autoscout24.de/angebote/golf-neu";
+  struct Pending {
+    std::function<std::string()> work;
+    std::function<void(const std::string&)> done;
+  };
+  std::vector<Pending> pending;
+  CallingHooks hooks;
+  hooks.runReload = [&](std::function<std::string()> work, std::function<void(const std::string&)> done) {
+    pending.push_back({std::move(work), std::move(done)});
+  };
+  SellerCallingController controller(config, &reloader, hooks);
+  auto hit = std::make_shared<CarContainer>();
+  hit->Boerse = "AutoScout24";
+  hit->detailurl = "https://www.autoscout24.de/angebote/golf-alt";
+  controller.CallSellerOf(hit);
+  ASSERT_EQ(pending.size(), 1u);
+  const std::string number = pending[0].work();
+  // The worker wrote its copy only.
+  EXPECT_EQ(hit->detailurl.str(), "https://www.autoscout24.de/angebote/golf-alt");
+  pending[0].done(number);
+  EXPECT_EQ(hit->detailurl.str(), "https://www.autoscout24.de/angebote/golf-neu");
+  ASSERT_EQ(launcher.Calls().size(), 1u);
+
+  // A hit that went while its number was read: the number is still dialled.
+  auto gone = std::make_shared<CarContainer>();
+  gone->Boerse = "AutoScout24";
+  controller.CallSellerOf(gone);
+  ASSERT_EQ(pending.size(), 2u);
+  const std::string second = pending[1].work();
+  gone.reset();
+  pending[1].done(second);
+  EXPECT_EQ(launcher.Calls().size(), 2u);
+
+  // Called by reference: nothing to hand back, the caller's record untouched.
+  CarContainer plain;
+  plain.Boerse = "AutoScout24";
+  controller.CallSeller(plain);
+  ASSERT_EQ(pending.size(), 3u);
+  pending[2].done(pending[2].work());
+  EXPECT_TRUE(plain.detailurl.empty());
 }
 
 }  // namespace

@@ -82,6 +82,9 @@ TEST_F(ArchiveWindow, RowsShowTheNewestFirstWithTheirColumns) {
   for (int c = 0; c < 14; ++c)
     EXPECT_EQ(FromQString(window_->List()->headerItem()->text(c)), headings[c]) << c;
   EXPECT_EQ(FromQString(window_->windowTitle()), "Trefferarchiv");
+  EXPECT_EQ(window_->List()->EmptyText(),
+            "\nKlicken Die auf die Tabellen Überschriften\num die Fahrzeuge nach den verschiedenen Kriterien zu "
+            "sortieren.");
 }
 
 TEST_F(ArchiveWindow, HeaderClicksSortWithOneSwitch) {

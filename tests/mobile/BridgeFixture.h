@@ -66,6 +66,18 @@ inline void SetBridgeSettings() {
   SetProductName("Kolibra Tamaro");
 }
 
+// Takes back what SetBridgeSettings put in.
+inline void ClearBridgeSettings() {
+  SetWebAccount(WebAccountKind::MobileBridge, {});
+  theConfig.WriteShared([](ApplicationConfig& c) {
+    c.session = ServiceSession();
+    c.markets = MarketServerConfig();
+    c.ClientID.clear();
+    c.ClientKey.clear();
+    c.proxy = ProxySettings();
+  });
+}
+
 class BridgeFixture : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -83,14 +95,7 @@ class BridgeFixture : public ::testing::Test {
     log.SetWriteSoapLog(0);
     log.SetWriteWebErrorLog(0);
     log.SetWriteErrorLog(0);
-    SetWebAccount(WebAccountKind::MobileBridge, {});
-    theConfig.WriteShared([](ApplicationConfig& c) {
-      c.session = ServiceSession();
-      c.markets = MarketServerConfig();
-      c.ClientID.clear();
-      c.ClientKey.clear();
-      c.proxy = ProxySettings();
-    });
+    ClearBridgeSettings();
     SetBridgeTransportLimits(BridgeTransportLimits());
   }
 

@@ -26,7 +26,7 @@ TEST_F(MobileSellerPhoneTest, TheAdsNumberReachesTheDialler) {
   ApplicationConfig config;
   RecordingLauncher launcher;
   ScopedLauncher scoped(&launcher);
-  PhoneNumberReloader reloader(nullptr, ReadMobileSellerPhone);
+  PhoneNumberReloader reloader(nullptr, [](const std::string& adId) { return ReadMobileSellerPhone(adId); });
   std::vector<std::string> messages;
   CallingHooks hooks;
   hooks.showMessage = [&](const std::string& text, int) { messages.push_back(text); };

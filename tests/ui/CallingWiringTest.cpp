@@ -62,6 +62,17 @@ class CallingWiring : public SettingsDialogTest {
     theHitContainer.AddLimited(h);
     return h;
   }
+  // Start-up done, vehicles opened nowhere.
+  static void Start(TamaroDlg& dlg) {
+    dlg.SetVehicleOpener([](const CarContainerPtr&) {});
+    dlg.OnInitDialog();
+  }
+  // The hit in the hit list, marked.
+  static void ShowMarked(TamaroDlg& dlg, const CarContainerPtr& hit) {
+    dlg.HitModel()->InsertHit(hit);
+    dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
   static QAction* MenuAction(QMenu* menu, const char* text) {
     if (!menu) return nullptr;
     for (QAction* a : menu->actions())
@@ -218,6 +229,92 @@ TEST_F(CallingWiring, WithSkypeOnAClientOnThePathIsCalledByAddress) {
     }
     EXPECT_EQ(messages.size(), c.told ? 1u : 0u);
   }
+}
+
+}  // namespace
+
+#include "../mobile/BridgeFixture.h"
+
+namespace {
+
+// A Mobile hit without numbers: the main window re-reads it through the
+// maker's bridge (the FakeBridge, routed by the redirect table).
+class CallingWiringMobile : public CallingWiring {
+ protected:
+  void TearDown() override {
+    ClearBridgeSettings();
+    CallingWiring::TearDown();
+  }
+  FakeBridge bridge{kTestClientId};
+  ScopedHttpRedirects routes{bridge.RedirectTable()};
+};
+
+TEST_F(CallingWiringMobile, AMobileHitWithoutNumbersIsReReadThroughTheBridge) {
+  bridge.QueueAd(FakeBridgeAnswer::Ad(
+      "<ad:ad xmlns:ad=\"http://services.mobile.de/schema/ad\" xmlns:seller=\"http://services.mobile.de/schema/seller\">"
+      "<seller:seller><seller:phone country-calling-code=\"49\" area-code=\"171\" number=\"1234567\"/>"
+      "</seller:seller></ad:ad>"));
+  TamaroDlg dlg;
+  Start(dlg);
+  SetBridgeSettings();  // after the start-up has read the settings file
+  CarContainerPtr hit = Hit("Mobile (PKW)", "");
+  hit->URLID = "4711";
+  ShowMarked(dlg, hit);
+  QAction* call = MenuAction(dlg.HitListMenu(), "Anbieter anrufen");
+  ASSERT_NE(call, nullptr);
+  call->trigger();
+  const Argv tel{"xdg-open", "tel:00491711234567"};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Contains(launcher.Calls(), tel); }, 10000))
+      << (messages.empty() ? std::string() : messages.front());
+  const auto calls = bridge.Calls();
+  ASSERT_EQ(calls.size(), 1u);
+  EXPECT_EQ(calls[0].operation, "GetAd");
+  EXPECT_EQ(calls[0].adId, "4711");
+  EXPECT_TRUE(QTest::qWaitFor([] { return QApplication::overrideCursor() == nullptr; }, 2000));
+  EXPECT_TRUE(messages.empty()) << messages.front();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(CallingWiring, TheReReadPageAddressReachesTheHitInTheList) {
+  TestHttpServer server;
+  server.On("/angebote/golf-3", TestHttpResponse::Text("<A HREF=\"tel:030 555\">", "text/html"));
+  ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
+  TamaroDlg dlg;
+  Start(dlg);
+  // No page address yet: the re-read makes it from the listing's id.
+  CarContainerPtr hit = Hit("AutoScout24", "");
+  hit->URLID = "/angebote/golf-3";
+  ShowMarked(dlg, hit);
+  dlg.OnCommand(ID_HITLIST_CALLSELLER);
+  const Argv tel{"xdg-open", "tel:030555"};
+  EXPECT_TRUE(QTest::qWaitFor([&] { return Contains(launcher.Calls(), tel); }, 10000))
+      << (messages.empty() ? std::string() : messages.front());
+  EXPECT_EQ(hit->detailurl.str(), "https://www.autoscout24.de/angebote/golf-3");
+}
+
+TEST_F(CallingWiring, AWindowThatGoesWhileAPageStallsEndsTheReReadAndDialsNothing) {
+  TestHttpServer server;
+  TestHttpResponse stalled = TestHttpResponse::Stalled();
+  server.On("/angebote/golf-4", stalled);
+  ScopedHttpRedirects redirect("https://www.autoscout24.de=" + server.Origin());
+  auto dlg = std::make_unique<TamaroDlg>();
+  Start(*dlg);
+  CarContainerPtr hit = Hit("AutoScout24", "");
+  hit->detailurl = "https://www.autoscout24.de/angebote/golf-4";
+  ShowMarked(*dlg, hit);
+  dlg->OnCommand(ID_HITLIST_CALLSELLER);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return server.Requests().size() == 1; }, 10000));
+  EXPECT_NE(QApplication::overrideCursor(), nullptr);  // the wait cursor while the page is read
+  // The worker is stopped and joined with the window; its fetch ends at the
+  // stop flag instead of the page's time-out.
+  dlg.reset();
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  QApplication::processEvents();
+  for (const Argv& argv : launcher.Calls()) EXPECT_NE(argv.front(), "xdg-open");
+  EXPECT_TRUE(messages.empty()) << messages.front();
 }
 
 }  // namespace

@@ -175,6 +175,9 @@ TEST_F(ParkdeckWindowTest, CounterLines) {
   list.RemoveAll();
   dlg.FillList();
   EXPECT_EQ(dlg.CounterText(), "");
+  // The empty list shows its hint.
+  EXPECT_EQ(dlg.RowCount(), 0);
+  EXPECT_EQ(dlg.List()->EmptyText(), "\nSie haben keine Fahrzeuge im Parkplatz");
 }
 
 TEST_F(ParkdeckWindowTest, HeaderClicksSortAndToggleTheDirection) {

@@ -5,6 +5,8 @@
 // direction switch for every column), a double click opens the vehicle and
 // turns its row blue, Del or Backspace deletes the marked rows (asking first
 // when "warnings" is on), Ctrl+A marks every row, Enter does not close it.
+// The list, its header sort, empty-list hint and keys are the vehicle list
+// control it shares with the Parkdeck window (VehicleListCtrl.h).
 //
 // The main window creates it hidden with itself and shows it with the
 // command "Trefferarchiv anzeigen..." after FillList; it refills it whenever
@@ -12,12 +14,13 @@
 // archive list), so a row never points at a freed record; a delete removes
 // exactly the row's vehicle from the archive list. OK and the close box hide
 // it. UI thread only; the archive list is the main window's (not owned).
-#include <QTreeWidget>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "actions/HitArchiveFile.h"
+#include "actions/VehicleListModel.h"
+#include "dialogs/actions/VehicleListCtrl.h"
 #include "ui/ColorDialog.h"
 
 class CButtonST;
@@ -51,7 +54,7 @@ class dlg_archivliste : public ColorDialog, public HitArchiveWindow {
   void SetListStyle(bool large);
 
   // ---- For the tests ----
-  QTreeWidget* List() const { return list_; }
+  VehicleListCtrl* List() const { return list_; }
   CButtonST* OkButton() const { return ok_; }
   int RowCount() const;
   CarContainerPtr RowVehicle(int row) const;
@@ -59,28 +62,23 @@ class dlg_archivliste : public ColorDialog, public HitArchiveWindow {
   COLORREF CellColour(int row, int column) const;
   std::vector<int> MarkedRows() const;
   void MarkRows(const std::vector<int>& rows);
-  bool SortSwitch() const { return sortSwitch_; }
+  bool SortSwitch() const { return sortSwitch_.On(); }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Layout();
-  void AddRowAtTop(const CarContainerPtr& vehicle);
-  void ColourRow(int row, COLORREF text);
-  // Keys of the list and the window; true when consumed.
-  bool HandleKey(int key, Qt::KeyboardModifiers modifiers);
 
   CarContainerArray& archive_;
-  QTreeWidget* list_ = nullptr;
+  VehicleListCtrl* list_ = nullptr;
   CButtonST* ok_ = nullptr;
   std::unique_ptr<DialogStyle> style_;
-  std::vector<CarContainerPtr> rows_;  // row data, in row order
   Opener opener_;
   Question question_;
-  bool sortSwitch_ = false;
+  // The direction switch of every heading, off at first, not kept.
+  vehicle_list::SortSwitch sortSwitch_;
   bool initialised_ = false;
 };

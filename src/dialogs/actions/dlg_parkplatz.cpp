@@ -1,13 +1,11 @@
 #include "dialogs/actions/dlg_parkplatz.h"
 
 #include <QCloseEvent>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
 #include <QResizeEvent>
 #include <algorithm>
-#include <atomic>
 
 #include "actions/ParkdeckView.h"
 #include "config/ApplicationConfig.h"
@@ -26,8 +24,9 @@ namespace pv = parkdeck_view;
 
 namespace {
 
-// One direction for every column, as the header clicks toggle it.
-std::atomic<bool> gSortDescending{false};
+// One direction for every column, as the header clicks toggle it, for the
+// whole program (UI thread).
+vehicle_list::SortSwitch gSortSwitch;
 
 constexpr COLORREF kProgressColour = 0xBE8D5B;
 constexpr COLORREF kProgressBackground = 0xD2D2D2;
@@ -64,7 +63,7 @@ dlg_parkplatz::dlg_parkplatz(ParkdeckList& list, ParkdeckUpdateRun& run, Parkdec
     : ColorDialog(parent), parkdeck_(list), run_(run), host_(host) {
   setWindowTitle(QStringLiteral("Parkplatz"));
   setModal(false);
-  list_ = new QTreeWidget(this);
+  list_ = new VehicleListCtrl(this);
   list_->setObjectName(QStringLiteral("parkdeckList"));  // control 1370
   counter_ = new CColorStatic(this);
   counter_->setObjectName(QStringLiteral("vehicleCounter"));  // control 1421 "Fahrzeugzähler"
@@ -76,16 +75,15 @@ dlg_parkplatz::dlg_parkplatz(ParkdeckList& list, ParkdeckUpdateRun& run, Parkdec
   connect(update_, &QPushButton::clicked, this, [this] { UpdateAll(); });
   connect(removeDeleted_, &QPushButton::clicked, this, [this] { OnBnClickedRemoveDeleted(); });
   connect(ok_, &QPushButton::clicked, this, [this] { OnClose(); });
-  list_->setRootIsDecorated(false);
-  list_->setUniformRowHeights(true);
-  list_->setAllColumnsShowFocus(true);
-  list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  list_->setSelectionBehavior(QAbstractItemView::SelectRows);
   list_->setContextMenuPolicy(Qt::CustomContextMenu);
-  list_->installEventFilter(this);
-  list_->header()->setSectionsClickable(true);
-  list_->header()->setSortIndicatorShown(false);
-  connect(list_->header(), &QHeaderView::sectionClicked, this, [this](int column) { OnHeaderItemClick(column); });
+  list_->SetKeys({[this] { OnDeleteSelected(); }, [this] { OnOpenInBrowser(); }, [this] { SelectAll(); },
+                  [this] { FillList(); }});
+  list_->SetSorting(&gSortSwitch, [this](int column, bool descending) {
+    std::vector<std::string> texts;
+    texts.reserve(static_cast<std::size_t>(RowCount()));
+    for (const auto& e : list_->Records<ParkdeckCarContainer>()) texts.push_back(pv::CellText(*e, column));
+    return pv::SortOrder(texts, descending);
+  });
   connect(list_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item, int) { OnDblclkList(list_->indexOfTopLevelItem(item)); });
   connect(list_, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -118,17 +116,10 @@ bool dlg_parkplatz::OnInitDialog() {
   update_->ApplyStyle();
   removeDeleted_->ApplyStyle();
   counter_->SetBkColor(ColorDialogGrey());
-  QStringList titles;
-  for (const pv::Column& c : pv::kColumns) titles << ToQString(c.title);
-  list_->setHeaderLabels(titles);
-  for (int i = 0; i < pv::kColumnCount; ++i)
-    list_->headerItem()->setTextAlignment(i, pv::kColumns[static_cast<std::size_t>(i)].rightAligned
-                                                 ? Qt::AlignRight | Qt::AlignVCenter
-                                                 : Qt::AlignLeft | Qt::AlignVCenter);
-  list_->header()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background: %1; }").arg(ToQColor(ColorDialogGrey()).name()));
+  list_->SetColumns(vehicle_list::HeadingsOf(pv::kColumns));
   list_->setToolTip(QString());
   const DialogStyle style(this);
+  list_->SetEmptyText(pv::kEmptyText, style.GetArialFont());
   for (QWidget* w : std::initializer_list<QWidget*>{counter_, update_, removeDeleted_, ok_})
     w->setFont(style.GetArialFont());
   list_->setFont(largeLetters_ ? style.GetLargeArialFont() : style.GetArialFont());
@@ -174,27 +165,13 @@ void dlg_parkplatz::resizeEvent(QResizeEvent* event) {
 
 // ---- Filling ----
 
-void dlg_parkplatz::AddRow(const ParkdeckCarContainerPtr& entry) {
-  auto* item = new QTreeWidgetItem;
-  const QColor back = ToQColor(entry->backColor);
-  for (int c = 0; c < pv::kColumnCount; ++c) {
-    item->setText(c, ToQString(pv::CellText(*entry, c)));
-    item->setForeground(c, ToQColor(pv::CellTextColour(*entry, c)));
-    item->setBackground(c, back);
-    if (pv::kColumns[static_cast<std::size_t>(c)].rightAligned) item->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
-  }
-  list_->addTopLevelItem(item);
-}
-
 void dlg_parkplatz::FillList() {
   if (!initialised_) OnInitDialog();
-  list_->clear();
-  rows_.clear();
+  list_->ClearRows();
   if (!run_.IsRunning()) {
     // Newest first.
-    std::vector<ParkdeckCarContainerPtr> active = parkdeck_.ActiveEntries();
-    rows_.assign(active.rbegin(), active.rend());
-    for (const auto& e : rows_) AddRow(e);
+    const std::vector<ParkdeckCarContainerPtr> active = parkdeck_.ActiveEntries();
+    for (auto it = active.rbegin(); it != active.rend(); ++it) list_->AddRow(*it, pv::RowCells(**it), false);
   }
   UpdateTitle();
 }
@@ -221,56 +198,28 @@ void dlg_parkplatz::SaveParkdeck() {
 
 // ---- Rows ----
 
-int dlg_parkplatz::RowCount() const { return static_cast<int>(rows_.size()); }
+int dlg_parkplatz::RowCount() const { return list_->RowCount(); }
 
-ParkdeckCarContainerPtr dlg_parkplatz::RowEntry(int row) const {
-  return row >= 0 && row < RowCount() ? rows_[static_cast<std::size_t>(row)] : nullptr;
-}
+ParkdeckCarContainerPtr dlg_parkplatz::RowEntry(int row) const { return list_->Record<ParkdeckCarContainer>(row); }
 
-std::string dlg_parkplatz::CellText(int row, int column) const {
-  QTreeWidgetItem* item = list_->topLevelItem(row);
-  return item ? FromQString(item->text(column)) : std::string();
-}
+std::string dlg_parkplatz::CellText(int row, int column) const { return list_->CellText(row, column); }
 
-COLORREF dlg_parkplatz::CellColour(int row, int column) const {
-  QTreeWidgetItem* item = list_->topLevelItem(row);
-  return item ? FromQColor(item->foreground(column).color()) : 0;
-}
+COLORREF dlg_parkplatz::CellColour(int row, int column) const { return list_->CellColour(row, column); }
 
-COLORREF dlg_parkplatz::CellBackground(int row, int column) const {
-  QTreeWidgetItem* item = list_->topLevelItem(row);
-  return item ? FromQColor(item->background(column).color()) : 0;
-}
+COLORREF dlg_parkplatz::CellBackground(int row, int column) const { return list_->CellBackground(row, column); }
 
 std::string dlg_parkplatz::CounterText() const { return FromQString(counter_->text()); }
 
-std::vector<int> dlg_parkplatz::MarkedRows() const {
-  std::vector<int> rows;
-  for (QTreeWidgetItem* item : list_->selectedItems()) rows.push_back(list_->indexOfTopLevelItem(item));
-  std::sort(rows.begin(), rows.end());
-  return rows;
-}
+std::vector<int> dlg_parkplatz::MarkedRows() const { return list_->MarkedRows(); }
 
-void dlg_parkplatz::MarkRows(const std::vector<int>& rows) {
-  list_->clearSelection();
-  for (int r : rows)
-    if (QTreeWidgetItem* item = list_->topLevelItem(r)) item->setSelected(true);
-}
+void dlg_parkplatz::MarkRows(const std::vector<int>& rows) { list_->MarkRows(rows); }
 
 ParkdeckCarContainerPtr dlg_parkplatz::FirstMarked() const {
   const std::vector<int> rows = MarkedRows();
   return rows.empty() ? nullptr : RowEntry(rows.front());
 }
 
-void dlg_parkplatz::ColourRow(int row, COLORREF colour) {
-  QTreeWidgetItem* item = list_->topLevelItem(row);
-  if (!item) return;
-  for (int c = 0; c < pv::kColumnCount; ++c) {
-    const COLORREF now = FromQColor(item->foreground(c).color());
-    if (now == pv::kRoseColour || now == pv::kFellColour) continue;  // red and green changes stay
-    item->setForeground(c, ToQColor(colour));
-  }
-}
+void dlg_parkplatz::ColourRow(int row, COLORREF colour) { list_->ColourRow(row, colour, pv::KeepsItsColour); }
 
 void dlg_parkplatz::OpenRow(int row) {
   ParkdeckCarContainerPtr e = RowEntry(row);
@@ -354,19 +303,12 @@ void dlg_parkplatz::OnDeleteSelected() {
   const std::vector<int> rows = MarkedRows();
   if (rows.empty()) return;
   if (theConfig.warnings) {
-    const bool one = rows.size() == 1;
-    if (!host_.Ask(one ? "Fahrzeug löschen" : "Fahrzeuge löschen",
-                   one ? "Soll das markierte Fahrzeug gelöscht werden?"
-                       : "Sollen die markierten Fahrzeuge gelöscht werden?",
-                   0))
-      return;
+    const vehicle_list::Question q = vehicle_list::DeleteQuestion(rows.size());
+    if (!host_.Ask(q.caption, q.text, 0)) return;
   }
   const int first = rows.front();
-  for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
-    if (const ParkdeckCarContainerPtr e = RowEntry(*it)) parkdeck_.Remove(e->Key());
-    delete list_->takeTopLevelItem(*it);
-    rows_.erase(rows_.begin() + *it);
-  }
+  for (auto it = rows.rbegin(); it != rows.rend(); ++it)
+    if (const auto e = std::static_pointer_cast<ParkdeckCarContainer>(list_->RemoveRow(*it))) parkdeck_.Remove(e->Key());
   SaveParkdeck();
   UpdateTitle();
   const int select = std::min(first, RowCount() - 1);
@@ -399,10 +341,7 @@ void dlg_parkplatz::OnBnClickedRemoveDeleted() {
   if (removed) SaveParkdeck();
 }
 
-void dlg_parkplatz::SelectAll() {
-  list_->setFocus();
-  list_->selectAll();
-}
+void dlg_parkplatz::SelectAll() { list_->MarkAll(); }
 
 void dlg_parkplatz::FocusList() { list_->setFocus(); }
 
@@ -435,37 +374,17 @@ std::unique_ptr<QMenu> dlg_parkplatz::BuildContextMenu() {
 
 // ---- Sorting ----
 
-bool dlg_parkplatz::SortDescending() { return gSortDescending; }
+bool dlg_parkplatz::SortDescending() { return gSortSwitch.On(); }
 
 void dlg_parkplatz::OnHeaderItemClick(int column) {
-  // The click sorts in the direction of the flag and turns it for the next one.
-  const bool descending = gSortDescending.load();
-  gSortDescending = !descending;
-  if (column < 0 || column >= pv::kColumnCount || rows_.empty()) return;
-  std::vector<std::string> texts;
-  texts.reserve(rows_.size());
-  for (const auto& e : rows_) texts.push_back(pv::CellText(*e, column));
-  const std::vector<std::size_t> order = pv::SortOrder(texts, descending);
-  std::vector<QTreeWidgetItem*> items;
-  items.reserve(rows_.size());
-  while (list_->topLevelItemCount() > 0) items.push_back(list_->takeTopLevelItem(list_->topLevelItemCount() - 1));
-  std::reverse(items.begin(), items.end());
-  std::vector<ParkdeckCarContainerPtr> sorted;
-  sorted.reserve(rows_.size());
-  QList<QTreeWidgetItem*> ordered;
-  for (std::size_t i : order) {
-    sorted.push_back(rows_[i]);
-    ordered.push_back(items[i]);
-  }
-  rows_ = std::move(sorted);
-  list_->addTopLevelItems(ordered);
+  // The click sorts in the direction of the switch and turns it for the next one.
+  list_->HeaderClick(column);
 }
 
 // ---- The update run ----
 
 void dlg_parkplatz::StartRun(const std::vector<ParkdeckCarContainerPtr>& entries) {
-  list_->clear();
-  rows_.clear();
+  list_->ClearRows();
   ParkdeckUpdateRun::Listener listener;
   listener.progress = [this](const std::string& text) { OnUpdateProgress(text); };
   listener.finished = [this] { OnUpdateFinished(); };
@@ -525,34 +444,6 @@ void dlg_parkplatz::OnUpdateFinished() {
 }
 
 // ---- Keys and closing ----
-
-bool dlg_parkplatz::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == list_ && event->type() == QEvent::KeyPress) {
-    auto* key = static_cast<QKeyEvent*>(event);
-    switch (key->key()) {
-      case Qt::Key_Delete:
-      case Qt::Key_Backspace:
-        OnDeleteSelected();
-        return true;
-      case Qt::Key_F5:
-        FillList();
-        return true;
-      case Qt::Key_Return:
-      case Qt::Key_Enter:
-        OnOpenInBrowser();
-        return true;
-      case Qt::Key_A:
-        if (key->modifiers() & Qt::ControlModifier) {
-          SelectAll();
-          return true;
-        }
-        break;
-      default:
-        break;
-    }
-  }
-  return ColorDialog::eventFilter(watched, event);
-}
 
 void dlg_parkplatz::keyPressEvent(QKeyEvent* event) {
   // Enter never closes the window; Escape hides it as OK does.

@@ -5,6 +5,8 @@
 // actions/ParkdeckView.h); the counter line; the buttons "Aktualisieren"
 // (the update run over every entry), "gelöschte entfernen" and "OK"; the
 // progress bar of an update run; the context menu of the marked rows.
+// The list, its header sort, empty-list hint and keys are the vehicle list
+// control it shares with the archive window (VehicleListCtrl.h).
 //
 // The main window creates it hidden at start-up, shows it with its Parkdeck
 // command and refills it after parking; it is hidden, never destroyed, until
@@ -15,7 +17,6 @@
 // the run's end.
 //
 // UI thread only.
-#include <QTreeWidget>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "actions/ParkdeckUpdateRun.h"
 #include "actions/VehicleActionNeighbours.h"
 #include "dialogs/actions/ParkdeckWindowHost.h"
+#include "dialogs/actions/VehicleListCtrl.h"
 #include "ui/ColorDialog.h"
 
 class CButtonST;
@@ -91,7 +93,7 @@ class dlg_parkplatz : public ColorDialog, public ParkdeckWindow {
   std::unique_ptr<QMenu> BuildContextMenu();
 
   // ---- For the tests ----
-  QTreeWidget* List() const { return list_; }
+  VehicleListCtrl* List() const { return list_; }
   int RowCount() const;
   ParkdeckCarContainerPtr RowEntry(int row) const;
   std::string CellText(int row, int column) const;
@@ -112,12 +114,11 @@ class dlg_parkplatz : public ColorDialog, public ParkdeckWindow {
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
-  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void Layout();
   void UpdateTitle();
-  void AddRow(const ParkdeckCarContainerPtr& entry);
+  // The opened colour for every cell but a red or green change.
   void ColourRow(int row, COLORREF colour);
   void OpenRow(int row);
   // Saves now, or at the run's end while a run is active.
@@ -130,13 +131,12 @@ class dlg_parkplatz : public ColorDialog, public ParkdeckWindow {
   ParkdeckList& parkdeck_;
   ParkdeckUpdateRun& run_;
   ParkdeckWindowHost& host_;
-  QTreeWidget* list_ = nullptr;
+  VehicleListCtrl* list_ = nullptr;
   CColorStatic* counter_ = nullptr;
   QProgressBar* progress_ = nullptr;
   CButtonST* update_ = nullptr;
   CButtonST* removeDeleted_ = nullptr;
   CButtonST* ok_ = nullptr;
-  std::vector<ParkdeckCarContainerPtr> rows_;  // row data, in row order
   NoteEditor noteEditor_;
   bool initialised_ = false;
   bool largeLetters_ = false;
