@@ -3,11 +3,16 @@
 // detail page (AutoscoutDetailParser, mobile/) or a Mobile ad - for the
 // exposé and the Parkdeck's verification.
 //
+// FillFromVehicleDetails takes a Mobile ad as CMobilePortalParser read it;
+// ToCsvLine gives the record as one line of comma-separated values.
+//
 // A plain value: whoever reads a source makes one, fills it and hands it on
 // by copy; every copy carries every field. All texts are Windows-1252. Not
 // shared between threads; a reader on a worker thread returns its own record.
 #include <cstdint>
 #include <string>
+
+struct VehicleDetails;
 
 struct ExposeData {
   // What reading the detail source gave.
@@ -18,6 +23,17 @@ struct ExposeData {
   // A record of one listing: its market text, time text, a further text and
   // its listing id; everything else as above.
   ExposeData(std::string market, std::string timeText, std::string auxText, std::string listingId);
+
+  // Fills every field from a Mobile ad's detail record: price and mileage
+  // get thousands dots and their unit (dots already there stay), the title is
+  // make, model and model text, AuxText is cleared.
+  void FillFromVehicleDetails(const VehicleDetails& d);
+  // TimeText, Title, Price, FirstRegistration, Power, Mileage, Category,
+  // Colour, Gearbox, Fuel, ZipCode, PassThroughText3, SellerPhone and
+  // GeneralInspection, each without its commas (price, power and mileage
+  // without dots too) and followed by ","; then "Privat," or "Händler,"; then
+  // Market as it is. No line end.
+  std::string ToCsvLine() const;
 
   std::string TimeText;           // time of reading, "%H:%M:%S" for a Mobile ad
   std::string Make;
@@ -34,7 +50,7 @@ struct ExposeData {
   std::string CubicCapacity;
   std::string Phone;  // the seller's first phone
   std::string Fax;
-  std::string PassThroughText1;  // copied from the Mobile detail record as it is
+  std::string PassThroughText1;  // a Mobile ad: the seller's second phone
   std::string ListingId;         // the marketplace's id of the listing
   std::string AuxText;           // set only by the four-text constructor
   std::string Market;
@@ -47,7 +63,7 @@ struct ExposeData {
   std::string EmissionClass;
   std::string EmissionSticker;
   std::string GeneralInspection;  // date of the next general inspection
-  std::string PassThroughText2;
+  std::string PassThroughText2;  // a Mobile ad: the exhaust inspection
   std::int32_t DoorCount = 0;
   std::int32_t SeatCount = 0;
   std::string DrivingCab;  // trucks
@@ -61,16 +77,16 @@ struct ExposeData {
   std::string CountryCode;
   std::string SellerPhone;
   std::string DatabaseId;  // id of the record on the maker's feed server
-  std::int32_t PassThroughNumber = 0;
-  std::string PassThroughText3;
-  std::string PassThroughText4;
+  std::int32_t PassThroughNumber = 0;  // a Mobile ad: its vehicle class number
+  std::string PassThroughText3;  // a Mobile ad: the distance from the dealer
+  std::string PassThroughText4;  // a Mobile ad: its model version
   std::int32_t AxleCount = 0;
   std::int32_t OperatingHours = 0;
   std::int32_t Status = kFound;
   bool VatDeductible = false;
   bool Damaged = false;  // damaged and not repaired
   bool PrivateSeller = false;
-  bool PassThroughFlag = false;
+  bool PassThroughFlag = false;  // a Mobile ad: damaged in an accident
 
   bool operator==(const ExposeData&) const = default;
 };

@@ -365,6 +365,7 @@ TamaroDlg::~TamaroDlg() {
   // The ad-age check installed at construction goes with the window (the
   // searches are stopped above).
   MobileAdParser::SetCreationTimeMinFunction(nullptr);
+  if (offerParts_) SetLocalDetailPageFunction(nullptr);
   for (SourceReaderRecord* r : {&theBcaReaderRecord, &theEasyautosaleReaderRecord})
     if (r->ownerWindow == this) {
       r->ownerWindow = nullptr;
@@ -657,6 +658,7 @@ void TamaroDlg::OnInitDialog() {
   InstallTelephony();
   InstallPricingAndContract();
   InstallBcaAuctions();
+  InstallOffers();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update

@@ -550,6 +550,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Stops the re-reading of phone numbers and joins its worker (the end and the destructor).
   void StopTelephony();
 
+  // ---- Offer (exposé) and local detail page (TamaroDlgExpose.cpp) ----
+  // Start-up: the exposé generator becomes the vehicle actions' offer, and
+  // fresh Mobile hits open as local detail pages.
+  void InstallOffers();
+
   // ---- Hit mail, mail settings and exports (TamaroDlgMail.cpp) ----
   // Start-up: installs the mail queue, the automatic CSV export and the
   // exporter, attaches "E-Mail Versand konfigurieren..." and hands the
@@ -681,6 +686,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::shared_ptr<TelephonyParts> telephonyParts_;
   struct ContractParts;
   std::shared_ptr<ContractParts> contractParts_;
+  struct OfferParts;
+  std::shared_ptr<OfferParts> offerParts_;
   AgentFileChooser exportFileChooser_;
   unsigned char hitSortSwitch_ = 0;
   unsigned char agentSortSwitch_ = 0;

@@ -54,16 +54,20 @@ class OpenableCarContainer final : public OpenableHit {
         found_(hit_->Uhrzeit),
         url_(hit_->detailurl.str()),
         urlId_(hit_->URLID),
-        source_(hit_->Source.str()) {}
+        source_(hit_->Source.str()),
+        // Only a Mobile hit may get the local detail page, built from this copy.
+        vehicle_(market_.rfind("Mobile (", 0) == 0 ? std::make_shared<const CarContainer>(*hit_) : nullptr) {}
   std::string MarketKey() const override { return market_; }
   std::string FoundTime() const override { return found_; }
   std::string DetailUrl() const override { return url_; }
   std::string UrlId() const override { return urlId_; }
   std::string Source() const override { return source_; }
+  std::shared_ptr<const CarContainer> Vehicle() const override { return vehicle_; }
 
  private:
   CarContainerPtr hit_;
   std::string market_, found_, url_, urlId_, source_;
+  std::shared_ptr<const CarContainer> vehicle_;
 };
 
 }  // namespace

@@ -28,6 +28,7 @@
 //   mail_Password, mail_MailSender        - mail threads
 //   SupportFtpHost, SupportFtpUser,
 //   SupportFtpPassword                    - support upload worker
+//   detailPageCreditSuffixes              - the local detail page (page thread)
 // Rules:
 //   * A thread other than the UI thread reads and writes these only through
 //     GetText/SetText, GetProxy/SetProxy, GetMarkets/SetMarkets, GetSession or
@@ -339,6 +340,11 @@ class ApplicationConfig {
   bool UseMobileServersiteLookup = true;       // stored and restored only
   int maxConcurrentSearchThreadCount = 500;    // most agent search threads running at once
   std::string lastPathForExposePicture;        // folder of the picture last chosen for an offer
+  bool ShowExposePicture = true;               // the offer shows the vehicle's picture; this run only, never saved
+  // guarded: texts that listing tools append to a seller's description (each
+  // naming their web site), separated by "|"; the local detail page drops
+  // them. Empty: nothing is dropped.
+  std::string detailPageCreditSuffixes;
   // The maker's support FTP server that receives the support uploads, set in
   // "Erweiterte Einstellungen" (the password protected in the file). No value
   // is built in: while one of the three texts is empty the support commands

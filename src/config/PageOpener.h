@@ -8,6 +8,8 @@
 #include <memory>
 #include <string>
 
+class CarContainer;
+
 // What opening a hit reads of it. The thread holds the hit through a
 // shared_ptr, so it stays alive while the thread runs.
 class OpenableHit {
@@ -20,6 +22,9 @@ class OpenableHit {
   // URL was stored.
   virtual std::string UrlId() const { return {}; }
   virtual std::string Source() const { return {}; }
+  // A copy of the hit's record, taken when opening began, for the local
+  // detail page; null when the opener made none.
+  virtual std::shared_ptr<const CarContainer> Vehicle() const { return nullptr; }
 };
 
 // The detail-page URL of a hit (the URL builder's GetDetailUrl: its stored

@@ -252,6 +252,7 @@ const std::vector<SettingKey>& ParameterKeys() {
       FLAG(showAuctionNotificationsFirstRound, false),
       INT_KEPT(maxConcurrentSearchThreadCount),
       TEXT(lastPathForExposePicture),
+      TEXT(detailPageCreditSuffixes),
       FLAG(showAllChangedVehicleMobile, true),
       FLAG(useMobileOverSpider, false),
       FLAG(useMobileOverPartner, true),

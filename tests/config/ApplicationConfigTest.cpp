@@ -46,6 +46,7 @@ const std::vector<FlagCase> kFlags = {
     F(loadvehiclesonstartup, false),
     F(showAdvancedFilterForStockView, false),
     F(movePricedVehiclesToParkdeck, true),
+    F(ShowExposePicture, true),
     F(showPricingMargin, false),
     F(includeFeaturesForPricing, false),
     F(SaveParkdeck, true),
@@ -145,6 +146,7 @@ const std::vector<TextCase> kTexts = {
     T(mail_MailSender, ""),
     T(ClientKey, ""),
     T(lastPathForExposePicture, ""),
+    T(detailPageCreditSuffixes, ""),
 };
 
 const std::vector<ColourCase> kColours = {

@@ -44,7 +44,8 @@ const std::vector<std::string> kParameterKeys = {
     "useDoubleCountingEX", "abortIfTooMuchVehicles", "showVehicleDetailList", "reloadVehicleImages2",
     "fillBothVehicleLists2", "bcaLastPullRequest", "bcaETag", "bcaFetchFirstBeforeAuctionsStartHours",
     "filterBcaVehicles", "filterEasyautosaleVehicles", "showAuctionNotificationsFirstRound",
-    "maxConcurrentSearchThreadCount", "lastPathForExposePicture", "showAllChangedVehicleMobile",
+    "maxConcurrentSearchThreadCount", "lastPathForExposePicture", "detailPageCreditSuffixes",
+    "showAllChangedVehicleMobile",
     "useMobileOverSpider", "useMobileOverPartner", "useMobilePartnerAndSpiderCrossReadFiltering",
     "showAdvancedFilterForStockView", "movePricedVehiclesToParkdeck", "showPricingMargin",
     "includeFeaturesForPricing", "useProxy", "isAutoProxy", "proxyserver", "proxyPort", "proxyuser", "proxypass",
@@ -246,6 +247,8 @@ void FillEveryStoredField(ApplicationConfig& c) {
   c.bcaFetchFirstBeforeAuctionsStartHours = 48;
   c.maxConcurrentSearchThreadCount = 17;
   c.lastPathForExposePicture = "/home/h\xE4ndler/Bilder <neu>";
+  c.detailPageCreditSuffixes = "Erstellt mit Inserat-Profi www.inserat-profi.example|via h\xE4ndlertool.example";
+  c.ShowExposePicture = false;  // this run only: never written
   c.proxy.useProxy = true;
   c.proxy.isAutoProxy = true;
   c.proxy.proxyserver = "proxy.b\xFCro.local";
@@ -293,6 +296,8 @@ void ExpectSameStoredFields(const ApplicationConfig& a, const ApplicationConfig&
   EXPECT_SAME(bcaFetchFirstBeforeAuctionsStartHours);
   EXPECT_SAME(maxConcurrentSearchThreadCount);
   EXPECT_SAME(lastPathForExposePicture);
+  EXPECT_SAME(detailPageCreditSuffixes);
+  EXPECT_TRUE(b.ShowExposePicture);
   EXPECT_SAME(proxy);
   EXPECT_SAME(defaultAgentenfarbeImport);
   EXPECT_SAME(privateColor);
