@@ -264,8 +264,12 @@ void ZRServerFilterBase::CheckDistance(const AgentCriteria& agent, FilterVehicle
 void ZRServerFilterBase::CheckFreeText(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
   if (!pass) return;
-  if (MatchKeywordExpression(vehicle.details.description, agent.freeText, "AND")) return;
-  if (MatchKeywordExpression(vehicle.details.modelDescription, agent.freeText, "AND")) return;
+  if (KeywordMatcher::MatchKeywordExpression(vehicle.details.description, vehicle.descriptionForms, agent.freeText,
+                                             "AND"))
+    return;
+  if (KeywordMatcher::MatchKeywordExpression(vehicle.details.modelDescription, vehicle.modelDescriptionForms,
+                                             agent.freeText, "AND"))
+    return;
   Fail(pass, reason, "Freitext fehlt");
 }
 
