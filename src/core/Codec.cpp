@@ -76,6 +76,28 @@ bool ReplaceAll(std::string& text, std::string_view from, std::string_view to) {
   return true;
 }
 
+// ReplaceAll for a `to` no longer than `from`, written over the text itself:
+// what is written ends before where the search goes on. True when it
+// replaced anything.
+bool ShrinkAll(std::string& text, std::string_view from, std::string_view to) {
+  if (from.empty()) return false;
+  std::size_t pos = Find(text, from, 0);
+  if (pos == std::string::npos) return false;
+  char* const base = text.data();
+  std::size_t out = pos, read = pos;
+  while (pos != std::string::npos) {
+    std::memmove(base + out, base + read, pos - read);
+    out += pos - read;
+    std::memcpy(base + out, to.data(), to.size());
+    out += to.size();
+    read = pos + from.size();
+    pos = Find(text, from, read);
+  }
+  std::memmove(base + out, base + read, text.size() - read);
+  text.resize(out + text.size() - read);
+  return true;
+}
+
 void Apply(std::string& text, const Steps& steps) {
   for (const Step& s : steps) ReplaceAll(text, s.from, s.to);
 }
@@ -88,17 +110,37 @@ void Apply(std::string& text, const Steps& steps) {
 class OpeningPairs {
  public:
   explicit OpeningPairs(const Steps& steps) {
-    for (const Step& s : steps) opens_.set(static_cast<unsigned char>(s.from[0]));
+    for (const Step& s : steps) {
+      opens_.set(static_cast<unsigned char>(s.from[0]));
+      shortening_ = shortening_ && s.to.size() <= s.from.size();
+    }
+    for (unsigned b = 0; b < 128; ++b) {
+      if (!opens_[b]) continue;
+      if (asciiOpenCount_ == asciiOpens_.size()) {
+        everyBlock_ = true;  // too many to compare; every block is read
+        break;
+      }
+      asciiOpens_[asciiOpenCount_++] = static_cast<char>(b);
+    }
   }
+  // No step makes a text longer, so each may be replaced in place.
+  bool Shortening() const { return shortening_; }
   void Collect(std::string_view text) {
     present_.reset();
     pairs_.reset();
     const std::size_t n = text.size();
-    for (std::size_t i = 0; i < n; ++i) {
-      const auto b = static_cast<unsigned char>(text[i]);
-      if (!opens_[b]) continue;
-      present_.set(b);
-      if (i + 1 < n) pairs_.set(Slot(b, static_cast<unsigned char>(text[i + 1])));
+    for (std::size_t i = 0; i < n;) {
+      // Sixteen bytes without an opening byte are passed over whole.
+      if (i + 16 <= n && !MayOpen(text.data() + i)) {
+        i += 16;
+        continue;
+      }
+      for (const std::size_t end = std::min(n, i + 16); i < end; ++i) {
+        const auto b = static_cast<unsigned char>(text[i]);
+        if (!opens_[b]) continue;
+        present_.set(b);
+        if (i + 1 < n) pairs_.set(Slot(b, static_cast<unsigned char>(text[i + 1])));
+      }
     }
   }
   bool MayMatch(std::string_view from) const {
@@ -109,9 +151,23 @@ class OpeningPairs {
 
  private:
   static std::size_t Slot(unsigned first, unsigned second) { return ((first << 2) ^ second) & 0x3FF; }
+  // Whether the sixteen bytes at `block` may hold an opening byte: one above
+  // 127 or one of the ASCII opening bytes.
+  bool MayOpen(const char* block) const {
+    if (everyBlock_) return true;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(block));
+    __m128i found = v;  // the sign bit: a byte above 127
+    for (std::size_t k = 0; k < asciiOpenCount_; ++k)
+      found = _mm_or_si128(found, _mm_cmpeq_epi8(v, _mm_set1_epi8(asciiOpens_[k])));
+    return _mm_movemask_epi8(found) != 0;
+  }
+  std::array<char, 12> asciiOpens_{};
+  std::size_t asciiOpenCount_ = 0;
+  bool everyBlock_ = false;
   std::bitset<256> opens_;
   std::bitset<256> present_;
   std::bitset<1024> pairs_;
+  bool shortening_ = true;
 };
 
 // Apply, skipping the steps that cannot match; after a step that replaced
@@ -120,7 +176,8 @@ void ApplyFiltered(std::string& text, const Steps& steps, OpeningPairs& pairs) {
   pairs.Collect(text);
   for (const Step& s : steps) {
     if (!pairs.MayMatch(s.from)) continue;
-    if (ReplaceAll(text, s.from, s.to)) pairs.Collect(text);
+    const bool replaced = pairs.Shortening() ? ShrinkAll(text, s.from, s.to) : ReplaceAll(text, s.from, s.to);
+    if (replaced) pairs.Collect(text);
   }
 }
 void ApplyFiltered(std::string& text, const Steps& steps) {
@@ -575,26 +632,6 @@ std::string UrlEncodeText(std::string_view input) {
 
 namespace {
 
-// ReplaceAll for a `to` no longer than `from`, written over the text itself:
-// what is written ends before where the search goes on. True when it
-// replaced anything.
-bool ShrinkAll(std::string& text, std::string_view from, std::string_view to) {
-  std::size_t pos = Find(text, from, 0);
-  if (pos == std::string::npos) return false;
-  char* const base = text.data();
-  std::size_t out = pos, read = pos;
-  while (pos != std::string::npos) {
-    std::memmove(base + out, base + read, pos - read);
-    out += pos - read;
-    std::memcpy(base + out, to.data(), to.size());
-    out += to.size();
-    read = pos + from.size();
-    pos = Find(text, from, read);
-  }
-  std::memmove(base + out, base + read, text.size() - read);
-  text.resize(out + text.size() - read);
-  return true;
-}
 
 // The two bytes after each "<" of a text (when there are too many different
 // ones to keep, it holds every pair), and whether it holds an "&".

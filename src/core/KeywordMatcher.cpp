@@ -34,48 +34,70 @@ std::vector<std::string> TermsOf(const std::string& terms) {
   return list;
 }
 
-// The text of one match, lowercased once; the form without blanks (for
-// terms without quotes) is made the first time a term needs it.
+// The text of one match with its forms: the caller's or its own.
 class LoweredText {
  public:
-  explicit LoweredText(const std::string& text) : text_(text) {}
+  LoweredText(const std::string& text, KeywordTextForms& forms) : text_(text), forms_(forms) {}
 
   // Whether the term, as MatchTerm compares it, occurs in the text.
   bool Contains(const std::string& term) {
     std::string n = NormalizedTerm(term);
     if (n.empty()) return false;
     cp1252::MakeLower(n);
-    return Form(term.find('"') != std::string::npos).find(n) != std::string::npos;
+    return forms_.Form(text_, term.find('"') != std::string::npos).find(n) != std::string::npos;
   }
 
  private:
-  const std::string& Form(bool quoted) {
-    if (quoted) {
-      if (!haveLower_) {
-        lower_ = cp1252::Lower(text_);
-        haveLower_ = true;
-      }
-      return lower_;
-    }
-    if (!haveCompact_) {
-      compact_ = text_;
-      RemoveChar(compact_, ' ');
-      cp1252::MakeLower(compact_);
-      haveCompact_ = true;
-    }
-    return compact_;
-  }
-
   const std::string& text_;
-  std::string lower_, compact_;
-  bool haveLower_ = false, haveCompact_ = false;
+  KeywordTextForms& forms_;
 };
 
+bool MatchAny(LoweredText& lowered, const std::string& terms) {
+  // Empty terms never match; an expression without any usable term restricts
+  // nothing, exactly as it does for AND.
+  bool usable = false;
+  for (const std::string& term : TermsOf(terms)) {
+    if (lowered.Contains(term)) return true;
+    usable = usable || !NormalizedTerm(term).empty();
+  }
+  return !usable;
+}
+
+bool MatchAll(LoweredText& lowered, const std::string& terms) {
+  for (const std::string& term : TermsOf(terms)) {
+    if (!lowered.Contains(term) && !NormalizedTerm(term).empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
+
+const std::string& KeywordTextForms::Form(const std::string& text, bool quoted) {
+  if (quoted) {
+    if (!haveLower_) {
+      lower_ = cp1252::Lower(text);
+      haveLower_ = true;
+    }
+    return lower_;
+  }
+  if (!haveCompact_) {
+    compact_ = text;
+    RemoveChar(compact_, ' ');
+    cp1252::MakeLower(compact_);
+    haveCompact_ = true;
+  }
+  return compact_;
+}
 
 bool KeywordMatcher::MatchKeywordExpression(const std::string& text,
                                             const std::string& expression,
                                             const std::string& mode) {
+  KeywordTextForms forms;
+  return MatchKeywordExpression(text, forms, expression, mode);
+}
+
+bool KeywordMatcher::MatchKeywordExpression(const std::string& text, KeywordTextForms& forms,
+                                            const std::string& expression, const std::string& mode) {
   std::string expr = expression;
   std::string m = mode;
   if (expr.compare(0, 2, "OR") == 0) {
@@ -86,33 +108,27 @@ bool KeywordMatcher::MatchKeywordExpression(const std::string& text,
     m = "AND";
     expr.erase(0, 3);
   }
-  if (m == "OR") return MatchAnyTerm(text, expr);
-  if (m == "AND") return MatchAllTerms(text, expr);
+  LoweredText lowered(text, forms);
+  if (m == "OR") return MatchAny(lowered, expr);
+  if (m == "AND") return MatchAll(lowered, expr);
   return false;
 }
 
 bool KeywordMatcher::MatchAnyTerm(const std::string& text, const std::string& terms) {
-  // Empty terms never match; an expression without any usable term restricts
-  // nothing, exactly as it does for AND.
-  LoweredText lowered(text);
-  bool usable = false;
-  for (const std::string& term : TermsOf(terms)) {
-    if (lowered.Contains(term)) return true;
-    usable = usable || !NormalizedTerm(term).empty();
-  }
-  return !usable;
+  KeywordTextForms forms;
+  LoweredText lowered(text, forms);
+  return MatchAny(lowered, terms);
 }
 
 bool KeywordMatcher::MatchAllTerms(const std::string& text, const std::string& terms) {
-  LoweredText lowered(text);
-  for (const std::string& term : TermsOf(terms)) {
-    if (!lowered.Contains(term) && !NormalizedTerm(term).empty()) return false;
-  }
-  return true;
+  KeywordTextForms forms;
+  LoweredText lowered(text, forms);
+  return MatchAll(lowered, terms);
 }
 
 bool KeywordMatcher::MatchTerm(const std::string& text, const std::string& term) {
-  return LoweredText(text).Contains(term);
+  KeywordTextForms forms;
+  return LoweredText(text, forms).Contains(term);
 }
 
 void KeywordMatcher::SplitTermsPlain(const std::string& terms, std::vector<std::string>& list) {

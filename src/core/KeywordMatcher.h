@@ -15,12 +15,28 @@
 #include <string>
 #include <vector>
 
+// The forms of one text that the terms are looked for in (lower-cased;
+// lower-cased without blanks), each made the first time a term needs it.
+// Belongs to the caller, who hands the same text with it every time; a caller
+// that matches one text against many expressions keeps one for it.
+class KeywordTextForms {
+ public:
+  const std::string& Form(const std::string& text, bool quoted);
+
+ private:
+  std::string lower_, compact_;
+  bool haveLower_ = false, haveCompact_ = false;
+};
+
 class KeywordMatcher {
  public:
   // True when `text` matches `expression`; `mode` ("AND" or "OR") applies unless
   // the expression begins with "OR" or "AND" (capitals). Any other mode: false.
   static bool MatchKeywordExpression(const std::string& text, const std::string& expression,
                                      const std::string& mode = "AND");
+  // The same with the text's forms kept by the caller (`forms` belongs to `text`).
+  static bool MatchKeywordExpression(const std::string& text, KeywordTextForms& forms,
+                                     const std::string& expression, const std::string& mode);
   // True when at least one non-empty term of the list occurs in the text, or
   // when the list holds no non-empty term.
   static bool MatchAnyTerm(const std::string& text, const std::string& terms);

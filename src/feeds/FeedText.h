@@ -14,6 +14,8 @@ std::string NoBlanks(std::string_view text);
 std::string UpperNoBlanks(std::string_view text);
 std::string LowerNoBlanks(std::string_view text);
 std::string Trimmed(std::string_view text);
+// The same without a copy: a view into `text`.
+std::string_view TrimmedView(std::string_view text);
 // Every occurrence of `what` removed.
 std::string Without(std::string text, std::string_view what);
 

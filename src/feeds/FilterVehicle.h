@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 
+#include "core/KeywordMatcher.h"
 #include "feeds/VehicleDetails.h"
 
 class CarContainer;
@@ -43,6 +44,14 @@ struct FilterVehicle {
 
   // The free text lower-cased, made by the first criterion that asks for it.
   const std::string& DescriptionLower() const;
+  // The free text and the model description as the agents' free-text terms
+  // are looked for in them, made by the first agent that has such terms.
+  mutable KeywordTextForms descriptionForms;
+  mutable KeywordTextForms modelDescriptionForms;
+  // The mileage and power as numbers, read by the first criterion that needs
+  // them.
+  mutable std::optional<long> mileageNumber;
+  mutable std::optional<long> powerNumber;
   // Answers of the free-text patterns for this vehicle, kept by the criterion
   // that asks them: 0 not asked yet, 1 found, -1 not found.
   mutable std::array<signed char, 8> patternAnswers{};

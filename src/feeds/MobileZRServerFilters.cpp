@@ -1,13 +1,31 @@
 #include "feeds/MobileZRServerFilters.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <span>
+#include <string_view>
 
 #include "feeds/FeedText.h"
 #include "feeds/MobileEquipment.h"
 #include "lookup/MESALookUpManager.h"
 
 namespace {
+
+// a == b. The market keys share their opening ("Mobile ("), so the last
+// eight bytes are compared first, in place; only keys that agree there are
+// compared whole.
+bool SameKey(std::string_view a, std::string_view b) {
+  const std::size_t n = a.size();
+  if (n != b.size()) return false;
+  if (n >= 8) {
+    std::uint64_t tailA, tailB;
+    std::memcpy(&tailA, a.data() + n - 8, 8);
+    std::memcpy(&tailB, b.data() + n - 8, 8);
+    if (tailA != tailB) return false;
+  }
+  return std::memcmp(a.data(), b.data(), n) == 0;
+}
 
 using B = ZRServerFilterBase;
 using Step = MobileFilterStep;
@@ -150,7 +168,7 @@ std::string MobileCategoryFilter::CheckVehicle(const AgentCriteria& agent, Filte
 int MobileCategoryFilter::CheckAgent(const AgentCriteria& agent) const {
   if (agent.record->Agentaktiv.load() != 1) return kInactive;
   if (agent.record->started.load() != 1) return kNotStarted;
-  if (agent.marketKey != marketKey_) return kWrongMarket;
+  if (!SameKey(agent.marketKey, marketKeyText_)) return kWrongMarket;
   if (!agent.listed) return kNotListed;
   return 0;
 }

@@ -23,7 +23,7 @@ using MobileFilterStep = void (*)(const AgentCriteria&, FilterVehicle&, bool&, s
 class MobileCategoryFilter : public ZRServerFilterBase {
  public:
   MobileCategoryFilter(const char* marketKey, std::span<const MobileFilterStep> steps)
-      : marketKey_(marketKey), steps_(steps) {}
+      : marketKey_(marketKey), marketKeyText_(marketKey), steps_(steps) {}
   // Inactive -4, search not started -3, another market key (exact) -2, not
   // listed -1, else 0. Active and started are read live from the record.
   int CheckAgent(const AgentCriteria& agent) const override;
@@ -37,6 +37,7 @@ class MobileCategoryFilter : public ZRServerFilterBase {
 
  private:
   const char* marketKey_;
+  std::string_view marketKeyText_;  // the same, its length counted once
   std::span<const MobileFilterStep> steps_;
 };
 

@@ -33,7 +33,10 @@ constexpr std::array<std::string_view, kCodeCount> kCodeNames = {
     "g",     "fu", "dc", "p",  "it", "z",   "coc", "ci", "ec", "ems", "emc", "gi", "lw", "lc", "a",  "oh",
     "dm",    "ns", "drc", "tel", "fax", "cp", "sc", "sd", "sn", "ss", "vr", "v",  "d",  "f",  "gu"};
 
-std::size_t CodeOf(std::string_view name) {
+// The code of a child's name; the feed sends the codes in reading order, so
+// the one after the code before (`next`) is tried first.
+std::size_t CodeOf(std::string_view name, std::size_t next) {
+  if (next < kCodeCount && kCodeNames[next] == name) return next;
   for (std::size_t i = 0; i < kCodeCount; ++i)
     if (kCodeNames[i] == name) return i;
   return kCodeCount;
@@ -49,7 +52,7 @@ constexpr struct {
 };
 
 // Trimmed, entities decoded, cut to 255 characters.
-std::string Cleaned(const std::string& raw) { return DecodeHtmlEntities(Trimmed(raw), true); }
+std::string Cleaned(std::string_view raw) { return DecodeHtmlEntities(TrimmedView(raw), true); }
 
 // Phone numbers lose their brackets.
 std::string PhonePart(std::string part) { return Trimmed(Without(Without(std::move(part), "("), ")")); }
@@ -90,11 +93,14 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   // One pass over the children: the first element of each code counts.
   std::array<std::string, kCodeCount> raw;
   std::array<bool, kCodeCount> seen{};
-  while (doc.FindChildElem()) {
-    const std::size_t code = CodeOf(doc.GetChildTagName());
-    if (code == kCodeCount || seen[code]) continue;
+  std::size_t next = 0;
+  for (XmlElement child = doc.MainElement().FirstChild(); child; child = child.NextSibling()) {
+    const std::size_t code = CodeOf(child.Name(), next);
+    if (code == kCodeCount) continue;
+    next = code + 1;
+    if (seen[code]) continue;
     seen[code] = true;
-    raw[code] = doc.GetChildData();
+    raw[code] = child.Data();
   }
 
   const MobileMesaTranslator translate;

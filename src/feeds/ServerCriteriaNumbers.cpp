@@ -30,6 +30,15 @@ void CheckUpper(const AgentBound& bound, long value, const char* stem, bool& pas
 
 long MileageNumber(const VehicleDetails& v) { return TextToLong(Trimmed(Without(Without(Upper(v.mileage), "KM"), "."))); }
 long PowerNumber(const VehicleDetails& v) { return TextToLong(Trimmed(Without(Upper(v.power), "KW"))); }
+// The same, read once per vehicle.
+long MileageNumber(const FilterVehicle& v) {
+  if (!v.mileageNumber) v.mileageNumber = MileageNumber(v.details);
+  return *v.mileageNumber;
+}
+long PowerNumber(const FilterVehicle& v) {
+  if (!v.powerNumber) v.powerNumber = PowerNumber(v.details);
+  return *v.powerNumber;
+}
 
 // "MM/YY": two-digit month, "/", two-digit year.
 bool IsRegistrationForm(const std::string& text) { return text.size() == 5 && text[2] == '/'; }
@@ -83,22 +92,22 @@ void ZRServerFilterBase::CheckVat(const AgentCriteria& agent, const FilterVehicl
 
 void ZRServerFilterBase::CheckKmMin(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
-  if (pass) CheckLower(agent.kmFrom, MileageNumber(vehicle.details), "km zu gering", pass, reason);
+  if (pass) CheckLower(agent.kmFrom, MileageNumber(vehicle), "km zu gering", pass, reason);
 }
 
 void ZRServerFilterBase::CheckKmMax(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
-  if (pass) CheckUpper(agent.kmTo, MileageNumber(vehicle.details), "km zu hoch", pass, reason);
+  if (pass) CheckUpper(agent.kmTo, MileageNumber(vehicle), "km zu hoch", pass, reason);
 }
 
 void ZRServerFilterBase::CheckPowerMin(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
-  if (pass) CheckLower(agent.powerFrom, PowerNumber(vehicle.details), "Leistung zu gering", pass, reason);
+  if (pass) CheckLower(agent.powerFrom, PowerNumber(vehicle), "Leistung zu gering", pass, reason);
 }
 
 void ZRServerFilterBase::CheckPowerMax(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
-  if (pass) CheckUpper(agent.powerTo, PowerNumber(vehicle.details), "Leistung zu hoch", pass, reason);
+  if (pass) CheckUpper(agent.powerTo, PowerNumber(vehicle), "Leistung zu hoch", pass, reason);
 }
 
 // ---- first registration and year of construction ---------------------------------------

@@ -24,10 +24,12 @@ void Fail(bool& pass, std::string& reason, std::string text) {
 }
 
 // Agent value must be contained in the vehicle value unless "(BELIEBIG)".
+// The reason is `failText` followed by `failTail`, put together only when
+// the vehicle fails.
 void ContainsUnlessAny(const std::string& wish, const std::string& have, bool& pass, std::string& reason,
-                       std::string failText) {
+                       std::string_view failText, std::string_view failTail = {}) {
   if (!pass || wish == kAnyUpper) return;
-  if (!Has(have, wish)) Fail(pass, reason, std::move(failText));
+  if (!Has(have, wish)) Fail(pass, reason, std::string(failText).append(failTail));
 }
 
 struct EmissionRow {
@@ -89,12 +91,12 @@ void ZRServerFilterBase::CheckMake(const AgentCriteria& agent, const FilterVehic
 
 void ZRServerFilterBase::CheckFuel(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                    std::string& reason) {
-  ContainsUnlessAny(agent.fuel, vehicle.fuel, pass, reason, "Kraftstoff " + vehicle.fuel);
+  ContainsUnlessAny(agent.fuel, vehicle.fuel, pass, reason, "Kraftstoff ", vehicle.fuel);
 }
 
 void ZRServerFilterBase::CheckGearbox(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                       std::string& reason) {
-  ContainsUnlessAny(agent.gearbox, vehicle.gearbox, pass, reason, "Getriebe " + vehicle.gearbox);
+  ContainsUnlessAny(agent.gearbox, vehicle.gearbox, pass, reason, "Getriebe ", vehicle.gearbox);
 }
 
 void ZRServerFilterBase::CheckAxles(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
@@ -264,8 +266,12 @@ void ZRServerFilterBase::CheckDistance(const AgentCriteria& agent, FilterVehicle
 void ZRServerFilterBase::CheckFreeText(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
   if (!pass) return;
-  if (MatchKeywordExpression(vehicle.details.description, agent.freeText, "AND")) return;
-  if (MatchKeywordExpression(vehicle.details.modelDescription, agent.freeText, "AND")) return;
+  if (KeywordMatcher::MatchKeywordExpression(vehicle.details.description, vehicle.descriptionForms, agent.freeText,
+                                             "AND"))
+    return;
+  if (KeywordMatcher::MatchKeywordExpression(vehicle.details.modelDescription, vehicle.modelDescriptionForms,
+                                             agent.freeText, "AND"))
+    return;
   Fail(pass, reason, "Freitext fehlt");
 }
 

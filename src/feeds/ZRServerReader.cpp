@@ -1,6 +1,7 @@
 #include "feeds/ZRServerReader.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 
 #include "config/ApplicationConfig.h"
@@ -110,15 +111,27 @@ std::string CutDataSet(std::string_view answer) {
   if (from == std::string_view::npos) return {};
   const std::size_t to = answer.find(kClose, from);
   if (to == std::string_view::npos) return {};
-  std::string set(answer.substr(from, to + kClose.size() - from));
-  std::erase(set, '\n');
+  // The set without its line feeds, copied between them.
+  const std::string_view whole = answer.substr(from, to + kClose.size() - from);
+  std::string set;
+  set.reserve(whole.size());
+  for (std::size_t at = 0; at < whole.size();) {
+    const void* feed = std::memchr(whole.data() + at, '\n', whole.size() - at);
+    const std::size_t end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - whole.data()) : whole.size();
+    set.append(whole.data() + at, end - at);
+    at = end + 1;
+  }
   return DecodeHtmlEntitiesShort(std::move(set));
 }
 
 bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_view& record) {
   constexpr std::string_view kOpen = "<Table>", kClose = "</Table>";
-  const std::size_t close = dataSet.find(kClose, offset);
-  if (close == std::string_view::npos) return false;
+  // Every tag opens with "<", so a search led by that byte stops at each of
+  // them; memmem looks for the whole pattern.
+  if (offset > dataSet.size()) return false;
+  const void* found = memmem(dataSet.data() + offset, dataSet.size() - offset, kClose.data(), kClose.size());
+  if (!found) return false;
+  const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - dataSet.data());
   const std::size_t end = close + kClose.size();
   const std::size_t open = dataSet.substr(0, close).find(kOpen, offset);
   record = open == std::string_view::npos ? std::string_view() : dataSet.substr(open, end - open);

@@ -215,6 +215,25 @@ TEST(DecodeHtmlEntitiesShort, TextsBetweenTagsDecodeAsAlone) {
   EXPECT_EQ(DecodeHtmlEntitiesShort(many), manyOut);
 }
 
+// Each repair at every place of a long text, also where a repair leaves a
+// text that a later one reads ("&#235;;" reads "e") and across the texts'
+// sixteen-byte blocks.
+TEST(DecodeHtmlEntitiesShort, EveryPositionOfALongTextIsRepaired) {
+  const std::string plain = "Gepflegtes Fahrzeug aus erster Hand, Nichtraucher";  // 49 bytes
+  const Case marks[] = {
+      {"&#252;", "ü"},    {"%28", "("},       {U8("ü"), "ü"},  {"&#235;;", "e"}, {"Citro&euml;;", "Citroe"},
+      {"&amp;auml;", "&auml;"}, {"=&gt;", ">"}, {U8("Š"), "S"}, {"&#8364;", "&#8364;"},
+  };
+  for (const Case& m : marks) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      const std::string in = plain.substr(0, at) + m.in + plain.substr(at);
+      const std::string want = plain.substr(0, at) + m.out + plain.substr(at);
+      EXPECT_EQ(DecodeHtmlEntitiesShort(in), want) << in;
+      EXPECT_EQ(DecodeHtmlEntitiesShort("<d>" + in + "</d>"), "<d>" + want + "</d>") << in;
+    }
+  }
+}
+
 TEST(EncodeHtmlEntities, WritesEntitiesForHtmlPages) {
   const Case cases[] = {
       {"Müller & Söhne", "M&uuml;ller &amp; S&ouml;hne"},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,14 @@ TEST(KeywordMatcher, Expressions) {
   for (const auto& c : cases)
     EXPECT_EQ(KeywordMatcher::MatchKeywordExpression(c.text, c.expression, c.mode), c.expected)
         << "'" << c.text << "' / '" << c.expression << "' / " << c.mode;
+  // The same with each text's forms kept over all its expressions (quoted and
+  // unquoted ones alike), the whole table twice, as the feed filters keep
+  // them over a vehicle's agents.
+  std::map<std::string, KeywordTextForms> kept;
+  for (int round = 0; round < 2; ++round)
+    for (const auto& c : cases)
+      EXPECT_EQ(KeywordMatcher::MatchKeywordExpression(c.text, kept[c.text], c.expression, c.mode), c.expected)
+          << "kept forms: '" << c.text << "' / '" << c.expression << "' / " << c.mode;
 }
 
 // A stray empty term (two commas in a list with a quote, or an empty quoted

@@ -94,7 +94,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"Drive", "<dm>CHAIN_DRIVE</dm>", &V::drivingMode, "Kette"},
         FieldCase{"FeedIdNotTrimmed", "<db_id> 42 </db_id>", &V::feedId, " 42 "},
         FieldCase{"EntitiesDecoded", "<sn>M&amp;amp;M Autohaus</sn>", &V::sellerName, "M&M Autohaus"},
-        FieldCase{"FirstElementOfACodeCounts", "<k>1</k><k>2</k>", &V::adId, "1"}),
+        FieldCase{"FirstElementOfACodeCounts", "<k>1</k><k>2</k>", &V::adId, "1"},
+        FieldCase{"FirstElementCountsWhenRepeatedLater", "<k>1</k><mk>BMW</mk><k>2</k><mod>A4</mod>", &V::adId, "1"},
+        FieldCase{"UnknownElementBetweenCodes", "<k>1</k><xy>9</xy><mk>BMW</mk><mod>A4</mod>", &V::model, "A4"},
+        FieldCase{"CodesAgainstTheirOrder", "<mod>A4</mod><mv>Avant</mv><k>5</k><mk>BMW</mk>", &V::modelDescription,
+                  "Avant"}),
     [](const ::testing::TestParamInfo<FieldCase>& info) { return std::string(info.param.name); });
 
 TEST_F(MobileParser, LongFreeTextKeptWholeLongDateCut) {
