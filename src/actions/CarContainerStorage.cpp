@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include <unordered_map>
@@ -222,11 +223,8 @@ const std::array<VehicleField, 36> kStoredVehicleFields = {{
     TAMARO_TEXT_FIELD("huDate", huDate),
     TAMARO_TEXT_FIELD("auDate", auDate),
     TAMARO_TEXT_FIELD("Bild", Bild),
-    {"ErstelltAm", [](CarContainer& v) { return v.ErstelltAm.str(); },
-     [](CarContainer& v, std::string_view value) {
-       v.standtage = std::to_string(GetVehicleAgeDays(value));
-       v.ErstelltAm = value;
-     }},
+    // The days online follow from it: ReadVehiclesText sets them (CreationAges).
+    TAMARO_TEXT_FIELD("ErstelltAm", ErstelltAm),
     {"SuppressionType", [](CarContainer& v) { return CarContainerStorage::SuppressionTypeToText(v.SuppressionType); },
      [](CarContainer& v, std::string_view value) {
        v.SuppressionType = CarContainerStorage::SuppressionTypeFromText(value);
@@ -239,6 +237,27 @@ const std::array<VehicleField, 36> kStoredVehicleFields = {{
     TAMARO_TEXT_FIELD("EmissionSticker", EmissionSticker),
     TAMARO_TEXT_FIELD("Features", Features),
 }};
+
+// The days online of the stored vehicles' creation times during one load, as
+// GetVehicleAgeDays gives them: the calendar reading of a creation time is
+// kept for the next vehicle with the same text, the age is taken from the
+// clock for every vehicle.
+class CreationAges {
+ public:
+  std::string DaysOf(std::string_view created) {
+    if (!known_ || created != text_) {
+      text_.assign(created);
+      moment_ = TryParseDateText(created);
+      known_ = true;
+    }
+    return std::to_string(moment_ ? static_cast<long>((NowTime() - *moment_) / 86400) : 0L);
+  }
+
+ private:
+  bool known_ = false;
+  std::string text_;
+  std::optional<std::time_t> moment_;
+};
 
 // The 16 children of an archived hit, in the order they are written.
 const std::array<VehicleField, 16> kArchiveFields = {{
@@ -618,11 +637,13 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
     matching.duplicateHashes->reserve(matching.duplicateHashes->size() + text.size() / 1024);
   // Each agent id is looked up once per load.
   std::unordered_map<std::string, suchparameter*> agents;
+  CreationAges creationAges;
   std::string why;
   const bool parsed = EachVehicle(text, kVehiclesRootName, why, [&](const XmlElement& e) {
     auto v = std::make_shared<CarContainer>(loadTime);
     v->FoundType = CarContainerFoundLoaded;
     ReadFields(e, kStoredVehicleFields, index, *v, true);
+    if (!v->ErstelltAm.empty()) v->standtage = creationAges.DaysOf(v->ErstelltAm.view());
     const std::string agentId = v->AgentID.str();
     auto known = agents.find(agentId);
     if (known == agents.end())
