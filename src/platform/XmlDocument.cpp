@@ -169,15 +169,31 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
   bool found[kMost] = {};
   for (size_t k = 0; k < count; ++k) keys[k] = names[k].substr(0, names[k].find('\0'));  // a C name ends there
   size_t left = count;
+  size_t next = 0;  // the name looked for next: attributes mostly stand in the order asked
   for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a) && left > 0; a = a.next_attribute()) {
     const char* name = a.name();
-    for (size_t k = 0; k < count; ++k) {
-      if (found[k] || !Equals(name, keys[k])) continue;
-      // The first attribute of a name counts, as for a single look-up.
+    size_t match = count;
+    if (next < count && !found[next] && Equals(name, keys[next])) {
+      match = next;
+    } else {
+      for (size_t k = 0; k < count; ++k)
+        if (!found[k] && Equals(name, keys[k])) {
+          match = k;
+          break;
+        }
+    }
+    if (match == count) continue;
+    // The first attribute of a name counts, as for a single look-up; a name
+    // asked for twice gets the value twice.
+    const std::string_view key = keys[match];
+    const char* value = a.value();
+    for (size_t k = match; k < count; ++k) {
+      if (found[k] || keys[k] != key) continue;
       found[k] = true;
-      values[k] = a.value();
+      values[k] = value;
       --left;
     }
+    next = match + 1;
   }
 }
 
