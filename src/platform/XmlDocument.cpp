@@ -187,7 +187,7 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
     // asked for twice gets the value twice.
     const std::string_view key = keys[match];
     const char* value = a.value();
-    for (size_t k = match; k < count; ++k) {
+    for (size_t k = 0; k < count; ++k) {
       if (found[k] || keys[k] != key) continue;
       found[k] = true;
       values[k] = value;
