@@ -45,6 +45,13 @@ std::unique_ptr<HierarchicalLookupData> NodeOf(Coded&& c) {
 // A later item with the same key replaces the earlier one.
 void Store(AutoscoutLookupManager::Table& table, const Coded& c) { table[c.key] = ItemOf(c); }
 
+// The same for an item read only for the table: its texts move there.
+void Store(AutoscoutLookupManager::Table& table, Coded&& c) {
+  std::unique_ptr<LookupDataItem>& slot = table[c.key];
+  slot = std::make_unique<LookupDataItem>(std::move(c.key), std::move(c.value), std::move(c.homepageKey),
+                                          std::move(c.homepageValue));
+}
+
 // Steps into the element `name` among the current parent's children (searched
 // from the first child, so the sets may stand in any order). False when there
 // is none; the cursor then stays at the parent's level.
