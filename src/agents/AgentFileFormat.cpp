@@ -144,6 +144,7 @@ bool NeedsEscaping(std::string_view text, bool attrib) {
 // "</name>" with the line end, and the empty element with the line end.
 struct ElementTags {
   std::string open, close, empty;
+  std::string yes, no;  // the whole line of a flag: "<name>Ja</name>", "<name>Nein</name>"
 };
 
 const std::vector<ElementTags>& TagsOfElements() {
@@ -151,8 +152,11 @@ const std::vector<ElementTags>& TagsOfElements() {
     std::vector<ElementTags> all;
     for (const AgentFileElement& e : AgentFileElements()) {
       const std::string name(e.name);
-      all.push_back({"<" + name + ">", "</" + name + ">" + std::string(kAgentFileLineEnd),
-                     "<" + name + "/>" + std::string(kAgentFileLineEnd)});
+      ElementTags t{"<" + name + ">", "</" + name + ">" + std::string(kAgentFileLineEnd),
+                    "<" + name + "/>" + std::string(kAgentFileLineEnd), {}, {}};
+      t.yes = t.open + std::string(FlagText(1)) + t.close;
+      t.no = t.open + std::string(FlagText(0)) + t.close;
+      all.push_back(std::move(t));
     }
     return all;
   }();
@@ -187,7 +191,7 @@ void AppendElementLine(std::string& out, const suchparameter& agent, const Agent
       AppendTaggedLine(out, tags, e.text ? std::string_view(agent.*e.text) : std::string_view());
       return;
     case AgentValueKind::Flag:
-      AppendPlainTaggedLine(out, tags, FlagText(e.flag ? agent.*e.flag : 0));
+      out += (e.flag && agent.*e.flag == 1) ? tags.yes : tags.no;  // as FlagText words it
       return;
     case AgentValueKind::Number:
     case AgentValueKind::LicensedWeight:
