@@ -116,22 +116,26 @@ AgentFileElement Describe(std::string_view name, AgentFileGroup group) {
   return e;  // no field: written empty, read into nothing (the element tests rule this out)
 }
 
-const char* FlagText(unsigned char value) { return value == 1 ? "Ja" : "Nein"; }
+std::string_view FlagText(unsigned char value) { return value == 1 ? "Ja" : "Nein"; }
 
 void AppendLine(std::string& out, std::string_view text) {
   out += text;
   out += kAgentFileLineEnd;
 }
 
+// Bytes that need a reference: 1 in text and attributes, 2 in attributes only.
+constexpr std::array<unsigned char, 256> kEscapeBytes = [] {
+  std::array<unsigned char, 256> t{};
+  for (unsigned char c : {'&', '<', '>', '\r', '\n', '\t'}) t[c] = 1;
+  t['"'] = t['\''] = 2;
+  return t;
+}();
+
 // Whether a value needs any reference (AppendAgentFileEscaped).
 bool NeedsEscaping(std::string_view text, bool attrib) {
-  for (char c : text) {
-    switch (c) {
-      case '&': case '<': case '>': case '\r': case '\n': case '\t': return true;
-      case '"': case '\'': if (attrib) return true; break;
-      default: break;
-    }
-  }
+  const unsigned char mask = attrib ? 3 : 1;
+  for (char c : text)
+    if (kEscapeBytes[static_cast<unsigned char>(c)] & mask) return true;
   return false;
 }
 
@@ -140,6 +144,7 @@ bool NeedsEscaping(std::string_view text, bool attrib) {
 // "</name>" with the line end, and the empty element with the line end.
 struct ElementTags {
   std::string open, close, empty;
+  std::string yes, no;  // the whole line of a flag: "<name>Ja</name>", "<name>Nein</name>"
 };
 
 const std::vector<ElementTags>& TagsOfElements() {
@@ -147,8 +152,11 @@ const std::vector<ElementTags>& TagsOfElements() {
     std::vector<ElementTags> all;
     for (const AgentFileElement& e : AgentFileElements()) {
       const std::string name(e.name);
-      all.push_back({"<" + name + ">", "</" + name + ">" + std::string(kAgentFileLineEnd),
-                     "<" + name + "/>" + std::string(kAgentFileLineEnd)});
+      ElementTags t{"<" + name + ">", "</" + name + ">" + std::string(kAgentFileLineEnd),
+                    "<" + name + "/>" + std::string(kAgentFileLineEnd), {}, {}};
+      t.yes = t.open + std::string(FlagText(1)) + t.close;
+      t.no = t.open + std::string(FlagText(0)) + t.close;
+      all.push_back(std::move(t));
     }
     return all;
   }();
@@ -167,6 +175,13 @@ void AppendTaggedLine(std::string& out, const ElementTags& tags, std::string_vie
   out += tags.close;
 }
 
+// The same for a value that never needs a reference (flag words, digits).
+void AppendPlainTaggedLine(std::string& out, const ElementTags& tags, std::string_view value) {
+  out += tags.open;
+  out += value;
+  out += tags.close;
+}
+
 // One element's line, its value taken from the agent as AgentValueText
 // gives it, without a text of its own for the plain kinds.
 void AppendElementLine(std::string& out, const suchparameter& agent, const AgentFileElement& e,
@@ -176,14 +191,14 @@ void AppendElementLine(std::string& out, const suchparameter& agent, const Agent
       AppendTaggedLine(out, tags, e.text ? std::string_view(agent.*e.text) : std::string_view());
       return;
     case AgentValueKind::Flag:
-      AppendTaggedLine(out, tags, FlagText(e.flag ? agent.*e.flag : 0));
+      out += (e.flag && agent.*e.flag == 1) ? tags.yes : tags.no;  // as FlagText words it
       return;
     case AgentValueKind::Number:
     case AgentValueKind::LicensedWeight:
       if (e.number) {
         char digits[16];
         const auto end = std::to_chars(digits, digits + sizeof digits, agent.*e.number).ptr;
-        AppendTaggedLine(out, tags, std::string_view(digits, static_cast<std::size_t>(end - digits)));
+        AppendPlainTaggedLine(out, tags, std::string_view(digits, static_cast<std::size_t>(end - digits)));
       } else {
         AppendTaggedLine(out, tags, {});
       }
@@ -223,11 +238,11 @@ const AgentFileElement* FindAgentFileElement(std::string_view name) {
 std::string AgentValueText(const suchparameter& agent, const AgentFileElement& e) {
   switch (e.kind) {
     case AgentValueKind::Text: return e.text ? agent.*e.text : std::string();
-    case AgentValueKind::Flag: return e.flag ? FlagText(agent.*e.flag) : FlagText(0);
+    case AgentValueKind::Flag: return std::string(FlagText(e.flag ? agent.*e.flag : 0));
     case AgentValueKind::Number:
     case AgentValueKind::LicensedWeight: return e.number ? std::to_string(agent.*e.number) : std::string();
     case AgentValueKind::Colour: return agent.GetColourText();
-    case AgentValueKind::Active: return FlagText(agent.Agentaktiv.load());
+    case AgentValueKind::Active: return std::string(FlagText(agent.Agentaktiv.load()));
   }
   return {};
 }

@@ -27,7 +27,10 @@ Coded ReadCoded(const XmlDocument& doc) {
   static constexpr std::string_view kNames[] = {"ApiKey", "ApiValue", "HomepageKey", "HomepageValue"};
   std::string_view values[4];
   doc.GetAttribViews(kNames, values, 4);
-  return Coded{std::string(values[0]), Clean(values[1]), std::string(values[2]), Clean(values[3])};
+  // The web site's name is mostly the interface's name: cleaned once then.
+  std::string value = Clean(values[1]);
+  std::string homepageValue = values[3] == values[1] ? value : Clean(values[3]);
+  return Coded{std::string(values[0]), std::move(value), std::string(values[2]), std::move(homepageValue)};
 }
 
 std::unique_ptr<LookupDataItem> ItemOf(const Coded& c) {
@@ -41,6 +44,13 @@ std::unique_ptr<HierarchicalLookupData> NodeOf(Coded&& c) {
 
 // A later item with the same key replaces the earlier one.
 void Store(AutoscoutLookupManager::Table& table, const Coded& c) { table[c.key] = ItemOf(c); }
+
+// The same for an item read only for the table: its texts move there.
+void Store(AutoscoutLookupManager::Table& table, Coded&& c) {
+  std::unique_ptr<LookupDataItem>& slot = table[c.key];
+  slot = std::make_unique<LookupDataItem>(std::move(c.key), std::move(c.value), std::move(c.homepageKey),
+                                          std::move(c.homepageValue));
+}
 
 // Steps into the element `name` among the current parent's children (searched
 // from the first child, so the sets may stand in any order). False when there
@@ -166,6 +176,9 @@ void AutoscoutLookupManager::LoadFromResource() {
       {"EmissionClasses", "EmissionClass", &emissionClasses_},
       {"EnvironmentalStickers", "EnvironmentalSticker", &environmentalStickers_},
   };
+  // Room for the reference data's makes and models, so the tables grow once.
+  makes_.reserve(512);
+  models_.reserve(2048);
   for (const CodedSet& s : sets) {
     if (!EnterSet(doc, s.set)) continue;
     while (doc.FindElem(s.item)) Store(*s.table, ReadCoded(doc));

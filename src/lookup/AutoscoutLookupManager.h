@@ -6,16 +6,17 @@
 // read (by the UI thread and the feed reader at the same time), so the const
 // operations need no lock.
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "lookup/LookupData.h"
 
 class AutoscoutLookupManager {
  public:
-  // One keyed table: code -> coded value; keys compare byte for byte.
-  using Table = std::map<std::string, std::unique_ptr<LookupDataItem>>;
+  // One keyed table: code -> coded value; keys compare byte for byte. Only
+  // looked up by key, never walked in order.
+  using Table = std::unordered_map<std::string, std::unique_ptr<LookupDataItem>>;
   // Receives "Lade Lookup " and the lookup's name (the main window's status text).
   using StatusWindow = std::function<void(const std::string&)>;
 

@@ -165,19 +165,44 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
     for (size_t k = 0; k < count; ++k) values[k] = AttribViewOf(p, names[k]);
     return;
   }
-  std::string_view keys[kMost];
-  bool found[kMost] = {};
-  for (size_t k = 0; k < count; ++k) keys[k] = names[k].substr(0, names[k].find('\0'));  // a C name ends there
+  // Only the first `count` entries are used, and set here (left unset beyond:
+  // clearing the whole arrays costs more than the look-ups).
+  struct Key {
+    const char* data;
+    size_t size;
+    operator std::string_view() const { return {data, size}; }
+  } keys[kMost];
+  bool found[kMost];
+  for (size_t k = 0; k < count; ++k) {
+    keys[k] = {names[k].data(), std::min(names[k].find('\0'), names[k].size())};  // a C name ends there
+    found[k] = false;
+  }
   size_t left = count;
+  size_t next = 0;  // the name looked for next: attributes mostly stand in the order asked
   for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a) && left > 0; a = a.next_attribute()) {
     const char* name = a.name();
+    size_t match = count;
+    if (next < count && !found[next] && Equals(name, keys[next])) {
+      match = next;
+    } else {
+      for (size_t k = 0; k < count; ++k)
+        if (!found[k] && Equals(name, keys[k])) {
+          match = k;
+          break;
+        }
+    }
+    if (match == count) continue;
+    // The first attribute of a name counts, as for a single look-up; a name
+    // asked for twice gets the value twice.
+    const std::string_view key = keys[match];
+    const char* value = a.value();
     for (size_t k = 0; k < count; ++k) {
-      if (found[k] || !Equals(name, keys[k])) continue;
-      // The first attribute of a name counts, as for a single look-up.
+      if (found[k] || std::string_view(keys[k]) != key) continue;
       found[k] = true;
-      values[k] = a.value();
+      values[k] = value;
       --left;
     }
+    next = match + 1;
   }
 }
 

@@ -548,6 +548,12 @@ TEST(XmlDocument, SeveralAttributesInOnePass) {
     for (size_t k = 0; k < count; ++k) EXPECT_EQ(values[k], x.GetAttribView(names[k])) << count << " " << k;
   }
   EXPECT_EQ(x.GetAttribView("b"), "2");
+  // Names asked in the attributes' order, one asked again before and after.
+  const std::string_view inOrder[] = {"a", "b", "a", "c", "b"};
+  std::string_view got[5];
+  x.GetAttribViews(inOrder, got, 5);
+  const std::string_view expected[] = {"1", "2", "1", "\xFC", "2"};
+  for (size_t k = 0; k < 5; ++k) EXPECT_EQ(got[k], expected[k]) << k;
   std::string_view none[2] = {"x", "y"};
   const std::string_view asked[2] = {"a", "b"};
   XmlDocument().GetAttribViews(asked, none, 2);
