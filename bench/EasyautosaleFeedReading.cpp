@@ -1,8 +1,10 @@
 // Reading an easyautosale feed into listings (ParseEasyautosaleRss: the
 // conversion to the program's text, the parse with the XML layer, a record
-// per item with its description read) next to a bare parse of the same bytes
-// with the XML layer (XmlDocument::SetDoc), interleaved in one benchmark that
-// reports "ratio" = reader / bare parse; and the reader's time per item at
+// per item with its description read, the parsed document released) next to
+// a bare parse of the same bytes with the XML layer (XmlDocument::SetDoc on a
+// copy of the feed made before the clock starts; its document is released
+// after the clock stops, as are the reader's listings), interleaved in one
+// benchmark that reports "ratio" = reader / bare parse; and the reader's time per item at
 // 100 and at 2,000 items ("ratio" = per item at 2,000 / per item at 100), which
 // stays flat when the reader is linear in the feed's size.
 #include <benchmark/benchmark.h>

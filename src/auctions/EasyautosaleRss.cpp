@@ -2,6 +2,8 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <utility>
 
@@ -53,25 +55,12 @@ int HexValue(char c) {
 
 // The first element of that name in the subtree below `e` (its children and
 // their children, depth first), or a null element.
-XmlElement FindFirst(XmlElement e, const std::string& name) {
+XmlElement FindFirst(XmlElement e, std::string_view name) {
   for (XmlElement c = e.FirstChild(); c; c = c.NextSibling()) {
     if (c.Name() == name) return c;
     if (XmlElement inner = FindFirst(c, name)) return inner;
   }
   return {};
-}
-
-// The text of the direct child (the usual place), else of the first one deeper down.
-std::string ChildText(XmlElement item, const char* name) {
-  if (XmlElement c = item.FirstChild(name)) return c.Data();
-  if (XmlElement c = FindFirst(item, name)) return c.Data();
-  return {};
-}
-
-std::string ChildAttribute(XmlElement item, const char* name, const char* attribute) {
-  XmlElement c = item.FirstChild(name);
-  if (!c) c = FindFirst(item, name);
-  return c ? std::string(c.Attrib(attribute)) : std::string();
 }
 
 // The declared encoding of the body; empty when none is declared.
@@ -96,6 +85,12 @@ std::string DeclaredEncoding(std::string_view body) {
 // the code page lacks it or the sequence is broken.
 void Utf8ToCp1252InPlace(std::string& text) {
   std::size_t in = 0;
+  // The plain start (usually the whole feed) eight bytes at a time.
+  constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
+  for (std::uint64_t word; in + sizeof word <= text.size(); in += sizeof word) {
+    std::memcpy(&word, text.data() + in, sizeof word);
+    if (word & kHighBits) break;
+  }
   while (in < text.size() && static_cast<unsigned char>(text[in]) < 0x80) ++in;
   std::size_t out = in;
   while (in < text.size()) {
@@ -154,10 +149,30 @@ std::string ValueWithUnit(std::string_view segment, std::string_view unit) {
   return value;
 }
 
-// One listing of an item element, made as a copy of the feed's empty record
-// (the found time is read once per feed, each copy gets its own GUID).
-CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, const CarContainer& blank) {
-  auto c = std::make_shared<CarContainer>(blank);
+// The title split as SplitEasyautosaleTitle does, into views of the title
+// (or of the make word).
+void SplitTitleViews(std::string_view title, std::string_view makeWord, std::string_view& make,
+                     std::string_view& model) {
+  make = {};
+  model = {};
+  const bool ownMake = !makeWord.empty() && makeWord != kEasyautosaleOtherMakes;
+  if (ownMake && cp1252::StartsWithNoCase(title, makeWord) &&
+      (title.size() == makeWord.size() || title[makeWord.size()] == ' ')) {
+    make = makeWord;
+    if (title.size() > makeWord.size()) model = title.substr(makeWord.size() + 1);
+    return;
+  }
+  const std::size_t blank = title.find(' ');
+  if (blank == std::string_view::npos) return;
+  make = title.substr(0, blank);
+  model = title.substr(blank + 1);
+}
+
+// One listing of an item element; every listing of a feed has the same found
+// time (read once per feed). The texts are read as views into the parsed
+// document and copied once, into the record's fields.
+CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime) {
+  auto c = std::make_shared<CarContainer>(foundTime);
   // The item's own elements in one pass (the first of each name counts); an
   // element nested deeper (media:content inside media:group) is looked for
   // only when the item has none of its own.
@@ -175,21 +190,28 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, const CarCo
         break;
       }
   }
-  const auto text = [&](Field f) { return found[f] ? found[f].Data() : ChildText(item, kNames[f].data()); };
-  const std::string title = text(kTitle);
-  const std::string link = text(kLink);
-  std::string make, model;
-  SplitEasyautosaleTitle(title, makeWord, make, model);
+  // A text in several pieces is joined in the field's own scratch, so the
+  // views of different fields never share one.
+  std::string scratch[kFieldCount];
+  const auto text = [&](Field f) -> std::string_view {
+    XmlElement e = found[f] ? found[f] : FindFirst(item, kNames[f]);
+    return e.DataView(scratch[f]);
+  };
+  const std::string_view title = text(kTitle);
+  const std::string_view link = text(kLink);
+  std::string_view make, model;
+  SplitTitleViews(title, makeWord, make, model);
   const EasyautosaleDescription d = ReadEasyautosaleDescription(text(kDescription));
   c->Autoname = title;
-  c->Make = DecodeHtmlEntities(std::move(make), kCutTo255);
-  c->modelDes = DecodeHtmlEntities(std::move(model), kCutTo255);
+  c->Make = DecodeHtmlEntities(make, kCutTo255);
+  c->modelDes = DecodeHtmlEntities(model, kCutTo255);
   c->Aufbau = DecodeHtmlEntities(text(kCategory), kCutTo255);
   c->Boerse = kEasyautosaleMarketKey;
   c->ErstelltAm = text(kPubDate);
   c->detailurl = link;
   c->vehicleId = link;
-  c->Bild = media ? std::string(media.Attrib("url")) : ChildAttribute(item, "media:content", "url");
+  if (!media) media = FindFirst(item, "media:content");
+  c->Bild = media.Attrib("url");
   c->freetext = text(kMediaDescription);
   c->EZ = d.firstRegistration;
   c->KM = d.mileage;
@@ -202,18 +224,18 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, const CarCo
 
 // The items of a parsed document: rss/channel/item, or items anywhere below
 // the root (feeds without a channel).
-void ReadItems(XmlDocument& doc, std::string_view makeWord, const CarContainer& blank, CarContainerArray& out) {
+void ReadItems(XmlDocument& doc, std::string_view makeWord, std::string_view foundTime, CarContainerArray& out) {
   doc.ResetPos();
   if (!doc.FindElem()) return;
   const XmlElement root = doc.MainElement();
   XmlElement parent = root.FirstChild("channel");
   if (!parent) parent = root;
   if (root.Name() == "item") {
-    out.push_back(ReadItem(root, makeWord, blank));
+    out.push_back(ReadItem(root, makeWord, foundTime));
     return;
   }
   for (XmlElement item = parent.FirstChild("item"); item; item = item.NextSibling("item"))
-    out.push_back(ReadItem(item, makeWord, blank));
+    out.push_back(ReadItem(item, makeWord, foundTime));
 }
 
 // The start of the next "<item>" or "<item ...>" from `from`; npos when none.
@@ -275,19 +297,10 @@ std::string EasyautosaleMakeWordOfPath(std::string_view path) {
 
 void SplitEasyautosaleTitle(std::string_view title, std::string_view makeWord, std::string& make,
                             std::string& model) {
-  make.clear();
-  model.clear();
-  const bool ownMake = !makeWord.empty() && makeWord != kEasyautosaleOtherMakes;
-  if (ownMake && cp1252::StartsWithNoCase(title, makeWord) &&
-      (title.size() == makeWord.size() || title[makeWord.size()] == ' ')) {
-    make = makeWord;
-    if (title.size() > makeWord.size()) model = title.substr(makeWord.size() + 1);
-    return;
-  }
-  const std::size_t blank = title.find(' ');
-  if (blank == std::string_view::npos) return;
-  make = title.substr(0, blank);
-  model = title.substr(blank + 1);
+  std::string_view makeView, modelView;
+  SplitTitleViews(title, makeWord, makeView, modelView);
+  make.assign(makeView);
+  model.assign(modelView);
 }
 
 EasyautosaleDescription ReadEasyautosaleDescription(std::string_view description) {
@@ -329,7 +342,7 @@ std::string RssGetElementText(std::string_view fragment, std::string_view elemen
   if (!doc.SetDoc(fragment) || !doc.FindElem()) return {};
   const XmlElement root = doc.MainElement();
   if (root.Name() == element) return root.Data();
-  const XmlElement found = FindFirst(root, std::string(element));
+  const XmlElement found = FindFirst(root, element);
   return found ? found.Data() : std::string();
 }
 
@@ -337,7 +350,7 @@ std::string RssGetAttribute(std::string_view fragment, std::string_view element,
   XmlDocument doc;
   if (!doc.SetDoc(fragment) || !doc.FindElem()) return {};
   XmlElement found = doc.MainElement();
-  if (found.Name() != element) found = FindFirst(found, std::string(element));
+  if (found.Name() != element) found = FindFirst(found, element);
   return found ? std::string(found.Attrib(attribute)) : std::string();
 }
 
@@ -349,12 +362,14 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
     return read;
   }
   read.recognised = true;
+  // The found time of every listing, read once.
   const CarContainer blank;
+  const std::string_view foundTime = blank.Uhrzeit.view();
   // Usually the whole feed parses at once.
   {
     XmlDocument doc;
     if (doc.SetDoc(std::string(body))) {
-      ReadItems(doc, makeWord, blank, read.listings);
+      ReadItems(doc, makeWord, foundTime, read.listings);
       return read;
     }
   }
@@ -367,7 +382,7 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
       break;
     }
     const std::size_t stop = end + 7;
-    if (doc.SetDoc(std::string_view(body).substr(start, stop - start))) ReadItems(doc, makeWord, blank, read.listings);
+    if (doc.SetDoc(std::string_view(body).substr(start, stop - start))) ReadItems(doc, makeWord, foundTime, read.listings);
     else ++read.brokenItems;
     start = NextItemStart(body, stop);
   }
