@@ -85,8 +85,10 @@ TEST_F(BcaLiveSearchWiring, TimerLiveSearchDeliversTheDialogAgentsHitAndOpensThe
   ASSERT_NE(dlg_->BcaAuctions(), nullptr);
   EXPECT_EQ(dlg_->Services().auctions, dlg_->BcaAuctions());
   dlg_->AfterInitDialog();
-  // Start-up loaded the auction list; without an auctions window the manager keeps it.
+  // Start-up loaded the auction list; the auctions window takes it on the UI thread and hands
+  // the auctions to the manager.
   dlg_->BcaAuctions()->WaitIdle();
+  QTest::qWaitFor([this] { return dlg_->BcaAuctions()->GetAuctions().size() == 2u; }, 5000);
   EXPECT_EQ(dlg_->BcaAuctions()->GetAuctions().size(), 2u) << RunLog();
 
   // An Audi agent with ABS, made in the BCA dialog.
