@@ -128,7 +128,11 @@ class VehicleReader {
 }  // namespace
 
 std::optional<BCAAuctionList> ParseBCAAuctions(std::string_view text, std::string* error) {
-  if (IsBlank(text)) return BCAAuctionList{};
+  // A blank answer is no list at all: a failure, not an auction list without auctions.
+  if (IsBlank(text)) {
+    SetError(error, "leere Antwort");
+    return std::nullopt;
+  }
   XmlDocument doc;
   if (!Load(doc, text, error)) return std::nullopt;
   const XmlElement root = doc.MainElement();
@@ -155,7 +159,10 @@ std::optional<BCAAuctionList> ParseBCAAuctions(std::string_view text, std::strin
 
 std::optional<CarContainerArray> ParseBCAVehicles(std::string_view text, const std::string& vehiclePageUrl,
                                                   const BCALookup* lookup, std::string* error) {
-  if (IsBlank(text)) return CarContainerArray{};
+  if (IsBlank(text)) {
+    SetError(error, "leere Antwort");
+    return std::nullopt;
+  }
   XmlDocument doc;
   if (!Load(doc, text, error)) return std::nullopt;
   const XmlElement root = doc.MainElement();

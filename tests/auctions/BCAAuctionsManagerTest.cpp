@@ -310,14 +310,14 @@ TEST_F(BCAAuctionsManagerTest, AuctionListGoesToTheWindowOrIsKept) {
   ASSERT_EQ(window.auctionLoads.size(), 3u);
   ASSERT_TRUE(window.auctionLoads[0].has_value());
   EXPECT_EQ(window.auctionLoads[0]->size(), 2u);
-  ASSERT_TRUE(window.auctionLoads[1].has_value());
-  EXPECT_TRUE(window.auctionLoads[1]->empty());
+  EXPECT_FALSE(window.auctionLoads[1].has_value());  // a blank answer is a failed load
   EXPECT_FALSE(window.auctionLoads[2].has_value());
   EXPECT_TRUE(Manager().GetAuctions().empty());  // the window decides what the manager keeps
   const std::string log = RunLog();
   EXPECT_EQ(Count(log, "Lade BCA Auktionen"), 3u);
   EXPECT_EQ(Count(log, "2 BCA Auktionen geparsed"), 1u);
-  EXPECT_EQ(Count(log, "0 BCA Auktionen geparsed"), 1u);
+  EXPECT_EQ(Count(log, "0 BCA Auktionen geparsed"), 0u);
+  EXPECT_NE(ErrorLog().find("leere Antwort"), std::string::npos);
   EXPECT_NE(ErrorLog().find("BCAAuctionsManager::LoadAuctionListInThread"), std::string::npos);
 
   // Without a window the manager keeps them for the window that comes later.

@@ -158,9 +158,12 @@ TEST(BCAXmlReader, VehicleWithoutXCodeAndWithoutLookup) {
 }
 
 TEST(BCAXmlReader, EmptyAnswersAndAnswersThatAreNotLists) {
-  EXPECT_EQ(ParseBCAAuctions("")->size(), 0u);
-  EXPECT_EQ(ParseBCAAuctions("  \r\n")->size(), 0u);
-  EXPECT_EQ(ParseBCAVehicles("", kPage, nullptr)->size(), 0u);
+  // A blank answer is not recognised as a list: a failure, not an empty result.
+  std::string blank;
+  EXPECT_FALSE(ParseBCAAuctions("", &blank).has_value());
+  EXPECT_EQ(blank, "leere Antwort");
+  EXPECT_FALSE(ParseBCAAuctions("  \r\n").has_value());
+  EXPECT_FALSE(ParseBCAVehicles("", kPage, nullptr).has_value());
   EXPECT_EQ(Vehicles(VehicleList("")).size(), 0u);  // a list without vehicles is a good answer
   std::string error;
   EXPECT_FALSE(ParseBCAAuctions("<html><body>Wartung</body></html>", &error).has_value());
