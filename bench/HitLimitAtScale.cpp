@@ -57,7 +57,7 @@ struct Agents {
 // The i-th hit text an AutoScout24 agent sends.
 std::string HitText(unsigned i, const std::string& agentId) {
   CarContainer h;
-  realistic::Fill(h, i, agentId);
+  realistic::FillAutoScout24(h, i, agentId);
   std::string t;
   const auto add = [&t](const std::string& tag, const std::string& value) { AppendHitElement(t, tag, value); };
   add("treffer", h.FoundType == CarContainerFoundNew ? "neu" : "bestand");

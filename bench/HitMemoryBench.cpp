@@ -17,7 +17,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#define TAMARO_BENCH_FULL_HITS
 #include "HitReception.h"
 
 namespace {

@@ -1,9 +1,8 @@
 #pragma once
 // The hit reception of the benchmarks in bench/: the agents and the hits
 // they deliver (made once per process), the main window's way of receiving a
-// hit and the bare way of keeping the same texts. With TAMARO_BENCH_FULL_HITS
-// defined before it is included, the hits carry every field of an
-// AutoScout24 hit (realistic::FillAutoScout24).
+// hit and the bare way of keeping the same texts. The hits carry every field
+// of an AutoScout24 hit (realistic::FillAutoScout24), as real ones do.
 #include <openssl/evp.h>
 
 #include <memory>
@@ -37,11 +36,7 @@ struct World {
     hits.reserve(kHits + kExtra);
     for (unsigned i = 0; i < static_cast<unsigned>(kHits + kExtra); ++i) {
       auto h = std::make_shared<CarContainer>();
-#ifdef TAMARO_BENCH_FULL_HITS
       realistic::FillAutoScout24(*h, i, agents[i % kAgents]->ID);
-#else
-      realistic::Fill(*h, i, agents[i % kAgents]->ID);
-#endif
       hits.push_back(std::move(h));
     }
   }
@@ -102,10 +97,8 @@ struct BareHit {
   std::string Uhrzeit, Autoname, Make, Model, modelDes, Preis, EZ, KW, KM, Aufbau, Boerse, Farbe, Ort, ID, AgentID,
       URLID, Telefon, Entfernung, ModificationTime, Getriebeart, Kraftstoff, huDate, Bild, detailurl, EmissionClass,
       EmissionSticker, standtage, Features;
-#ifdef TAMARO_BENCH_FULL_HITS
   std::string ErstelltAm, licensedWeight, Source;
   unsigned char privat = 0, mwst = 0;
-#endif
   int FoundType = 0;
 };
 
@@ -140,13 +133,11 @@ std::shared_ptr<BareHit> BareCopy(const CarContainer& h) {
   b->standtage = h.standtage;
   b->Features = h.Features;
   b->FoundType = h.FoundType;
-#ifdef TAMARO_BENCH_FULL_HITS
   b->ErstelltAm = h.ErstelltAm;
   b->licensedWeight = h.licensedWeight;
   b->Source = h.Source;
   b->privat = h.privat;
   b->mwst = h.mwst;
-#endif
   return b;
 }
 
