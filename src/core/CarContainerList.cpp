@@ -31,8 +31,13 @@ void CarContainerList::SetLimit(int maximum, int dropCount) {
   // Room for the list up to its limit at once: growing it step by step
   // copies it into fresh memory again and again, each copy on the UI thread
   // while a hit is filed. Untouched room costs no memory.
+  // Dropped hits leave gaps until they make up a quarter of the list (see
+  // AddLimited), so the room covers the limit plus a third of it.
   constexpr std::size_t kRoomAtMost = std::size_t{1} << 18;
-  if (maximum > 0) hits_.reserve(std::min(static_cast<std::size_t>(maximum), kRoomAtMost));
+  if (maximum > 0) {
+    const std::size_t limit = static_cast<std::size_t>(maximum);
+    hits_.reserve(std::min(limit + limit / 3 + 2, kRoomAtMost));
+  }
 }
 
 void CarContainerList::AddLimited(CarContainerPtr record) {

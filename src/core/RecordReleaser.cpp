@@ -26,8 +26,17 @@ void RecordReleaser::HandOver() {
     std::lock_guard<std::mutex> lock(mu_);
     queue_.push_back(std::move(pending_));
   }
-  pending_ = CarContainerArray();
-  pending_.reserve(kBatch);
+  // A batch array the thread has emptied, with its room: no fresh block of
+  // that size on the owner's thread, whose large requests would make the
+  // allocator sort every block the thread has freed meanwhile.
+  {
+    std::lock_guard<std::mutex> lock(mu_);
+    if (!spare_.empty()) {
+      pending_ = std::move(spare_.back());
+      spare_.pop_back();
+    }
+  }
+  if (pending_.capacity() < kBatch) pending_.reserve(kBatch);
   if (!thread_.joinable()) {
     try {
       thread_ = std::thread([this] { Run(); });
@@ -63,8 +72,10 @@ void RecordReleaser::Run() {
     batches.swap(queue_);
     busy_ = true;
     lock.unlock();
-    batches.clear();  // the records go here
+    for (CarContainerArray& batch : batches) batch.clear();  // the records go here
     lock.lock();
+    for (CarContainerArray& batch : batches)
+      if (spare_.size() < kSpareBatches) spare_.push_back(std::move(batch));
     busy_ = false;
     done_.notify_all();
   }

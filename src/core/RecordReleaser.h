@@ -25,6 +25,8 @@
 class RecordReleaser {
  public:
   static constexpr std::size_t kBatch = 256;
+  // Emptied batch arrays kept for the owner's next batches.
+  static constexpr std::size_t kSpareBatches = 4;
 
   RecordReleaser() = default;
   ~RecordReleaser();
@@ -46,6 +48,7 @@ class RecordReleaser {
   std::condition_variable wake_;
   std::condition_variable done_;
   std::vector<CarContainerArray> queue_;
+  std::vector<CarContainerArray> spare_;  // emptied by the thread, room kept
   bool busy_ = false;
   bool stop_ = false;
   std::thread thread_;

@@ -47,6 +47,22 @@ TEST(RecordReleaserTest, RecordsHeldNowhereElseAreFreedAndHeldOnesLiveOn) {
   }
 }
 
+TEST(RecordReleaserTest, ArraysTheThreadEmptiedCarryLaterBatchesWhole) {
+  // Rounds of several batches each, flushed in between, so later batches go
+  // out in arrays the thread has emptied before: every record of every
+  // round is let go, none twice, none kept.
+  RecordReleaser releaser;
+  for (int round = 0; round < 2 * static_cast<int>(RecordReleaser::kSpareBatches) + 1; ++round) {
+    SCOPED_TRACE(round);
+    CarContainerArray records = Records(2 * RecordReleaser::kBatch + 3);
+    const auto watched = Watch(records);
+    releaser.Release(records);
+    records.clear();
+    releaser.Flush();
+    EXPECT_EQ(Alive(watched), 0u);
+  }
+}
+
 TEST(RecordReleaserTest, NothingOutlivesTheReleaser) {
   std::vector<std::weak_ptr<CarContainer>> watched;
   {
