@@ -180,10 +180,6 @@ void ApplyFiltered(std::string& text, const Steps& steps, OpeningPairs& pairs) {
     if (replaced) pairs.Collect(text);
   }
 }
-void ApplyFiltered(std::string& text, const Steps& steps) {
-  OpeningPairs pairs(steps);
-  ApplyFiltered(text, steps, pairs);
-}
 
 // Apply for steps whose patterns and replacements hold no "<": a "<" of the
 // text is never part of a match, never written and never removed, so each
@@ -442,6 +438,14 @@ bool HasBlankRun(std::string_view text) {
   return false;
 }
 
+// Two line feeds in a row.
+bool HasDoubleLineEnd(std::string_view text) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 2)) {
+    if (at + 1 < text.size() && text[at + 1] == '\n') return true;
+  }
+  return false;
+}
+
 // A text DecodeHtmlEntitiesShort gives back unchanged: every step starts from
 // an entity, a percent escape or a byte above 127.
 bool IsShortCleanAlready(std::string_view text) {
@@ -485,12 +489,20 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
     }
   }
 
-  ApplyFiltered(text, CleanerFirstSteps());
+  // The opening bytes of each list are worked out once; each text starts
+  // from a copy.
+  static const OpeningPairs kFirstOpenings(CleanerFirstSteps());
+  static const OpeningPairs kSecondOpenings(CleanerSecondSteps());
+  OpeningPairs openings = kFirstOpenings;
+  ApplyFiltered(text, CleanerFirstSteps(), openings);
   for (char* c = NextByte(text, text.data(), '\r'); c; c = NextByte(text, c + 1, '\r')) *c = '\n';
-  ApplyFiltered(text, CleanerSecondSteps());
+  openings = kSecondOpenings;
+  ApplyFiltered(text, CleanerSecondSteps(), openings);
 
-  for (int round = 0; round < 100 && text.find("  ") != std::string::npos; ++round) ReplaceAll(text, "  ", " ");
-  while (text.find("\n\n") != std::string::npos) ReplaceAll(text, "\n\n", "\n");
+  // (Blank runs and double line ends are looked for by a block search: a
+  // search for the pair's first byte stops at every single blank.)
+  for (int round = 0; round < 100 && HasBlankRun(text); ++round) ReplaceAll(text, "  ", " ");
+  while (HasDoubleLineEnd(text)) ReplaceAll(text, "\n\n", "\n");
 
   // The kept characters move to the front, in place: each byte is written
   // and the end advances only past a kept one.

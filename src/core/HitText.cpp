@@ -79,7 +79,7 @@ std::string DecodeHitValue(const std::string& value) {
   return out;
 }
 
-void AppendHitElement(std::string& hitText, const std::string& tag, const std::string& value) {
+void AppendHitElement(std::string& hitText, std::string_view tag, std::string_view value) {
   hitText += '<';
   hitText += tag;
   hitText += '>';

@@ -24,7 +24,7 @@ constexpr const char* kDumpPrefix = "partner";
 
 struct EquipmentFlag {
   std::string_view key;
-  const char* text;
+  std::string_view text;
 };
 
 // The ad's equipment flags and the words the agent filters look for, in the
@@ -172,6 +172,17 @@ constexpr EquipmentFlag kEquipmentFlags[] = {
     {"wifiHotspot", "WLAN / Wifi Hotspot"},
 };
 
+// A quick hash of a member name for the tables below: its length and three
+// of its bytes. Names that share it are told apart by a compare.
+std::size_t NameHash(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto at = [&name](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+  std::uint32_t h = static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u;
+  h ^= at(0) | at(name.size() / 2) << 8 | at(name.size() - 1) << 16;
+  h *= 0x85EBCA6Bu;
+  return h ^ (h >> 15);
+}
+
 // The place of each flag's key in kEquipmentFlags, found by a hash of the
 // key: most of an ad's members are flags, so each member is looked up.
 class EquipmentFlagIndex {
@@ -202,11 +213,7 @@ class EquipmentFlagIndex {
       if (slots_[at] < 0) slots_[at] = static_cast<int>(i);  // a key listed twice keeps its first place
     }
   }
-  static std::size_t Hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h ^ (h >> 15);
-  }
+  static std::size_t Hash(std::string_view name) { return NameHash(name); }
   std::array<int, kSlots> slots_{};
 };
 
@@ -328,15 +335,29 @@ void AppendLightsAndParking(const rapidjson::Value& ad, std::string& features) {
   }
 }
 
+// Whether every byte is ASCII: such a UTF-8 text is its own Windows-1252 form.
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
 std::string ImageUrls(const rapidjson::Value& ad) {
   std::string urls;
   const rapidjson::Value* images = ArrayMember(ad, "images");
   if (!images) return urls;
+  std::string converted;
   for (const auto& image : images->GetArray()) {
     if (!image.IsObject()) continue;
     if (!urls.empty()) urls += " | ";
-    const std::string ref = CDJsonParser::GetString(image, "ref");
-    if (ref.find("$_27") != std::string::npos)
+    // The reference as Windows-1252 (GetString), without a copy when it is ASCII.
+    std::string_view ref;
+    const auto member = image.FindMember("ref");
+    if (member != image.MemberEnd() && member->value.IsString()) {
+      ref = std::string_view(member->value.GetString(), member->value.GetStringLength());
+      if (!IsAscii(ref)) ref = converted = cp1252::Utf8ToCp1252(ref);
+    }
+    if (ref.find("$_27") != std::string_view::npos)
       AppendReplacingAll(urls, ref, "$_27", "$_7");
     else
       ((urls += "https://") += CDJsonParser::GetString(image, "baseUrl")) += "?rule=mo-80.jpg";
@@ -418,11 +439,7 @@ class MemberIndex {
  private:
   using Member = rapidjson::Value::Member;
   static std::string_view NameOf(const Member& m) { return {m.name.GetString(), m.name.GetStringLength()}; }
-  static std::size_t Hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-  }
+  static std::size_t Hash(std::string_view name) { return NameHash(name); }
   std::vector<const Member*> slots_;
 };
 
