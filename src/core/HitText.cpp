@@ -13,10 +13,24 @@
 
 namespace {
 // Appends the value with "&", "<" and ">" written as entities; the runs
-// between them go in whole. Each of the three is looked for with memchr,
-// from where its last one was found, so a value is read about three times
-// by a fast search instead of once byte by byte.
+// between them go in whole. In a long value each of the three is looked for
+// with memchr, from where its last one was found, so it is read about three
+// times by a fast search instead of once byte by byte.
 void AppendEscapedHitValue(std::string& out, std::string_view value) {
+  // A short value (most fields) is read byte by byte: three searches would
+  // cost more than they save.
+  if (value.size() < 48) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      if (c != '&' && c != '<' && c != '>') continue;
+      out.append(value.data() + run, i - run);
+      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+      run = i + 1;
+    }
+    out.append(value.data() + run, value.size() - run);
+    return;
+  }
   static constexpr char kMarks[3] = {'&', '<', '>'};
   static constexpr std::string_view kEntities[3] = {"&amp;", "&lt;", "&gt;"};
   const char* from = value.data();

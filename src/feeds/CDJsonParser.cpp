@@ -342,6 +342,11 @@ bool IsAscii(std::string_view text) {
   return any < 0x80;
 }
 
+// A string of the feed as Windows-1252.
+std::string Cp1252Text(std::string_view utf8) {
+  return IsAscii(utf8) ? std::string(utf8) : cp1252::Utf8ToCp1252(utf8);
+}
+
 std::string ImageUrls(const rapidjson::Value& ad) {
   std::string urls;
   const rapidjson::Value* images = ArrayMember(ad, "images");
@@ -425,7 +430,7 @@ class MemberIndex {
   std::string String(std::string_view name) const {
     const rapidjson::Value* v = Find(name);
     if (!v || !v->IsString()) return {};
-    return cp1252::Utf8ToCp1252(std::string_view(v->GetString(), v->GetStringLength()));
+    return Cp1252Text(std::string_view(v->GetString(), v->GetStringLength()));
   }
   int UInt(std::string_view name) const {
     const rapidjson::Value* v = Find(name);
@@ -536,7 +541,7 @@ std::string CDJsonParser::GetString(const rapidjson::Value& object, const char* 
   if (!object.IsObject()) return {};
   const auto it = object.FindMember(name);
   if (it == object.MemberEnd() || !it->value.IsString()) return {};
-  return cp1252::Utf8ToCp1252(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+  return Cp1252Text(std::string_view(it->value.GetString(), it->value.GetStringLength()));
 }
 
 int CDJsonParser::GetUInt(const rapidjson::Value& object, const char* name) {

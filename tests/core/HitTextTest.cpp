@@ -175,6 +175,14 @@ TEST(HitText, EscapingTable) {
       {"&amp;", "&amp;amp;"},
       {"Müller & Söhne <GmbH> €", "Müller &amp; Söhne &lt;GmbH&gt; €"},
       {std::string("a\0&\0b", 5), std::string("a\0&amp;\0b", 9)},
+      // Values of 47 and 48 bytes and longer ones, marks at both ends and in runs.
+      {std::string(45, 'a') + "&<", std::string(45, 'a') + "&amp;&lt;"},
+      {std::string(46, 'a') + "&<", std::string(46, 'a') + "&amp;&lt;"},
+      {">" + std::string(46, 'b'), "&gt;" + std::string(46, 'b')},
+      {">" + std::string(47, 'b') + "<", "&gt;" + std::string(47, 'b') + "&lt;"},
+      {"&&<<>>><<&" + std::string(50, 'c') + "&&",
+       "&amp;&amp;&lt;&lt;&gt;&gt;&gt;&lt;&lt;&amp;" + std::string(50, 'c') + "&amp;&amp;"},
+      {std::string(100, 'd'), std::string(100, 'd')},
       {std::string(5000, 'x') + "<" + std::string(5000, 'y') + "&",
        std::string(5000, 'x') + "&lt;" + std::string(5000, 'y') + "&amp;"},
   };
