@@ -180,10 +180,6 @@ void ApplyFiltered(std::string& text, const Steps& steps, OpeningPairs& pairs) {
     if (replaced) pairs.Collect(text);
   }
 }
-void ApplyFiltered(std::string& text, const Steps& steps) {
-  OpeningPairs pairs(steps);
-  ApplyFiltered(text, steps, pairs);
-}
 
 // Apply for steps whose patterns and replacements hold no "<": a "<" of the
 // text is never part of a match, never written and never removed, so each
@@ -334,6 +330,12 @@ const Steps& CleanerSecondSteps() {
   return steps;
 }
 
+// The first `byte` of the text at or after `from`; null when there is none.
+char* NextByte(std::string& text, char* from, char byte) {
+  char* const end = text.data() + text.size();
+  return from < end ? static_cast<char*>(std::memchr(from, byte, static_cast<std::size_t>(end - from))) : nullptr;
+}
+
 bool KeptByCleaner(unsigned char c) {
   if (c >= 32 && c <= 127) return true;
   switch (c) {
@@ -436,6 +438,14 @@ bool HasBlankRun(std::string_view text) {
   return false;
 }
 
+// Two line feeds in a row.
+bool HasDoubleLineEnd(std::string_view text) {
+  for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 2)) {
+    if (at + 1 < text.size() && text[at + 1] == '\n') return true;
+  }
+  return false;
+}
+
 // A text DecodeHtmlEntitiesShort gives back unchanged: every step starts from
 // an entity, a percent escape or a byte above 127.
 bool IsShortCleanAlready(std::string_view text) {
@@ -467,41 +477,57 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte
   // falls to the character filter below.
-  for (std::size_t i = 0; i + 1 < text.size(); ++i) {
-    const auto a = static_cast<unsigned char>(text[i]);
-    const auto b = static_cast<unsigned char>(text[i + 1]);
-    if (a == 0xC3 && b == 0xA5) {
-      text[i] = 's';
-      text[i + 1] = 's';
-    } else if (a == 0xC3 && b == 0xBC) {
-      text[i] = static_cast<char>(0xFC);
+  // Neither rewrite makes a 0xC3, so each lead byte is found by a search.
+  for (char* lead = NextByte(text, text.data(), '\xC3'); lead; lead = NextByte(text, lead + 1, '\xC3')) {
+    if (lead + 1 == text.data() + text.size()) break;
+    const auto b = static_cast<unsigned char>(lead[1]);
+    if (b == 0xA5) {
+      lead[0] = 's';
+      lead[1] = 's';
+    } else if (b == 0xBC) {
+      lead[0] = static_cast<char>(0xFC);
     }
   }
 
-  ApplyFiltered(text, CleanerFirstSteps());
-  for (char& c : text) {
-    if (c == '\r') c = '\n';
-  }
-  ApplyFiltered(text, CleanerSecondSteps());
+  // The opening bytes of each list are worked out once; each text starts
+  // from a copy.
+  static const OpeningPairs kFirstOpenings(CleanerFirstSteps());
+  static const OpeningPairs kSecondOpenings(CleanerSecondSteps());
+  OpeningPairs openings = kFirstOpenings;
+  ApplyFiltered(text, CleanerFirstSteps(), openings);
+  for (char* c = NextByte(text, text.data(), '\r'); c; c = NextByte(text, c + 1, '\r')) *c = '\n';
+  openings = kSecondOpenings;
+  ApplyFiltered(text, CleanerSecondSteps(), openings);
 
-  for (int round = 0; round < 100 && text.find("  ") != std::string::npos; ++round) ReplaceAll(text, "  ", " ");
-  while (text.find("\n\n") != std::string::npos) ReplaceAll(text, "\n\n", "\n");
+  // (Blank runs and double line ends are looked for by a block search: a
+  // search for the pair's first byte stops at every single blank.)
+  for (int round = 0; round < 100 && HasBlankRun(text); ++round) ReplaceAll(text, "  ", " ");
+  while (HasDoubleLineEnd(text)) ReplaceAll(text, "\n\n", "\n");
 
-  std::string kept;
-  kept.reserve(text.size());
-  for (char c : text) {
-    if (KeptByCleaner(static_cast<unsigned char>(c))) kept += c;
+  // The kept characters move to the front, in place: each byte is written
+  // and the end advances only past a kept one.
+  static const std::array<unsigned char, 256> kKept = [] {
+    std::array<unsigned char, 256> kept{};
+    for (unsigned c = 0; c < 256; ++c) kept[c] = KeptByCleaner(static_cast<unsigned char>(c)) ? 1 : 0;
+    return kept;
+  }();
+  std::size_t keptSize = 0;
+  for (const char c : text) {
+    text[keptSize] = c;
+    keptSize += kKept[static_cast<unsigned char>(c)];
   }
+  text.resize(keptSize);
 
   // Only blanks can be left at the ends: the filter removed every other
   // white-space character.
-  const std::size_t first = kept.find_first_not_of(' ');
+  const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};
-  const std::size_t last = kept.find_last_not_of(' ');
-  kept = kept.substr(first, last - first + 1);
+  const std::size_t last = text.find_last_not_of(' ');
+  text.resize(last + 1);
+  text.erase(0, first);
 
-  if (cutTo255 && kept.size() > 255) kept.resize(255);
-  return kept;
+  if (cutTo255 && text.size() > 255) text.resize(255);
+  return text;
 }
 
 std::string DecodeHtmlEntities(std::string&& input, bool cutTo255) {

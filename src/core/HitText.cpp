@@ -13,17 +13,43 @@
 
 namespace {
 // Appends the value with "&", "<" and ">" written as entities; the runs
-// between them go in whole.
+// between them go in whole. In a long value each of the three is looked for
+// with memchr, from where its last one was found, so it is read about three
+// times by a fast search instead of once byte by byte.
 void AppendEscapedHitValue(std::string& out, std::string_view value) {
-  std::size_t run = 0;
-  for (std::size_t i = 0; i < value.size(); ++i) {
-    const char c = value[i];
-    if (c != '&' && c != '<' && c != '>') continue;
-    out.append(value.data() + run, i - run);
-    out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
-    run = i + 1;
+  // A short value (most fields) is read byte by byte: three searches would
+  // cost more than they save.
+  if (value.size() < 48) {
+    std::size_t run = 0;
+    for (std::size_t i = 0; i < value.size(); ++i) {
+      const char c = value[i];
+      if (c != '&' && c != '<' && c != '>') continue;
+      out.append(value.data() + run, i - run);
+      out += c == '&' ? "&amp;" : c == '<' ? "&lt;" : "&gt;";
+      run = i + 1;
+    }
+    out.append(value.data() + run, value.size() - run);
+    return;
   }
-  out.append(value.data() + run, value.size() - run);
+  static constexpr char kMarks[3] = {'&', '<', '>'};
+  static constexpr std::string_view kEntities[3] = {"&amp;", "&lt;", "&gt;"};
+  const char* from = value.data();
+  const char* const end = from + value.size();
+  const auto find = [end](const char* at, char mark) {
+    const void* found = at < end ? std::memchr(at, mark, static_cast<std::size_t>(end - at)) : nullptr;
+    return found ? static_cast<const char*>(found) : end;
+  };
+  const char* next[3] = {find(from, kMarks[0]), find(from, kMarks[1]), find(from, kMarks[2])};
+  for (;;) {
+    std::size_t k = next[1] < next[0] ? 1 : 0;
+    if (next[2] < next[k]) k = 2;
+    const char* const at = next[k];
+    out.append(from, static_cast<std::size_t>(at - from));
+    if (at == end) return;
+    out += kEntities[k];
+    from = at + 1;
+    next[k] = find(from, kMarks[k]);
+  }
 }
 }  // namespace
 
@@ -67,7 +93,7 @@ std::string DecodeHitValue(const std::string& value) {
   return out;
 }
 
-void AppendHitElement(std::string& hitText, const std::string& tag, const std::string& value) {
+void AppendHitElement(std::string& hitText, std::string_view tag, std::string_view value) {
   hitText += '<';
   hitText += tag;
   hitText += '>';

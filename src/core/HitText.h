@@ -37,7 +37,7 @@ std::string DecodeHitValue(const std::string& value);
 // The same, appended to `out`.
 void AppendDecodedHitValue(std::string& out, std::string_view value);
 // Appends "<tag>" + escaped value + "</tag>".
-void AppendHitElement(std::string& hitText, const std::string& tag, const std::string& value);
+void AppendHitElement(std::string& hitText, std::string_view tag, std::string_view value);
 // The decoded, trimmed value of the first element `tag` (ParseHitField);
 // empty when the element is missing.
 std::string ReadHitValue(const std::string& hitText, const std::string& tag);

@@ -1,12 +1,12 @@
 #include "feeds/CDJsonParser.h"
 
+#include <array>
 #include <bitset>
 #include <climits>
 #include <cstdio>
 #include <exception>
 #include <iterator>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "core/Codec.h"
@@ -14,7 +14,6 @@
 #include "core/Logger.h"
 #include "core/TextHelpers.h"
 #include "feeds/FeedDumps.h"
-#include "feeds/FeedText.h"
 #include "feeds/MobileMesaTranslator.h"
 #include "platform/Cp1252.h"
 
@@ -24,8 +23,8 @@ constexpr const char* kParsePlace = "CDJsonParser::Parse";
 constexpr const char* kDumpPrefix = "partner";
 
 struct EquipmentFlag {
-  const char* key;
-  const char* text;
+  std::string_view key;
+  std::string_view text;
 };
 
 // The ad's equipment flags and the words the agent filters look for, in the
@@ -173,6 +172,51 @@ constexpr EquipmentFlag kEquipmentFlags[] = {
     {"wifiHotspot", "WLAN / Wifi Hotspot"},
 };
 
+// A quick hash of a member name for the tables below: its length and three
+// of its bytes. Names that share it are told apart by a compare.
+std::size_t NameHash(std::string_view name) {
+  if (name.empty()) return 0;
+  const auto at = [&name](std::size_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(name[i])); };
+  std::uint32_t h = static_cast<std::uint32_t>(name.size()) * 0x9E3779B1u;
+  h ^= at(0) | at(name.size() / 2) << 8 | at(name.size() - 1) << 16;
+  h *= 0x85EBCA6Bu;
+  return h ^ (h >> 15);
+}
+
+// The place of each flag's key in kEquipmentFlags, found by a hash of the
+// key: most of an ad's members are flags, so each member is looked up.
+class EquipmentFlagIndex {
+ public:
+  static const EquipmentFlagIndex& Get() {
+    static const EquipmentFlagIndex index;
+    return index;
+  }
+  // The flag's place, or -1 for a name that is no flag's key.
+  int Find(std::string_view name) const {
+    for (std::size_t at = Hash(name) & kMask;; at = (at + 1) & kMask) {
+      const int flag = slots_[at];
+      if (flag < 0 || kEquipmentFlags[flag].key == name) return flag;
+    }
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 512;  // at least three times the flags: short probes
+  static constexpr std::size_t kMask = kSlots - 1;
+  static_assert(std::size(kEquipmentFlags) * 3 <= kSlots);
+
+  EquipmentFlagIndex() {
+    slots_.fill(-1);
+    for (std::size_t i = 0; i < std::size(kEquipmentFlags); ++i) {
+      const std::string_view key = kEquipmentFlags[i].key;
+      std::size_t at = Hash(key) & kMask;
+      while (slots_[at] >= 0 && kEquipmentFlags[slots_[at]].key != key) at = (at + 1) & kMask;
+      if (slots_[at] < 0) slots_[at] = static_cast<int>(i);  // a key listed twice keeps its first place
+    }
+  }
+  static std::size_t Hash(std::string_view name) { return NameHash(name); }
+  std::array<int, kSlots> slots_{};
+};
+
 struct ParkingAssistant {
   std::string_view key;
   const char* text;
@@ -185,6 +229,37 @@ constexpr ParkingAssistant kParkingAssistants[] = {
     {"AUTOMATIC_PARKING", "Einparkhilfe (Selbstlenkend), "},
     {"REAR_SENSORS", "Einparkhilfe (Hinten), "},
 };
+
+// The ad's text as the reader parses it, in place, and the memory of the
+// parsed values and of the parse stack: one per thread, kept from ad to ad,
+// so an ad of usual size costs the JSON reader no allocation. An ad larger
+// than the kept memory takes what more it needs from the heap, for that ad
+// only. One ad at a time per thread: the reader never reads an ad while
+// reading another.
+struct AdSpace {
+  static constexpr std::size_t kValueBytes = 48 * 1024;
+  static constexpr std::size_t kStackBytes = 16 * 1024;
+  std::vector<char> memory = std::vector<char>(kValueBytes + kStackBytes);
+  std::string text;
+};
+
+AdSpace& ThreadAdSpace() {
+  thread_local AdSpace space;
+  return space;
+}
+
+using AdDocument =
+    rapidjson::GenericDocument<rapidjson::UTF8<>, rapidjson::MemoryPoolAllocator<>, rapidjson::MemoryPoolAllocator<>>;
+
+// The bytes RapidJSON's reader of a text in memory passed over at its start:
+// 0xEF, then 0xBB, then 0xBF, each where it stands (a byte order mark or
+// what is left of one); the in-place reader does not.
+std::size_t LeadingMarkBytes(std::string_view json) {
+  std::size_t at = 0;
+  for (const unsigned char mark : {0xEFu, 0xBBu, 0xBFu})
+    if (at < json.size() && static_cast<unsigned char>(json[at]) == mark) ++at;
+  return at;
+}
 
 // An empty object: what a missing object member reads as.
 const rapidjson::Value& NoObject() {
@@ -212,10 +287,26 @@ std::string DecimalText(int number, const char* unit = "") {
   return std::to_string(number) + unit;
 }
 
-std::string ReplaceAll(std::string text, std::string_view what, std::string_view with) {
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-    text.replace(at, what.size(), with);
-  return text;
+// Appends the text with every `what` written as `with`, from left to right.
+void AppendReplacingAll(std::string& out, std::string_view text, std::string_view what, std::string_view with) {
+  for (std::size_t at = text.find(what); at != std::string_view::npos; at = text.find(what)) {
+    (out += text.substr(0, at)) += with;
+    text.remove_prefix(at + what.size());
+  }
+  out += text;
+}
+
+// Whether the text holds `lowerAscii` (lower-case ASCII) in any case: what a
+// search in the lowered text finds, as no byte but an ASCII capital lowers to
+// ASCII in Windows-1252.
+bool ContainsNoCase(std::string_view text, std::string_view lowerAscii) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
+  for (std::size_t i = 0; i + lowerAscii.size() <= text.size(); ++i) {
+    std::size_t k = 0;
+    while (k < lowerAscii.size() && lower(text[i + k]) == lowerAscii[k]) ++k;
+    if (k == lowerAscii.size()) return true;
+  }
+  return false;
 }
 
 std::string PhoneText(const rapidjson::Value& phone) {
@@ -244,18 +335,37 @@ void AppendLightsAndParking(const rapidjson::Value& ad, std::string& features) {
   }
 }
 
+// Whether every byte is ASCII: such a UTF-8 text is its own Windows-1252 form.
+bool IsAscii(std::string_view text) {
+  unsigned char any = 0;
+  for (const char c : text) any |= static_cast<unsigned char>(c);
+  return any < 0x80;
+}
+
+// A string of the feed as Windows-1252.
+std::string Cp1252Text(std::string_view utf8) {
+  return IsAscii(utf8) ? std::string(utf8) : cp1252::Utf8ToCp1252(utf8);
+}
+
 std::string ImageUrls(const rapidjson::Value& ad) {
   std::string urls;
   const rapidjson::Value* images = ArrayMember(ad, "images");
   if (!images) return urls;
+  std::string converted;
   for (const auto& image : images->GetArray()) {
     if (!image.IsObject()) continue;
-    const std::string ref = CDJsonParser::GetString(image, "ref");
-    const std::string url = ref.find("$_27") != std::string::npos
-                                ? ReplaceAll(ref, "$_27", "$_7")
-                                : "https://" + CDJsonParser::GetString(image, "baseUrl") + "?rule=mo-80.jpg";
     if (!urls.empty()) urls += " | ";
-    urls += url;
+    // The reference as Windows-1252 (GetString), without a copy when it is ASCII.
+    std::string_view ref;
+    const auto member = image.FindMember("ref");
+    if (member != image.MemberEnd() && member->value.IsString()) {
+      ref = std::string_view(member->value.GetString(), member->value.GetStringLength());
+      if (!IsAscii(ref)) ref = converted = cp1252::Utf8ToCp1252(ref);
+    }
+    if (ref.find("$_27") != std::string_view::npos)
+      AppendReplacingAll(urls, ref, "$_27", "$_7");
+    else
+      ((urls += "https://") += CDJsonParser::GetString(image, "baseUrl")) += "?rule=mo-80.jpg";
   }
   return urls;
 }
@@ -320,7 +430,7 @@ class MemberIndex {
   std::string String(std::string_view name) const {
     const rapidjson::Value* v = Find(name);
     if (!v || !v->IsString()) return {};
-    return cp1252::Utf8ToCp1252(std::string_view(v->GetString(), v->GetStringLength()));
+    return Cp1252Text(std::string_view(v->GetString(), v->GetStringLength()));
   }
   int UInt(std::string_view name) const {
     const rapidjson::Value* v = Find(name);
@@ -334,11 +444,7 @@ class MemberIndex {
  private:
   using Member = rapidjson::Value::Member;
   static std::string_view NameOf(const Member& m) { return {m.name.GetString(), m.name.GetStringLength()}; }
-  static std::size_t Hash(std::string_view name) {
-    std::uint32_t h = 2166136261u;
-    for (const char c : name) h = (h ^ static_cast<unsigned char>(c)) * 16777619u;
-    return h;
-  }
+  static std::size_t Hash(std::string_view name) { return NameHash(name); }
   std::vector<const Member*> slots_;
 };
 
@@ -395,7 +501,7 @@ VehicleDetails ReadAd(const rapidjson::Value& ad, const MESALookUpManager& looku
 
   std::string features = CDJsonParser::FeaturesText(ad);
   std::string inspection = P.GetString(ad, "generalInspection");
-  if (inspection.empty() && feed_text::Lower(features).find("hu neu") != std::string::npos) inspection = "Neu";
+  if (inspection.empty() && ContainsNoCase(features, "hu neu")) inspection = "Neu";
   v.generalInspection = YearMonthToMonthYear(inspection);
   AppendLightsAndParking(ad, features);
   v.features = DropTrailingComma(features);
@@ -410,9 +516,15 @@ VehicleDetails ReadAd(const rapidjson::Value& ad, const MESALookUpManager& looku
 
 VehicleDetails CDJsonParser::Parse(std::string_view json, const MESALookUpManager& lookup) const {
   try {
-    rapidjson::Document doc;
+    AdSpace& space = ThreadAdSpace();
+    // Read in place: the texts of the document point into this copy, which
+    // ends with a zero byte.
+    space.text.assign(json.data(), json.size());
+    rapidjson::MemoryPoolAllocator<> values(space.memory.data(), AdSpace::kValueBytes);
+    rapidjson::MemoryPoolAllocator<> stack(space.memory.data() + AdSpace::kValueBytes, AdSpace::kStackBytes);
+    AdDocument doc(&values, AdSpace::kStackBytes / 2, &stack);
     // Iterative: deep nesting cannot exhaust the stack.
-    doc.Parse<rapidjson::kParseIterativeFlag>(json.data(), json.size());
+    doc.ParseInsitu<rapidjson::kParseIterativeFlag>(space.text.data() + LeadingMarkBytes(json));
     const bool hasAd = !doc.HasParseError() && doc.IsObject() && doc.HasMember("ad") && doc["ad"].IsObject();
     if (!hasAd) DumpMalformedRecord(kDumpPrefix, std::string(json));
     return ReadAd(hasAd ? doc["ad"] : NoObject(), lookup);
@@ -429,7 +541,7 @@ std::string CDJsonParser::GetString(const rapidjson::Value& object, const char* 
   if (!object.IsObject()) return {};
   const auto it = object.FindMember(name);
   if (it == object.MemberEnd() || !it->value.IsString()) return {};
-  return cp1252::Utf8ToCp1252(std::string_view(it->value.GetString(), it->value.GetStringLength()));
+  return Cp1252Text(std::string_view(it->value.GetString(), it->value.GetStringLength()));
 }
 
 int CDJsonParser::GetUInt(const rapidjson::Value& object, const char* name) {
@@ -463,20 +575,17 @@ std::string CDJsonParser::FeaturesText(const rapidjson::Value& ad) {
   // counts when the first member of its name is the literal true (what
   // GetBool reads); the texts follow in the table's order.
   constexpr std::size_t kFlags = std::size(kEquipmentFlags);
-  static const std::unordered_map<std::string_view, std::size_t> kFlagByKey = [] {
-    std::unordered_map<std::string_view, std::size_t> byKey;
-    for (std::size_t i = 0; i < kFlags; ++i) byKey.emplace(kEquipmentFlags[i].key, i);
-    return byKey;
-  }();
   std::string text;
   if (!ad.IsObject()) return text;
+  const EquipmentFlagIndex& index = EquipmentFlagIndex::Get();
   std::bitset<kFlags> seen, set;
   for (auto m = ad.MemberBegin(); m != ad.MemberEnd(); ++m) {
-    const auto it = kFlagByKey.find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
-    if (it == kFlagByKey.end() || seen[it->second]) continue;
-    seen[it->second] = true;
-    set[it->second] = m->value.IsTrue();
+    const int flag = index.Find(std::string_view(m->name.GetString(), m->name.GetStringLength()));
+    if (flag < 0 || seen[flag]) continue;
+    seen[flag] = true;
+    set[flag] = m->value.IsTrue();
   }
+  text.reserve(set.count() * 24);
   for (std::size_t i = 0; i < kFlags; ++i)
     if (set[i]) (text += kEquipmentFlags[i].text) += ", ";
   return text;

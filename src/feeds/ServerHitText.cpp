@@ -18,8 +18,9 @@ std::string ZRServerFilterBase::CreateHitXml(const VehicleDetails& v, const std:
   if (!v.phone3.empty()) phones += "&" + v.phone3;
 
   std::string text;
-  text.reserve(2048);
-  auto add = [&text](const char* tag, const std::string& value) { AppendHitElement(text, tag, value); };
+  // The tags and short fields, and the long texts with room for a few entities.
+  text.reserve(2048 + v.description.size() + v.imageUrls.size() + v.features.size() + 2 * v.detailUrl.size() + 64);
+  auto add = [&text](std::string_view tag, std::string_view value) { AppendHitElement(text, tag, value); };
   add("treffer", "neu");
   add("modificationTime", v.modificationDate);
   add("creationTime", v.creationDate);

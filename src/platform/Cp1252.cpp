@@ -71,11 +71,31 @@ std::string Lower(std::string_view s) {
   MakeLower(r);
   return r;
 }
+namespace {
+// ToUpper and ToLower of every byte, so a whole text is mapped by lookups.
+struct CaseTables {
+  CaseTables() {
+    for (unsigned c = 0; c < 256; ++c) {
+      upper[c] = ToUpper(static_cast<char>(c));
+      lower[c] = ToLower(static_cast<char>(c));
+    }
+  }
+  char upper[256];
+  char lower[256];
+};
+const CaseTables& Cases() {
+  static const CaseTables tables;
+  return tables;
+}
+}  // namespace
+
 void MakeUpper(std::string& s) {
-  for (char& c : s) c = ToUpper(c);
+  const char* const upper = Cases().upper;
+  for (char& c : s) c = upper[U(c)];
 }
 void MakeLower(std::string& s) {
-  for (char& c : s) c = ToLower(c);
+  const char* const lower = Cases().lower;
+  for (char& c : s) c = lower[U(c)];
 }
 
 int CompareNoCase(std::string_view a, std::string_view b) {

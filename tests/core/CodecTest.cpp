@@ -41,6 +41,9 @@ TEST(DecodeHtmlEntities, TurnsPageTextIntoCleanWindows1252) {
       {"\\u00fcber \\u00dc \\u00e4\\u00c4 \\u00f6\\u00d6 Stra\\u00dfe", "über Ü äÄ öÖ Straße"},
       {U8("Straße Überführung Äpfel Öl"), "Straße Überführung Äpfel Öl"},
       {U8("Grün"), "Grün"},  // the lead byte of ü is rewritten in place
+      {"\xC3" + U8("ü"), "ü"},           // a lead byte before a whole ü goes
+      {U8("å") + U8("ü") + "\xC3", "ssü"},  // ... as does one at the very end
+      {"\xC3\xBC\xC3\xBC\xC3\xA5", "üüss"},
       {"12.500 " + U8("€"), "12.500 €"},
       {"12.500 €", "12.500 €"},  // € (0x80) is kept
       // é in every form becomes e; other accented letters go.
@@ -71,6 +74,8 @@ TEST(DecodeHtmlEntities, TurnsPageTextIntoCleanWindows1252) {
       // Line structure disappears; blanks collapse before it does.
       {"Fahrzeug\r\nmit", "Fahrzeugmit"},
       {"Fahrzeug\n\n\nmit", "Fahrzeugmit"},
+      {"\r\rFahrzeug \r mit\r", "Fahrzeug  mit"},  // blanks collapse before the line ends go
+      {"\r", ""},
       {"a \n b", "a  b"},
       {"\t Klima\t", "Klima"},
       {"   ", ""},

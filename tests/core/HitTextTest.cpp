@@ -156,6 +156,44 @@ TEST(HitText, EscapeAndDecode) {
     EXPECT_EQ(DecodeHitValue(EscapeHitValue(s)), s);
 }
 
+// Each of "&", "<" and ">" is written as its entity wherever it stands and
+// however many follow one another; every other byte stays.
+TEST(HitText, EscapingTable) {
+  const struct {
+    std::string value, escaped;
+  } cases[] = {
+      {"", ""},
+      {"Golf GTI", "Golf GTI"},
+      {"&", "&amp;"},
+      {"<", "&lt;"},
+      {">", "&gt;"},
+      {"&<>", "&amp;&lt;&gt;"},
+      {"><&", "&gt;&lt;&amp;"},
+      {"&&&", "&amp;&amp;&amp;"},
+      {"a>b>c<d<e&f&g", "a&gt;b&gt;c&lt;d&lt;e&amp;f&amp;g"},
+      {"Stop&Go", "Stop&amp;Go"},
+      {"&amp;", "&amp;amp;"},
+      {"Müller & Söhne <GmbH> €", "Müller &amp; Söhne &lt;GmbH&gt; €"},
+      {std::string("a\0&\0b", 5), std::string("a\0&amp;\0b", 9)},
+      // Values of 47 and 48 bytes and longer ones, marks at both ends and in runs.
+      {std::string(45, 'a') + "&<", std::string(45, 'a') + "&amp;&lt;"},
+      {std::string(46, 'a') + "&<", std::string(46, 'a') + "&amp;&lt;"},
+      {">" + std::string(46, 'b'), "&gt;" + std::string(46, 'b')},
+      {">" + std::string(47, 'b') + "<", "&gt;" + std::string(47, 'b') + "&lt;"},
+      {"&&<<>>><<&" + std::string(50, 'c') + "&&",
+       "&amp;&amp;&lt;&lt;&gt;&gt;&gt;&lt;&lt;&amp;" + std::string(50, 'c') + "&amp;&amp;"},
+      {std::string(100, 'd'), std::string(100, 'd')},
+      {std::string(5000, 'x') + "<" + std::string(5000, 'y') + "&",
+       std::string(5000, 'x') + "&lt;" + std::string(5000, 'y') + "&amp;"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(EscapeHitValue(c.value), c.escaped) << c.value.substr(0, 40);
+    std::string element;
+    AppendHitElement(element, "freetext", c.value);
+    EXPECT_EQ(element, "<freetext>" + c.escaped + "</freetext>");
+  }
+}
+
 TEST(HitText, MarketplaceTextCannotAddElements) {
   CarContainer hit = SampleHit();
   hit.Make = "VW</make><agentid>EVIL</agentid><eMailsenden>Ja</eMailsenden>";

@@ -8,6 +8,8 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "FeedTestSupport.h"
 #include "core/DataFolders.h"
@@ -278,6 +280,74 @@ TEST_F(PushAdReader, MembersOfTheWrongKindReadAsMissing) {
   EXPECT_EQ(v.imageUrls, "");
   EXPECT_EQ(v.price, "");
   EXPECT_EQ(v.sellerType, "Händler");
+}
+
+// The reader parses its own copy of the text: the caller's bytes stay as
+// they are, escapes are resolved, and what surrounds the object is judged as
+// a JSON reader of a text in memory judges it (a byte order mark, or any of
+// its three bytes in their order, is passed over; the text ends at a zero
+// byte; anything else after the object makes it no ad).
+TEST_F(PushAdReader, FramingOfTheAdText) {
+  const std::string ad = Ad(u8R"("mobileAdId":"7","model":"A\"4\\\/x\u00fc")");
+  const struct {
+    std::string text;
+    const char* adId;
+  } rows[] = {
+      {ad, "7"},
+      {"\xEF\xBB\xBF" + ad, "7"},
+      {"\xEF" + ad, "7"},
+      {"\xBB\xBF" + ad, "7"},
+      {"\xEF\xBF" + ad, "7"},
+      {" \r\n\t" + ad + " \r\n", "7"},
+      {ad + std::string(1, '\0') + "danach", "7"},
+      {"\xBF\xBB" + ad, ""},
+      {"\xEF\xBB\xBF\xEF" + ad, ""},
+      {ad + "x", ""},
+      {ad.substr(0, ad.size() - 1), ""},
+  };
+  for (const auto& row : rows) {
+    const std::string copy = row.text;
+    const VehicleDetails v = Parse(row.text);
+    EXPECT_EQ(v.adId, row.adId) << row.text;
+    if (*row.adId) {
+      EXPECT_EQ(v.model, "A\"4\\/xü") << row.text;
+    }
+    EXPECT_EQ(row.text, copy);
+  }
+}
+
+// An ad far larger than usual is read whole, and the ads read after it, on
+// the same thread or on others, are read as if they came first.
+TEST_F(PushAdReader, LargeAdsAndAdsAfterThemOnSeveralThreads) {
+  std::string members = R"("mobileAdId":"1","description":")" + std::string(200000, 'x') + R"(","images":[)";
+  for (int i = 0; i < 400; ++i)
+    members += (i ? "," : "") + std::string(R"({"ref":"https://i/)") + std::to_string(i) + R"($_27.jpg"})";
+  members += "]";
+  for (int i = 0; i < 300; ++i) members += ",\"extra" + std::to_string(i) + "\":" + std::to_string(i);
+  const std::string large = "{\"ad\":{" + members + "}}";
+  const std::string small = Ad(u8R"("mobileAdId":"2","abs":true,"make":"AUDI","vehicleClass":"Car")");
+
+  const VehicleDetails first = Parse(large);
+  EXPECT_EQ(first.adId, "1");
+  EXPECT_EQ(first.description, std::string(200000, 'x'));
+  EXPECT_TRUE(first.imageUrls.starts_with("https://i/0$_7.jpg | https://i/1$_7.jpg | ")) << first.imageUrls.substr(0, 80);
+  EXPECT_TRUE(first.imageUrls.ends_with(" | https://i/399$_7.jpg"));
+  const VehicleDetails smallFirst = Parse(small);
+  EXPECT_EQ(smallFirst.adId, "2");
+  EXPECT_EQ(smallFirst.features, "ABS");
+  EXPECT_EQ(smallFirst.make, "Audi");
+
+  std::vector<std::thread> threads;
+  std::vector<int> wrong(4, 0);
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&, t] {
+      for (int round = 0; round < 20; ++round) {
+        if (!(Parse(round % 2 ? small : large) == (round % 2 ? smallFirst : first))) ++wrong[t];
+        if (!(Parse(small) == smallFirst)) ++wrong[t];
+      }
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST_F(PushAdReader, DeepNestingIsNoCrash) {

@@ -24,6 +24,29 @@ TEST(Cp1252, CaseRulesFollowTheCodePage) {
   EXPECT_EQ(cp1252::ToLower('×'), '×');
 }
 
+// Every byte of the code page through the whole-text forms: the capitals
+// A-Z, Š Œ Ž Ÿ and À to Þ (× excepted) pair with their small letters, every
+// other byte stays.
+TEST(Cp1252, WholeCodePageLowersAndRaises) {
+  std::string all, lower, upper;
+  for (unsigned c = 0; c < 256; ++c) {
+    all += static_cast<char>(c);
+    unsigned l = c, u = c;
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7)) l = c + 32;
+    if ((c >= 'a' && c <= 'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7)) u = c - 32;
+    if (c == 0x8A || c == 0x8C || c == 0x8E) l = c + 0x10;
+    if (c == 0x9A || c == 0x9C || c == 0x9E) u = c - 0x10;
+    if (c == 0x9F) l = 0xFF;
+    if (c == 0xFF) u = 0x9F;
+    lower += static_cast<char>(l);
+    upper += static_cast<char>(u);
+  }
+  EXPECT_EQ(cp1252::Lower(all), lower);
+  EXPECT_EQ(cp1252::Upper(all), upper);
+  EXPECT_EQ(cp1252::Lower(all + all), lower + lower);
+  EXPECT_EQ(cp1252::Lower(""), "");
+}
+
 TEST(Cp1252, CharacterClasses) {
   EXPECT_TRUE(cp1252::IsAlpha('ä'));
   EXPECT_TRUE(cp1252::IsAlpha('ß'));
