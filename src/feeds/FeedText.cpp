@@ -1,7 +1,57 @@
 #include "feeds/FeedText.h"
 
+#include <array>
+
+#include "core/Codec.h"
 #include "core/RecordConvert.h"
 #include "platform/Cp1252.h"
+
+namespace {
+
+// The bytes the cleaner neither replaces nor drops: printable ASCII without
+// the characters that open its replacements ("%", "&", "'", "<", ">", "\\")
+// and the letters it keeps above 127.
+constexpr std::array<bool, 256> kKept = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 32; c <= 126; ++c) kept[c] = true;
+  for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) kept[c] = false;
+  for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) kept[c] = true;
+  return kept;
+}();
+
+bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Whether the cleaner changes nothing in `text` but its blanks; `blankRun`
+// tells whether two blanks stand together somewhere.
+bool OnlyBlanksChange(std::string_view text, bool& blankRun) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  // Plain printable ASCII first, in loops without branches the compiler can
+  // widen; a text with anything else is read byte by byte below.
+  // (One test per statement: joined, the compiler turns them into a bit
+  // test it cannot widen.)
+  unsigned char odd = 0, run = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = p[i];
+    odd |= static_cast<unsigned char>(c - 0x20) > 0x5E;  // control characters, 127 and above
+    odd |= static_cast<unsigned char>(c - 0x25) < 3;     // "%", "&", "'"
+    odd |= static_cast<unsigned char>(c | 2) == '>';     // "<", ">"
+    odd |= c == '\\';
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
+  if (odd) {
+    for (std::size_t i = 0; i < n; ++i) {
+      if (kKept[p[i]]) continue;
+      // Every entity of the cleaner is "&#" or "&" and a letter.
+      if (p[i] == '&' && (i + 1 == n || (p[i + 1] != '#' && !IsAsciiLetter(p[i + 1])))) continue;
+      return false;
+    }
+  }
+  blankRun = run != 0;
+  return true;
+}
+
+}  // namespace
 
 namespace feed_text {
 
@@ -31,6 +81,43 @@ std::string_view TrimmedView(std::string_view text) {
 std::string Without(std::string text, std::string_view what) {
   record_convert::RemoveAll(text, std::string(what));
   return text;
+}
+
+}  // namespace feed_text
+
+namespace feed_text {
+
+std::string CleanedText(std::string_view text, bool cutTo255) {
+  bool blankRun = false;
+  if (!OnlyBlanksChange(text, blankRun)) return DecodeHtmlEntities(text, cutTo255);
+  std::size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  text = text.substr(first, last - first);
+  std::string out;
+  if (!blankRun) {
+    out.assign(text.substr(0, cutTo255 ? 255 : text.size()));
+    return out;
+  }
+  // Each run of blanks becomes one blank.
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
+  if (cutTo255 && out.size() > 255) out.resize(255);
+  return out;
+}
+
+bool ContainsAsciiNoCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
+  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  const char first = fold(part[0]);
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    if (fold(text[at]) != first) continue;
+    std::size_t k = 1;
+    while (k < part.size() && fold(text[at + k]) == fold(part[k])) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace feed_text

@@ -1,6 +1,7 @@
 #include "feeds/MobileZRServerParser.h"
 
 #include <array>
+#include <cstring>
 #include <exception>
 
 #include "core/Codec.h"
@@ -52,7 +53,7 @@ constexpr struct {
 };
 
 // Trimmed, entities decoded, cut to 255 characters.
-std::string Cleaned(std::string_view raw) { return DecodeHtmlEntities(TrimmedView(raw), true); }
+std::string Cleaned(std::string_view raw) { return CleanedText(TrimmedView(raw), true); }
 
 // Phone numbers lose their brackets.
 std::string PhonePart(std::string part) { return Trimmed(Without(Without(std::move(part), "("), ")")); }
@@ -74,6 +75,102 @@ bool IsDecimalText(std::string_view text) {
   return digit;
 }
 
+using RawFields = std::array<std::string_view, kCodeCount>;
+
+// Takes the text of a child named `name` unless its code had one before.
+void Keep(std::string_view name, std::string_view text, RawFields& raw, std::array<bool, kCodeCount>& seen,
+          std::size_t& next) {
+  const std::size_t code = CodeOf(name, next);
+  if (code == kCodeCount) return;
+  next = code + 1;
+  if (seen[code]) return;
+  seen[code] = true;
+  raw[code] = text;
+}
+
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+// Whether an element's text reads the same in the document as it stands:
+// no line end or zero byte, and no "&" that opens a reference (named or
+// numeric) the document would resolve.
+bool TextAsItStands(std::string_view text) {
+  // A quick look first, in a loop the compiler can widen: bytes below 14
+  // (the zero byte and the line ends among them) or "&".
+  unsigned char odd = 0;
+  for (const char c : text) {
+    odd |= static_cast<unsigned char>(c) < 0x0E;
+    odd |= c == '&';
+  }
+  if (!odd) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0' || c == '\r' || c == '\n') return false;
+    if (c == '&' && i + 1 < text.size() && (text[i + 1] == '#' || IsNameStart(text[i + 1]))) return false;
+  }
+  return true;
+}
+
+// A record in the shape the feed sends, read without building a document:
+// "<Table>", then only children "<code>text</code>" or "<code/>" one after
+// the other, "</Table>" at the very end; each text as TextAsItStands. Such a
+// record gives exactly the texts its document would. False for any other
+// shape, which the document reader takes; `raw` then holds nothing of use.
+bool ReadPlainRecord(std::string_view record, RawFields& raw) {
+  constexpr std::string_view kOpen = "<Table>", kClose = "</Table>";
+  if (record.size() < kOpen.size() + kClose.size() || !record.starts_with(kOpen) || !record.ends_with(kClose))
+    return false;
+  std::array<bool, kCodeCount> seen{};
+  std::size_t next = 0;
+  const char* p = record.data() + kOpen.size();
+  const char* const end = record.data() + record.size() - kClose.size();
+  while (p < end) {
+    if (*p != '<' || ++p == end || !IsNameStart(*p)) return false;
+    const char* const nameStart = p;
+    while (p < end && IsNameChar(*p)) ++p;
+    const std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+    if (end - p < 2) return false;
+    std::string_view text;
+    if (*p == '/') {
+      if (p[1] != '>') return false;
+      p += 2;
+    } else if (*p == '>') {
+      const char* const textStart = ++p;
+      const void* const lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+      if (!lt) return false;
+      p = static_cast<const char*>(lt);
+      text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
+      if (!TextAsItStands(text)) return false;
+      // "</" name ">"
+      if (static_cast<std::size_t>(end - p) < name.size() + 3 || p[1] != '/' ||
+          std::string_view(p + 2, name.size()) != name || p[2 + name.size()] != '>')
+        return false;
+      p += name.size() + 3;
+    } else {
+      return false;
+    }
+    Keep(name, text, raw, seen, next);
+  }
+  return true;
+}
+
+// Any other record, through the XML document: the first element of each
+// code counts. The texts are kept in `copies`; false when it is no XML.
+bool ReadRecordDocument(std::string_view record, RawFields& raw, std::array<std::string, kCodeCount>& copies) {
+  XmlDocument doc;
+  if (!doc.SetDoc(record) || !doc.FindElem()) return false;
+  raw = {};
+  std::array<bool, kCodeCount> seen{};
+  std::size_t next = 0;
+  for (XmlElement child = doc.MainElement().FirstChild(); child; child = child.NextSibling()) {
+    const std::size_t code = CodeOf(child.Name(), next);
+    if (code == kCodeCount) continue;
+    if (!seen[code]) copies[code] = child.Data();
+    Keep(child.Name(), copies[code], raw, seen, next);
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace MobileZRServerParser {
@@ -85,22 +182,11 @@ std::string NormalizeCamperMake(const std::string& make) {
 }
 
 VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup) {
-  XmlDocument doc;
-  if (!doc.SetDoc(recordText) || !doc.FindElem()) {
+  RawFields raw;
+  std::array<std::string, kCodeCount> copies;  // the texts of a record read as a document
+  if (!ReadPlainRecord(recordText, raw) && !ReadRecordDocument(recordText, raw, copies)) {
     DumpMalformedRecord("mobile", std::string(recordText));
     return {};
-  }
-  // One pass over the children: the first element of each code counts.
-  std::array<std::string, kCodeCount> raw;
-  std::array<bool, kCodeCount> seen{};
-  std::size_t next = 0;
-  for (XmlElement child = doc.MainElement().FirstChild(); child; child = child.NextSibling()) {
-    const std::size_t code = CodeOf(child.Name(), next);
-    if (code == kCodeCount) continue;
-    next = code + 1;
-    if (seen[code]) continue;
-    seen[code] = true;
-    raw[code] = child.Data();
   }
 
   const MobileMesaTranslator translate;
@@ -140,7 +226,7 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   v.exteriorColor = translate.TranslateColor(Cleaned(raw[kEc]));
   v.emissionSticker = translate.TranslateEmissionSticker(Cleaned(raw[kEms]));
   v.emissionClass = Cleaned(raw[kEmc]);
-  v.generalInspection = Cleaned(Without(raw[kGi], "HU:"));
+  v.generalInspection = Cleaned(Without(std::string(raw[kGi]), "HU:"));
   v.licensedWeight = Cleaned(raw[kLw]);
   v.loadCapacity = Cleaned(raw[kLc]);
   v.axles = Cleaned(raw[kA]);
@@ -163,7 +249,7 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
 
   std::string price = Trimmed(raw[kCp]);
   if (const auto dot = price.find('.'); dot != std::string::npos) price.resize(dot);
-  v.price = Without(DecodeHtmlEntities(price, true), ".");
+  v.price = Without(CleanedText(price, true), ".");
 
   const bool commercial = Cleaned(raw[kSc]) == "true";
   if (Cleaned(raw[kSd]) == "FOR_SALE_BY_OWNER") {
@@ -180,16 +266,16 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   const std::string rate = Cleaned(raw[kVr]);
   if (!rate.empty() && IsDecimalText(rate)) v.netPrice = Without(WholeQuotientText(v.price, rate), ".");
   v.vatable = Cleaned(raw[kV]) == "true" ? 1 : 0;
-  v.description = DecodeHtmlEntities(Trimmed(raw[kD]), false);
+  v.description = CleanedText(TrimmedView(raw[kD]), false);
 
-  const std::string featureKeys = DecodeHtmlEntities(Trimmed(raw[kF]), false);
+  const std::string featureKeys = CleanedText(TrimmedView(raw[kF]), false);
   if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
   if (featureKeys.find("HU_AU_NEU") != std::string::npos) v.generalInspection = "Neu";
   v.imageUrls = Cleaned(raw[kGu]);
   v.wheelFormula.clear();
 
   v.marketKey = MESALookUpManager::GetMarketName(classId);
-  if (ContainsNoCase(v.features, "metallic")) v.exteriorColor = Trimmed(v.exteriorColor + " metallic");
+  if (ContainsAsciiNoCase(v.features, "metallic")) v.exteriorColor = Trimmed(v.exteriorColor + " metallic");
   TheLogger().CountMobileServerRecord(false);
   return v;
 }
