@@ -1,0 +1,87 @@
+// The feed texts' cleaning: a table of texts with what the page cleaner makes
+// of them (blanks, the kept letters, "&" with and without an entity behind
+// it, entities, markup, bytes it drops, the cut), each also against
+// DecodeHtmlEntities itself; the ASCII search without case.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/Codec.h"
+#include "feeds/FeedText.h"
+
+namespace {
+
+using feed_text::CleanedText;
+using feed_text::ContainsAsciiNoCase;
+
+struct CleanCase {
+  const char* name;
+  std::string text;
+  std::string cleaned;  // with the cut
+};
+
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.name; }
+
+class FeedTextCleaning : public ::testing::TestWithParam<CleanCase> {};
+
+TEST_P(FeedTextCleaning, AsThePageCleaner) {
+  const CleanCase& c = GetParam();
+  EXPECT_EQ(CleanedText(c.text, true), c.cleaned);
+  EXPECT_EQ(CleanedText(c.text, true), DecodeHtmlEntities(c.text, true));
+  EXPECT_EQ(CleanedText(c.text, false), DecodeHtmlEntities(c.text, false));
+}
+
+const std::string kLong = std::string(200, 'a') + " & " + std::string(100, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FeedTextCleaning,
+    ::testing::Values(
+        CleanCase{"Empty", "", ""}, CleanCase{"OnlyBlanks", "    ", ""},
+        CleanCase{"Plain", "Autohaus Beispiel", "Autohaus Beispiel"},
+        CleanCase{"BlanksAtTheEnds", "  Autohaus  ", "Autohaus"},
+        CleanCase{"BlankRunsInside", "Auto   haus  Beispiel", "Auto haus Beispiel"},
+        CleanCase{"KeptLetters", "Grüße aus München für 5 €, ÄÖÜ", "Grüße aus München für 5 €, ÄÖÜ"},
+        CleanCase{"AmpersandBeforeBlank", "GmbH & Co. KG", "GmbH & Co. KG"},
+        CleanCase{"AmpersandsAndBlankRun", "a  &&  b &", "a && b &"},
+        CleanCase{"AmpersandBeforeDigit", "1&2", "1&2"},
+        CleanCase{"AmpersandBeforeUmlaut", "M&ä", "M&ä"},
+        CleanCase{"AmpersandBeforeLetterStays", "M&M", "M&M"},
+        CleanCase{"EntityAmp", "A &amp; B", "A & B"},
+        CleanCase{"EntityNbspBlankCollapses", "x &nbsp;y", "x y"},
+        CleanCase{"NumericEntity38Dropped", "A&#38;B", "AB"},
+        CleanCase{"NumericEntityUmlaut", "Gr&#252;n", "Grün"},
+        CleanCase{"UnknownNumericEntityStays", "a&#65;b", "a&#65;b"},
+        CleanCase{"MarkupBecomesBlanks", "<b>fett</b>", "b fett /b"},
+        CleanCase{"QuoteDropped", "It's", "Its"},
+        CleanCase{"PercentBlank", "a%20b", "a b"},
+        CleanCase{"TabDropped", "Tab\there", "Tabhere"},
+        CleanCase{"Utf8UmlautRead", "M\xC3\xBCnchen", "München"},
+        CleanCase{"AcuteE", "Caf\xE9", "Cafe"},
+        CleanCase{"ByteTheCleanerDrops", "a\xA7" "b", "ab"},
+        CleanCase{"CutAt255", kLong, kLong.substr(0, 255)}),
+    [](const ::testing::TestParamInfo<CleanCase>& info) { return std::string(info.param.name); });
+
+TEST(FeedTextCleaningCut, LongTextKeptWholeWithoutTheCut) {
+  EXPECT_EQ(CleanedText("  " + kLong + "  ", false), kLong);
+  EXPECT_EQ(CleanedText(std::string(255, 'x') + "  y", true), std::string(255, 'x'));
+  // The cut counts after the runs of blanks are gone.
+  EXPECT_EQ(CleanedText(std::string(10, ' ') + "a" + std::string(300, ' ') + std::string(260, 'z'), true),
+            "a " + std::string(253, 'z'));
+}
+
+TEST(FeedTextSearch, AsciiLettersInEitherCase) {
+  const struct {
+    const char* text;
+    const char* part;
+    bool found;
+  } rows[] = {{"ABS, Metallic-Lackierung", "metallic", true},
+              {"ABS, METALLIC", "metallic", true},
+              {"metalli", "metallic", false},
+              {"Metall ic", "metallic", false},
+              {"", "metallic", false},
+              {"abc", "", true},
+              {"xmetallicx", "METALLIC", true}};
+  for (const auto& row : rows) EXPECT_EQ(ContainsAsciiNoCase(row.text, row.part), row.found) << row.text;
+}
+
+}  // namespace
