@@ -24,30 +24,16 @@ bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 
 // Whether the cleaner changes nothing in `text` but its blanks; `blankRun`
 // tells whether two blanks stand together somewhere.
 bool OnlyBlanksChange(std::string_view text, bool& blankRun) {
+  if (feed_text::IsPlainAscii(text, blankRun)) return true;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  // Plain printable ASCII first, in loops without branches the compiler can
-  // widen; a text with anything else is read byte by byte below.
-  // (One test per statement: joined, the compiler turns them into a bit
-  // test it cannot widen.)
-  unsigned char odd = 0, run = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const unsigned char c = p[i];
-    odd |= static_cast<unsigned char>(c - 0x20) > 0x5E;  // control characters, 127 and above
-    odd |= static_cast<unsigned char>(c - 0x25) < 3;     // "%", "&", "'"
-    odd |= static_cast<unsigned char>(c | 2) == '>';     // "<", ">"
-    odd |= c == '\\';
+    if (kKept[p[i]]) continue;
+    // Every entity of the cleaner is "&#" or "&" and a letter.
+    if (p[i] == '&' && (i + 1 == n || (p[i + 1] != '#' && !IsAsciiLetter(p[i + 1])))) continue;
+    return false;
   }
-  for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
-  if (odd) {
-    for (std::size_t i = 0; i < n; ++i) {
-      if (kKept[p[i]]) continue;
-      // Every entity of the cleaner is "&#" or "&" and a letter.
-      if (p[i] == '&' && (i + 1 == n || (p[i + 1] != '#' && !IsAsciiLetter(p[i + 1])))) continue;
-      return false;
-    }
-  }
-  blankRun = run != 0;
+  blankRun = text.find("  ") != std::string_view::npos;
   return true;
 }
 
@@ -87,9 +73,26 @@ std::string Without(std::string text, std::string_view what) {
 
 namespace feed_text {
 
-std::string CleanedText(std::string_view text, bool cutTo255) {
-  bool blankRun = false;
-  if (!OnlyBlanksChange(text, blankRun)) return DecodeHtmlEntities(text, cutTo255);
+bool IsPlainAscii(std::string_view text, bool& blankRun) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  // Loops without branches the compiler can widen (one test per statement:
+  // joined, it turns them into a bit test it cannot widen).
+  unsigned char odd = 0, run = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = p[i];
+    odd |= static_cast<unsigned char>(c - 0x20) > 0x5E;  // control characters, 127 and above
+    odd |= static_cast<unsigned char>(c - 0x25) < 3;     // "%", "&", "'"
+    odd |= static_cast<unsigned char>(c | 2) == '>';     // "<", ">"
+    odd |= c == '\\';
+  }
+  if (odd) return false;
+  for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
+  blankRun = run != 0;
+  return true;
+}
+
+std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255) {
   std::size_t first = 0, last = text.size();
   while (first < last && text[first] == ' ') ++first;
   while (last > first && text[last - 1] == ' ') --last;
@@ -105,6 +108,12 @@ std::string CleanedText(std::string_view text, bool cutTo255) {
     if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
   if (cutTo255 && out.size() > 255) out.resize(255);
   return out;
+}
+
+std::string CleanedText(std::string_view text, bool cutTo255) {
+  bool blankRun = false;
+  if (!OnlyBlanksChange(text, blankRun)) return DecodeHtmlEntities(text, cutTo255);
+  return CleanedPlainText(text, blankRun, cutTo255);
 }
 
 bool ContainsAsciiNoCase(std::string_view text, std::string_view part) {

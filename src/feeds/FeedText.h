@@ -26,6 +26,13 @@ std::string Without(std::string text, std::string_view what);
 // and the blanks at both ends (then the cut); any other text goes through
 // DecodeHtmlEntities.
 std::string CleanedText(std::string_view text, bool cutTo255);
+// Whether `text` is printable ASCII without "%", "&", "'", "<", ">" and "\\"
+// (a text the cleaner changes only in its blanks); if so, `blankRun` tells
+// whether two blanks stand together in it.
+bool IsPlainAscii(std::string_view text, bool& blankRun);
+// CleanedText of such a text: runs of blanks made one, blanks at both ends
+// removed, then the cut.
+std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255);
 // Whether `text` holds `part` with ASCII letters in either case (the feed's
 // keys and the texts looked for are ASCII; no other Windows-1252 letter folds
 // into an ASCII one).

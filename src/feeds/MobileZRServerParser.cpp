@@ -75,17 +75,33 @@ bool IsDecimalText(std::string_view text) {
   return digit;
 }
 
-using RawFields = std::array<std::string_view, kCodeCount>;
+// What the reader knows of a text: plain ASCII (feed_text::IsPlainAscii)
+// with or without runs of blanks, or nothing.
+enum TextKind : unsigned char { kNotKnown, kPlain, kPlainWithBlankRun };
+
+// The texts of a record by code, as they stand in it.
+struct RawFields {
+  std::array<std::string_view, kCodeCount> text{};
+  std::array<TextKind, kCodeCount> kind{};
+
+  std::string_view operator[](std::size_t code) const { return text[code]; }
+  // Trimmed, entities decoded, cut to 255 characters (free texts uncut).
+  std::string Cleaned(std::size_t code, bool cutTo255 = true) const {
+    if (kind[code] == kNotKnown) return CleanedText(TrimmedView(text[code]), cutTo255);
+    return CleanedPlainText(text[code], kind[code] == kPlainWithBlankRun, cutTo255);
+  }
+};
 
 // Takes the text of a child named `name` unless its code had one before.
-void Keep(std::string_view name, std::string_view text, RawFields& raw, std::array<bool, kCodeCount>& seen,
-          std::size_t& next) {
+void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields& raw,
+          std::array<bool, kCodeCount>& seen, std::size_t& next) {
   const std::size_t code = CodeOf(name, next);
   if (code == kCodeCount) return;
   next = code + 1;
   if (seen[code]) return;
   seen[code] = true;
-  raw[code] = text;
+  raw.text[code] = text;
+  raw.kind[code] = kind;
 }
 
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -131,6 +147,7 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
     const std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
     if (end - p < 2) return false;
     std::string_view text;
+    TextKind kind = kPlain;  // the empty text
     if (*p == '/') {
       if (p[1] != '>') return false;
       p += 2;
@@ -140,7 +157,14 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
       if (!lt) return false;
       p = static_cast<const char*>(lt);
       text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
-      if (!TextAsItStands(text)) return false;
+      bool blankRun = false;
+      if (IsPlainAscii(text, blankRun)) {
+        kind = blankRun ? kPlainWithBlankRun : kPlain;
+      } else if (TextAsItStands(text)) {
+        kind = kNotKnown;
+      } else {
+        return false;
+      }
       // "</" name ">"
       if (static_cast<std::size_t>(end - p) < name.size() + 3 || p[1] != '/' ||
           std::string_view(p + 2, name.size()) != name || p[2 + name.size()] != '>')
@@ -149,7 +173,7 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
     } else {
       return false;
     }
-    Keep(name, text, raw, seen, next);
+    Keep(name, text, kind, raw, seen, next);
   }
   return true;
 }
@@ -159,14 +183,14 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
 bool ReadRecordDocument(std::string_view record, RawFields& raw, std::array<std::string, kCodeCount>& copies) {
   XmlDocument doc;
   if (!doc.SetDoc(record) || !doc.FindElem()) return false;
-  raw = {};
+  raw = RawFields{};
   std::array<bool, kCodeCount> seen{};
   std::size_t next = 0;
   for (XmlElement child = doc.MainElement().FirstChild(); child; child = child.NextSibling()) {
     const std::size_t code = CodeOf(child.Name(), next);
     if (code == kCodeCount) continue;
     if (!seen[code]) copies[code] = child.Data();
-    Keep(child.Name(), copies[code], raw, seen, next);
+    Keep(child.Name(), copies[code], kNotKnown, raw, seen, next);
   }
   return true;
 }
@@ -192,50 +216,50 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   const MobileMesaTranslator translate;
   VehicleDetails v;
   v.feedId = raw[kDbId];
-  v.modificationDate = Cleaned(raw[kMd]);
-  v.creationDate = Cleaned(raw[kCd]);
-  const int classId = MESALookUpManager::GetClassId(Cleaned(raw[kCs]));
+  v.modificationDate = raw.Cleaned(kMd);
+  v.creationDate = raw.Cleaned(kCd);
+  const int classId = MESALookUpManager::GetClassId(raw.Cleaned(kCs));
   v.vehicleClass = classId;
-  const std::string changed = Lower(Cleaned(raw[kHc]));
+  const std::string changed = Lower(raw.Cleaned(kHc));
   v.changedListing = (changed == "0" || changed == "false") ? 0 : 1;
-  v.damageUnrepaired = Cleaned(raw[kAcc]) == "true" ? 1 : 0;
-  v.adId = Cleaned(raw[kK]);
-  std::string make = Cleaned(raw[kMk]);
+  v.damageUnrepaired = raw.Cleaned(kAcc) == "true" ? 1 : 0;
+  v.adId = raw.Cleaned(kK);
+  std::string make = raw.Cleaned(kMk);
   if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
   v.make = NormalizeCamperMake(make);
-  v.model = Cleaned(raw[kMod]);
-  v.modelDescription = Cleaned(raw[kMv]);
-  const std::string categoryKey = Cleaned(raw[kC]);
+  v.model = raw.Cleaned(kMod);
+  v.modelDescription = raw.Cleaned(kMv);
+  const std::string categoryKey = raw.Cleaned(kC);
   const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
   v.category = category ? category->DisplayName() : categoryKey;
-  v.detailUrl = Cleaned(raw[kQ]);
-  v.firstRegistration = Cleaned(raw[kFr]);
-  v.constructionYear = Cleaned(raw[kCy]);
-  v.climatisation = translate.TranslateClimatisation(Cleaned(raw[kCl]));
-  const std::string mileage = Cleaned(raw[kM]);
+  v.detailUrl = raw.Cleaned(kQ);
+  v.firstRegistration = raw.Cleaned(kFr);
+  v.constructionYear = raw.Cleaned(kCy);
+  v.climatisation = translate.TranslateClimatisation(raw.Cleaned(kCl));
+  const std::string mileage = raw.Cleaned(kM);
   v.mileage = mileage.empty() ? std::string() : Without(mileage + " km", ".");
-  v.gearbox = lookup.GetGear(Cleaned(raw[kG]));
-  v.fuel = lookup.GetFuel(Cleaned(raw[kFu]));
-  v.doors = translate.TranslateDoorCount(Cleaned(raw[kDc]));
-  const std::string power = Cleaned(raw[kP]);
+  v.gearbox = lookup.GetGear(raw.Cleaned(kG));
+  v.fuel = lookup.GetFuel(raw.Cleaned(kFu));
+  v.doors = translate.TranslateDoorCount(raw.Cleaned(kDc));
+  const std::string power = raw.Cleaned(kP);
   v.power = power.empty() ? std::string() : power + " kW";
-  v.interiorType = Cleaned(raw[kIt]);
-  v.sellerZipcode = Cleaned(raw[kZ]);
-  v.sellerCountry = Cleaned(raw[kCoc]);
-  v.sellerCity = Cleaned(raw[kCi]);
-  v.exteriorColor = translate.TranslateColor(Cleaned(raw[kEc]));
-  v.emissionSticker = translate.TranslateEmissionSticker(Cleaned(raw[kEms]));
-  v.emissionClass = Cleaned(raw[kEmc]);
+  v.interiorType = raw.Cleaned(kIt);
+  v.sellerZipcode = raw.Cleaned(kZ);
+  v.sellerCountry = raw.Cleaned(kCoc);
+  v.sellerCity = raw.Cleaned(kCi);
+  v.exteriorColor = translate.TranslateColor(raw.Cleaned(kEc));
+  v.emissionSticker = translate.TranslateEmissionSticker(raw.Cleaned(kEms));
+  v.emissionClass = raw.Cleaned(kEmc);
   v.generalInspection = Cleaned(Without(std::string(raw[kGi]), "HU:"));
-  v.licensedWeight = Cleaned(raw[kLw]);
-  v.loadCapacity = Cleaned(raw[kLc]);
-  v.axles = Cleaned(raw[kA]);
-  v.operatingHours = Cleaned(raw[kOh]);
-  v.drivingMode = translate.TranslateDrive(Cleaned(raw[kDm]));
-  v.seats = Cleaned(raw[kNs]);
-  v.drivingCab = translate.TranslateDrivingCab(Cleaned(raw[kDrc]));
+  v.licensedWeight = raw.Cleaned(kLw);
+  v.loadCapacity = raw.Cleaned(kLc);
+  v.axles = raw.Cleaned(kA);
+  v.operatingHours = raw.Cleaned(kOh);
+  v.drivingMode = translate.TranslateDrive(raw.Cleaned(kDm));
+  v.seats = raw.Cleaned(kNs);
+  v.drivingCab = translate.TranslateDrivingCab(raw.Cleaned(kDrc));
 
-  const std::string phones = Cleaned(raw[kTel]);
+  const std::string phones = raw.Cleaned(kTel);
   if (phones.find('&') == std::string::npos) {
     v.phone = phones;
   } else {
@@ -245,33 +269,33 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
     if (parts.size() > 1) v.phone2 = PhonePart(parts[1]);
     if (parts.size() > 2) v.phone3 = PhonePart(parts[2]);
   }
-  v.fax = Cleaned(raw[kFax]);
+  v.fax = raw.Cleaned(kFax);
 
   std::string price = Trimmed(raw[kCp]);
   if (const auto dot = price.find('.'); dot != std::string::npos) price.resize(dot);
   v.price = Without(CleanedText(price, true), ".");
 
-  const bool commercial = Cleaned(raw[kSc]) == "true";
-  if (Cleaned(raw[kSd]) == "FOR_SALE_BY_OWNER") {
+  const bool commercial = raw.Cleaned(kSc) == "true";
+  if (raw.Cleaned(kSd) == "FOR_SALE_BY_OWNER") {
     v.privateSeller = 1;
     v.sellerType = commercial ? "Gewerblicher Anbieter" : "Privater Anbieter";
   } else {
     v.privateSeller = 0;
     v.sellerType = "Händler";
   }
-  v.sellerName = Cleaned(raw[kSn]);
-  v.sellerStreet = Cleaned(raw[kSs]);
+  v.sellerName = raw.Cleaned(kSn);
+  v.sellerStreet = raw.Cleaned(kSs);
   // A rate that is no number gives no net price rather than a quotient of
   // whatever its reading makes of it.
-  const std::string rate = Cleaned(raw[kVr]);
+  const std::string rate = raw.Cleaned(kVr);
   if (!rate.empty() && IsDecimalText(rate)) v.netPrice = Without(WholeQuotientText(v.price, rate), ".");
-  v.vatable = Cleaned(raw[kV]) == "true" ? 1 : 0;
-  v.description = CleanedText(TrimmedView(raw[kD]), false);
+  v.vatable = raw.Cleaned(kV) == "true" ? 1 : 0;
+  v.description = raw.Cleaned(kD, false);
 
-  const std::string featureKeys = CleanedText(TrimmedView(raw[kF]), false);
+  const std::string featureKeys = raw.Cleaned(kF, false);
   if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
   if (featureKeys.find("HU_AU_NEU") != std::string::npos) v.generalInspection = "Neu";
-  v.imageUrls = Cleaned(raw[kGu]);
+  v.imageUrls = raw.Cleaned(kGu);
   v.wheelFormula.clear();
 
   v.marketKey = MESALookUpManager::GetMarketName(classId);
