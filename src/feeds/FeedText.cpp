@@ -1,9 +1,9 @@
 #include "feeds/FeedText.h"
 
 #include <array>
+#include <cstring>
 
 #include "core/Codec.h"
-#include "core/RecordConvert.h"
 #include "platform/Cp1252.h"
 
 namespace {
@@ -17,6 +17,14 @@ constexpr std::array<bool, 256> kKept = [] {
   for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) kept[c] = false;
   for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) kept[c] = true;
   return kept;
+}();
+
+// 1 for the bytes IsPlainAscii refuses.
+constexpr std::array<unsigned char, 256> kNotPlainAscii = [] {
+  std::array<unsigned char, 256> odd{};
+  for (int c = 0; c < 256; ++c) odd[c] = c < 32 || c > 126;
+  for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) odd[c] = 1;
+  return odd;
 }();
 
 bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
@@ -65,7 +73,21 @@ std::string_view TrimmedView(std::string_view text) {
 }
 
 std::string Without(std::string text, std::string_view what) {
-  record_convert::RemoveAll(text, std::string(what));
+  if (what.empty()) return text;
+  std::size_t found = text.find(what);
+  if (found == std::string::npos) return text;
+  // Written over the text behind the reading position, which is searched
+  // as it was.
+  std::size_t written = found, read = found;
+  while (found != std::string::npos) {
+    std::memmove(text.data() + written, text.data() + read, found - read);
+    written += found - read;
+    read = found + what.size();
+    found = text.find(what, read);
+  }
+  const std::size_t rest = text.size() - read;
+  std::memmove(text.data() + written, text.data() + read, rest);
+  text.resize(written + rest);
   return text;
 }
 
@@ -76,6 +98,19 @@ namespace feed_text {
 bool IsPlainAscii(std::string_view text, bool& blankRun) {
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
+  if (n < 64) {
+    // Most texts are short: a table is quicker than the wide loops' set-up.
+    unsigned char odd = 0, run = 0, blank = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      odd |= kNotPlainAscii[p[i]];
+      const unsigned char b = p[i] == ' ';
+      run |= static_cast<unsigned char>(b & blank);
+      blank = b;
+    }
+    if (odd) return false;
+    blankRun = run != 0;
+    return true;
+  }
   // Loops without branches the compiler can widen (one test per statement:
   // joined, it turns them into a bit test it cannot widen).
   unsigned char odd = 0, run = 0;

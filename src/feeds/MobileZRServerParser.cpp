@@ -37,9 +37,16 @@ constexpr std::array<std::string_view, kCodeCount> kCodeNames = {
 // The code of a child's name; the feed sends the codes in reading order, so
 // the one after the code before (`next`) is tried first.
 std::size_t CodeOf(std::string_view name, std::size_t next) {
-  if (next < kCodeCount && kCodeNames[next] == name) return next;
+  // The codes are a few letters: compared here rather than by a call.
+  const auto is = [name](std::string_view code) {
+    if (code.size() != name.size()) return false;
+    for (std::size_t k = 0; k < code.size(); ++k)
+      if (code[k] != name[k]) return false;
+    return true;
+  };
+  if (next < kCodeCount && is(kCodeNames[next])) return next;
   for (std::size_t i = 0; i < kCodeCount; ++i)
-    if (kCodeNames[i] == name) return i;
+    if (is(kCodeNames[i])) return i;
   return kCodeCount;
 }
 

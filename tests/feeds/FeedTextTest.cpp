@@ -69,6 +69,43 @@ TEST(FeedTextCleaningCut, LongTextKeptWholeWithoutTheCut) {
             "a " + std::string(253, 'z'));
 }
 
+// Every occurrence removed, left to right, each once: what a removal brings
+// together is not removed again.
+TEST(FeedTextWithout, EveryOccurrenceOnce) {
+  const struct {
+    const char* text;
+    const char* what;
+    const char* rest;
+  } rows[] = {{"123.456 km", ".", "123456 km"}, {"1.2.3.", ".", "123"},     {"...", ".", ""},
+              {"HU: 05/2026", "HU:", " 05/2026"}, {"HHU:U:", "HU:", "HU:"}, {"aaaa", "aa", ""},
+              {"aaa", "aa", "a"},                 {"abc", "", "abc"},       {"", ".", ""},
+              {"ohne", "x", "ohne"},              {"(089) 1", "(", "089) 1"}};
+  for (const auto& row : rows) EXPECT_EQ(feed_text::Without(row.text, row.what), row.rest) << row.text;
+}
+
+// The plain-ASCII test and its blank runs, at both sides of the length
+// where the reading changes (64 bytes).
+TEST(FeedTextPlain, PlainAsciiAndBlankRunsAtEveryLength) {
+  for (const std::size_t n : {0u, 1u, 15u, 16u, 63u, 64u, 65u, 200u}) {
+    std::string text(n, 'a');
+    bool run = true;
+    EXPECT_TRUE(feed_text::IsPlainAscii(text, run)) << n;
+    EXPECT_FALSE(run) << n;
+    if (n < 2) continue;
+    for (const std::size_t at : {std::size_t{0}, n / 2, n - 2}) {
+      std::string blanks = text;
+      blanks[at] = blanks[at + 1] = ' ';
+      EXPECT_TRUE(feed_text::IsPlainAscii(blanks, run)) << n << " " << at;
+      EXPECT_TRUE(run) << n << " " << at;
+      for (const char odd : {'%', '&', '\'', '<', '>', '\\', '\t', '\x7F', '\x80', '\xE4', '\0'}) {
+        std::string other = text;
+        other[at + 1] = odd;
+        EXPECT_FALSE(feed_text::IsPlainAscii(other, run)) << n << " " << at << " " << int(odd);
+      }
+    }
+  }
+}
+
 TEST(FeedTextSearch, AsciiLettersInEitherCase) {
   const struct {
     const char* text;
