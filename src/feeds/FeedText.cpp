@@ -35,13 +35,17 @@ bool OnlyBlanksChange(std::string_view text, bool& blankRun) {
   if (feed_text::IsPlainAscii(text, blankRun)) return true;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
+  bool run = false, blank = false;
   for (std::size_t i = 0; i < n; ++i) {
+    const bool b = p[i] == ' ';
+    run = run || (b && blank);
+    blank = b;
     if (kKept[p[i]]) continue;
     // Every entity of the cleaner is "&#" or "&" and a letter.
     if (p[i] == '&' && (i + 1 == n || (p[i + 1] != '#' && !IsAsciiLetter(p[i + 1])))) continue;
     return false;
   }
-  blankRun = text.find("  ") != std::string_view::npos;
+  blankRun = run;
   return true;
 }
 

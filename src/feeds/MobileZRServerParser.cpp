@@ -97,6 +97,15 @@ struct RawFields {
     if (kind[code] == kNotKnown) return CleanedText(TrimmedView(text[code]), cutTo255);
     return CleanedPlainText(text[code], kind[code] == kPlainWithBlankRun, cutTo255);
   }
+  // The same without a copy where the text needs no more than trimming
+  // (uncut); else the cleaned text is kept in `scratch`.
+  std::string_view CleanedView(std::size_t code, std::string& scratch) const {
+    if (kind[code] != kPlain) return scratch = Cleaned(code, false);
+    std::string_view t = text[code];
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  }
 };
 
 // Takes the text of a child named `name` unless its code had one before.
@@ -299,9 +308,10 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   v.vatable = raw.Cleaned(kV) == "true" ? 1 : 0;
   v.description = raw.Cleaned(kD, false);
 
-  const std::string featureKeys = raw.Cleaned(kF, false);
+  std::string featureScratch;
+  const std::string_view featureKeys = raw.CleanedView(kF, featureScratch);
   if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
-  if (featureKeys.find("HU_AU_NEU") != std::string::npos) v.generalInspection = "Neu";
+  if (featureKeys.find("HU_AU_NEU") != std::string_view::npos) v.generalInspection = "Neu";
   v.imageUrls = raw.Cleaned(kGu);
   v.wheelFormula.clear();
 
