@@ -4,6 +4,7 @@
 // DecodeHtmlEntities itself; the ASCII search without case.
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 
 #include "core/Codec.h"
@@ -103,6 +104,23 @@ TEST(FeedTextPlain, PlainAsciiAndBlankRunsAtEveryLength) {
         EXPECT_FALSE(feed_text::IsPlainAscii(other, run)) << n << " " << at << " " << int(odd);
       }
     }
+  }
+}
+
+// Texts made of the pieces the cleaner reacts to, drawn at random (fixed
+// seed): the quick way gives what DecodeHtmlEntities gives, always.
+TEST(FeedTextCleaningDrawn, AsThePageCleanerForDrawnTexts) {
+  const char* const pieces[] = {"a", "Z", "1", " ", "  ", "&", "& ", "&a", "&#", "&amp;", "&nbsp;", "&#252;", "%",
+                                "%20", "'", "<", ">", "\\", "\t", "\r", "\n", "\xE4", "\xDF", "\x80", "\xE9",
+                                "\xC3", "\xBC", "\xA7", ";", "#", "u00e9", "-", "."};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(draw() % 12);
+    for (int k = 0; k < count; ++k) text += pieces[draw() % std::size(pieces)];
+    if (round % 50 == 0) text += std::string(draw() % 300, 'x');
+    for (const bool cut : {true, false})
+      ASSERT_EQ(CleanedText(text, cut), DecodeHtmlEntities(text, cut)) << "[" << text << "] " << cut;
   }
 }
 

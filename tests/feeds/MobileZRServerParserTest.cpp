@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "core/DataFolders.h"
@@ -240,6 +241,36 @@ TEST_F(MobileParser, FullRecordReadsTheSameInEitherWay) {
   EXPECT_EQ(v.description, "Gepflegtes Fahrzeug, Finanzierung möglich. Irrtümer vorbehalten.");
   EXPECT_EQ(v.features.substr(0, 9), "ABS, ESP,");
   EXPECT_EQ(v.feedId, "900001");
+}
+
+// Records of codes and texts drawn at random (fixed seed) from the pieces
+// that matter to the reading (references, "&", markup, line ends, bytes
+// above 127, blanks): read in the feed's own shape and, with a blank between
+// the children, as an XML document, they give the same vehicle.
+TEST_F(MobileParser, DrawnRecordsReadTheSameInEitherWay) {
+  const char* const codes[] = {"db_id", "md", "cs", "hc", "k", "mk", "mod", "mv", "c", "m", "g", "fu", "p",
+                               "ci", "ec", "gi", "tel", "cp", "sd", "sn", "vr", "v", "d", "f", "gu", "xy"};
+  const char* const pieces[] = {"a", "Car", "AUDI", "1", ".", "0.19", " ", "  ", "&", "& ", "&amp;", "&amp;amp;",
+                                "&#252;", "&#8364;", "&lt;", ">", "'", "%20", "\t", "\r", "\xE4", "\xE9",
+                                "\xC3\xBC", "HU:", "ABS,ESP", "HU_AU_NEU", "metallic", "(", ")"};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 1500; ++round) {
+    std::string tight = "<Table>", spaced = "<Table>";
+    const int children = static_cast<int>(draw() % 8);
+    for (int k = 0; k < children; ++k) {
+      const std::string code = codes[draw() % std::size(codes)];
+      std::string text;
+      const int count = static_cast<int>(draw() % 5);
+      for (int j = 0; j < count; ++j) text += pieces[draw() % std::size(pieces)];
+      const std::string child =
+          text.empty() && draw() % 2 ? "<" + code + "/>" : "<" + code + ">" + text + "</" + code + ">";
+      tight += child;
+      spaced += " " + child;
+    }
+    tight += "</Table>";
+    spaced += "</Table>";
+    ASSERT_EQ(MobileZRServerParser::Parse(tight), MobileZRServerParser::Parse(spaced)) << tight;
+  }
 }
 
 // Metallic comes from the translated features, in any case; a small lookup

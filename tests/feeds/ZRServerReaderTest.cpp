@@ -4,6 +4,7 @@
 #include "feeds/ZRServerReader.h"
 
 #include <gmock/gmock.h>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "../core/WebTestFixture.h"
@@ -174,6 +175,25 @@ TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
     for (char c : set)
       if (c != '\n') withoutFeeds += c;
     EXPECT_EQ(repaired, DecodeHtmlEntitiesShort(withoutFeeds)) << row.sent;
+  }
+}
+
+// Data sets made of the pieces the repair reacts to, drawn at random (fixed
+// seed): the one pass gives what the repair of the whole set gives.
+TEST(ZRServerReaderDataSet, DrawnSetsRepairedAsAWhole) {
+  const char* const pieces[] = {"a", " ", "<", ">", "</a>", "<b>", "\n", "&", "&amp;", "amp;", "&auml;", "&#8264;",
+                                "&#235;", "&#", ";", "%", "%28", "=&gt;", "\xC3", "\xA4", "\xBC", "\xA9", "\xAB",
+                                "\xC5", "\xA0", "\x8A", "\xE9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "x"};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 3000; ++round) {
+    std::string set = "<NewDataSet>";
+    const int count = static_cast<int>(draw() % 40);
+    for (int k = 0; k < count; ++k) set += pieces[draw() % std::size(pieces)];
+    set += "</NewDataSet>";
+    std::string withoutFeeds;
+    for (char c : set)
+      if (c != '\n') withoutFeeds += c;
+    ASSERT_EQ(CutDataSet(set), DecodeHtmlEntitiesShort(withoutFeeds)) << set;
   }
 }
 
