@@ -8,7 +8,6 @@
 #include "core/Convert.h"
 #include "core/Logger.h"
 #include "core/TextHelpers.h"
-#include "core/TextTool.h"
 #include "feeds/FeedDumps.h"
 #include "feeds/FeedText.h"
 #include "feeds/MobileMesaTranslator.h"
@@ -275,15 +274,23 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   v.seats = raw.Cleaned(kNs);
   v.drivingCab = translate.TranslateDrivingCab(raw.Cleaned(kDrc));
 
-  const std::string phones = raw.Cleaned(kTel);
+  std::string phones = raw.Cleaned(kTel);
   if (phones.find('&') == std::string::npos) {
-    v.phone = phones;
+    v.phone = std::move(phones);
   } else {
-    std::vector<std::string> parts;
-    TextTool::Split(phones, "&", parts, true);
-    if (!parts.empty()) v.phone = PhonePart(parts[0]);
-    if (parts.size() > 1) v.phone2 = PhonePart(parts[1]);
-    if (parts.size() > 2) v.phone3 = PhonePart(parts[2]);
+    // The parts between the "&" (empty ones too, but not one after a last
+    // "&"), the first three taken.
+    std::string* const numbers[] = {&v.phone, &v.phone2, &v.phone3};
+    std::size_t start = 0;
+    for (std::string* number : numbers) {
+      const std::size_t amp = phones.find('&', start);
+      if (amp == std::string::npos) {
+        if (start < phones.size()) *number = PhonePart(phones.substr(start));
+        break;
+      }
+      *number = PhonePart(phones.substr(start, amp - start));
+      start = amp + 1;
+    }
   }
   v.fax = raw.Cleaned(kFax);
 
@@ -310,7 +317,7 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
 
   std::string featureScratch;
   const std::string_view featureKeys = raw.CleanedView(kF, featureScratch);
-  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
+  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(std::string(featureKeys), classId);
   if (featureKeys.find("HU_AU_NEU") != std::string_view::npos) v.generalInspection = "Neu";
   v.imageUrls = raw.Cleaned(kGu);
   v.wheelFormula.clear();

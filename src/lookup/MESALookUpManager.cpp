@@ -594,10 +594,11 @@ const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::st
   return FindByValueInClass(features_, value, classId);
 }
 
-std::string MESALookUpManager::TranslateFeatureKeys(std::string_view all, int classId) const {
+std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {
   // The keys between the commas (empty ones skipped), read in place; the
   // texts of those that have one, joined by ", ".
   std::string texts;
+  const std::string_view all = keys;
   for (std::size_t start = 0; start < all.size();) {
     std::size_t comma = all.find(',', start);
     if (comma == std::string_view::npos) comma = all.size();
