@@ -19,12 +19,15 @@ constexpr std::array<bool, 256> kKept = [] {
   return kept;
 }();
 
-// 1 for the bytes IsPlainAscii refuses.
-constexpr std::array<unsigned char, 256> kNotPlainAscii = [] {
-  std::array<unsigned char, 256> odd{};
-  for (int c = 0; c < 256; ++c) odd[c] = c < 32 || c > 126;
-  for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) odd[c] = 1;
-  return odd;
+// The bytes as the quick readings of a text see them: refused by
+// IsPlainAscii, kept by the cleaner (kKept), a blank.
+constexpr unsigned char kNotPlainAscii = 1, kKeptByte = 2, kBlank = 4;
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) classes[c] = (c < 32 || c > 126 ? kNotPlainAscii : 0) | (kKept[c] ? kKeptByte : 0);
+  for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) classes[c] |= kNotPlainAscii;
+  classes[' '] |= kBlank;
+  return classes;
 }();
 
 bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
@@ -35,17 +38,17 @@ bool OnlyBlanksChange(std::string_view text, bool& blankRun) {
   if (feed_text::IsPlainAscii(text, blankRun)) return true;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
-  bool run = false, blank = false;
+  unsigned char run = 0, before = 0;
   for (std::size_t i = 0; i < n; ++i) {
-    const bool b = p[i] == ' ';
-    run = run || (b && blank);
-    blank = b;
-    if (kKept[p[i]]) continue;
+    const unsigned char k = kByteClass[p[i]];
+    run |= static_cast<unsigned char>(k & before);
+    before = k;
+    if (k & kKeptByte) continue;
     // Every entity of the cleaner is "&#" or "&" and a letter.
     if (p[i] == '&' && (i + 1 == n || (p[i + 1] != '#' && !IsAsciiLetter(p[i + 1])))) continue;
     return false;
   }
-  blankRun = run;
+  blankRun = (run & kBlank) != 0;
   return true;
 }
 
@@ -104,15 +107,15 @@ bool IsPlainAscii(std::string_view text, bool& blankRun) {
   const std::size_t n = text.size();
   if (n < 64) {
     // Most texts are short: a table is quicker than the wide loops' set-up.
-    unsigned char odd = 0, run = 0, blank = 0;
+    unsigned char seen = 0, run = 0, before = 0;
     for (std::size_t i = 0; i < n; ++i) {
-      odd |= kNotPlainAscii[p[i]];
-      const unsigned char b = p[i] == ' ';
-      run |= static_cast<unsigned char>(b & blank);
-      blank = b;
+      const unsigned char k = kByteClass[p[i]];
+      seen |= k;
+      run |= static_cast<unsigned char>(k & before);
+      before = k;
     }
-    if (odd) return false;
-    blankRun = run != 0;
+    if (seen & kNotPlainAscii) return false;
+    blankRun = (run & kBlank) != 0;
     return true;
   }
   // Loops without branches the compiler can widen (one test per statement:
