@@ -1,7 +1,58 @@
 #include "feeds/FeedText.h"
 
-#include "core/RecordConvert.h"
+#include <array>
+#include <cstring>
+
+#include "core/Codec.h"
 #include "platform/Cp1252.h"
+
+namespace {
+
+// The bytes the cleaner neither replaces nor drops: printable ASCII without
+// the characters that open its replacements ("%", "&", "'", "<", ">", "\\")
+// and the letters it keeps above 127.
+constexpr std::array<bool, 256> kKept = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 32; c <= 126; ++c) kept[c] = true;
+  for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) kept[c] = false;
+  for (int c : {0xE4, 0xF6, 0xFC, 0xC4, 0xD6, 0xDC, 0xDF, 0x80}) kept[c] = true;
+  return kept;
+}();
+
+// The bytes as the quick readings of a text see them: refused by
+// IsPlainAscii, kept by the cleaner (kKept), a blank.
+constexpr unsigned char kNotPlainAscii = 1, kKeptByte = 2, kBlank = 4;
+constexpr std::array<unsigned char, 256> kByteClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) classes[c] = (c < 32 || c > 126 ? kNotPlainAscii : 0) | (kKept[c] ? kKeptByte : 0);
+  for (unsigned char c : {'%', '&', '\'', '<', '>', '\\'}) classes[c] |= kNotPlainAscii;
+  classes[' '] |= kBlank;
+  return classes;
+}();
+
+bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// Whether the cleaner changes nothing in `text` but its blanks; `blankRun`
+// tells whether two blanks stand together somewhere.
+bool OnlyBlanksChange(std::string_view text, bool& blankRun) {
+  if (feed_text::IsPlainAscii(text, blankRun)) return true;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  unsigned char run = 0, before = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char k = kByteClass[p[i]];
+    run |= static_cast<unsigned char>(k & before);
+    before = k;
+    if (k & kKeptByte) continue;
+    // Every entity of the cleaner is "&#" or "&" and a letter.
+    if (p[i] == '&' && (i + 1 == n || (p[i + 1] != '#' && !IsAsciiLetter(p[i + 1])))) continue;
+    return false;
+  }
+  blankRun = (run & kBlank) != 0;
+  return true;
+}
+
+}  // namespace
 
 namespace feed_text {
 
@@ -29,8 +80,95 @@ std::string_view TrimmedView(std::string_view text) {
 }
 
 std::string Without(std::string text, std::string_view what) {
-  record_convert::RemoveAll(text, std::string(what));
+  if (what.empty()) return text;
+  std::size_t found = text.find(what);
+  if (found == std::string::npos) return text;
+  // Written over the text behind the reading position, which is searched
+  // as it was.
+  std::size_t written = found, read = found;
+  while (found != std::string::npos) {
+    std::memmove(text.data() + written, text.data() + read, found - read);
+    written += found - read;
+    read = found + what.size();
+    found = text.find(what, read);
+  }
+  const std::size_t rest = text.size() - read;
+  std::memmove(text.data() + written, text.data() + read, rest);
+  text.resize(written + rest);
   return text;
+}
+
+}  // namespace feed_text
+
+namespace feed_text {
+
+bool IsPlainAscii(std::string_view text, bool& blankRun) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  if (n < 64) {
+    // Most texts are short: a table is quicker than the wide loops' set-up.
+    unsigned char seen = 0, run = 0, before = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char k = kByteClass[p[i]];
+      seen |= k;
+      run |= static_cast<unsigned char>(k & before);
+      before = k;
+    }
+    if (seen & kNotPlainAscii) return false;
+    blankRun = (run & kBlank) != 0;
+    return true;
+  }
+  // Loops without branches the compiler can widen (one test per statement:
+  // joined, it turns them into a bit test it cannot widen).
+  unsigned char odd = 0, run = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const unsigned char c = p[i];
+    odd |= static_cast<unsigned char>(c - 0x20) > 0x5E;  // control characters, 127 and above
+    odd |= static_cast<unsigned char>(c - 0x25) < 3;     // "%", "&", "'"
+    odd |= static_cast<unsigned char>(c | 2) == '>';     // "<", ">"
+    odd |= c == '\\';
+  }
+  if (odd) return false;
+  for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
+  blankRun = run != 0;
+  return true;
+}
+
+std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255) {
+  std::size_t first = 0, last = text.size();
+  while (first < last && text[first] == ' ') ++first;
+  while (last > first && text[last - 1] == ' ') --last;
+  text = text.substr(first, last - first);
+  std::string out;
+  if (!blankRun) {
+    out.assign(text.substr(0, cutTo255 ? 255 : text.size()));
+    return out;
+  }
+  // Each run of blanks becomes one blank.
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
+  if (cutTo255 && out.size() > 255) out.resize(255);
+  return out;
+}
+
+std::string CleanedText(std::string_view text, bool cutTo255) {
+  bool blankRun = false;
+  if (!OnlyBlanksChange(text, blankRun)) return DecodeHtmlEntities(text, cutTo255);
+  return CleanedPlainText(text, blankRun, cutTo255);
+}
+
+bool ContainsAsciiNoCase(std::string_view text, std::string_view part) {
+  if (part.empty()) return true;
+  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
+  const char first = fold(part[0]);
+  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
+    if (fold(text[at]) != first) continue;
+    std::size_t k = 1;
+    while (k < part.size() && fold(text[at + k]) == fold(part[k])) ++k;
+    if (k == part.size()) return true;
+  }
+  return false;
 }
 
 }  // namespace feed_text

@@ -19,4 +19,23 @@ std::string_view TrimmedView(std::string_view text);
 // Every occurrence of `what` removed.
 std::string Without(std::string text, std::string_view what);
 
+// What DecodeHtmlEntities(text, cutTo255) gives (core/Codec.h), without its
+// passes for the usual feed text: printable ASCII and the letters the cleaner
+// keeps (umlauts, ß, €), with "&" only where no entity can start (neither "#"
+// nor a letter follows it). Such a text loses nothing but its runs of blanks
+// and the blanks at both ends (then the cut); any other text goes through
+// DecodeHtmlEntities.
+std::string CleanedText(std::string_view text, bool cutTo255);
+// Whether `text` is printable ASCII without "%", "&", "'", "<", ">" and "\\"
+// (a text the cleaner changes only in its blanks); if so, `blankRun` tells
+// whether two blanks stand together in it.
+bool IsPlainAscii(std::string_view text, bool& blankRun);
+// CleanedText of such a text: runs of blanks made one, blanks at both ends
+// removed, then the cut.
+std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255);
+// Whether `text` holds `part` with ASCII letters in either case (the feed's
+// keys and the texts looked for are ASCII; no other Windows-1252 letter folds
+// into an ASCII one).
+bool ContainsAsciiNoCase(std::string_view text, std::string_view part);
+
 }  // namespace feed_text

@@ -1,13 +1,13 @@
 #include "feeds/MobileZRServerParser.h"
 
 #include <array>
+#include <cstring>
 #include <exception>
 
 #include "core/Codec.h"
 #include "core/Convert.h"
 #include "core/Logger.h"
 #include "core/TextHelpers.h"
-#include "core/TextTool.h"
 #include "feeds/FeedDumps.h"
 #include "feeds/FeedText.h"
 #include "feeds/MobileMesaTranslator.h"
@@ -36,9 +36,16 @@ constexpr std::array<std::string_view, kCodeCount> kCodeNames = {
 // The code of a child's name; the feed sends the codes in reading order, so
 // the one after the code before (`next`) is tried first.
 std::size_t CodeOf(std::string_view name, std::size_t next) {
-  if (next < kCodeCount && kCodeNames[next] == name) return next;
+  // The codes are a few letters: compared here rather than by a call.
+  const auto is = [name](std::string_view code) {
+    if (code.size() != name.size()) return false;
+    for (std::size_t k = 0; k < code.size(); ++k)
+      if (code[k] != name[k]) return false;
+    return true;
+  };
+  if (next < kCodeCount && is(kCodeNames[next])) return next;
   for (std::size_t i = 0; i < kCodeCount; ++i)
-    if (kCodeNames[i] == name) return i;
+    if (is(kCodeNames[i])) return i;
   return kCodeCount;
 }
 
@@ -52,7 +59,7 @@ constexpr struct {
 };
 
 // Trimmed, entities decoded, cut to 255 characters.
-std::string Cleaned(std::string_view raw) { return DecodeHtmlEntities(TrimmedView(raw), true); }
+std::string Cleaned(std::string_view raw) { return CleanedText(TrimmedView(raw), true); }
 
 // Phone numbers lose their brackets.
 std::string PhonePart(std::string part) { return Trimmed(Without(Without(std::move(part), "("), ")")); }
@@ -74,6 +81,135 @@ bool IsDecimalText(std::string_view text) {
   return digit;
 }
 
+// What the reader knows of a text: plain ASCII (feed_text::IsPlainAscii)
+// with or without runs of blanks, or nothing.
+enum TextKind : unsigned char { kNotKnown, kPlain, kPlainWithBlankRun };
+
+// The texts of a record by code, as they stand in it.
+struct RawFields {
+  std::array<std::string_view, kCodeCount> text{};
+  std::array<TextKind, kCodeCount> kind{};
+
+  std::string_view operator[](std::size_t code) const { return text[code]; }
+  // Trimmed, entities decoded, cut to 255 characters (free texts uncut).
+  std::string Cleaned(std::size_t code, bool cutTo255 = true) const {
+    if (kind[code] == kNotKnown) return CleanedText(TrimmedView(text[code]), cutTo255);
+    return CleanedPlainText(text[code], kind[code] == kPlainWithBlankRun, cutTo255);
+  }
+  // The same without a copy where the text needs no more than trimming
+  // (uncut); else the cleaned text is kept in `scratch`.
+  std::string_view CleanedView(std::size_t code, std::string& scratch) const {
+    if (kind[code] != kPlain) return scratch = Cleaned(code, false);
+    std::string_view t = text[code];
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t;
+  }
+};
+
+// Takes the text of a child named `name` unless its code had one before.
+void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields& raw,
+          std::array<bool, kCodeCount>& seen, std::size_t& next) {
+  const std::size_t code = CodeOf(name, next);
+  if (code == kCodeCount) return;
+  next = code + 1;
+  if (seen[code]) return;
+  seen[code] = true;
+  raw.text[code] = text;
+  raw.kind[code] = kind;
+}
+
+bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
+
+// Whether an element's text reads the same in the document as it stands:
+// no line end or zero byte, and no "&" that opens a reference (named or
+// numeric) the document would resolve.
+bool TextAsItStands(std::string_view text) {
+  // A quick look first, in a loop the compiler can widen: bytes below 14
+  // (the zero byte and the line ends among them) or "&".
+  unsigned char odd = 0;
+  for (const char c : text) {
+    odd |= static_cast<unsigned char>(c) < 0x0E;
+    odd |= c == '&';
+  }
+  if (!odd) return true;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\0' || c == '\r' || c == '\n') return false;
+    if (c == '&' && i + 1 < text.size() && (text[i + 1] == '#' || IsNameStart(text[i + 1]))) return false;
+  }
+  return true;
+}
+
+// A record in the shape the feed sends, read without building a document:
+// "<Table>", then only children "<code>text</code>" or "<code/>" one after
+// the other, "</Table>" at the very end; each text as TextAsItStands. Such a
+// record gives exactly the texts its document would. False for any other
+// shape, which the document reader takes; `raw` then holds nothing of use.
+bool ReadPlainRecord(std::string_view record, RawFields& raw) {
+  constexpr std::string_view kOpen = "<Table>", kClose = "</Table>";
+  if (record.size() < kOpen.size() + kClose.size() || !record.starts_with(kOpen) || !record.ends_with(kClose))
+    return false;
+  std::array<bool, kCodeCount> seen{};
+  std::size_t next = 0;
+  const char* p = record.data() + kOpen.size();
+  const char* const end = record.data() + record.size() - kClose.size();
+  while (p < end) {
+    if (*p != '<' || ++p == end || !IsNameStart(*p)) return false;
+    const char* const nameStart = p;
+    while (p < end && IsNameChar(*p)) ++p;
+    const std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+    if (end - p < 2) return false;
+    std::string_view text;
+    TextKind kind = kPlain;  // the empty text
+    if (*p == '/') {
+      if (p[1] != '>') return false;
+      p += 2;
+    } else if (*p == '>') {
+      const char* const textStart = ++p;
+      const void* const lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+      if (!lt) return false;
+      p = static_cast<const char*>(lt);
+      text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
+      bool blankRun = false;
+      if (IsPlainAscii(text, blankRun)) {
+        kind = blankRun ? kPlainWithBlankRun : kPlain;
+      } else if (TextAsItStands(text)) {
+        kind = kNotKnown;
+      } else {
+        return false;
+      }
+      // "</" name ">"
+      if (static_cast<std::size_t>(end - p) < name.size() + 3 || p[1] != '/' ||
+          std::string_view(p + 2, name.size()) != name || p[2 + name.size()] != '>')
+        return false;
+      p += name.size() + 3;
+    } else {
+      return false;
+    }
+    Keep(name, text, kind, raw, seen, next);
+  }
+  return true;
+}
+
+// Any other record, through the XML document: the first element of each
+// code counts. The texts are kept in `copies`; false when it is no XML.
+bool ReadRecordDocument(std::string_view record, RawFields& raw, std::array<std::string, kCodeCount>& copies) {
+  XmlDocument doc;
+  if (!doc.SetDoc(record) || !doc.FindElem()) return false;
+  raw = RawFields{};
+  std::array<bool, kCodeCount> seen{};
+  std::size_t next = 0;
+  for (XmlElement child = doc.MainElement().FirstChild(); child; child = child.NextSibling()) {
+    const std::size_t code = CodeOf(child.Name(), next);
+    if (code == kCodeCount) continue;
+    if (!seen[code]) copies[code] = child.Data();
+    Keep(child.Name(), copies[code], kNotKnown, raw, seen, next);
+  }
+  return true;
+}
+
 }  // namespace
 
 namespace MobileZRServerParser {
@@ -85,111 +221,109 @@ std::string NormalizeCamperMake(const std::string& make) {
 }
 
 VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup) {
-  XmlDocument doc;
-  if (!doc.SetDoc(recordText) || !doc.FindElem()) {
+  RawFields raw;
+  std::array<std::string, kCodeCount> copies;  // the texts of a record read as a document
+  if (!ReadPlainRecord(recordText, raw) && !ReadRecordDocument(recordText, raw, copies)) {
     DumpMalformedRecord("mobile", std::string(recordText));
     return {};
-  }
-  // One pass over the children: the first element of each code counts.
-  std::array<std::string, kCodeCount> raw;
-  std::array<bool, kCodeCount> seen{};
-  std::size_t next = 0;
-  for (XmlElement child = doc.MainElement().FirstChild(); child; child = child.NextSibling()) {
-    const std::size_t code = CodeOf(child.Name(), next);
-    if (code == kCodeCount) continue;
-    next = code + 1;
-    if (seen[code]) continue;
-    seen[code] = true;
-    raw[code] = child.Data();
   }
 
   const MobileMesaTranslator translate;
   VehicleDetails v;
   v.feedId = raw[kDbId];
-  v.modificationDate = Cleaned(raw[kMd]);
-  v.creationDate = Cleaned(raw[kCd]);
-  const int classId = MESALookUpManager::GetClassId(Cleaned(raw[kCs]));
+  v.modificationDate = raw.Cleaned(kMd);
+  v.creationDate = raw.Cleaned(kCd);
+  const int classId = MESALookUpManager::GetClassId(raw.Cleaned(kCs));
   v.vehicleClass = classId;
-  const std::string changed = Lower(Cleaned(raw[kHc]));
+  const std::string changed = Lower(raw.Cleaned(kHc));
   v.changedListing = (changed == "0" || changed == "false") ? 0 : 1;
-  v.damageUnrepaired = Cleaned(raw[kAcc]) == "true" ? 1 : 0;
-  v.adId = Cleaned(raw[kK]);
-  std::string make = Cleaned(raw[kMk]);
+  v.damageUnrepaired = raw.Cleaned(kAcc) == "true" ? 1 : 0;
+  v.adId = raw.Cleaned(kK);
+  std::string make = raw.Cleaned(kMk);
   if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
   v.make = NormalizeCamperMake(make);
-  v.model = Cleaned(raw[kMod]);
-  v.modelDescription = Cleaned(raw[kMv]);
-  const std::string categoryKey = Cleaned(raw[kC]);
+  v.model = raw.Cleaned(kMod);
+  v.modelDescription = raw.Cleaned(kMv);
+  const std::string categoryKey = raw.Cleaned(kC);
   const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
   v.category = category ? category->DisplayName() : categoryKey;
-  v.detailUrl = Cleaned(raw[kQ]);
-  v.firstRegistration = Cleaned(raw[kFr]);
-  v.constructionYear = Cleaned(raw[kCy]);
-  v.climatisation = translate.TranslateClimatisation(Cleaned(raw[kCl]));
-  const std::string mileage = Cleaned(raw[kM]);
+  v.detailUrl = raw.Cleaned(kQ);
+  v.firstRegistration = raw.Cleaned(kFr);
+  v.constructionYear = raw.Cleaned(kCy);
+  v.climatisation = translate.TranslateClimatisation(raw.Cleaned(kCl));
+  const std::string mileage = raw.Cleaned(kM);
   v.mileage = mileage.empty() ? std::string() : Without(mileage + " km", ".");
-  v.gearbox = lookup.GetGear(Cleaned(raw[kG]));
-  v.fuel = lookup.GetFuel(Cleaned(raw[kFu]));
-  v.doors = translate.TranslateDoorCount(Cleaned(raw[kDc]));
-  const std::string power = Cleaned(raw[kP]);
+  v.gearbox = lookup.GetGear(raw.Cleaned(kG));
+  v.fuel = lookup.GetFuel(raw.Cleaned(kFu));
+  v.doors = translate.TranslateDoorCount(raw.Cleaned(kDc));
+  const std::string power = raw.Cleaned(kP);
   v.power = power.empty() ? std::string() : power + " kW";
-  v.interiorType = Cleaned(raw[kIt]);
-  v.sellerZipcode = Cleaned(raw[kZ]);
-  v.sellerCountry = Cleaned(raw[kCoc]);
-  v.sellerCity = Cleaned(raw[kCi]);
-  v.exteriorColor = translate.TranslateColor(Cleaned(raw[kEc]));
-  v.emissionSticker = translate.TranslateEmissionSticker(Cleaned(raw[kEms]));
-  v.emissionClass = Cleaned(raw[kEmc]);
-  v.generalInspection = Cleaned(Without(raw[kGi], "HU:"));
-  v.licensedWeight = Cleaned(raw[kLw]);
-  v.loadCapacity = Cleaned(raw[kLc]);
-  v.axles = Cleaned(raw[kA]);
-  v.operatingHours = Cleaned(raw[kOh]);
-  v.drivingMode = translate.TranslateDrive(Cleaned(raw[kDm]));
-  v.seats = Cleaned(raw[kNs]);
-  v.drivingCab = translate.TranslateDrivingCab(Cleaned(raw[kDrc]));
+  v.interiorType = raw.Cleaned(kIt);
+  v.sellerZipcode = raw.Cleaned(kZ);
+  v.sellerCountry = raw.Cleaned(kCoc);
+  v.sellerCity = raw.Cleaned(kCi);
+  v.exteriorColor = translate.TranslateColor(raw.Cleaned(kEc));
+  v.emissionSticker = translate.TranslateEmissionSticker(raw.Cleaned(kEms));
+  v.emissionClass = raw.Cleaned(kEmc);
+  v.generalInspection = Cleaned(Without(std::string(raw[kGi]), "HU:"));
+  v.licensedWeight = raw.Cleaned(kLw);
+  v.loadCapacity = raw.Cleaned(kLc);
+  v.axles = raw.Cleaned(kA);
+  v.operatingHours = raw.Cleaned(kOh);
+  v.drivingMode = translate.TranslateDrive(raw.Cleaned(kDm));
+  v.seats = raw.Cleaned(kNs);
+  v.drivingCab = translate.TranslateDrivingCab(raw.Cleaned(kDrc));
 
-  const std::string phones = Cleaned(raw[kTel]);
+  std::string phones = raw.Cleaned(kTel);
   if (phones.find('&') == std::string::npos) {
-    v.phone = phones;
+    v.phone = std::move(phones);
   } else {
-    std::vector<std::string> parts;
-    TextTool::Split(phones, "&", parts, true);
-    if (!parts.empty()) v.phone = PhonePart(parts[0]);
-    if (parts.size() > 1) v.phone2 = PhonePart(parts[1]);
-    if (parts.size() > 2) v.phone3 = PhonePart(parts[2]);
+    // The parts between the "&" (empty ones too, but not one after a last
+    // "&"), the first three taken.
+    std::string* const numbers[] = {&v.phone, &v.phone2, &v.phone3};
+    std::size_t start = 0;
+    for (std::string* number : numbers) {
+      const std::size_t amp = phones.find('&', start);
+      if (amp == std::string::npos) {
+        if (start < phones.size()) *number = PhonePart(phones.substr(start));
+        break;
+      }
+      *number = PhonePart(phones.substr(start, amp - start));
+      start = amp + 1;
+    }
   }
-  v.fax = Cleaned(raw[kFax]);
+  v.fax = raw.Cleaned(kFax);
 
   std::string price = Trimmed(raw[kCp]);
   if (const auto dot = price.find('.'); dot != std::string::npos) price.resize(dot);
-  v.price = Without(DecodeHtmlEntities(price, true), ".");
+  v.price = Without(CleanedText(price, true), ".");
 
-  const bool commercial = Cleaned(raw[kSc]) == "true";
-  if (Cleaned(raw[kSd]) == "FOR_SALE_BY_OWNER") {
+  const bool commercial = raw.Cleaned(kSc) == "true";
+  if (raw.Cleaned(kSd) == "FOR_SALE_BY_OWNER") {
     v.privateSeller = 1;
     v.sellerType = commercial ? "Gewerblicher Anbieter" : "Privater Anbieter";
   } else {
     v.privateSeller = 0;
     v.sellerType = "Händler";
   }
-  v.sellerName = Cleaned(raw[kSn]);
-  v.sellerStreet = Cleaned(raw[kSs]);
+  v.sellerName = raw.Cleaned(kSn);
+  v.sellerStreet = raw.Cleaned(kSs);
   // A rate that is no number gives no net price rather than a quotient of
   // whatever its reading makes of it.
-  const std::string rate = Cleaned(raw[kVr]);
+  const std::string rate = raw.Cleaned(kVr);
   if (!rate.empty() && IsDecimalText(rate)) v.netPrice = Without(WholeQuotientText(v.price, rate), ".");
-  v.vatable = Cleaned(raw[kV]) == "true" ? 1 : 0;
-  v.description = DecodeHtmlEntities(Trimmed(raw[kD]), false);
+  v.vatable = raw.Cleaned(kV) == "true" ? 1 : 0;
+  v.description = raw.Cleaned(kD, false);
 
-  const std::string featureKeys = DecodeHtmlEntities(Trimmed(raw[kF]), false);
-  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
-  if (featureKeys.find("HU_AU_NEU") != std::string::npos) v.generalInspection = "Neu";
-  v.imageUrls = Cleaned(raw[kGu]);
+  std::string featureScratch;
+  const std::string_view featureKeys = raw.CleanedView(kF, featureScratch);
+  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(std::string(featureKeys), classId);
+  if (featureKeys.find("HU_AU_NEU") != std::string_view::npos) v.generalInspection = "Neu";
+  v.imageUrls = raw.Cleaned(kGu);
   v.wheelFormula.clear();
 
   v.marketKey = MESALookUpManager::GetMarketName(classId);
-  if (ContainsNoCase(v.features, "metallic")) v.exteriorColor = Trimmed(v.exteriorColor + " metallic");
+  if (ContainsAsciiNoCase(v.features, "metallic")) v.exteriorColor = Trimmed(v.exteriorColor + " metallic");
   TheLogger().CountMobileServerRecord(false);
   return v;
 }

@@ -1,6 +1,7 @@
 #include "feeds/ZRServerReader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -105,23 +106,114 @@ void ReadMobileApiDelay(std::string_view answer) {
   theConfig.SetText(&MarketServerConfig::mobileApiDelay, std::string(Between(answer, "lbl_APIDelay", 2, "</")));
 }
 
+namespace {
+
+// The place of the first line feed, "&", "%" or byte above 127 in
+// text[at, n); n when there is none. Blocks of 64 bytes are passed over in a
+// loop the compiler can widen (one test per statement keeps it from a bit
+// test; shorter blocks it unrolls instead).
+std::size_t NextMark(const char* text, std::size_t at, std::size_t n) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text);
+  for (; at + 64 <= n; at += 64) {
+    unsigned char any = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+      const unsigned char c = p[at + k];
+      any |= static_cast<unsigned char>(c >> 7);
+      any |= c == '\n';
+      any |= static_cast<unsigned char>(c - '%') < 2;  // "%", "&"
+    }
+    if (any) break;
+  }
+  for (; at < n; ++at) {
+    const unsigned char c = p[at];
+    if (c >= 0x80 || c == '\n' || c == '&' || c == '%') return at;
+  }
+  return n;
+}
+
+// The Windows-1252 letter of the UTF-8 umlauts and ß (lead byte C3) by their
+// second byte; 0 for any other. The character-set repair replaces each of
+// them, and "&amp;", the same way wherever they stand: no other step of its
+// list matches a part of them or what they become. Every other mark takes the
+// repair's whole list.
+constexpr std::array<unsigned char, 256> kUmlautAfterC3 = [] {
+  std::array<unsigned char, 256> letters{};
+  letters[0xA4] = 0xE4;  // ä
+  letters[0xBC] = 0xFC;  // ü
+  letters[0xB6] = 0xF6;  // ö
+  letters[0x9F] = 0xDF;  // ß
+  letters[0x96] = 0xD6;  // Ö
+  letters[0x84] = 0xC4;  // Ä
+  letters[0x9C] = 0xDC;  // Ü
+  return letters;
+}();
+
+const void* LastBefore(const char* text, std::size_t from, std::size_t to, char c) {
+  return to > from ? memrchr(text + from, c, to - from) : nullptr;
+}
+
+}  // namespace
+
 std::string CutDataSet(std::string_view answer) {
   constexpr std::string_view kOpen = "<NewDataSet>", kClose = "</NewDataSet>";
   const std::size_t from = answer.find(kOpen);
   if (from == std::string_view::npos) return {};
   const std::size_t to = answer.find(kClose, from);
   if (to == std::string_view::npos) return {};
-  // The set without its line feeds, copied between them.
+  // One pass over the set: line feeds dropped, the umlauts and "&amp;"
+  // replaced where they stand, and any piece between two "<" with another
+  // mark (or one broken by a line feed) repaired with DecodeHtmlEntitiesShort
+  // as a whole, which gives what it gives for the whole set: no step of the
+  // repair reaches over a "<". The result is never longer than what is read.
   const std::string_view whole = answer.substr(from, to + kClose.size() - from);
-  std::string set;
-  set.reserve(whole.size());
-  for (std::size_t at = 0; at < whole.size();) {
-    const void* feed = std::memchr(whole.data() + at, '\n', whole.size() - at);
-    const std::size_t end = feed ? static_cast<std::size_t>(static_cast<const char*>(feed) - whole.data()) : whole.size();
-    set.append(whole.data() + at, end - at);
-    at = end + 1;
+  const char* const in = whole.data();
+  const std::size_t n = whole.size();
+  std::string set(n, '\0');
+  char* const out = set.data();
+  std::size_t read = 0, written = 0;
+  std::size_t doneRead = 0, doneWritten = 0;  // where the last repaired piece ended
+  while (read < n) {
+    const std::size_t mark = NextMark(in, read, n);
+    std::memcpy(out + written, in + read, mark - read);
+    written += mark - read;
+    read = mark;
+    if (read == n) break;
+    const auto c = static_cast<unsigned char>(in[read]);
+    if (c == '\n') {
+      ++read;
+      continue;
+    }
+    if (c == 0xC3 && read + 1 < n && kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]) {
+      out[written++] = static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]);
+      read += 2;
+      continue;
+    }
+    if (whole.substr(read, 5) == "&amp;") {
+      out[written++] = '&';
+      read += 5;
+      continue;
+    }
+    // The mark's piece, from behind the "<" before it to the next "<" (the
+    // "<" match one to one in what is read and what is written).
+    const void* const openIn = LastBefore(in, doneRead, read, '<');
+    const void* const openOut = LastBefore(out, doneWritten, written, '<');
+    const std::size_t pieceIn = openIn ? static_cast<std::size_t>(static_cast<const char*>(openIn) - in) + 1 : doneRead;
+    const std::size_t pieceOut =
+        openOut ? static_cast<std::size_t>(static_cast<const char*>(openOut) - out) + 1 : doneWritten;
+    const void* const close = std::memchr(in + read, '<', n - read);
+    const std::size_t pieceEnd = close ? static_cast<std::size_t>(static_cast<const char*>(close) - in) : n;
+    std::string piece;
+    piece.reserve(pieceEnd - pieceIn);
+    for (std::size_t i = pieceIn; i < pieceEnd; ++i)
+      if (in[i] != '\n') piece += in[i];
+    const std::string repaired = DecodeHtmlEntitiesShort(std::move(piece));
+    std::memcpy(out + pieceOut, repaired.data(), repaired.size());
+    written = pieceOut + repaired.size();
+    read = doneRead = pieceEnd;
+    doneWritten = written;
   }
-  return DecodeHtmlEntitiesShort(std::move(set));
+  set.resize(written);
+  return set;
 }
 
 bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_view& record) {

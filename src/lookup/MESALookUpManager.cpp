@@ -595,13 +595,23 @@ const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::st
 }
 
 std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {
-  std::vector<std::string> pieces, texts;
-  TextTool::Split(keys, ",", pieces, false);
-  for (const std::string& piece : pieces) {
-    const HierarchicalLookupData* feature = FindFeatureByKey(piece, classId);
-    if (feature && !feature->value.empty()) texts.push_back(feature->value);
+  // The keys between the commas (empty ones skipped), read in place; the
+  // texts of those that have one, joined by ", ".
+  std::string texts;
+  const std::string_view all = keys;
+  for (std::size_t start = 0; start < all.size();) {
+    std::size_t comma = all.find(',', start);
+    if (comma == std::string_view::npos) comma = all.size();
+    if (comma > start) {
+      const HierarchicalLookupData* feature = FindFeatureByKey(all.substr(start, comma - start), classId);
+      if (feature && !feature->value.empty()) {
+        if (!texts.empty()) texts += ", ";
+        texts += feature->value;
+      }
+    }
+    start = comma + 1;
   }
-  return TextTool::Join(", ", texts);
+  return texts;
 }
 
 std::string MESALookUpManager::TranslateFeatureNames(const std::string& values, int classId) const {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <random>
 #include <string>
 
 #include "core/DataFolders.h"
@@ -78,6 +79,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"PhoneWithoutAmpersand", "<tel>089 123456</tel>", &V::phone, "089 123456"},
         FieldCase{"PhoneWithoutAmpersandNoSecond", "<tel>089 123456</tel>", &V::phone2, ""},
         FieldCase{"PhoneThird", "<tel>1&amp;2&amp;(3)&amp;4</tel>", &V::phone3, "3"},
+        FieldCase{"PhoneEmptyFirstPart", "<tel>&amp;0171 1</tel>", &V::phone, ""},
+        FieldCase{"PhoneSecondAfterEmptyFirst", "<tel>&amp;0171 1</tel>", &V::phone2, "0171 1"},
+        FieldCase{"PhoneEmptyMiddlePart", "<tel>1 &amp;&amp; 3</tel>", &V::phone3, "3"},
+        FieldCase{"PhoneNothingAfterLastAmpersand", "<tel>089 1 &amp;</tel>", &V::phone2, ""},
+        FieldCase{"PhoneLoneAmpersandInFeedShape", "<tel>(089) 1 & 2</tel>", &V::phone2, "2"},
         FieldCase{"PrivateCommercial", "<sd>FOR_SALE_BY_OWNER</sd><sc>true</sc>", &V::sellerType,
                   "Gewerblicher Anbieter"},
         FieldCase{"PrivatePlain", "<sd>FOR_SALE_BY_OWNER</sd>", &V::sellerType, "Privater Anbieter"},
@@ -156,6 +162,120 @@ TEST_F(MobileParser, ParsedRecordIsCounted) {
   const int before = TheLogger().MobileRecordsRead();
   MobileZRServerParser::Parse(Table("<k>1</k>"));
   EXPECT_EQ(TheLogger().MobileRecordsRead(), before + 1);
+}
+
+// Records in other shapes than the feed's own (blanks and line ends between
+// the children, attributes, comments, CDATA, references the document
+// resolves, blanks in the tags) read as their XML says.
+TEST_F(MobileParser, RecordsOfEveryShapeReadAsTheirXml) {
+  const struct {
+    const char* record;
+    std::string VehicleDetails::*field;
+    const char* expected;
+  } rows[] = {
+      {"<Table><k>7</k></Table>", &V::adId, "7"},
+      {"<Table> <k>7</k> </Table>", &V::adId, "7"},
+      {"<Table>\r\n<k>7</k>\r\n</Table>", &V::adId, "7"},
+      {"<Table><k a=\"1\">7</k></Table>", &V::adId, "7"},
+      {"<Table><k >7</k ></Table>", &V::adId, "7"},
+      {"<Table><k>7<!-- acht --></k></Table>", &V::adId, "7"},
+      {"<Table><k /><k>8</k></Table>", &V::adId, ""},
+      {"<Table><k>\t7 </k></Table>", &V::adId, "7"},
+      {"<Other><k>7</k></Other>", &V::adId, "7"},
+      {"<Table><mv>Sport & Style</mv></Table>", &V::modelDescription, "Sport & Style"},
+      {"<Table><mv>Sport &amp; Style</mv></Table>", &V::modelDescription, "Sport & Style"},
+      {"<Table><mv>A &lt;B&gt; C</mv></Table>", &V::modelDescription, "A B C"},
+      {"<Table><mv>A &#252; B</mv></Table>", &V::modelDescription, "A ü B"},
+      {"<Table><mv>&#8364; 5</mv></Table>", &V::modelDescription, "€ 5"},
+      {"<Table><mv>&#x41;&#66;</mv></Table>", &V::modelDescription, "AB"},
+      {"<Table><mv><![CDATA[M&M <b>]]></mv></Table>", &V::modelDescription, "M&M b"},
+      {"<Table><mv>a<![CDATA[b]]>c</mv></Table>", &V::modelDescription, "abc"},
+      {"<Table><sn>Gr\xFC\xDF" "e</sn></Table>", &V::sellerName, "Grüße"},
+      {"<Table><db_id> 4&amp;2 </db_id></Table>", &V::feedId, " 4&2 "},
+      {"<Table><db_id>1\r\n2</db_id></Table>", &V::feedId, "1\r\n2"},
+  };
+  for (const auto& row : rows) EXPECT_EQ(MobileZRServerParser::Parse(row.record).*(row.field), row.expected) << row.record;
+}
+
+TEST_F(MobileParser, MalformedRecordsOfEveryShapeGiveTheEmptyRecord) {
+  const std::string rows[] = {
+      "<Table><k>1</kk></Table>",       "<Table><k>1</k>",          "<Table><k>1</Table>",
+      "<Table><k>1</k></Table></Table>", "<Table><1>1</1></Table>",   "<Table><k>1</k></Tabl>",
+      "<Table><k/</Table>",             std::string("<Table><k>1\0</k></Table>", 24), "<Table></k></Table>",
+  };
+  for (const std::string& row : rows) EXPECT_EQ(MobileZRServerParser::Parse(row), VehicleDetails{}) << row;
+}
+
+// A full record as the feed sends it, and the same record with a blank
+// between its children (which the XML reader takes): every field the same.
+TEST_F(MobileParser, FullRecordReadsTheSameInEitherWay) {
+  const char* const children[] = {
+      "<db_id>900001</db_id>", "<md>2024-03-15T08:11:00+01:00</md>", "<cd>2024-03-02T07:00:00+01:00</cd>",
+      "<cs>Car</cs>", "<hc>false</hc>", "<acc>false</acc>", "<k>380000001</k>", "<mk>AUDI</mk>", "<mod>A4</mod>",
+      "<mv>Audi A4  Avant 2.0 TDI Sport & Style</mv>", "<c>EstateCar</c>",
+      "<q>https://suchen.mobile.de/fahrzeuge/details.html?id=380000001</q>", "<fr>02/2009</fr>", "<cy>2009</cy>",
+      "<cl>AUTOMATIC_CLIMATISATION_2_ZONES</cl>", "<m>104.729</m>", "<g>AUTOMATIC_GEAR</g>", "<fu>DIESEL</fu>",
+      "<dc>FOUR_OR_FIVE</dc>", "<p>61</p>", "<it>PARTIAL_LEATHER</it>", "<z>10115</z>", "<coc>DE</coc>",
+      "<ci>M\xFCnchen</ci>", "<ec>BLACK</ec>", "<ems>EMISSIONSSTICKER_GREEN</ems>", "<emc>EURO6</emc>",
+      "<gi>HU: 02/2026</gi>", "<lw>1801</lw>", "<ns>5</ns>", "<tel>(089) 12345-1 & 0171 5551</tel>",
+      "<fax>089 12345-99</fax>", "<cp>10919.00</cp>", "<sc>false</sc>", "<sd>DEALER</sd>",
+      "<sn>Autohaus Beispiel GmbH & Co. KG</sn>", "<ss>Hauptstra\xDF" "e 1</ss>", "<vr>0.19</vr>", "<v>true</v>",
+      "<d>Gepflegtes Fahrzeug, Finanzierung m\xF6glich. Irrt\xFCmer vorbehalten.</d>",
+      "<f>ABS,ESP,ALLOY_WHEELS,NAVIGATION_SYSTEM,HU_AU_NEU</f>",
+      "<gu>https://img.example.invalid/1/1.jpg|https://img.example.invalid/1/2.jpg</gu>"};
+  std::string tight = "<Table>", spaced = "<Table>";
+  for (const char* child : children) {
+    tight += child;
+    spaced += std::string(" ") + child;
+  }
+  tight += "</Table>";
+  spaced += " </Table>";
+  const VehicleDetails v = MobileZRServerParser::Parse(tight);
+  EXPECT_EQ(v, MobileZRServerParser::Parse(spaced));
+  EXPECT_EQ(v.make, "Audi");
+  EXPECT_EQ(v.modelDescription, "Audi A4 Avant 2.0 TDI Sport & Style");
+  EXPECT_EQ(v.phone, "089 12345-1");
+  EXPECT_EQ(v.phone2, "0171 5551");
+  EXPECT_EQ(v.sellerName, "Autohaus Beispiel GmbH & Co. KG");
+  EXPECT_EQ(v.sellerCity, "München");
+  EXPECT_EQ(v.sellerStreet, "Hauptstraße 1");
+  EXPECT_EQ(v.mileage, "104729 km");
+  EXPECT_EQ(v.price, "10919");
+  EXPECT_EQ(v.netPrice, "9175");
+  EXPECT_EQ(v.generalInspection, "Neu");
+  EXPECT_EQ(v.description, "Gepflegtes Fahrzeug, Finanzierung möglich. Irrtümer vorbehalten.");
+  EXPECT_EQ(v.features.substr(0, 9), "ABS, ESP,");
+  EXPECT_EQ(v.feedId, "900001");
+}
+
+// Records of codes and texts drawn at random (fixed seed) from the pieces
+// that matter to the reading (references, "&", markup, line ends, bytes
+// above 127, blanks): read in the feed's own shape and, with a blank between
+// the children, as an XML document, they give the same vehicle.
+TEST_F(MobileParser, DrawnRecordsReadTheSameInEitherWay) {
+  const char* const codes[] = {"db_id", "md", "cs", "hc", "k", "mk", "mod", "mv", "c", "m", "g", "fu", "p",
+                               "ci", "ec", "gi", "tel", "cp", "sd", "sn", "vr", "v", "d", "f", "gu", "xy"};
+  const char* const pieces[] = {"a", "Car", "AUDI", "1", ".", "0.19", " ", "  ", "&", "& ", "&amp;", "&amp;amp;",
+                                "&#252;", "&#8364;", "&lt;", ">", "'", "%20", "\t", "\r", "\xE4", "\xE9",
+                                "\xC3\xBC", "HU:", "ABS,ESP", "HU_AU_NEU", "metallic", "(", ")"};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 1500; ++round) {
+    std::string tight = "<Table>", spaced = "<Table>";
+    const int children = static_cast<int>(draw() % 8);
+    for (int k = 0; k < children; ++k) {
+      const std::string code = codes[draw() % std::size(codes)];
+      std::string text;
+      const int count = static_cast<int>(draw() % 5);
+      for (int j = 0; j < count; ++j) text += pieces[draw() % std::size(pieces)];
+      const std::string child =
+          text.empty() && draw() % 2 ? "<" + code + "/>" : "<" + code + ">" + text + "</" + code + ">";
+      tight += child;
+      spaced += " " + child;
+    }
+    tight += "</Table>";
+    spaced += "</Table>";
+    ASSERT_EQ(MobileZRServerParser::Parse(tight), MobileZRServerParser::Parse(spaced)) << tight;
+  }
 }
 
 // Metallic comes from the translated features, in any case; a small lookup

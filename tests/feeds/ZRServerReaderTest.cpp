@@ -4,10 +4,12 @@
 #include "feeds/ZRServerReader.h"
 
 #include <gmock/gmock.h>
+#include <random>
 #include <gtest/gtest.h>
 
 #include "../core/WebTestFixture.h"
 #include "config/ApplicationConfig.h"
+#include "core/Codec.h"
 
 using ::testing::HasSubstr;
 
@@ -125,6 +127,74 @@ TEST(ZRServerReaderDataSet, CutAndWalk) {
                                               "<Table><b>3</b></Table>"));
   EXPECT_EQ(CutDataSet("<NewDataSet><Table></Table>"), "");  // without its end nothing is read
   EXPECT_EQ(CutDataSet("keine Daten"), "");
+}
+
+// The data set's character-set repair: UTF-8 letters of two, three and four
+// bytes, bytes Windows-1252 lacks, entities (known, unknown, doubled, one
+// replacement reaching into the next step), percent escapes, line feeds
+// inside a letter or an entity, and pieces of several kinds side by side;
+// each also as the repair of the whole set without its line feeds.
+TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
+  const struct {
+    const char* sent;
+    const char* repaired;
+  } rows[] = {
+      {"M\xC3\xBCnchen", "München"},
+      {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x84\xC3\x96\xC3\x9C\xC3\x9F", "äöüÄÖÜß"},
+      {"Caf\xC3\xA9", "Café"},
+      {"Caf\xC3\xA9;", "Cafe"},
+      {"No\xC3\xABl", "Noel"},
+      {"5 \xE2\x82\xAC", "5 \xE2\x82\xAC"},
+      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\xC5\xA0koda", "Skoda"},
+      {"\x8A" "koda", "Skoda"},
+      {"\x81\x8D\x90", "\x81\x8D\x90"},
+      {"x\xC3", "x\xC3"},
+      {"\xC3\xC3\xA4", "\xC3ä"},
+      {"A &amp; B", "A & B"},
+      {"&amp;amp;", "&amp;"},
+      {"&amp;auml;", "&auml;"},
+      {"&auml;&Uuml;&ouml;", "äÜö"},
+      {"&#8264; 5", "€ 5"},
+      {"&#235;;", "e"},
+      {"&quot;x&quot;", "\"x\""},
+      {"%28x%29%2A", "(x)*"},
+      {"a =&gt; b", "a > b"},
+      {"&lt;&#39;", "&lt;'"},
+      {"M\xC3\n\xBCnchen", "München"},
+      {"A &am\np; B", "A & B"},
+      {"M\xC3\xBCller &amp; S\xC3\xB6hne %28GmbH%29", "Müller & Söhne (GmbH)"},
+      {"M\xC3\xBC</a><b>%28</b><c>&amp;</c><d>\xC3\xA9;", "Mü</a><b>(</b><c>&</c><d>e"},
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    const std::string set = std::string("<NewDataSet><a>") + row.sent + "</a></NewDataSet>";
+    const std::string repaired = CutDataSet("kopf\n" + set + "\nfuss");
+    EXPECT_EQ(repaired, std::string("<NewDataSet><a>") + row.repaired + "</a></NewDataSet>") << row.sent;
+    std::string withoutFeeds;
+    for (char c : set)
+      if (c != '\n') withoutFeeds += c;
+    EXPECT_EQ(repaired, DecodeHtmlEntitiesShort(withoutFeeds)) << row.sent;
+  }
+}
+
+// Data sets made of the pieces the repair reacts to, drawn at random (fixed
+// seed): the one pass gives what the repair of the whole set gives.
+TEST(ZRServerReaderDataSet, DrawnSetsRepairedAsAWhole) {
+  const char* const pieces[] = {"a", " ", "<", ">", "</a>", "<b>", "\n", "&", "&amp;", "amp;", "&auml;", "&#8264;",
+                                "&#235;", "&#", ";", "%", "%28", "=&gt;", "\xC3", "\xA4", "\xBC", "\xA9", "\xAB",
+                                "\xC5", "\xA0", "\x8A", "\xE9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "x"};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 3000; ++round) {
+    std::string set = "<NewDataSet>";
+    const int count = static_cast<int>(draw() % 40);
+    for (int k = 0; k < count; ++k) set += pieces[draw() % std::size(pieces)];
+    set += "</NewDataSet>";
+    std::string withoutFeeds;
+    for (char c : set)
+      if (c != '\n') withoutFeeds += c;
+    ASSERT_EQ(CutDataSet(set), DecodeHtmlEntitiesShort(withoutFeeds)) << set;
+  }
 }
 
 TEST(NewListing, HundredthAndHundredFirstRecord) {

@@ -479,6 +479,8 @@ TEST_F(MobileFixture, FeatureTranslations) {
       {"", 0, ""},
       {",,,", 0, ""},
       {"NAVIGATION_SYSTEM,,ABS,ABS", 1, "Navigationssystem, ABS, ABS"},
+      {",ABS,", 1, "ABS"},
+      {"UNKNOWN,ABS,UNKNOWN,ESP", 1, "ABS, ESP"},
   };
   for (const Case& c : cases) EXPECT_EQ(manager.TranslateFeatureKeys(c.keys, c.classId), c.texts) << c.keys;
 

@@ -1,0 +1,142 @@
+// The feed texts' cleaning: a table of texts with what the page cleaner makes
+// of them (blanks, the kept letters, "&" with and without an entity behind
+// it, entities, markup, bytes it drops, the cut), each also against
+// DecodeHtmlEntities itself; the ASCII search without case.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "core/Codec.h"
+#include "feeds/FeedText.h"
+
+namespace {
+
+using feed_text::CleanedText;
+using feed_text::ContainsAsciiNoCase;
+
+struct CleanCase {
+  const char* name;
+  std::string text;
+  std::string cleaned;  // with the cut
+};
+
+void PrintTo(const CleanCase& c, std::ostream* os) { *os << c.name; }
+
+class FeedTextCleaning : public ::testing::TestWithParam<CleanCase> {};
+
+TEST_P(FeedTextCleaning, AsThePageCleaner) {
+  const CleanCase& c = GetParam();
+  EXPECT_EQ(CleanedText(c.text, true), c.cleaned);
+  EXPECT_EQ(CleanedText(c.text, true), DecodeHtmlEntities(c.text, true));
+  EXPECT_EQ(CleanedText(c.text, false), DecodeHtmlEntities(c.text, false));
+}
+
+const std::string kLong = std::string(200, 'a') + " & " + std::string(100, 'b');
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, FeedTextCleaning,
+    ::testing::Values(
+        CleanCase{"Empty", "", ""}, CleanCase{"OnlyBlanks", "    ", ""},
+        CleanCase{"Plain", "Autohaus Beispiel", "Autohaus Beispiel"},
+        CleanCase{"BlanksAtTheEnds", "  Autohaus  ", "Autohaus"},
+        CleanCase{"BlankRunsInside", "Auto   haus  Beispiel", "Auto haus Beispiel"},
+        CleanCase{"KeptLetters", "Grüße aus München für 5 €, ÄÖÜ", "Grüße aus München für 5 €, ÄÖÜ"},
+        CleanCase{"AmpersandBeforeBlank", "GmbH & Co. KG", "GmbH & Co. KG"},
+        CleanCase{"AmpersandsAndBlankRun", "a  &&  b &", "a && b &"},
+        CleanCase{"AmpersandBeforeDigit", "1&2", "1&2"},
+        CleanCase{"AmpersandBeforeUmlaut", "M&ä", "M&ä"},
+        CleanCase{"AmpersandBeforeLetterStays", "M&M", "M&M"},
+        CleanCase{"EntityAmp", "A &amp; B", "A & B"},
+        CleanCase{"EntityNbspBlankCollapses", "x &nbsp;y", "x y"},
+        CleanCase{"NumericEntity38Dropped", "A&#38;B", "AB"},
+        CleanCase{"NumericEntityUmlaut", "Gr&#252;n", "Grün"},
+        CleanCase{"UnknownNumericEntityStays", "a&#65;b", "a&#65;b"},
+        CleanCase{"MarkupBecomesBlanks", "<b>fett</b>", "b fett /b"},
+        CleanCase{"QuoteDropped", "It's", "Its"},
+        CleanCase{"PercentBlank", "a%20b", "a b"},
+        CleanCase{"TabDropped", "Tab\there", "Tabhere"},
+        CleanCase{"Utf8UmlautRead", "M\xC3\xBCnchen", "München"},
+        CleanCase{"AcuteE", "Caf\xE9", "Cafe"},
+        CleanCase{"ByteTheCleanerDrops", "a\xA7" "b", "ab"},
+        CleanCase{"CutAt255", kLong, kLong.substr(0, 255)}),
+    [](const ::testing::TestParamInfo<CleanCase>& info) { return std::string(info.param.name); });
+
+TEST(FeedTextCleaningCut, LongTextKeptWholeWithoutTheCut) {
+  EXPECT_EQ(CleanedText("  " + kLong + "  ", false), kLong);
+  EXPECT_EQ(CleanedText(std::string(255, 'x') + "  y", true), std::string(255, 'x'));
+  // The cut counts after the runs of blanks are gone.
+  EXPECT_EQ(CleanedText(std::string(10, ' ') + "a" + std::string(300, ' ') + std::string(260, 'z'), true),
+            "a " + std::string(253, 'z'));
+}
+
+// Every occurrence removed, left to right, each once: what a removal brings
+// together is not removed again.
+TEST(FeedTextWithout, EveryOccurrenceOnce) {
+  const struct {
+    const char* text;
+    const char* what;
+    const char* rest;
+  } rows[] = {{"123.456 km", ".", "123456 km"}, {"1.2.3.", ".", "123"},     {"...", ".", ""},
+              {"HU: 05/2026", "HU:", " 05/2026"}, {"HHU:U:", "HU:", "HU:"}, {"aaaa", "aa", ""},
+              {"aaa", "aa", "a"},                 {"abc", "", "abc"},       {"", ".", ""},
+              {"ohne", "x", "ohne"},              {"(089) 1", "(", "089) 1"}};
+  for (const auto& row : rows) EXPECT_EQ(feed_text::Without(row.text, row.what), row.rest) << row.text;
+}
+
+// The plain-ASCII test and its blank runs, at both sides of the length
+// where the reading changes (64 bytes).
+TEST(FeedTextPlain, PlainAsciiAndBlankRunsAtEveryLength) {
+  for (const std::size_t n : {0u, 1u, 15u, 16u, 63u, 64u, 65u, 200u}) {
+    std::string text(n, 'a');
+    bool run = true;
+    EXPECT_TRUE(feed_text::IsPlainAscii(text, run)) << n;
+    EXPECT_FALSE(run) << n;
+    if (n < 2) continue;
+    for (const std::size_t at : {std::size_t{0}, n / 2, n - 2}) {
+      std::string blanks = text;
+      blanks[at] = blanks[at + 1] = ' ';
+      EXPECT_TRUE(feed_text::IsPlainAscii(blanks, run)) << n << " " << at;
+      EXPECT_TRUE(run) << n << " " << at;
+      for (const char odd : {'%', '&', '\'', '<', '>', '\\', '\t', '\x7F', '\x80', '\xE4', '\0'}) {
+        std::string other = text;
+        other[at + 1] = odd;
+        EXPECT_FALSE(feed_text::IsPlainAscii(other, run)) << n << " " << at << " " << int(odd);
+      }
+    }
+  }
+}
+
+// Texts made of the pieces the cleaner reacts to, drawn at random (fixed
+// seed): the quick way gives what DecodeHtmlEntities gives, always.
+TEST(FeedTextCleaningDrawn, AsThePageCleanerForDrawnTexts) {
+  const char* const pieces[] = {"a", "Z", "1", " ", "  ", "&", "& ", "&a", "&#", "&amp;", "&nbsp;", "&#252;", "%",
+                                "%20", "'", "<", ">", "\\", "\t", "\r", "\n", "\xE4", "\xDF", "\x80", "\xE9",
+                                "\xC3", "\xBC", "\xA7", ";", "#", "u00e9", "-", "."};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(draw() % 12);
+    for (int k = 0; k < count; ++k) text += pieces[draw() % std::size(pieces)];
+    if (round % 50 == 0) text += std::string(draw() % 300, 'x');
+    for (const bool cut : {true, false})
+      ASSERT_EQ(CleanedText(text, cut), DecodeHtmlEntities(text, cut)) << "[" << text << "] " << cut;
+  }
+}
+
+TEST(FeedTextSearch, AsciiLettersInEitherCase) {
+  const struct {
+    const char* text;
+    const char* part;
+    bool found;
+  } rows[] = {{"ABS, Metallic-Lackierung", "metallic", true},
+              {"ABS, METALLIC", "metallic", true},
+              {"metalli", "metallic", false},
+              {"Metall ic", "metallic", false},
+              {"", "metallic", false},
+              {"abc", "", true},
+              {"xmetallicx", "METALLIC", true}};
+  for (const auto& row : rows) EXPECT_EQ(ContainsAsciiNoCase(row.text, row.part), row.found) << row.text;
+}
+
+}  // namespace
