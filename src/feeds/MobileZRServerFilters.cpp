@@ -148,6 +148,17 @@ constexpr Step kAllTrucksSteps[] = {
 
 }  // namespace
 
+MobileCategoryFilter::MobileCategoryFilter(const char* marketKey, std::span<const MobileFilterStep> steps)
+    : marketKey_(marketKey), marketKeyText_(marketKey), steps_(steps) {
+  for (Step step : steps_) {
+    if (step == &B::CheckDistance) break;
+    if (step == &S<&B::CheckMake>) {
+      makeFailsFirst_ = true;
+      break;
+    }
+  }
+}
+
 // A criterion does nothing once the flag is cleared, so the walk ends at the
 // first failure.
 void MobileCategoryFilter::RunSteps(const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass,

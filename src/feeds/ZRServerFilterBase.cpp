@@ -13,14 +13,6 @@ namespace {
 constexpr const char* kFilterPlace = "ZRServerFilterBase::Filter";
 constexpr std::size_t kFetchAhead = 8;
 
-// One agent's "no" while the driver walks the agents: a CheckAgent code, or
-// the reason of CheckVehicle (code 0).
-struct Rejection {
-  const AgentCriteria* agent;
-  int code;
-  std::string reason;
-};
-
 // The reason text of a defined CheckAgent code; empty for any other code.
 std::string_view KnownCodeReason(int code) {
   switch (code) {
@@ -33,7 +25,7 @@ std::string_view KnownCodeReason(int code) {
 }
 
 // The reason of a rejection as the block writes it.
-std::string_view ReasonOf(const Rejection& r, std::string& scratch) {
+std::string_view ReasonOf(const ZRServerFilterBase::Rejection& r, std::string& scratch) {
   if (r.code == 0) return r.reason;
   if (const std::string_view known = KnownCodeReason(r.code); !known.empty()) return known;
   return scratch = std::to_string(r.code);
@@ -75,43 +67,76 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle) const {
   return Filter(std::move(vehicle), *snapshot);
 }
 
+const AgentCriteria* ZRServerFilterBase::FindTaker(FilterVehicle& vehicle, const AgentSnapshot& agents,
+                                                   std::vector<Rejection>* rejections) const {
+  const std::vector<AgentCriteria>& all = agents.agents;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const AgentCriteria& agent = all[i];
+    // What CheckAgent reads first - the record pointer and market key of
+    // the criteria, then the live flags of the record somewhere on the
+    // heap - is fetched a few agents ahead while this one is judged: the
+    // criteria two steps ahead, the record's flags one step ahead.
+    if (i + 2 * kFetchAhead < all.size()) {
+      __builtin_prefetch(&all[i + 2 * kFetchAhead]);
+      __builtin_prefetch(&all[i + 2 * kFetchAhead].marketKey);
+    }
+    if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
+      __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
+    if (const int code = CheckAgent(agent); code != 0) {
+      if (rejections) rejections->push_back({&agent, code, {}});
+      continue;
+    }
+    if (std::string reason = CheckVehicle(agent, vehicle); !reason.empty()) {
+      if (rejections) rejections->push_back({&agent, 0, std::move(reason)});
+      continue;
+    }
+    return &agent;
+  }
+  return nullptr;
+}
+
+const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents) const {
+  const std::string_view key = AgentMarketKey();
+  if (key.empty() || !agents.index.Covers(agents.agents)) return FindTaker(vehicle, agents, nullptr);
+  const MarketAgents* market = agents.index.Find(key);
+  if (!market) return nullptr;
+  // Whether the vehicle's make contains each make wish, asked once per wish
+  // and vehicle: 0 not asked yet, 1 yes, -1 no.
+  const bool byMake = MakeFailsFirst();
+  std::vector<signed char> makeAnswers(byMake ? agents.index.makes.size() : 0);
+  const std::vector<AgentCriteria>& all = agents.agents;
+  for (const IndexedAgent& entry : market->agents) {
+    if (byMake && entry.makeSlot != AgentMarketIndex::kAnyMake) {
+      signed char& answer = makeAnswers[entry.makeSlot];
+      if (answer == 0)
+        answer = vehicle.make.find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
+      if (answer < 0) continue;
+    }
+    const AgentCriteria& agent = all[entry.agent];
+    if (CheckAgent(agent) != 0) continue;
+    if (!CheckVehicle(agent, vehicle).empty()) continue;
+    return &agent;
+  }
+  return nullptr;
+}
+
 std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const {
   try {
     if (agents.agents.empty()) return {};
     FilterVehicle candidate(std::move(vehicle));
     // Once today's filter-reason file is full, no block would be written:
-    // the rejections are not collected and no block is formatted.
+    // the rejections are not collected and no block is formatted, and only
+    // the agents that may take the vehicle are visited.
     const bool keepReasons = !TheFilterReasonLog().TodayFull();
     std::vector<Rejection> rejections;
     if (keepReasons) rejections.reserve(agents.agents.size());
-    const AgentCriteria* taker = nullptr;
+    const AgentCriteria* taker =
+        keepReasons ? FindTaker(candidate, agents, &rejections) : FindTakerQuickly(candidate, agents);
+    // The first taker decides alone, whether it knows the vehicle or not.
     bool alreadyKnown = false;
-    const std::vector<AgentCriteria>& all = agents.agents;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const AgentCriteria& agent = all[i];
-      // What CheckAgent reads first - the record pointer and market key of
-      // the criteria, then the live flags of the record somewhere on the
-      // heap - is fetched a few agents ahead while this one is judged: the
-      // criteria two steps ahead, the record's flags one step ahead.
-      if (i + 2 * kFetchAhead < all.size()) {
-        __builtin_prefetch(&all[i + 2 * kFetchAhead]);
-        __builtin_prefetch(&all[i + 2 * kFetchAhead].marketKey);
-      }
-      if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
-        __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
-      if (const int code = CheckAgent(agent); code != 0) {
-        if (keepReasons) rejections.push_back({&agent, code, {}});
-        continue;
-      }
-      if (std::string reason = CheckVehicle(agent, candidate); !reason.empty()) {
-        if (keepReasons) rejections.push_back({&agent, 0, std::move(reason)});
-        continue;
-      }
-      // The first taker decides alone, whether it knows the vehicle or not.
-      taker = &agent;
-      alreadyKnown = agent.record->AddKnownId(KnownKey(agent.id, candidate.details), false);
-      if (alreadyKnown && keepReasons) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
-      break;
+    if (taker) {
+      alreadyKnown = taker->record->AddKnownId(KnownKey(taker->id, candidate.details), false);
+      if (alreadyKnown && keepReasons) rejections.push_back({taker, 0, "Suchparameter kennt das Fahrzeug schon"});
     }
     if (taker && !alreadyKnown)
       return CreateHitXml(candidate.details, taker->id, taker->netPriceWanted, taker->sendEmail);
