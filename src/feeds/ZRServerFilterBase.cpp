@@ -124,20 +124,37 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
   try {
     if (agents.agents.empty()) return {};
     FilterVehicle candidate(std::move(vehicle));
-    // Once today's filter-reason file is full, no block would be written:
-    // the rejections are not collected and no block is formatted, and only
-    // the agents that may take the vehicle are visited.
-    const bool keepReasons = !TheFilterReasonLog().TodayFull();
+    // A filter whose agents the snapshot's index finds is asked first for the
+    // taker alone: most vehicles end with a hit or, once today's
+    // filter-reason file is full, with nothing to write. Only a vehicle
+    // without a hit on a day whose file takes more blocks is walked past
+    // every agent again for the rejections; that walk meets the same agents
+    // in the same order, so it ends at the same taker and leaves the vehicle
+    // as the first walk did. Any other filter is walked once.
+    const bool quick = !AgentMarketKey().empty() && agents.index.Covers(agents.agents);
     std::vector<Rejection> rejections;
-    if (keepReasons) rejections.reserve(agents.agents.size());
-    const AgentCriteria* taker =
-        keepReasons ? FindTaker(candidate, agents, &rejections) : FindTakerQuickly(candidate, agents);
+    const AgentCriteria* taker = nullptr;
+    bool keepReasons = true;
+    if (quick) {
+      taker = FindTakerQuickly(candidate, agents);
+    } else {
+      // Once today's file is full, no block would be written: the
+      // rejections are not collected and no block is formatted.
+      keepReasons = !TheFilterReasonLog().TodayFull();
+      if (keepReasons) rejections.reserve(agents.agents.size());
+      taker = FindTaker(candidate, agents, keepReasons ? &rejections : nullptr);
+    }
     // The first taker decides alone, whether it knows the vehicle or not.
     bool alreadyKnown = false;
-    if (taker) {
-      alreadyKnown = taker->record->AddKnownId(KnownKey(taker->id, candidate.details), false);
-      if (alreadyKnown && keepReasons) rejections.push_back({taker, 0, "Suchparameter kennt das Fahrzeug schon"});
+    if (taker) alreadyKnown = taker->record->AddKnownId(KnownKey(taker->id, candidate.details), false);
+    if (quick && !(taker && !alreadyKnown)) {
+      keepReasons = !TheFilterReasonLog().TodayFull();
+      if (keepReasons) {
+        rejections.reserve(agents.agents.size());
+        FindTaker(candidate, agents, &rejections);
+      }
     }
+    if (alreadyKnown && keepReasons) rejections.push_back({taker, 0, "Suchparameter kennt das Fahrzeug schon"});
     if (taker && !alreadyKnown)
       return CreateHitXml(candidate.details, taker->id, taker->netPriceWanted, taker->sendEmail);
     if (!rejections.empty()) {

@@ -22,14 +22,17 @@
 // (agent id + listing id + modification date) is added to the agent's known
 // keys; a new key gives the hit text (ServerHitText.h), a known one gives
 // nothing. When no hit results, the rejections of the call are appended as one
-// block to the day's filter-reason file (FilterReasonLog.h). When no
-// rejection is kept (today's file is full) and the filter names the market
-// key of its agents (AgentMarketKey), the driver visits only the listed
-// agents of that key (the snapshot's AgentMarketIndex) and, when the filter
-// says a make that fails decides (MakeFailsFirst), passes over an agent whose
-// make wish the vehicle does not meet without running its chain. Which agent
-// takes a vehicle stays the same: the agents passed over are exactly those
-// CheckAgent or CheckVehicle would refuse, before anything changes the vehicle.
+// block to the day's filter-reason file (FilterReasonLog.h).
+//
+// When the filter names the market key of its agents (AgentMarketKey), the
+// driver first looks for the taker alone, visiting only the listed agents of
+// that key (the snapshot's AgentMarketIndex) and, when the filter says a make
+// that fails decides (MakeFailsFirst), passing over an agent whose make wish
+// the vehicle does not meet without running its chain. The agents passed
+// over are exactly those CheckAgent or CheckVehicle would refuse before
+// anything changes the vehicle, so the taker and the hit text stay the same.
+// Only when no hit results and today's file takes more blocks are all agents
+// walked again, in order, for the rejections.
 //
 // Threads: filters hold no state; one global instance of a derived filter may
 // serve the Mobile feed thread and the push feed thread at once. The driver

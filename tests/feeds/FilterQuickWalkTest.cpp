@@ -79,6 +79,11 @@ class FilterQuickWalk : public ::testing::Test {
     TheFilterReasonLog().WriteBlock("x");
     ASSERT_TRUE(TheFilterReasonLog().TodayFull());
   }
+  static std::string ReasonBytes() {
+    const fs::path file = fs::path(GetLogsFolder()) / "FilterReasons 2024-03-15.txt";
+    TheFilterReasonLog().Close();
+    return fs::exists(file) ? ReadFileBytes(file) : std::string();
+  }
   static std::string IdOf(const AgentCriteria* agent) { return agent ? agent->id : std::string(); }
 
   ScopedDataDir data_;
@@ -286,6 +291,44 @@ TEST_F(FilterQuickWalk, DispatchGivesTheSameHitTextWithTheFileFull) {
   const auto snapshot = BuildAgentSnapshot(agentsFor(), IgnoreConfig{});
   for (std::size_t i = 0; i < std::size(classes); ++i)
     EXPECT_EQ(DispatchMobileVehicle(Vehicle(classes[i]), *snapshot, filters_), written[i]) << classes[i];
+}
+
+// With today's file taking blocks, a vehicle without a hit still gets a line
+// for every agent, in snapshot order, with the reason of the first failing
+// check: other market keys, unlisted, inactive and waiting agents included;
+// a taker that knows the vehicle ends the block.
+TEST_F(FilterQuickWalk, ReasonsNameEveryAgentWhenNoHitResults) {
+  const AgentArray agents = {
+      Agent("W", "Mobile (Wohn)"),
+      Agent("U", "Mobile (PKW)", [](suchparameter& a) { a.visible = 0; }),
+      Agent("I", "Mobile (PKW)", [](suchparameter& a) { a.Agentaktiv.store(0); }),
+      Agent("N", "Mobile (PKW)", [](suchparameter& a) { a.started = 0; }),
+      Agent("M", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "BMW"; }),
+      Agent("P", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "Audi"; a.genauPreisbis = 14999; }),
+      Agent("K", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "Audi"; }),
+      Agent("L", "Mobile (PKW)"),
+  };
+  const auto snapshot = BuildAgentSnapshot(agents, IgnoreConfig{});
+  const std::string head =
+      "AdId: 4711\t Fahrzeug: Audi A4 A4 Avant 2.0 TDI\t Datum: 15.03.24 - 10:20:30 \r\n"
+      "Reason\t\t\tAgentenname\r\n";
+  const std::string lines =
+      "Falsche Börse oder Klasse\t\t\tAgent W\r\n"
+      "Unsichtbar\t\t\tAgent U\r\n"
+      "Inaktiv\t\t\tAgent I\r\n"
+      "Bestand lesen\t\t\tAgent N\r\n"
+      "Marke\t\t\tAgent M\r\n"
+      "zu teuer 1\t\t\tAgent P\r\n";
+  const std::string hit = filters_.car.Filter(Vehicle(VehicleClass::Car), *snapshot);
+  EXPECT_NE(hit.find("<agentid>K</agentid>"), std::string::npos);
+  EXPECT_EQ(ReasonBytes(), "");
+  EXPECT_EQ(filters_.car.Filter(Vehicle(VehicleClass::Car), *snapshot), "");
+  EXPECT_EQ(ReasonBytes(), head + lines + "Suchparameter kennt das Fahrzeug schon\t\t\tAgent K\r\n\r\n");
+  // Without K and L nobody takes it: a line for each of the others.
+  const AgentArray withoutTakers(agents.begin(), agents.end() - 2);
+  EXPECT_EQ(filters_.car.Filter(Vehicle(VehicleClass::Car), *BuildAgentSnapshot(withoutTakers, IgnoreConfig{})), "");
+  EXPECT_EQ(ReasonBytes(), head + lines + "Suchparameter kennt das Fahrzeug schon\t\t\tAgent K\r\n\r\n" + head +
+                               lines + "\r\n");
 }
 
 }  // namespace
