@@ -48,10 +48,13 @@ struct FilterVehicle {
   // are looked for in them, made by the first agent that has such terms.
   mutable KeywordTextForms descriptionForms;
   mutable KeywordTextForms modelDescriptionForms;
-  // The mileage and power as numbers, read by the first criterion that needs
-  // them.
+  // The mileage, power, price, net price and seats as numbers, read by the
+  // first criterion that needs them.
   mutable std::optional<long> mileageNumber;
   mutable std::optional<long> powerNumber;
+  mutable std::optional<long> priceNumber;
+  mutable std::optional<long> netPriceNumber;
+  mutable std::optional<long> seatsNumber;
   // Answers of the free-text patterns for this vehicle, kept by the criterion
   // that asks them: 0 not asked yet, 1 found, -1 not found.
   mutable std::array<signed char, 8> patternAnswers{};

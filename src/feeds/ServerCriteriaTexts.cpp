@@ -265,7 +265,8 @@ void ZRServerFilterBase::CheckDistance(const AgentCriteria& agent, FilterVehicle
 
 void ZRServerFilterBase::CheckFreeText(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
-  if (!pass) return;
+  // An empty expression has no term that could be missing.
+  if (!pass || agent.freeText.empty()) return;
   if (KeywordMatcher::MatchKeywordExpression(vehicle.details.description, vehicle.descriptionForms, agent.freeText,
                                              "AND"))
     return;
