@@ -21,7 +21,6 @@ FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle
   sticker = LowerNoBlanks(v.emissionSticker);
   emissionClass = LowerNoBlanks(v.emissionClass);
   country = Upper(v.sellerCountry);
-  features = Lower(v.features);
   interior = UpperNoBlanks(v.interiorType);
   modelName = UpperNoBlanks(v.model);
 }
@@ -29,4 +28,9 @@ FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle
 const std::string& FilterVehicle::DescriptionLower() const {
   if (!descriptionLower_) descriptionLower_ = Lower(details.description);
   return *descriptionLower_;
+}
+
+const std::string& FilterVehicle::FeaturesLower() const {
+  if (!featuresLower_) featuresLower_ = Lower(details.features);
+  return *featuresLower_;
 }

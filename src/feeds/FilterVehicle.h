@@ -38,12 +38,13 @@ struct FilterVehicle {
   std::string sticker;        // emissionSticker: lower, no blanks
   std::string emissionClass;  // lower, no blanks
   std::string country;        // sellerCountry: upper
-  std::string features;       // lower
   std::string interior;       // interiorType: no blanks, upper
   std::string modelName;      // model: upper, no blanks
 
   // The free text lower-cased, made by the first criterion that asks for it.
   const std::string& DescriptionLower() const;
+  // The equipment text lower-cased, made by the first criterion that asks for it.
+  const std::string& FeaturesLower() const;
   // The free text and the model description as the agents' free-text terms
   // are looked for in them, made by the first agent that has such terms.
   mutable KeywordTextForms descriptionForms;
@@ -61,4 +62,5 @@ struct FilterVehicle {
 
  private:
   mutable std::optional<std::string> descriptionLower_;
+  mutable std::optional<std::string> featuresLower_;
 };

@@ -276,8 +276,9 @@ void MobileZRServerFilterBus::CheckEquipment(const AgentCriteria& agent, const F
   const auto& wishes = agent.mobile.busEquipment;
   if (wishes.none()) return;
   const auto& rows = MobileBusEquipmentRows();
+  const std::string& features = vehicle.FeaturesLower();
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (wishes[i] && vehicle.features.find(rows[i].keyword) == std::string::npos) Fail(pass, reason, rows[i].reason);
+    if (wishes[i] && features.find(rows[i].keyword) == std::string::npos) Fail(pass, reason, rows[i].reason);
 }
 
 // ---- motorbike ------------------------------------------------------------------------------------

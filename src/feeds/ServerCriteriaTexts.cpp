@@ -280,11 +280,12 @@ void ZRServerFilterBase::CheckEquipment(const AgentCriteria& agent, const Filter
                                         std::string& reason) {
   if (!pass || agent.equipment.none()) return;
   const auto& rows = EquipmentRows();
+  const std::string& features = vehicle.FeaturesLower();
   const char* lastFailure = nullptr;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!agent.equipment[i]) continue;
     const EquipmentRow& row = rows[i];
-    const bool found = Has(vehicle.features, row.keyword) || (row.keyword2 && Has(vehicle.features, row.keyword2));
+    const bool found = Has(features, row.keyword) || (row.keyword2 && Has(features, row.keyword2));
     if (!found) lastFailure = row.reason;
   }
   if (lastFailure) Fail(pass, reason, lastFailure);

@@ -31,6 +31,20 @@ std::string_view ReasonOf(const ZRServerFilterBase::Rejection& r, std::string& s
   return scratch = std::to_string(r.code);
 }
 
+// The driver's body; an exception ends it with the empty text and one
+// error-log entry.
+template <class Body>
+std::string Guarded(Body body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    TheLogger().LogError(kFilterPlace, "CException", std::string(e.what()).substr(0, 255));
+  } catch (...) {
+    TheLogger().LogError(kFilterPlace, "CException", "unbekannter Fehler");
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string ZRServerFilterBase::CheckVehicle(const AgentCriteria&, FilterVehicle&) const { return {}; }
@@ -121,9 +135,16 @@ const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle
 }
 
 std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const {
-  try {
-    if (agents.agents.empty()) return {};
+  if (agents.agents.empty()) return {};
+  return Guarded([&] {
     FilterVehicle candidate(std::move(vehicle));
+    return FilterPrepared(candidate, agents);
+  });
+}
+
+std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const AgentSnapshot& agents) const {
+  if (agents.agents.empty()) return std::string();
+  return Guarded([&]() -> std::string {
     // A filter whose agents the snapshot's index finds is asked first for the
     // taker alone: most vehicles end with a hit or, once today's
     // filter-reason file is full, with nothing to write. Only a vehicle
@@ -169,10 +190,6 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
       FilterReasonLog::AppendBlockEnd(block);
       TheFilterReasonLog().WriteBlock(block);
     }
-  } catch (const std::exception& e) {
-    TheLogger().LogError(kFilterPlace, "CException", std::string(e.what()).substr(0, 255));
-  } catch (...) {
-    TheLogger().LogError(kFilterPlace, "CException", "unbekannter Fehler");
-  }
-  return {};
+    return {};
+  });
 }

@@ -79,6 +79,10 @@ class ZRServerFilterBase {
   std::string Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const;
   // The same with the current snapshot.
   std::string Filter(VehicleDetails vehicle) const;
+  // The same on a vehicle the caller prepared. The criteria may write into
+  // it (the distance); a caller that hands it to another filter afterwards
+  // puts back what that one must not see.
+  std::string FilterPrepared(FilterVehicle& vehicle, const AgentSnapshot& agents) const;
   // The first agent that takes the vehicle, every agent visited in snapshot
   // order, and the rejections of the others when `rejections` is given. What
   // Filter does before the known key is looked at.

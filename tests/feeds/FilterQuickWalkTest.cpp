@@ -312,6 +312,31 @@ TEST_F(FilterQuickWalk, DispatchGivesTheSameHitTextWithTheFileFull) {
     EXPECT_EQ(DispatchMobileVehicle(Vehicle(classes[i]), *snapshot, filters_), written[i]) << classes[i];
 }
 
+// A truck agent that writes its distance into the vehicle and then refuses
+// it leaves no trace for the all-trucks agent that takes it.
+TEST_F(FilterQuickWalk, AllTrucksAgentsGetTheVehicleWithoutTheFirstFiltersDistance) {
+  const AgentArray agents = {
+      Agent("T", "Mobile (LKW über 7,5t)", [](suchparameter& a) {
+        a.PLZ = "80331";
+        a.Land = "Deutschland";
+        a.PLZUmkreis = "alle";
+        a.Freitext = "garage";
+      }),
+      Agent("A", "Mobile (Alle LKW)"),
+  };
+  const auto snapshot = BuildAgentSnapshot(agents, IgnoreConfig{});
+  const VehicleDetails truck = Vehicle(VehicleClass::TruckOver7500);
+  FilterVehicle judged(truck);
+  std::vector<ZRServerFilterBase::Rejection> rejections;
+  EXPECT_EQ(filters_.truck.FindTaker(judged, *snapshot, &rejections), nullptr);
+  ASSERT_EQ(rejections.size(), 2u);
+  EXPECT_EQ(rejections[0].reason, "Freitext fehlt");
+  EXPECT_EQ(judged.details.distance, "0 km");
+  const std::string hit = DispatchMobileVehicle(truck, *snapshot, filters_);
+  EXPECT_NE(hit.find("<agentid>A</agentid>"), std::string::npos);
+  EXPECT_NE(hit.find("<entfernung></entfernung>"), std::string::npos);
+}
+
 // With today's file taking blocks, a vehicle without a hit still gets a line
 // for every agent, in snapshot order, with the reason of the first failing
 // check: other market keys, unlisted, inactive and waiting agents included;
