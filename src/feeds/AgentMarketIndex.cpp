@@ -37,7 +37,13 @@ AgentMarketIndex BuildAgentMarketIndex(const std::vector<AgentCriteria>& agents)
       if (added) index.makes.push_back(agent.make);
       slot = at->second;
     }
-    market->agents.push_back({static_cast<std::uint32_t>(i), slot});
+    IndexedAgent entry;
+    entry.agent = static_cast<std::uint32_t>(i);
+    entry.makeSlot = slot;
+    entry.netPrice = agent.netPriceWanted;
+    if (agent.priceFrom.set) entry.priceLow = agent.priceFrom.value;
+    if (agent.priceTo.set) entry.priceHigh = agent.priceTo.value;
+    market->agents.push_back(entry);
   }
   return index;
 }

@@ -1,5 +1,6 @@
 #include "feeds/FilterVehicle.h"
 
+#include "core/Convert.h"
 #include "feeds/FeedText.h"
 
 using namespace feed_text;
@@ -33,4 +34,19 @@ const std::string& FilterVehicle::DescriptionLower() const {
 const std::string& FilterVehicle::FeaturesLower() const {
   if (!featuresLower_) featuresLower_ = Lower(details.features);
   return *featuresLower_;
+}
+
+long FilterVehicle::PriceNumber() const {
+  if (!priceNumber_) priceNumber_ = TextToLongSafe2(details.price);
+  return *priceNumber_;
+}
+
+long FilterVehicle::NetPriceNumber() const {
+  if (!netPriceNumber_) netPriceNumber_ = TextToLongSafe2(details.netPrice);
+  return *netPriceNumber_;
+}
+
+long FilterVehicle::SeatsNumber() const {
+  if (!seatsNumber_) seatsNumber_ = TextToLongSafe2(details.seats);
+  return *seatsNumber_;
 }

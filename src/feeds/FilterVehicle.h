@@ -49,13 +49,14 @@ struct FilterVehicle {
   // are looked for in them, made by the first agent that has such terms.
   mutable KeywordTextForms descriptionForms;
   mutable KeywordTextForms modelDescriptionForms;
-  // The mileage, power, price, net price and seats as numbers, read by the
-  // first criterion that needs them.
+  // The mileage and power as numbers, read by the first criterion that needs
+  // them.
   mutable std::optional<long> mileageNumber;
   mutable std::optional<long> powerNumber;
-  mutable std::optional<long> priceNumber;
-  mutable std::optional<long> netPriceNumber;
-  mutable std::optional<long> seatsNumber;
+  // The price, net price and seats as numbers (TextToLongSafe2), read once.
+  long PriceNumber() const;
+  long NetPriceNumber() const;
+  long SeatsNumber() const;
   // Answers of the free-text patterns for this vehicle, kept by the criterion
   // that asks them: 0 not asked yet, 1 found, -1 not found.
   mutable std::array<signed char, 8> patternAnswers{};
@@ -63,4 +64,5 @@ struct FilterVehicle {
  private:
   mutable std::optional<std::string> descriptionLower_;
   mutable std::optional<std::string> featuresLower_;
+  mutable std::optional<long> priceNumber_, netPriceNumber_, seatsNumber_;
 };

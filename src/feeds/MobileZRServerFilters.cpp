@@ -152,10 +152,8 @@ MobileCategoryFilter::MobileCategoryFilter(const char* marketKey, std::span<cons
     : marketKey_(marketKey), marketKeyText_(marketKey), steps_(steps) {
   for (Step step : steps_) {
     if (step == &B::CheckDistance) break;
-    if (step == &S<&B::CheckMake>) {
-      makeFailsFirst_ = true;
-      break;
-    }
+    if (step == &S<&B::CheckMake>) early_.make = true;
+    if (step == &S<&B::CheckPrice> || step == &PriceWithoutVat) early_.price = true;
   }
 }
 

@@ -27,9 +27,10 @@ class MobileCategoryFilter : public ZRServerFilterBase {
   // listed -1, else 0. Active and started are read live from the record.
   int CheckAgent(const AgentCriteria& agent) const override;
   std::string_view AgentMarketKey() const override { return marketKeyText_; }
-  // True when the chain runs the make before the distance (the one step
-  // that writes into the vehicle): so it is for every Mobile class.
-  bool MakeFailsFirst() const override { return makeFailsFirst_; }
+  // The make and the price bounds when the chain runs them before the
+  // distance (the one step that writes into the vehicle): so it is for every
+  // Mobile class.
+  EarlyRefusals RefusalsDecidedEarly() const override { return early_; }
   // The chain's reason; filters with steps that always run add them.
   std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
   const char* MarketKey() const { return marketKey_; }
@@ -42,7 +43,7 @@ class MobileCategoryFilter : public ZRServerFilterBase {
   const char* marketKey_;
   std::string_view marketKeyText_;  // the same, its length counted once
   std::span<const MobileFilterStep> steps_;
-  bool makeFailsFirst_ = false;
+  EarlyRefusals early_;
 };
 
 class MobileZRServerFilterPKW : public MobileCategoryFilter {

@@ -39,18 +39,6 @@ long PowerNumber(const FilterVehicle& v) {
   if (!v.powerNumber) v.powerNumber = PowerNumber(v.details);
   return *v.powerNumber;
 }
-long PriceNumber(const FilterVehicle& v) {
-  if (!v.priceNumber) v.priceNumber = TextToLongSafe2(v.details.price);
-  return *v.priceNumber;
-}
-long NetPriceNumber(const FilterVehicle& v) {
-  if (!v.netPriceNumber) v.netPriceNumber = TextToLongSafe2(v.details.netPrice);
-  return *v.netPriceNumber;
-}
-long SeatsNumber(const FilterVehicle& v) {
-  if (!v.seatsNumber) v.seatsNumber = TextToLongSafe2(v.details.seats);
-  return *v.seatsNumber;
-}
 
 // "MM/YY": two-digit month, "/", two-digit year.
 bool IsRegistrationForm(const std::string& text) { return text.size() == 5 && text[2] == '/'; }
@@ -81,9 +69,9 @@ void ZRServerFilterBase::CheckPrice(const AgentCriteria& agent, const FilterVehi
 
 long ZRServerFilterBase::CheckNetPrice(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
-  if (!agent.netPriceWanted) return PriceNumber(vehicle);
+  if (!agent.netPriceWanted) return vehicle.PriceNumber();
   if (vehicle.details.netPrice.empty()) Fail(pass, reason, "kein Nettopreis");
-  return NetPriceNumber(vehicle);
+  return vehicle.NetPriceNumber();
 }
 
 void ZRServerFilterBase::CheckPriceMin(const AgentCriteria& agent, long price, bool& pass, std::string& reason) {
@@ -198,7 +186,7 @@ void ZRServerFilterBase::CheckPayload(const AgentCriteria& agent, const FilterVe
 void ZRServerFilterBase::CheckSeatCount(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                         std::string& reason) {
   if (!pass) return;
-  const long seats = SeatsNumber(vehicle);
+  const long seats = vehicle.SeatsNumber();
   if (agent.seatsFromText != kAny) {
     if (seats == 0) Fail(pass, reason, "keine Sitze");
     else if (seats < agent.seatsFrom) Fail(pass, reason, "zu wenig Sitze");
@@ -214,7 +202,7 @@ void ZRServerFilterBase::CheckSeats(const AgentCriteria& agent, const FilterVehi
   if (!pass) return;
   const std::string& wish = vehicle.details.vehicleClass == VehicleClass::Bus ? agent.busSeatClass : agent.seatClass;
   if (wish == kAnyUpper) return;
-  const long seats = SeatsNumber(vehicle);
+  const long seats = vehicle.SeatsNumber();
   if (seats == 0) return Fail(pass, reason, "keine Sitze");
   struct Row {
     const char* wish;

@@ -116,15 +116,19 @@ const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle
   if (!market) return nullptr;
   // Whether the vehicle's make contains each make wish, asked once per wish
   // and vehicle: 0 not asked yet, 1 yes, -1 no.
-  const bool byMake = MakeFailsFirst();
-  std::vector<signed char> makeAnswers(byMake ? agents.index.makes.size() : 0);
+  const EarlyRefusals early = RefusalsDecidedEarly();
+  std::vector<signed char> makeAnswers(early.make ? agents.index.makes.size() : 0);
   const std::vector<AgentCriteria>& all = agents.agents;
   for (const IndexedAgent& entry : market->agents) {
-    if (byMake && entry.makeSlot != AgentMarketIndex::kAnyMake) {
+    if (early.make && entry.makeSlot != AgentMarketIndex::kAnyMake) {
       signed char& answer = makeAnswers[entry.makeSlot];
       if (answer == 0)
         answer = vehicle.make.find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
       if (answer < 0) continue;
+    }
+    if (early.price) {
+      const long price = entry.netPrice ? vehicle.NetPriceNumber() : vehicle.PriceNumber();
+      if (price < entry.priceLow || price > entry.priceHigh) continue;
     }
     const AgentCriteria& agent = all[entry.agent];
     if (CheckAgent(agent) != 0) continue;

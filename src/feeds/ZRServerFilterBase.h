@@ -27,8 +27,9 @@
 // When the filter names the market key of its agents (AgentMarketKey), the
 // driver first looks for the taker alone, visiting only the listed agents of
 // that key (the snapshot's AgentMarketIndex) and, when the filter says a make
-// that fails decides (MakeFailsFirst), passing over an agent whose make wish
-// the vehicle does not meet without running its chain. The agents passed
+// or price bound that fails decides (RefusalsDecidedEarly), passing over an
+// agent whose make wish or price bounds the vehicle misses without running
+// its chain. The agents passed
 // over are exactly those CheckAgent or CheckVehicle would refuse before
 // anything changes the vehicle, so the taker and the hit text stay the same.
 // Only when no hit results and today's file takes more blocks are all agents
@@ -69,9 +70,14 @@ class ZRServerFilterBase {
   // refuses every agent that is unlisted or has another key (compared
   // exactly); empty when the filter does not say. The base says nothing.
   virtual std::string_view AgentMarketKey() const { return {}; }
-  // True when CheckVehicle refuses every agent whose make wish CheckMake
-  // refuses, and no step before it changes the vehicle. The base says no.
-  virtual bool MakeFailsFirst() const { return false; }
+  // The criteria whose failure the quick walk may decide from the index
+  // alone: set when CheckVehicle refuses every agent the criterion refuses
+  // and no step before it changes the vehicle. The base names none.
+  struct EarlyRefusals {
+    bool make = false;   // CheckMake
+    bool price = false;  // the price bounds (CheckPriceMin, CheckPriceMax)
+  };
+  virtual EarlyRefusals RefusalsDecidedEarly() const { return {}; }
 
   // The driver. Works on its own copy of the vehicle; returns the hit text of
   // the first taker when its key is new, else the empty text. Never throws:

@@ -28,14 +28,6 @@ namespace {
 using Tweak = std::function<void(suchparameter&)>;
 using VehicleTweak = std::function<void(VehicleDetails&)>;
 
-// The market key of each Mobile class with a filter of its own (index = class).
-const char* const kMarketOfClass[] = {
-    "",
-    "Mobile (PKW)",           "Mobile (LKW bis 7,5t)", "Mobile (Auflieger)", "Mobile (Anhänger)",
-    "Mobile (Busse)",         "Mobile (Motorrad)",     "Mobile (LKW über 7,5t)", "Mobile (SZM)",
-    "Mobile (Wohn)",          "Mobile (Baumaschinen)",
-};
-
 class FilterQuickWalk : public ::testing::Test {
  protected:
   void SetUp() override { clock_.SetLocal(2024, 3, 15, 10, 20, 30); }
@@ -143,6 +135,11 @@ TEST_F(FilterQuickWalk, SameTakerAsTheFullWalkForEachCarCriterion) {
       {"price one below lower bound", [](suchparameter& a) { a.genauPreisvon = 15001; }, {}, "zu billig 1"},
       {"price at upper bound", [](suchparameter& a) { a.genauPreisbis = 15000; }, {}, ""},
       {"price one above upper bound", [](suchparameter& a) { a.genauPreisbis = 14999; }, {}, "zu teuer 1"},
+      {"price choice text above", [](suchparameter& a) { a.Preisbis = "10.000"; }, {}, "zu teuer 2"},
+      {"price choice text at bound", [](suchparameter& a) { a.Preisbis = "15.000"; }, {}, ""},
+      {"price choice text below", [](suchparameter& a) { a.Preisvon = "15.001"; }, {}, "zu billig 2"},
+      {"exact bound wins over the choice", [](suchparameter& a) { a.Preisbis = "10.000"; a.genauPreisbis = 15000; },
+       {}, ""},
       {"mileage at upper bound", [](suchparameter& a) { a.genaukmbis = 45000; }, {}, ""},
       {"mileage one above", [](suchparameter& a) { a.genaukmbis = 44999; }, {}, "km zu hoch 1"},
       {"mileage one below lower", [](suchparameter& a) { a.genaukmvon = 45001; }, {}, "km zu gering 1"},
@@ -200,41 +197,53 @@ TEST_F(FilterQuickWalk, SameTakerAsTheFullWalkForEachCarCriterion) {
   }
 }
 
-// A make the vehicle does not meet refuses the agent in every class's chain,
-// also where other steps come before the make (new adverts first, the body
-// first, the price first, the category first): the quick walk passes the
-// agent over and finds the same taker behind it.
-TEST_F(FilterQuickWalk, MakeRefusesInEveryClassChain) {
+// A make the vehicle does not meet, or a price bound it misses, refuses the
+// agent in every class's chain, also where other steps come before them (new
+// adverts first, the body first, the price first, the category first): the
+// quick walk passes the agent over and finds the same taker behind it, whose
+// bounds equal the price.
+TEST_F(FilterQuickWalk, MakeAndPriceRefuseInEveryClassChain) {
   struct Case {
     int vehicleClass;
     const MobileCategoryFilter* filter;
     const char* market;
   };
   const Case cases[] = {
-      {VehicleClass::Car, &filters_.car, kMarketOfClass[1]},
-      {VehicleClass::VanUpTo7500, &filters_.van, kMarketOfClass[2]},
-      {VehicleClass::SemiTrailer, &filters_.semiTrailer, kMarketOfClass[3]},
-      {VehicleClass::Trailer, &filters_.trailer, kMarketOfClass[4]},
-      {VehicleClass::Bus, &filters_.bus, kMarketOfClass[5]},
-      {VehicleClass::Motorbike, &filters_.motorbike, kMarketOfClass[6]},
-      {VehicleClass::TruckOver7500, &filters_.truck, kMarketOfClass[7]},
-      {VehicleClass::SemiTrailerTruck, &filters_.tractor, kMarketOfClass[8]},
-      {VehicleClass::Motorhome, &filters_.motorhome, kMarketOfClass[9]},
-      {VehicleClass::ConstructionMachine, &filters_.construction, kMarketOfClass[10]},
+      {VehicleClass::Car, &filters_.car, "Mobile (PKW)"},
+      {VehicleClass::VanUpTo7500, &filters_.van, "Mobile (LKW bis 7,5t)"},
+      {VehicleClass::SemiTrailer, &filters_.semiTrailer, "Mobile (Auflieger)"},
+      {VehicleClass::Trailer, &filters_.trailer, "Mobile (Anhänger)"},
+      {VehicleClass::Bus, &filters_.bus, "Mobile (Busse)"},
+      {VehicleClass::Motorbike, &filters_.motorbike, "Mobile (Motorrad)"},
+      {VehicleClass::TruckOver7500, &filters_.truck, "Mobile (LKW über 7,5t)"},
+      {VehicleClass::SemiTrailerTruck, &filters_.tractor, "Mobile (SZM)"},
+      {VehicleClass::Motorhome, &filters_.motorhome, "Mobile (Wohn)"},
+      {VehicleClass::ConstructionMachine, &filters_.construction, "Mobile (Baumaschinen)"},
       {VehicleClass::ForkliftTruck, &filters_.allTrucks, "Mobile (Alle LKW)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.market);
-    EXPECT_TRUE(c.filter->MakeFailsFirst());
+    EXPECT_TRUE(c.filter->RefusalsDecidedEarly().make);
+    EXPECT_TRUE(c.filter->RefusalsDecidedEarly().price);
     EXPECT_EQ(c.filter->AgentMarketKey(), c.market);
     const AgentArray agents = {
         Agent("M", c.market, [](suchparameter& a) { a.Marke = "MAN"; }),
-        Agent("T", c.market, [](suchparameter& a) { a.Marke = "Audi"; }),
+        Agent("P", c.market, [](suchparameter& a) { a.Marke = "Audi"; a.genauPreisbis = 14999; }),
+        Agent("Q", c.market, [](suchparameter& a) { a.genauPreisvon = 15001; }),
+        Agent("T", c.market,
+              [](suchparameter& a) {
+                a.Marke = "Audi";
+                a.genauPreisvon = 15000;
+                a.genauPreisbis = 15000;
+              }),
     };
     const auto snapshot = BuildAgentSnapshot(agents, IgnoreConfig{});
-    const WalkResult result = CompareWalks(*c.filter, Vehicle(c.vehicleClass), *snapshot, "M");
+    const VehicleDetails vehicle = Vehicle(c.vehicleClass);
+    EXPECT_EQ(CompareWalks(*c.filter, vehicle, *snapshot, "M").reasonOf, "Marke");
+    EXPECT_EQ(CompareWalks(*c.filter, vehicle, *snapshot, "P").reasonOf, "zu teuer 1");
+    const WalkResult result = CompareWalks(*c.filter, vehicle, *snapshot, "Q");
+    EXPECT_EQ(result.reasonOf, "zu billig 1");
     EXPECT_EQ(result.taker, "T");
-    EXPECT_EQ(result.reasonOf, "Marke");
   }
 }
 
