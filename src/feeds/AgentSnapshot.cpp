@@ -194,6 +194,7 @@ std::shared_ptr<const AgentSnapshot> BuildAgentSnapshot(const AgentArray& agents
   snapshot->agents.reserve(agents.size());
   for (const auto& agent : agents)
     if (agent) snapshot->agents.push_back(PrepareAgentCriteria(agent, ignore));
+  snapshot->index = BuildAgentMarketIndex(snapshot->agents);
   return snapshot;
 }
 

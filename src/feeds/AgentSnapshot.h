@@ -23,6 +23,7 @@
 #include "config/ApplicationConfig.h"
 #include "core/DateText.h"
 #include "core/Suchparameter.h"
+#include "feeds/AgentMarketIndex.h"
 #include "feeds/MobileAgentCriteria.h"
 
 class HierarchicalLookupData;
@@ -135,6 +136,7 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
 struct AgentSnapshot {
   std::vector<AgentCriteria> agents;  // in array order; records without object left out
   IgnoreConfig ignore;
+  AgentMarketIndex index;  // of `agents`, built with them (BuildAgentSnapshot)
 };
 
 // A snapshot of the array with the given switches (UI thread).

@@ -1,5 +1,6 @@
 #include "feeds/FilterVehicle.h"
 
+#include "core/Convert.h"
 #include "feeds/FeedText.h"
 
 using namespace feed_text;
@@ -21,7 +22,6 @@ FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle
   sticker = LowerNoBlanks(v.emissionSticker);
   emissionClass = LowerNoBlanks(v.emissionClass);
   country = Upper(v.sellerCountry);
-  features = Lower(v.features);
   interior = UpperNoBlanks(v.interiorType);
   modelName = UpperNoBlanks(v.model);
 }
@@ -29,4 +29,24 @@ FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle
 const std::string& FilterVehicle::DescriptionLower() const {
   if (!descriptionLower_) descriptionLower_ = Lower(details.description);
   return *descriptionLower_;
+}
+
+const std::string& FilterVehicle::FeaturesLower() const {
+  if (!featuresLower_) featuresLower_ = Lower(details.features);
+  return *featuresLower_;
+}
+
+long FilterVehicle::PriceNumber() const {
+  if (!priceNumber_) priceNumber_ = TextToLongSafe2(details.price);
+  return *priceNumber_;
+}
+
+long FilterVehicle::NetPriceNumber() const {
+  if (!netPriceNumber_) netPriceNumber_ = TextToLongSafe2(details.netPrice);
+  return *netPriceNumber_;
+}
+
+long FilterVehicle::SeatsNumber() const {
+  if (!seatsNumber_) seatsNumber_ = TextToLongSafe2(details.seats);
+  return *seatsNumber_;
 }

@@ -38,12 +38,13 @@ struct FilterVehicle {
   std::string sticker;        // emissionSticker: lower, no blanks
   std::string emissionClass;  // lower, no blanks
   std::string country;        // sellerCountry: upper
-  std::string features;       // lower
   std::string interior;       // interiorType: no blanks, upper
   std::string modelName;      // model: upper, no blanks
 
   // The free text lower-cased, made by the first criterion that asks for it.
   const std::string& DescriptionLower() const;
+  // The equipment text lower-cased, made by the first criterion that asks for it.
+  const std::string& FeaturesLower() const;
   // The free text and the model description as the agents' free-text terms
   // are looked for in them, made by the first agent that has such terms.
   mutable KeywordTextForms descriptionForms;
@@ -52,10 +53,16 @@ struct FilterVehicle {
   // them.
   mutable std::optional<long> mileageNumber;
   mutable std::optional<long> powerNumber;
+  // The price, net price and seats as numbers (TextToLongSafe2), read once.
+  long PriceNumber() const;
+  long NetPriceNumber() const;
+  long SeatsNumber() const;
   // Answers of the free-text patterns for this vehicle, kept by the criterion
   // that asks them: 0 not asked yet, 1 found, -1 not found.
   mutable std::array<signed char, 8> patternAnswers{};
 
  private:
   mutable std::optional<std::string> descriptionLower_;
+  mutable std::optional<std::string> featuresLower_;
+  mutable std::optional<long> priceNumber_, netPriceNumber_, seatsNumber_;
 };

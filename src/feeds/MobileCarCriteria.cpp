@@ -111,8 +111,9 @@ void MobileZRServerFilterPKW::CheckEquipment(const AgentCriteria& agent, const F
   const auto& wishes = agent.mobile.carEquipment;
   if (!pass || wishes.none()) return;
   const auto& rows = MobileCarEquipmentRows();
+  const std::string& features = vehicle.FeaturesLower();
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (wishes[i] && vehicle.features.find(rows[i].keyword) == std::string::npos) Fail(pass, reason, rows[i].reason);
+    if (wishes[i] && features.find(rows[i].keyword) == std::string::npos) Fail(pass, reason, rows[i].reason);
 }
 
 void MobileZRServerFilterPKW::CheckEquipmentRegex(const AgentCriteria& agent, const FilterVehicle& vehicle,

@@ -18,14 +18,19 @@ const MobileCategoryFilter* MobileFilterSet::ForClass(int vehicleClass) const {
 
 std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet) {
+  if (snapshot.agents.empty()) return {};
+  // One prepared vehicle for both filters: the all-trucks agents get it with
+  // the distance of the record, whatever the first filter's agents wrote.
+  FilterVehicle vehicle(record);
   const int vehicleClass = record.vehicleClass;
   if (const MobileCategoryFilter* own = filterSet.ForClass(vehicleClass)) {
-    std::string hit = own->Filter(record, snapshot);
+    std::string hit = own->FilterPrepared(vehicle, snapshot);
     if (!hit.empty()) return hit;
     // Cars, motorbikes and motorhomes are no commercial vehicles.
     if (vehicleClass == VehicleClass::Car || vehicleClass == VehicleClass::Motorbike ||
         vehicleClass == VehicleClass::Motorhome)
       return {};
+    vehicle.details.distance = record.distance;
   }
-  return filterSet.allTrucks.Filter(record, snapshot);
+  return filterSet.allTrucks.FilterPrepared(vehicle, snapshot);
 }

@@ -148,6 +148,15 @@ constexpr Step kAllTrucksSteps[] = {
 
 }  // namespace
 
+MobileCategoryFilter::MobileCategoryFilter(const char* marketKey, std::span<const MobileFilterStep> steps)
+    : marketKey_(marketKey), marketKeyText_(marketKey), steps_(steps) {
+  for (Step step : steps_) {
+    if (step == &B::CheckDistance) break;
+    if (step == &S<&B::CheckMake>) early_.make = true;
+    if (step == &S<&B::CheckPrice> || step == &PriceWithoutVat) early_.price = true;
+  }
+}
+
 // A criterion does nothing once the flag is cleared, so the walk ends at the
 // first failure.
 void MobileCategoryFilter::RunSteps(const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass,
@@ -265,8 +274,9 @@ void MobileZRServerFilterBus::CheckEquipment(const AgentCriteria& agent, const F
   const auto& wishes = agent.mobile.busEquipment;
   if (wishes.none()) return;
   const auto& rows = MobileBusEquipmentRows();
+  const std::string& features = vehicle.FeaturesLower();
   for (std::size_t i = 0; i < rows.size(); ++i)
-    if (wishes[i] && vehicle.features.find(rows[i].keyword) == std::string::npos) Fail(pass, reason, rows[i].reason);
+    if (wishes[i] && features.find(rows[i].keyword) == std::string::npos) Fail(pass, reason, rows[i].reason);
 }
 
 // ---- motorbike ------------------------------------------------------------------------------------

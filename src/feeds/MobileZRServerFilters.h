@@ -22,11 +22,15 @@ using MobileFilterStep = void (*)(const AgentCriteria&, FilterVehicle&, bool&, s
 // of criteria (a constant table of the filter's own).
 class MobileCategoryFilter : public ZRServerFilterBase {
  public:
-  MobileCategoryFilter(const char* marketKey, std::span<const MobileFilterStep> steps)
-      : marketKey_(marketKey), marketKeyText_(marketKey), steps_(steps) {}
+  MobileCategoryFilter(const char* marketKey, std::span<const MobileFilterStep> steps);
   // Inactive -4, search not started -3, another market key (exact) -2, not
   // listed -1, else 0. Active and started are read live from the record.
   int CheckAgent(const AgentCriteria& agent) const override;
+  std::string_view AgentMarketKey() const override { return marketKeyText_; }
+  // The make and the price bounds when the chain runs them before the
+  // distance (the one step that writes into the vehicle): so it is for every
+  // Mobile class.
+  EarlyRefusals RefusalsDecidedEarly() const override { return early_; }
   // The chain's reason; filters with steps that always run add them.
   std::string CheckVehicle(const AgentCriteria& agent, FilterVehicle& vehicle) const override;
   const char* MarketKey() const { return marketKey_; }
@@ -39,6 +43,7 @@ class MobileCategoryFilter : public ZRServerFilterBase {
   const char* marketKey_;
   std::string_view marketKeyText_;  // the same, its length counted once
   std::span<const MobileFilterStep> steps_;
+  EarlyRefusals early_;
 };
 
 class MobileZRServerFilterPKW : public MobileCategoryFilter {

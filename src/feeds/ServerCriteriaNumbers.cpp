@@ -69,10 +69,9 @@ void ZRServerFilterBase::CheckPrice(const AgentCriteria& agent, const FilterVehi
 
 long ZRServerFilterBase::CheckNetPrice(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
-  const VehicleDetails& v = vehicle.details;
-  if (!agent.netPriceWanted) return TextToLongSafe2(v.price);
-  if (v.netPrice.empty()) Fail(pass, reason, "kein Nettopreis");
-  return TextToLongSafe2(v.netPrice);
+  if (!agent.netPriceWanted) return vehicle.PriceNumber();
+  if (vehicle.details.netPrice.empty()) Fail(pass, reason, "kein Nettopreis");
+  return vehicle.NetPriceNumber();
 }
 
 void ZRServerFilterBase::CheckPriceMin(const AgentCriteria& agent, long price, bool& pass, std::string& reason) {
@@ -187,7 +186,7 @@ void ZRServerFilterBase::CheckPayload(const AgentCriteria& agent, const FilterVe
 void ZRServerFilterBase::CheckSeatCount(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                         std::string& reason) {
   if (!pass) return;
-  const long seats = TextToLongSafe2(vehicle.details.seats);
+  const long seats = vehicle.SeatsNumber();
   if (agent.seatsFromText != kAny) {
     if (seats == 0) Fail(pass, reason, "keine Sitze");
     else if (seats < agent.seatsFrom) Fail(pass, reason, "zu wenig Sitze");
@@ -203,7 +202,7 @@ void ZRServerFilterBase::CheckSeats(const AgentCriteria& agent, const FilterVehi
   if (!pass) return;
   const std::string& wish = vehicle.details.vehicleClass == VehicleClass::Bus ? agent.busSeatClass : agent.seatClass;
   if (wish == kAnyUpper) return;
-  const long seats = TextToLongSafe2(vehicle.details.seats);
+  const long seats = vehicle.SeatsNumber();
   if (seats == 0) return Fail(pass, reason, "keine Sitze");
   struct Row {
     const char* wish;

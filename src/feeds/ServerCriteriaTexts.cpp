@@ -265,7 +265,8 @@ void ZRServerFilterBase::CheckDistance(const AgentCriteria& agent, FilterVehicle
 
 void ZRServerFilterBase::CheckFreeText(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
-  if (!pass) return;
+  // An empty expression has no term that could be missing.
+  if (!pass || agent.freeText.empty()) return;
   if (KeywordMatcher::MatchKeywordExpression(vehicle.details.description, vehicle.descriptionForms, agent.freeText,
                                              "AND"))
     return;
@@ -279,11 +280,12 @@ void ZRServerFilterBase::CheckEquipment(const AgentCriteria& agent, const Filter
                                         std::string& reason) {
   if (!pass || agent.equipment.none()) return;
   const auto& rows = EquipmentRows();
+  const std::string& features = vehicle.FeaturesLower();
   const char* lastFailure = nullptr;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     if (!agent.equipment[i]) continue;
     const EquipmentRow& row = rows[i];
-    const bool found = Has(vehicle.features, row.keyword) || (row.keyword2 && Has(vehicle.features, row.keyword2));
+    const bool found = Has(features, row.keyword) || (row.keyword2 && Has(features, row.keyword2));
     if (!found) lastFailure = row.reason;
   }
   if (lastFailure) Fail(pass, reason, lastFailure);

@@ -13,14 +13,6 @@ namespace {
 constexpr const char* kFilterPlace = "ZRServerFilterBase::Filter";
 constexpr std::size_t kFetchAhead = 8;
 
-// One agent's "no" while the driver walks the agents: a CheckAgent code, or
-// the reason of CheckVehicle (code 0).
-struct Rejection {
-  const AgentCriteria* agent;
-  int code;
-  std::string reason;
-};
-
 // The reason text of a defined CheckAgent code; empty for any other code.
 std::string_view KnownCodeReason(int code) {
   switch (code) {
@@ -33,10 +25,24 @@ std::string_view KnownCodeReason(int code) {
 }
 
 // The reason of a rejection as the block writes it.
-std::string_view ReasonOf(const Rejection& r, std::string& scratch) {
+std::string_view ReasonOf(const ZRServerFilterBase::Rejection& r, std::string& scratch) {
   if (r.code == 0) return r.reason;
   if (const std::string_view known = KnownCodeReason(r.code); !known.empty()) return known;
   return scratch = std::to_string(r.code);
+}
+
+// The driver's body; an exception ends it with the empty text and one
+// error-log entry.
+template <class Body>
+std::string Guarded(Body body) {
+  try {
+    return body();
+  } catch (const std::exception& e) {
+    TheLogger().LogError(kFilterPlace, "CException", std::string(e.what()).substr(0, 255));
+  } catch (...) {
+    TheLogger().LogError(kFilterPlace, "CException", "unbekannter Fehler");
+  }
+  return {};
 }
 
 }  // namespace
@@ -75,44 +81,105 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle) const {
   return Filter(std::move(vehicle), *snapshot);
 }
 
-std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const {
-  try {
-    if (agents.agents.empty()) return {};
-    FilterVehicle candidate(std::move(vehicle));
-    // Once today's filter-reason file is full, no block would be written:
-    // the rejections are not collected and no block is formatted.
-    const bool keepReasons = !TheFilterReasonLog().TodayFull();
-    std::vector<Rejection> rejections;
-    if (keepReasons) rejections.reserve(agents.agents.size());
-    const AgentCriteria* taker = nullptr;
-    bool alreadyKnown = false;
-    const std::vector<AgentCriteria>& all = agents.agents;
-    for (std::size_t i = 0; i < all.size(); ++i) {
-      const AgentCriteria& agent = all[i];
-      // What CheckAgent reads first - the record pointer and market key of
-      // the criteria, then the live flags of the record somewhere on the
-      // heap - is fetched a few agents ahead while this one is judged: the
-      // criteria two steps ahead, the record's flags one step ahead.
-      if (i + 2 * kFetchAhead < all.size()) {
-        __builtin_prefetch(&all[i + 2 * kFetchAhead]);
-        __builtin_prefetch(&all[i + 2 * kFetchAhead].marketKey);
-      }
-      if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
-        __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
-      if (const int code = CheckAgent(agent); code != 0) {
-        if (keepReasons) rejections.push_back({&agent, code, {}});
-        continue;
-      }
-      if (std::string reason = CheckVehicle(agent, candidate); !reason.empty()) {
-        if (keepReasons) rejections.push_back({&agent, 0, std::move(reason)});
-        continue;
-      }
-      // The first taker decides alone, whether it knows the vehicle or not.
-      taker = &agent;
-      alreadyKnown = agent.record->AddKnownId(KnownKey(agent.id, candidate.details), false);
-      if (alreadyKnown && keepReasons) rejections.push_back({&agent, 0, "Suchparameter kennt das Fahrzeug schon"});
-      break;
+const AgentCriteria* ZRServerFilterBase::FindTaker(FilterVehicle& vehicle, const AgentSnapshot& agents,
+                                                   std::vector<Rejection>* rejections) const {
+  const std::vector<AgentCriteria>& all = agents.agents;
+  for (std::size_t i = 0; i < all.size(); ++i) {
+    const AgentCriteria& agent = all[i];
+    // What CheckAgent reads first - the record pointer and market key of
+    // the criteria, then the live flags of the record somewhere on the
+    // heap - is fetched a few agents ahead while this one is judged: the
+    // criteria two steps ahead, the record's flags one step ahead.
+    if (i + 2 * kFetchAhead < all.size()) {
+      __builtin_prefetch(&all[i + 2 * kFetchAhead]);
+      __builtin_prefetch(&all[i + 2 * kFetchAhead].marketKey);
     }
+    if (i + kFetchAhead < all.size() && all[i + kFetchAhead].record)
+      __builtin_prefetch(&all[i + kFetchAhead].record->Agentaktiv);
+    if (const int code = CheckAgent(agent); code != 0) {
+      if (rejections) rejections->push_back({&agent, code, {}});
+      continue;
+    }
+    if (std::string reason = CheckVehicle(agent, vehicle); !reason.empty()) {
+      if (rejections) rejections->push_back({&agent, 0, std::move(reason)});
+      continue;
+    }
+    return &agent;
+  }
+  return nullptr;
+}
+
+const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents) const {
+  const std::string_view key = AgentMarketKey();
+  if (key.empty() || !agents.index.Covers(agents.agents)) return FindTaker(vehicle, agents, nullptr);
+  const MarketAgents* market = agents.index.Find(key);
+  if (!market) return nullptr;
+  // Whether the vehicle's make contains each make wish, asked once per wish
+  // and vehicle: 0 not asked yet, 1 yes, -1 no.
+  const EarlyRefusals early = RefusalsDecidedEarly();
+  std::vector<signed char> makeAnswers(early.make ? agents.index.makes.size() : 0);
+  const std::vector<AgentCriteria>& all = agents.agents;
+  for (const IndexedAgent& entry : market->agents) {
+    if (early.make && entry.makeSlot != AgentMarketIndex::kAnyMake) {
+      signed char& answer = makeAnswers[entry.makeSlot];
+      if (answer == 0)
+        answer = vehicle.make.find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
+      if (answer < 0) continue;
+    }
+    if (early.price) {
+      const long price = entry.netPrice ? vehicle.NetPriceNumber() : vehicle.PriceNumber();
+      if (price < entry.priceLow || price > entry.priceHigh) continue;
+    }
+    const AgentCriteria& agent = all[entry.agent];
+    if (CheckAgent(agent) != 0) continue;
+    if (!CheckVehicle(agent, vehicle).empty()) continue;
+    return &agent;
+  }
+  return nullptr;
+}
+
+std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const {
+  if (agents.agents.empty()) return {};
+  return Guarded([&] {
+    FilterVehicle candidate(std::move(vehicle));
+    return FilterPrepared(candidate, agents);
+  });
+}
+
+std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const AgentSnapshot& agents) const {
+  if (agents.agents.empty()) return std::string();
+  return Guarded([&]() -> std::string {
+    // A filter whose agents the snapshot's index finds is asked first for the
+    // taker alone: most vehicles end with a hit or, once today's
+    // filter-reason file is full, with nothing to write. Only a vehicle
+    // without a hit on a day whose file takes more blocks is walked past
+    // every agent again for the rejections; that walk meets the same agents
+    // in the same order, so it ends at the same taker and leaves the vehicle
+    // as the first walk did. Any other filter is walked once.
+    const bool quick = !AgentMarketKey().empty() && agents.index.Covers(agents.agents);
+    std::vector<Rejection> rejections;
+    const AgentCriteria* taker = nullptr;
+    bool keepReasons = true;
+    if (quick) {
+      taker = FindTakerQuickly(candidate, agents);
+    } else {
+      // Once today's file is full, no block would be written: the
+      // rejections are not collected and no block is formatted.
+      keepReasons = !TheFilterReasonLog().TodayFull();
+      if (keepReasons) rejections.reserve(agents.agents.size());
+      taker = FindTaker(candidate, agents, keepReasons ? &rejections : nullptr);
+    }
+    // The first taker decides alone, whether it knows the vehicle or not.
+    bool alreadyKnown = false;
+    if (taker) alreadyKnown = taker->record->AddKnownId(KnownKey(taker->id, candidate.details), false);
+    if (quick && !(taker && !alreadyKnown)) {
+      keepReasons = !TheFilterReasonLog().TodayFull();
+      if (keepReasons) {
+        rejections.reserve(agents.agents.size());
+        FindTaker(candidate, agents, &rejections);
+      }
+    }
+    if (alreadyKnown && keepReasons) rejections.push_back({taker, 0, "Suchparameter kennt das Fahrzeug schon"});
     if (taker && !alreadyKnown)
       return CreateHitXml(candidate.details, taker->id, taker->netPriceWanted, taker->sendEmail);
     if (!rejections.empty()) {
@@ -127,10 +194,6 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
       FilterReasonLog::AppendBlockEnd(block);
       TheFilterReasonLog().WriteBlock(block);
     }
-  } catch (const std::exception& e) {
-    TheLogger().LogError(kFilterPlace, "CException", std::string(e.what()).substr(0, 255));
-  } catch (...) {
-    TheLogger().LogError(kFilterPlace, "CException", "unbekannter Fehler");
-  }
-  return {};
+    return {};
+  });
 }

@@ -24,11 +24,23 @@
 // nothing. When no hit results, the rejections of the call are appended as one
 // block to the day's filter-reason file (FilterReasonLog.h).
 //
+// When the filter names the market key of its agents (AgentMarketKey), the
+// driver first looks for the taker alone, visiting only the listed agents of
+// that key (the snapshot's AgentMarketIndex) and, when the filter says a make
+// or price bound that fails decides (RefusalsDecidedEarly), passing over an
+// agent whose make wish or price bounds the vehicle misses without running
+// its chain. The agents passed
+// over are exactly those CheckAgent or CheckVehicle would refuse before
+// anything changes the vehicle, so the taker and the hit text stay the same.
+// Only when no hit results and today's file takes more blocks are all agents
+// walked again, in order, for the rejections.
+//
 // Threads: filters hold no state; one global instance of a derived filter may
 // serve the Mobile feed thread and the push feed thread at once. The driver
 // reads the agents only through the immutable snapshot (AgentSnapshot.h).
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/SmallServices.h"  // FilteredOutContainer
@@ -54,6 +66,18 @@ class ZRServerFilterBase {
   // 0 when the filter applies to the agent, else a rejection code. The base
   // applies to every agent.
   virtual int CheckAgent(const AgentCriteria& agent) const;
+  // The market key of every agent the filter applies to, when CheckAgent
+  // refuses every agent that is unlisted or has another key (compared
+  // exactly); empty when the filter does not say. The base says nothing.
+  virtual std::string_view AgentMarketKey() const { return {}; }
+  // The criteria whose failure the quick walk may decide from the index
+  // alone: set when CheckVehicle refuses every agent the criterion refuses
+  // and no step before it changes the vehicle. The base names none.
+  struct EarlyRefusals {
+    bool make = false;   // CheckMake
+    bool price = false;  // the price bounds (CheckPriceMin, CheckPriceMax)
+  };
+  virtual EarlyRefusals RefusalsDecidedEarly() const { return {}; }
 
   // The driver. Works on its own copy of the vehicle; returns the hit text of
   // the first taker when its key is new, else the empty text. Never throws:
@@ -61,6 +85,24 @@ class ZRServerFilterBase {
   std::string Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const;
   // The same with the current snapshot.
   std::string Filter(VehicleDetails vehicle) const;
+  // The same on a vehicle the caller prepared. The criteria may write into
+  // it (the distance); a caller that hands it to another filter afterwards
+  // puts back what that one must not see.
+  std::string FilterPrepared(FilterVehicle& vehicle, const AgentSnapshot& agents) const;
+  // The first agent that takes the vehicle, every agent visited in snapshot
+  // order, and the rejections of the others when `rejections` is given. What
+  // Filter does before the known key is looked at.
+  struct Rejection {
+    const AgentCriteria* agent;
+    int code;            // a CheckAgent code, or 0 for a CheckVehicle reason
+    std::string reason;  // the reason of CheckVehicle (code 0)
+  };
+  const AgentCriteria* FindTaker(FilterVehicle& vehicle, const AgentSnapshot& agents,
+                                 std::vector<Rejection>* rejections) const;
+  // The same taker without rejections, visiting only the agents of the
+  // filter's market key (see above); null when there is none. Falls back to
+  // FindTaker when the filter names no key or the snapshot has no index.
+  const AgentCriteria* FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents) const;
 
   // The reason text of a CheckAgent code ("5" for an undefined code).
   static std::string AgentCodeReason(int code);
