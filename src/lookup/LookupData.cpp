@@ -24,9 +24,12 @@ HierarchicalLookupData::~HierarchicalLookupData() = default;
 
 namespace {
 
+// cp1252::IsSpace, inline: it runs at both ends of every name of a list.
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty() && cp1252::IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && cp1252::IsSpace(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 

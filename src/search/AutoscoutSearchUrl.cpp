@@ -241,7 +241,7 @@ std::string Digits(int exact, const std::string& text) {
 }
 
 std::string BuildCarUrl(const URLCreator& urls, const suchparameter& agent) {
-  std::string url = "https://" + GetMarketHosts().autoscout + "/lst/" + CarPath(agent) + "?";
+  std::string url = "https://" + GetMarketHost(&MarketHosts::autoscout) + "/lst/" + CarPath(agent) + "?";
   url += "&mmvco=1";
   if (agent.EZvon != kAny) url += "&fregfrom=" + Encoded(agent.EZvon);
   if (agent.EZbis != kAny) url += "&fregto=" + Encoded(agent.EZbis);
@@ -279,7 +279,7 @@ std::string BuildCarUrl(const URLCreator& urls, const suchparameter& agent) {
 }
 
 std::string BuildMotoUrl(const suchparameter& agent) {
-  std::string url = "https://" + GetMarketHosts().autoscout + "/ergebnisse?";
+  std::string url = "https://" + GetMarketHost(&MarketHosts::autoscout) + "/ergebnisse?";
   std::string makeKey;
   std::string modelKey;
   if (agent.Marke != kAny && agent.makeEntry) {

@@ -300,7 +300,7 @@ MobilePage BuildMobilePage(const URLCreator& urls, const suchparameter& a, const
   }
 
   std::stable_sort(parts.begin(), parts.end(), LessNoCase);
-  page.url = "https://" + GetMarketHosts().mobileSearch + "/fahrzeuge/search.html?";
+  page.url = "https://" + GetMarketHost(&MarketHosts::mobileSearch) + "/fahrzeuge/search.html?";
   for (std::size_t i = 0; i < parts.size(); ++i) page.url += (i ? "&" : "") + parts[i];
   return page;
 }
