@@ -54,6 +54,19 @@ const HierarchicalLookupData* FindByDisplayName(const LookupTree& nodes, const s
   return nullptr;
 }
 
+void DisplayNameIndex::Rebuild(const LookupTree& nodes) {
+  byName_.clear();
+  byName_.reserve(nodes.size());
+  // emplace keeps the first node of a name, as the walk in list order finds it.
+  for (const auto& node : nodes)
+    if (node) byName_.emplace(cp1252::Upper(TrimSpace(node->DisplayName())), node.get());
+}
+
+const HierarchicalLookupData* DisplayNameIndex::Find(const std::string& name) const {
+  const auto it = byName_.find(cp1252::Upper(TrimSpace(name)));
+  return it == byName_.end() ? nullptr : it->second;
+}
+
 void MarkNameForRevision(std::string& agentName) {
   if (agentName.find("_Überarbeiten_") == std::string::npos) agentName = "_Überarbeiten_ " + agentName;
 }

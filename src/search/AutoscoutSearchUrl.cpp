@@ -236,7 +236,7 @@ std::string CarPath(const suchparameter& agent) {
 // The exact number when it is 0 or more, else the text; without ".", "," and blanks.
 std::string Digits(int exact, const std::string& text) {
   std::string value = exact >= 0 ? std::to_string(exact) : text;
-  for (const char* separator : {".", ",", " "}) value = Without(value, separator);
+  std::erase_if(value, [](char c) { return c == '.' || c == ',' || c == ' '; });
   return value;
 }
 
