@@ -651,8 +651,15 @@ std::string UrlEncodeText(std::string_view input) {
       {"#", "%23"},
       {"?", "%3F"},
   };
+  // Every step's pattern opens with one of these ASCII bytes or with a byte
+  // above 127: a text without any of them (most criteria: digits and plain
+  // words) comes out as it went in.
+  const bool plain = std::none_of(input.begin(), input.end(), [](char c) {
+    return static_cast<unsigned char>(c) >= 0x80 || c == '%' || c == ' ' || c == '+' || c == '&' || c == '=' ||
+           c == '#' || c == '?';
+  });
   std::string text(input);
-  Apply(text, steps);
+  if (!plain) Apply(text, steps);
   return text;
 }
 

@@ -190,6 +190,8 @@ void AutoscoutLookupManager::LoadFromResource() {
     ReadMotorbikes(doc, m_MotorbikeMakes);
     doc.OutOfElem();
   }
+  carMakeIndex_.Rebuild(m_CarMakes);
+  motorbikeMakeIndex_.Rebuild(m_MotorbikeMakes);
   loaded_ = true;
   // A text without makes would make every agent look unknown; say so once (the
   // binders leave the agents of an empty make list alone).
@@ -202,12 +204,12 @@ void AutoscoutLookupManager::LoadFromResource() {
 }
 
 const HierarchicalLookupData* AutoscoutLookupManager::FindCarMake(const std::string& displayName) const {
-  return FindByDisplayName(m_CarMakes, displayName);
+  return carMakeIndex_.Find(displayName);
 }
 
 const HierarchicalLookupData* AutoscoutLookupManager::FindMotorbikeMake(
     const std::string& displayName) const {
-  return FindByDisplayName(m_MotorbikeMakes, displayName);
+  return motorbikeMakeIndex_.Find(displayName);
 }
 
 const HierarchicalLookupData* AutoscoutLookupManager::FindModel(const HierarchicalLookupData* make,

@@ -105,6 +105,9 @@ class AutoscoutLookupManager {
   Table emissionClasses_;
   LookupTree m_CarMakes;
   LookupTree m_MotorbikeMakes;
+  // FindCarMake and FindMotorbikeMake over the two lists.
+  DisplayNameIndex carMakeIndex_;
+  DisplayNameIndex motorbikeMakeIndex_;
   StatusWindow statusWindow_;
   bool loaded_ = false;
 };

@@ -24,9 +24,12 @@ HierarchicalLookupData::~HierarchicalLookupData() = default;
 
 namespace {
 
+// cp1252::IsSpace, inline: it runs at both ends of every name of a list.
+inline bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 std::string_view TrimSpace(std::string_view s) {
-  while (!s.empty() && cp1252::IsSpace(s.front())) s.remove_prefix(1);
-  while (!s.empty() && cp1252::IsSpace(s.back())) s.remove_suffix(1);
+  while (!s.empty() && IsSpace(s.front())) s.remove_prefix(1);
+  while (!s.empty() && IsSpace(s.back())) s.remove_suffix(1);
   return s;
 }
 
@@ -49,6 +52,19 @@ const HierarchicalLookupData* FindByDisplayName(const LookupTree& nodes, const s
     if (node && EqualsUpper(TrimSpace(node->DisplayName()), wanted)) return node.get();
   }
   return nullptr;
+}
+
+void DisplayNameIndex::Rebuild(const LookupTree& nodes) {
+  byName_.clear();
+  byName_.reserve(nodes.size());
+  // emplace keeps the first node of a name, as the walk in list order finds it.
+  for (const auto& node : nodes)
+    if (node) byName_.emplace(cp1252::Upper(TrimSpace(node->DisplayName())), node.get());
+}
+
+const HierarchicalLookupData* DisplayNameIndex::Find(const std::string& name) const {
+  const auto it = byName_.find(cp1252::Upper(TrimSpace(name)));
+  return it == byName_.end() ? nullptr : it->second;
 }
 
 void MarkNameForRevision(std::string& agentName) {

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class suchparameter;
@@ -51,6 +52,20 @@ using LookupTree = HierarchicalLookupData::Children;
 // The first node whose display name equals `name` once both are upper-cased
 // and trimmed; null when none does. The list is walked in its order.
 const HierarchicalLookupData* FindByDisplayName(const LookupTree& nodes, const std::string& name);
+
+// FindByDisplayName over one list, answered from a hash of the names: for the
+// long make lists that every loaded agent is bound against. Built from the
+// list after it was read (Rebuild); it points into the list, which must stay
+// unchanged until the next Rebuild. Read-only after that, any thread.
+class DisplayNameIndex {
+ public:
+  void Rebuild(const LookupTree& nodes);
+  // The same node FindByDisplayName(nodes, name) gives.
+  const HierarchicalLookupData* Find(const std::string& name) const;
+
+ private:
+  std::unordered_map<std::string, const HierarchicalLookupData*> byName_;
+};
 
 // The text of "any make" / "any model" in agents and choice lists.
 inline constexpr const char* kAnyText = "(beliebig)";

@@ -24,7 +24,7 @@ void SetVatable(const suchparameter& agent, ServiceParameter& record) {
   if (agent.Mwst_ausweisbar == 1) record.Vatable = "1";
 }
 
-void Publish(suchparameter& agent, ServiceParameter record) {
+void Publish(suchparameter& agent, ServiceParameter&& record) {
   agent.serviceParameter.store(std::make_shared<const ServiceParameter>(std::move(record)));
 }
 

@@ -40,7 +40,7 @@ void SetMake(const suchparameter& agent, ServiceParameter& record);
 void AppendFeatures(const suchparameter& agent, std::span<const FeatureFlag> flags, ServiceParameter& record);
 void SetVatable(const suchparameter& agent, ServiceParameter& record);
 // The agent's new record, published whole.
-void Publish(suchparameter& agent, ServiceParameter record);
+void Publish(suchparameter& agent, ServiceParameter&& record);
 // The common steps: new record, classification, make, category, value maps,
 // equipment flags, publication.
 void Generate(suchparameter& agent, const CategoryRecipe& recipe, const StartDelaySource& random);

@@ -125,7 +125,7 @@ AutoanzeigenMakeLists& TheAutoanzeigenMakeLists() {
 std::string AutoanzeigenSearchUrl(const suchparameter& a, AutoanzeigenKind kind, const MakeList& makes) {
   const bool car = kind == AutoanzeigenKind::Pkw;
   const bool bike = kind == AutoanzeigenKind::Motorrad;
-  std::string url = "http://" + GetMarketHosts().autoanzeigen + KindPath(kind);
+  std::string url = "http://" + GetMarketHost(&MarketHosts::autoanzeigen) + KindPath(kind);
   url += "&make=" + MakeCode(a.Marke, makes);
   url += "&model_ilike=" + Encoded(a.Model);
   url += "&zipcode=" + Encoded(a.PLZ);

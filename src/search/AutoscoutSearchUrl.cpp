@@ -236,12 +236,12 @@ std::string CarPath(const suchparameter& agent) {
 // The exact number when it is 0 or more, else the text; without ".", "," and blanks.
 std::string Digits(int exact, const std::string& text) {
   std::string value = exact >= 0 ? std::to_string(exact) : text;
-  for (const char* separator : {".", ",", " "}) value = Without(value, separator);
+  std::erase_if(value, [](char c) { return c == '.' || c == ',' || c == ' '; });
   return value;
 }
 
 std::string BuildCarUrl(const URLCreator& urls, const suchparameter& agent) {
-  std::string url = "https://" + GetMarketHosts().autoscout + "/lst/" + CarPath(agent) + "?";
+  std::string url = "https://" + GetMarketHost(&MarketHosts::autoscout) + "/lst/" + CarPath(agent) + "?";
   url += "&mmvco=1";
   if (agent.EZvon != kAny) url += "&fregfrom=" + Encoded(agent.EZvon);
   if (agent.EZbis != kAny) url += "&fregto=" + Encoded(agent.EZbis);
@@ -279,7 +279,7 @@ std::string BuildCarUrl(const URLCreator& urls, const suchparameter& agent) {
 }
 
 std::string BuildMotoUrl(const suchparameter& agent) {
-  std::string url = "https://" + GetMarketHosts().autoscout + "/ergebnisse?";
+  std::string url = "https://" + GetMarketHost(&MarketHosts::autoscout) + "/ergebnisse?";
   std::string makeKey;
   std::string modelKey;
   if (agent.Marke != kAny && agent.makeEntry) {

@@ -52,7 +52,7 @@ std::string FlagList(const char* name, const suchparameter& agent, const FlagCod
 
 // Start of both kinds: the kind's path, make and model.
 std::string Base(const suchparameter& agent, const char* kindPath) {
-  std::string url = "http://" + GetMarketHosts().caraworld + kindPath;
+  std::string url = "http://" + GetMarketHost(&MarketHosts::caraworld) + kindPath;
   if (IsSet(agent.Marke)) url += "/" + Encoded(agent.Marke);
   if (IsSet(agent.Model)) url += "/" + Encoded(agent.Model);
   return url;

@@ -34,7 +34,7 @@ void URLCreator::CreateClassicDriverSearchUrl(suchparameter& agent) const {
 
 void URLCreator::CreateClassicDriverSearchUrl(suchparameter& a, const ClassicDriverLookupManager& makes) const {
   GuardUrlBuild("URLCreator::CreateClassicDriverSearchUrl", [&] {
-    const std::string site = "https://" + GetMarketHosts().classicDriver;
+    const std::string site = "https://" + GetMarketHost(&MarketHosts::classicDriver);
     std::string page = site + "/de/cars/";
     if (a.Marke != kAny) {
       page += PathPart(a.Marke);

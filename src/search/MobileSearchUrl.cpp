@@ -3,6 +3,7 @@
 // to look at the marketplace's own list. The query parts are collected,
 // sorted without regard to case and joined.
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 #include <vector>
@@ -223,9 +224,21 @@ void AddMileage(std::vector<std::string>& parts, const char* key, const std::str
 std::string TwoDigitMonth(const std::string& month) { return month.size() == 1 ? "0" + month : month; }
 
 // Character by character in lower case, in code order; a shorter prefix first.
+// The lower-case byte of every byte (cp1252::ToLower), made once: the sort
+// compares the parts of every Mobile agent's address.
+const std::array<unsigned char, 256>& LowerBytes() {
+  static const std::array<unsigned char, 256> table = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = static_cast<unsigned char>(cp1252::ToLower(static_cast<char>(c)));
+    return t;
+  }();
+  return table;
+}
+
 bool LessNoCase(const std::string& a, const std::string& b) {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return static_cast<unsigned char>(cp1252::ToLower(x)) < static_cast<unsigned char>(cp1252::ToLower(y));
+  const std::array<unsigned char, 256>& lower = LowerBytes();
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [&lower](char x, char y) {
+    return lower[static_cast<unsigned char>(x)] < lower[static_cast<unsigned char>(y)];
   });
 }
 
@@ -300,7 +313,7 @@ MobilePage BuildMobilePage(const URLCreator& urls, const suchparameter& a, const
   }
 
   std::stable_sort(parts.begin(), parts.end(), LessNoCase);
-  page.url = "https://" + GetMarketHosts().mobileSearch + "/fahrzeuge/search.html?";
+  page.url = "https://" + GetMarketHost(&MarketHosts::mobileSearch) + "/fahrzeuge/search.html?";
   for (std::size_t i = 0; i < parts.size(); ++i) page.url += (i ? "&" : "") + parts[i];
   return page;
 }

@@ -1,6 +1,7 @@
 #include "search/SearchUrlDispatcher.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,7 +24,7 @@ using Step = SearchUrlSteps::Step SearchUrlSteps::*;
 
 // One branch: the market key, the binder (or none) and the builders in order.
 struct Branch {
-  const char* marketKey;
+  std::string_view marketKey;
   Step binder;
   std::vector<Step> builders;
 };

@@ -15,13 +15,14 @@
 #include <cstddef>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/SmallServices.h"
 #include "core/Suchparameter.h"
 
 namespace search_url {
 
-inline constexpr const char* kAny = "(beliebig)";
+inline constexpr std::string_view kAny = "(beliebig)";
 
 // The text percent-encoded for a URL (UrlEncodeText).
 std::string Encoded(const std::string& text);

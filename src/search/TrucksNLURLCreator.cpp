@@ -35,7 +35,7 @@ std::string Year(const char* key, const std::string& year) {
 }
 
 std::string BuildUrl(const suchparameter& a, const TrucksNLLists& lists) {
-  std::string url = "http://" + GetMarketHosts().trucksNl + "/SearchResult.asp?";
+  std::string url = "http://" + GetMarketHost(&MarketHosts::trucksNl) + "/SearchResult.asp?";
   if (const char* category = FindCode(kCategories, a.Kategorie)) url += std::string("category=") + category;
   if (a.Marke == kAny) {
     url += "&make=";

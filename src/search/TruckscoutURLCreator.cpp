@@ -124,7 +124,7 @@ constexpr Code kCaravanAges[] = {
     {"5 Tage", "5"},     {"6 Tage", "6"}, {"1 Woche", "7"}, {"2 Wochen", "14"},
 };
 
-std::string Site() { return "https://" + GetMarketHosts().truckscout; }
+std::string Site() { return "https://" + GetMarketHost(&MarketHosts::truckscout); }
 
 // Appends key + code like AppendCode; a chosen text outside the table is
 // named in `unsent` instead.

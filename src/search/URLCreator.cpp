@@ -37,7 +37,7 @@ std::string URLCreator::GetDetailUrl(const std::string& storedUrl, const std::st
                                      const std::string& urlId, const std::string& source) const {
   if (storedUrl.empty()) return CreateDetailUrl(marketLabel, urlId, source);
   if (theConfig.UseMobileDealerWebpages && IsMobileLabel(marketLabel) &&
-      !Contains(storedUrl, GetMarketHosts().mobileDealerArea))
+      !Contains(storedUrl, GetMarketHost(&MarketHosts::mobileDealerArea)))
     return CreateDetailUrl(marketLabel, urlId, source);
   return storedUrl;
 }
@@ -85,7 +85,7 @@ std::string URLCreator::NormalizeAutoscoutUrl(const std::string& link, const std
 }
 
 std::string URLCreator::CreateMobileAdPageUrl(const std::string& listingId) const {
-  return "https://" + GetMarketHosts().mobileSite + "/auto-inserat/dummy/" + listingId + ".html";
+  return "https://" + GetMarketHost(&MarketHosts::mobileSite) + "/auto-inserat/dummy/" + listingId + ".html";
 }
 
 void InstallDetailUrlFunction() {

@@ -146,6 +146,56 @@ TEST(AgentFileWriter, NumbersBeyondSevenCharactersKeepTheirValue) {
   EXPECT_EQ(read[0].agent->genaukmbis, 123456789);
 }
 
+// The line of one element as the format describes it, for values that need
+// no, some or only references, at the ends of the number range.
+TEST(AgentFileWriter, ElementLinesHoldTheEscapedValue) {
+  struct Case {
+    std::string agentname;
+    int standtageMin;
+    std::string nameLine;
+    std::string numberLine;
+  } cases[] = {
+      {"Golf", 0, "<Agentname>Golf</Agentname>\r\r\n", "<standtageMin>0</standtageMin>\r\r\n"},
+      {"", -1, "<Agentname/>\r\r\n", "<standtageMin>-1</standtageMin>\r\r\n"},
+      {"A & B <Süd>", INT_MAX, "<Agentname>A &amp; B &lt;Süd&gt;</Agentname>\r\r\n",
+       "<standtageMin>2147483647</standtageMin>\r\r\n"},
+      {"\r\n\t&", INT_MIN, "<Agentname>&#13;&#10;&#9;&amp;</Agentname>\r\r\n",
+       "<standtageMin>-2147483648</standtageMin>\r\r\n"},
+      {"Citroën \"C4\" 'X'", 7, "<Agentname>Citroën \"C4\" 'X'</Agentname>\r\r\n",
+       "<standtageMin>7</standtageMin>\r\r\n"},
+  };
+  for (const Case& c : cases) {
+    auto a = Agent("A", "AutoScout24");
+    a->Agentname = c.agentname;
+    a->standtageMin = c.standtageMin;
+    const std::string text = WriteAgentFileText({a}, 0, "");
+    EXPECT_NE(text.find("\n" + c.nameLine), std::string::npos) << c.nameLine;
+    EXPECT_NE(text.find("\n" + c.numberLine), std::string::npos) << c.numberLine;
+  }
+}
+
+// Agents far longer than usual (every text 20,000 bytes, most of them
+// written as references) come back whole, and each agent's lines stay
+// between its own "Fahrzeug" tags.
+TEST(AgentFileWriter, VeryLongEscapedTextsComeBackWhole) {
+  AgentArray agents;
+  for (int i = 0; i < 3; ++i) {
+    auto a = Agent("L" + std::to_string(i), "AutoScout24");
+    for (const AgentFileElement& e : AgentFileElements())
+      if (e.kind == AgentValueKind::Text && e.text && e.name != "ID")
+        (*a).*e.text = std::string(i == 1 ? 20000 : 5, '&') + std::string(i == 1 ? 20000 : 5, '\r') + "ä";
+    agents.push_back(a);
+  }
+  const std::string text = WriteAgentFileText(agents, 0, "");
+  const std::vector<ReadAgent> read = ReadAll(text);
+  ASSERT_EQ(read.size(), agents.size());
+  for (std::size_t i = 0; i < agents.size(); ++i) {
+    SCOPED_TRACE(i);
+    ExpectSameFileFields(*agents[i], *read[i].agent, read[i].active);
+  }
+  EXPECT_TRUE(CheckAgentFileWhole(text).complete);
+}
+
 // Random agents with every written field set come back equal field by field.
 TEST(AgentFileRoundTrip, RandomAgentsComeBackUnchanged) {
   std::mt19937 rng(20261215);

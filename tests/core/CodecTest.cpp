@@ -313,6 +313,22 @@ TEST(UrlEncodeText, SearchWordCannotChangeTheQuery) {
   EXPECT_EQ(Hex(cp1252::Utf8ToCp1252(bytes)), Hex(word));
 }
 
+TEST(UrlEncodeText, MarkAtEitherEndIsEncodedAndOtherLettersStay) {
+  const Case cases[] = {
+      {"12345", "12345"},
+      {"Golf ", "Golf%20"},
+      {"+Golf", "%2BGolf"},
+      {"50000?", "50000%3F"},
+      {"Citroën", "Citroën"},
+      {"Škoda €", "Škoda%20€"},
+      {"Münster", "M%C3%BCnster"},
+      {std::string(40, 'x') + "=", std::string(40, 'x') + "%3D"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Hex(UrlEncodeText(c.in)), Hex(c.out)) << Hex(c.in);
+  }
+}
+
 TEST(StripHtmlTags, RemovesSimpleTagsOnly) {
   const Case cases[] = {
       {"<b>Klima</b><br />ABS<br/>ESP", "KlimaABSESP"},

@@ -64,20 +64,28 @@ TEST(LookupItems, FindByDisplayNameIgnoresCaseAndOuterBlanksAndTakesTheFirstMatc
   tree.push_back(std::make_unique<HierarchicalLookupData>("2", "", "2", "Daf"));
   tree.push_back(std::make_unique<HierarchicalLookupData>("3", "", "3", "DAF"));
   tree.push_back(std::make_unique<HierarchicalLookupData>("4", "", "4", "Golf"));
+  tree.push_back(nullptr);
+  tree.push_back(std::make_unique<HierarchicalLookupData>("5", "", "5", "Škoda"));
+  tree.push_back(std::make_unique<HierarchicalLookupData>("6", "", "6", "golf"));
   struct Case {
     const char* name;
     const char* key;  // nullptr: no match
   } cases[] = {
       {"BÜRSTNER", "1"},  {"\tbürstner  ", "1"}, {"daf", "2"},       {"DAF", "2"},
-      {"Gol f", nullptr}, {"", nullptr},         {"Golf2", nullptr},
+      {"Gol f", nullptr}, {"", nullptr},         {"Golf2", nullptr}, {"šKODA", "5"},
+      {" GOLF\r\n", "4"}, {"Bürstner ", "1"},    {"Skoda", nullptr},
   };
+  // The hashed index of the same list answers alike.
+  DisplayNameIndex index;
+  index.Rebuild(tree);
   for (const Case& c : cases) {
-    const HierarchicalLookupData* found = FindByDisplayName(tree, c.name);
-    if (c.key) {
-      ASSERT_NE(found, nullptr) << c.name;
-      EXPECT_EQ(found->key, c.key) << c.name;
-    } else {
-      EXPECT_EQ(found, nullptr) << c.name;
+    for (const HierarchicalLookupData* found : {FindByDisplayName(tree, c.name), index.Find(c.name)}) {
+      if (c.key) {
+        ASSERT_NE(found, nullptr) << c.name;
+        EXPECT_EQ(found->key, c.key) << c.name;
+      } else {
+        EXPECT_EQ(found, nullptr) << c.name;
+      }
     }
   }
 }
