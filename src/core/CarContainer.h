@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "core/CompactText.h"
+#include "core/PackedText.h"
 
 using COLORREF = std::uint32_t;
 
@@ -223,7 +224,7 @@ class CarContainer {
   CompactText clima;
   CompactText doors;
   CompactText freetext;
-  CompactText Features;           // equipment as one text
+  PackedText Features;            // equipment as one text (a list, kept packed)
   CompactText dealerstreet;
   CompactText dealername;
   CompactText country;
