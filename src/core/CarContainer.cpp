@@ -95,7 +95,8 @@ bool EndsInBlank(std::string_view s) {
   return !s.empty() && (cp1252::IsSpace(s.front()) || cp1252::IsSpace(s.back()));
 }
 
-void TrimInPlace(ShortText& s) {
+template <std::size_t N>
+void TrimInPlace(BasicCompactText<N>& s) {
   if (EndsInBlank(s.view())) s = Trim(s.str());
 }
 

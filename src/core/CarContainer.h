@@ -189,7 +189,7 @@ class CarContainer {
   // ---- Fields ----
   Guid guid;                      // identity of this record object
   MediumText Uhrzeit;             // found time dd.mm.yy - HH:MM:SS (local)
-  ShortText Autoname;             // the vehicle's name as the marketplace shows it
+  CompactText Autoname;           // the vehicle's name as the marketplace shows it (rarely short)
   ShortText Make;
   ShortText Model;
   CompactText modelDes;           // model description (variant, version)

@@ -112,18 +112,17 @@ bool Pack(std::string_view text, std::string& body) {
 
 }  // namespace
 
-void PackedText::Assign(std::string_view text) {
-  if (text.empty()) {
-    stored_.clear();
-    return;
-  }
+std::string PackedText::StoredFormOf(std::string_view text) {
   std::string body;
+  if (text.empty()) return body;
   if (!Pack(text, body)) {
     body.assign(1, static_cast<char>(kPlain));
     body.append(text);
   }
-  stored_ = body;
+  return body;
 }
+
+void PackedText::Assign(std::string_view text) { stored_ = StoredFormOf(text); }
 
 std::size_t PackedText::size() const {
   const std::string_view s = stored_.view();
