@@ -51,8 +51,9 @@ bool TextItemDictionary::NumberOf(std::string_view item, std::uint32_t& number) 
   std::memcpy(text, item.data(), item.size());
   arenaUsed_ += item.size();
   entries_[count] = Entry{text, static_cast<std::uint32_t>(item.size())};
-  slots_[slot].store(count + 1, std::memory_order_release);
+  // Counted before it can be found: whoever sees the number sees the count.
   count_.store(count + 1, std::memory_order_release);
+  slots_[slot].store(count + 1, std::memory_order_release);
   number = count;
   return true;
 }
