@@ -56,6 +56,12 @@ class BasicCompactText {
   BasicCompactText() = default;
   explicit BasicCompactText(std::string_view text) { Assign(text); }
   BasicCompactText(const BasicCompactText& other) { Assign(other.view()); }
+  // A smaller field's text, so that `cond ? rare : shown` reads as a shown field.
+  template <std::size_t M>
+    requires(M < N)
+  BasicCompactText(const BasicCompactText<M>& other) {
+    Assign(other.view());
+  }
   BasicCompactText(BasicCompactText&& other) noexcept {
     if (other.IsBorrowed()) {  // the characters stay with their record
       Assign(other.view());

@@ -190,3 +190,15 @@ TEST(TextBlockBuilder, ARecordWithABlockGetsItsNewTextsInItsFields) {
   EXPECT_EQ(none, nullptr);
   EXPECT_EQ(s.view(), "Audi");
 }
+
+// A rare field and a shown one on the two sides of a choice read as a shown field.
+TEST(CompactText, ARareFieldReadsAsAShownOneInAChoice) {
+  const CompactText rare("Mercedes-Benz C 200");
+  const ShortText shown("Audi");
+  for (const bool takeRare : {true, false}) {
+    const ShortText chosen = takeRare ? rare : shown;
+    EXPECT_EQ(chosen.view(), takeRare ? "Mercedes-Benz C 200" : "Audi");
+  }
+  const MediumText wide = rare;
+  EXPECT_EQ(wide, rare);
+}
