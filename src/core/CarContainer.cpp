@@ -95,7 +95,8 @@ bool EndsInBlank(std::string_view s) {
   return !s.empty() && (cp1252::IsSpace(s.front()) || cp1252::IsSpace(s.back()));
 }
 
-void TrimInPlace(ShortText& s) {
+template <std::size_t N>
+void TrimInPlace(BasicCompactText<N>& s) {
   if (EndsInBlank(s.view())) s = Trim(s.str());
 }
 
@@ -142,65 +143,19 @@ CarContainer::CarContainer() : guid(Guid::Create()), Uhrzeit(TrimmedFoundTimeNow
 
 CarContainer::CarContainer(std::string_view foundTime) : guid(Guid::Create()), Uhrzeit(foundTime) {}
 
+// The texts a copy takes over one to one (Uhrzeit, Features and statusText
+// have rules of their own).
+#define TAMARO_COPIED_TEXTS(X)                                                                                \
+  X(Autoname) X(Make) X(Model) X(modelDes) X(Preis) X(netPrice) X(EZ) X(KW) X(KM) X(Aufbau) X(Boerse)          \
+  X(Farbe) X(Ort) X(city) X(zip) X(ID) X(AgentID) X(URLID) X(Telefon) X(phone2) X(phone3) X(fax) X(Entfernung) \
+  X(ModificationTime) X(ErstelltAm) X(Getriebeart) X(Kraftstoff) X(huDate) X(auDate) X(dealerId) X(Bild)       \
+  X(standtage) X(detailurl) X(EmissionSticker) X(EmissionClass) X(clima) X(doors) X(freetext) X(dealerstreet)  \
+  X(dealername) X(country) X(seats) X(licensedWeight) X(interior) X(vehicleId) X(auctionId) X(auctionStart)     \
+  X(auctionEnd) X(gears) X(vatType) X(currency) X(PricingID) X(PricingPrice) X(Source)
+
 CarContainer::CarContainer(const CarContainer& o)
     : guid(Guid::Create()),
-      Uhrzeit(Trim(o.Uhrzeit)),
-      Autoname(o.Autoname),
-      Make(o.Make),
-      Model(o.Model),
-      modelDes(o.modelDes),
-      Preis(o.Preis),
-      netPrice(o.netPrice),
-      EZ(o.EZ),
-      KW(o.KW),
-      KM(o.KM),
-      Aufbau(o.Aufbau),
-      Boerse(o.Boerse),
-      Farbe(o.Farbe),
-      Ort(o.Ort),
-      city(o.city),
-      zip(o.zip),
-      ID(o.ID),
-      AgentID(o.AgentID),
-      URLID(o.URLID),
-      Telefon(o.Telefon),
-      phone2(o.phone2),
-      phone3(o.phone3),
-      fax(o.fax),
-      Entfernung(o.Entfernung),
-      ModificationTime(o.ModificationTime),
-      ErstelltAm(o.ErstelltAm),
-      Getriebeart(o.Getriebeart),
-      Kraftstoff(o.Kraftstoff),
-      huDate(o.huDate),
-      auDate(o.auDate),
-      dealerId(o.dealerId),
-      Bild(o.Bild),
-      standtage(o.standtage),
-      detailurl(o.detailurl),
-      EmissionSticker(o.EmissionSticker),
-      EmissionClass(o.EmissionClass),
-      clima(o.clima),
-      doors(o.doors),
-      freetext(o.freetext),
-      Features(o.Features),
-      dealerstreet(o.dealerstreet),
-      dealername(o.dealername),
-      country(o.country),
-      seats(o.seats),
-      licensedWeight(o.licensedWeight),
-      interior(o.interior),
-      vehicleId(o.vehicleId),
-      auctionId(o.auctionId),
-      auctionStart(o.auctionStart),
-      auctionEnd(o.auctionEnd),
-      gears(o.gears),
-      vatType(o.vatType),
-      currency(o.currency),
       equipment(),
-      PricingID(o.PricingID),
-      PricingPrice(o.PricingPrice),
-      Source(o.Source),
       justAd(o.justAd),
       damaged(o.damaged),
       damagedByAccident(o.damagedByAccident),
@@ -208,15 +163,24 @@ CarContainer::CarContainer(const CarContainer& o)
       seen(o.seen),
       privat(o.privat),
       mwst(o.mwst),
+      isAuction(o.isAuction),
       SuppressionType(o.SuppressionType),
       FoundType(o.FoundType),
       statusText(o.CurrentStatusText()),
-      isAuction(o.isAuction),
       Status(o.Status),
       StatusBackground(o.StatusBackground),
       AgentBackground(o.AgentBackground),
       sortKeys(o.sortKeys),
       logo(o.logo) {
+  // The long texts in one block of this record's own.
+  TextBlockBuilder texts;
+  const std::string foundTime = Trim(o.Uhrzeit);
+  texts.Add(Uhrzeit, foundTime);
+#define TAMARO_COPY_TEXT(field) texts.Add(field, o.field.view());
+  TAMARO_COPIED_TEXTS(TAMARO_COPY_TEXT)
+#undef TAMARO_COPY_TEXT
+  texts.Add(Features.Stored(), o.Features.Stored().view());
+  FinishTexts(texts);
   // The source's cached text follows its current state as well.
   o.statusText = statusText;
 }

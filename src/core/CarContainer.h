@@ -12,7 +12,9 @@
 // most hits leave empty are CompactText (8 bytes while empty) and the fields
 // the lists show and sort by ShortText or MediumText (16 or 24 bytes, texts
 // up to 15 or 23 bytes inline); all read as std::string where a caller needs
-// one. The number and date keys of
+// one. A copy keeps all its long texts in one block of its own, a text that
+// several fields share once; the equipment list is kept packed (PackedText).
+// The number and date keys of
 // the sort list are read once into sortKeys (UpdateSortKeys).
 //
 // Ownership: records travel as std::shared_ptr<CarContainer> (CarContainerPtr
@@ -22,11 +24,13 @@
 // over whole; once it is in the hit container only the UI thread changes it.
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/CompactText.h"
+#include "core/PackedText.h"
 
 using COLORREF = std::uint32_t;
 
@@ -185,7 +189,7 @@ class CarContainer {
   // ---- Fields ----
   Guid guid;                      // identity of this record object
   MediumText Uhrzeit;             // found time dd.mm.yy - HH:MM:SS (local)
-  ShortText Autoname;             // the vehicle's name as the marketplace shows it
+  CompactText Autoname;           // the vehicle's name as the marketplace shows it (rarely short)
   ShortText Make;
   ShortText Model;
   CompactText modelDes;           // model description (variant, version)
@@ -223,7 +227,7 @@ class CarContainer {
   CompactText clima;
   CompactText doors;
   CompactText freetext;
-  CompactText Features;           // equipment as one text
+  PackedText Features;            // equipment as one text (a list, kept packed)
   CompactText dealerstreet;
   CompactText dealername;
   CompactText country;
@@ -249,10 +253,10 @@ class CarContainer {
   unsigned char seen = 0;         // the dealer has opened or marked the vehicle
   unsigned char privat = 0;       // private seller (0: dealer)
   unsigned char mwst = 0;         // VAT can be deducted
+  unsigned char isAuction = 0;    // from an auction or auction-like source
   int SuppressionType = CarContainerSuppressionNone;
   int FoundType = CarContainerFoundNone;
   mutable ShortText statusText;  // last result of GetStatusText (a cache)
-  unsigned char isAuction = 0;    // from an auction or auction-like source
   COLORREF Status = 0;            // text colour of the hit's rows
   COLORREF StatusBackground = 0xFFFFFF;
   COLORREF AgentBackground = 0xFFFFFF;
@@ -260,4 +264,13 @@ class CarContainer {
   // The make's logo from the result views' cache, which outlives every record;
   // not owned, touched on the UI thread only.
   const QPixmap* logo = nullptr;
+
+  // Lays out the texts a reader added to `texts` for this new record in one
+  // block of the record's own (TextBlockBuilder); a record that has one
+  // already gets each text in its field as usual.
+  void FinishTexts(TextBlockBuilder& texts) { texts.Finish(textBlock_); }
+
+ private:
+  // The long texts of a copied or read record, which its fields borrow.
+  std::unique_ptr<char[]> textBlock_;
 };

@@ -371,15 +371,28 @@ struct Column {
   SortListOrder order;
   TextKeyOf text;      // set for text columns
   NumberKeyOf number;  // set for number and date columns
-  // The field a text column reads, where it reads one (SortHits asks for it
-  // ahead of time).
-  const ShortText CarContainer::*field;
+  // The field a text column reads and its characters, where it reads one
+  // (SortHits asks for them ahead of time).
+  const void* (*field)(const CarContainer&);
+  const char* (*fieldText)(const CarContainer&);
 };
 
-#define TAMARO_TEXT_COLUMN(caption, key, field) \
-  {{caption, &TextAscending<key>, &TextDescending<key>}, &key, nullptr, field}
+template <auto Member>
+const void* FieldOf(const CarContainer& h) {
+  return &(h.*Member);
+}
+template <auto Member>
+const char* FieldTextOf(const CarContainer& h) {
+  return (h.*Member).data();
+}
+
+#define TAMARO_TEXT_COLUMN(caption, key, member)                                                \
+  {{caption, &TextAscending<key>, &TextDescending<key>}, &key, nullptr, &FieldOf<member>, \
+   &FieldTextOf<member>}
+#define TAMARO_OTHER_TEXT_COLUMN(caption, key) \
+  {{caption, &TextAscending<key>, &TextDescending<key>}, &key, nullptr, nullptr, nullptr}
 #define TAMARO_NUMBER_COLUMN(caption, key) \
-  {{caption, &NumberAscending<key>, &NumberDescending<key>}, nullptr, &key, nullptr}
+  {{caption, &NumberAscending<key>, &NumberDescending<key>}, nullptr, &key, nullptr, nullptr}
 
 const std::vector<Column>& Columns() {
   static const std::vector<Column> columns = {
@@ -398,8 +411,8 @@ const std::vector<Column>& Columns() {
       TAMARO_NUMBER_COLUMN("Entfernung", DistanceKey),
       TAMARO_NUMBER_COLUMN("Standtage", DaysKey),
       TAMARO_NUMBER_COLUMN("Datum - Uhrzeit", FoundTimeKey),
-      TAMARO_TEXT_COLUMN("Telefon", PhoneKey, nullptr),
-      TAMARO_TEXT_COLUMN("Quelle", SourceKey, nullptr),
+      TAMARO_OTHER_TEXT_COLUMN("Telefon", PhoneKey),
+      TAMARO_OTHER_TEXT_COLUMN("Quelle", SourceKey),
   };
   return columns;
 }
@@ -598,10 +611,11 @@ bool SortHits(CarContainerArray& hits, const std::string& caption, bool ascendin
     keys.start.resize(n + 1);
     keys.bytes.reserve(std::size_t{n} * 24);
     const auto field = column->field;
+    const auto fieldText = column->fieldText;
     for (std::uint32_t i = 0; i < n; ++i) {
       // The field of a later record early, its text a little later.
-      if (field && i + 16 < n && hits[i + 16]) __builtin_prefetch(&(hits[i + 16].get()->*field));
-      if (field && i + 8 < n && hits[i + 8]) __builtin_prefetch((hits[i + 8].get()->*field).data());
+      if (field && i + 16 < n && hits[i + 16]) __builtin_prefetch(field(*hits[i + 16]));
+      if (fieldText && i + 8 < n && hits[i + 8]) __builtin_prefetch(fieldText(*hits[i + 8]));
       keys.start[i] = keys.bytes.size();
       if (hits[i]) column->text(keys.bytes, *hits[i]);
       keyed[i].at = i;

@@ -14,11 +14,17 @@
 // Reads hand out a view or a copy, and the few std::string reads the callers
 // use (find, substr, size). The object has no lock and follows the record's
 // own rules of ownership.
+//
+// A record may keep all its long texts in one block of its own
+// (TextBlockBuilder): a field then borrows its characters from that block
+// and never frees them; assigning the field again gives it a block of its
+// own as usual, and a borrowed text that moves to another field is copied.
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -27,7 +33,18 @@ namespace compact_text {
 char* NewBlock(std::string_view text);
 void DeleteBlock(char* block);
 std::size_t BlockSize(const char* block);
+
+// A text in a record's shared block: a length byte (255: a 4-byte length
+// follows), then the characters; each text starts on a multiple of 4.
+constexpr std::size_t kSharedAlign = 4;
+std::size_t SharedBytes(std::size_t length);
+// Writes `text` at `at` (room for SharedBytes(text.size())).
+void WriteShared(char* at, std::string_view text);
+std::string_view SharedView(const char* at);
 }  // namespace compact_text
+
+template <std::size_t N>
+class BasicCompactText;
 
 template <std::size_t N>
 class BasicCompactText {
@@ -39,8 +56,18 @@ class BasicCompactText {
   BasicCompactText() = default;
   explicit BasicCompactText(std::string_view text) { Assign(text); }
   BasicCompactText(const BasicCompactText& other) { Assign(other.view()); }
+  // A smaller field's text, so that `cond ? rare : shown` reads as a shown field.
+  template <std::size_t M>
+    requires(M < N)
+  BasicCompactText(const BasicCompactText<M>& other) {
+    Assign(other.view());
+  }
   BasicCompactText(BasicCompactText&& other) noexcept {
-    std::memcpy(raw_, other.raw_, sizeof raw_);
+    if (other.IsBorrowed()) {  // the characters stay with their record
+      Assign(other.view());
+    } else {
+      std::memcpy(raw_, other.raw_, sizeof raw_);
+    }
     std::memset(other.raw_, 0, sizeof other.raw_);
   }
   BasicCompactText& operator=(const BasicCompactText& other) {
@@ -49,8 +76,12 @@ class BasicCompactText {
   }
   BasicCompactText& operator=(BasicCompactText&& other) noexcept {
     if (this != &other) {
-      Release();
-      std::memcpy(raw_, other.raw_, sizeof raw_);
+      if (other.IsBorrowed()) {
+        Assign(other.view());
+      } else {
+        Release();
+        std::memcpy(raw_, other.raw_, sizeof raw_);
+      }
       std::memset(other.raw_, 0, sizeof other.raw_);
     }
     return *this;
@@ -70,12 +101,14 @@ class BasicCompactText {
   ~BasicCompactText() { Release(); }
 
   bool empty() const { return raw_[0] == 0 && Heap() == nullptr; }
-  std::size_t size() const { return IsInline() ? raw_[0] >> 1 : Heap() ? compact_text::BlockSize(Heap()) : 0; }
+  std::size_t size() const { return view().size(); }
   std::size_t length() const { return size(); }
   std::string_view view() const {
     if (IsInline()) return std::string_view(reinterpret_cast<const char*>(raw_ + 1), raw_[0] >> 1);
     const char* p = Heap();
-    return p ? std::string_view(p + sizeof(std::uint32_t), compact_text::BlockSize(p)) : std::string_view();
+    if (!p) return std::string_view();
+    if (IsBorrowed()) return compact_text::SharedView(p);
+    return std::string_view(p + sizeof(std::uint32_t), compact_text::BlockSize(p));
   }
   const char* data() const { return view().data(); }
   std::string str() const { return std::string(view()); }
@@ -115,7 +148,16 @@ class BasicCompactText {
   }
 
  private:
+  friend class TextBlockBuilder;
   static constexpr std::size_t kInline = N - 1;  // longest text kept in the object itself
+  static constexpr std::uintptr_t kBorrowedMark = 2;
+
+  // Points the field at a text in its record's shared block.
+  void Borrow(const char* shared) {
+    Release();
+    const std::uintptr_t marked = reinterpret_cast<std::uintptr_t>(shared) | kBorrowedMark;
+    std::memcpy(raw_, &marked, sizeof marked);
+  }
 
   // The new value is built aside first: `text` may be this object's own.
   void Assign(std::string_view text) {
@@ -131,22 +173,24 @@ class BasicCompactText {
     std::memcpy(raw_, fresh, sizeof raw_);
   }
   void Release() {
-    compact_text::DeleteBlock(Heap());
+    if (!IsBorrowed()) compact_text::DeleteBlock(Heap());
     std::memset(raw_, 0, sizeof raw_);
   }
   bool IsInline() const { return (raw_[0] & 1) != 0; }
-  // The heap block; null when empty or inline.
+  bool IsBorrowed() const { return (raw_[0] & 3) == kBorrowedMark; }
+  // The heap block or the borrowed text; null when empty or inline.
   char* Heap() const {
     if (IsInline()) return nullptr;
-    char* p;
+    std::uintptr_t p;
     std::memcpy(&p, raw_, sizeof p);
-    return p;
+    return reinterpret_cast<char*>(p & ~kBorrowedMark);
   }
 
   // All zero when empty. A text of up to kInline bytes: its length * 2 + 1 in
   // the first byte (on this little-endian machine the lowest byte of a
-  // pointer, which is even for every block new[] hands out), then the text.
-  // A longer one: the pointer to its block.
+  // pointer, which is a multiple of 4 for every block new[] hands out and
+  // every text in a shared block), then the text. A longer one: the pointer
+  // to its own block, or to its text in the record's block with 2 added.
   alignas(char*) unsigned char raw_[N] = {};
 };
 
@@ -156,6 +200,48 @@ template <std::size_t A, std::size_t B>
 bool operator==(const BasicCompactText<A>& a, const BasicCompactText<B>& b) {
   return a.view() == b.view();
 }
+
+// Lays out the long texts of one record in one block: the record adds each
+// field with its new text, then Finish makes the block, with a text that
+// several fields hold (a listing id, a link) kept once, and points the
+// fields into it; short texts stay inside their fields. The texts must not
+// be the record's own characters. Only for fields that are empty or hold
+// texts of their own, and a record without a block yet (else each field is
+// simply assigned).
+class TextBlockBuilder {
+ public:
+  template <std::size_t N>
+  void Add(BasicCompactText<N>& field, std::string_view text) {
+    if (text.empty() || text.size() <= BasicCompactText<N>::kInline || count_ == kMaxFields) {
+      field = text;
+      return;
+    }
+    entries_[count_++] = Entry{&field, text, &BorrowInto<N>, &AssignTo<N>};
+  }
+  // `block` is the record's: null before, the new block after (null when no
+  // text needed one).
+  void Finish(std::unique_ptr<char[]>& block);
+
+ private:
+  static constexpr std::size_t kMaxFields = 64;
+  struct Entry {
+    void* field;
+    std::string_view text;
+    void (*borrow)(void* field, const char* shared);
+    void (*assign)(void* field, std::string_view text);
+  };
+  template <std::size_t N>
+  static void BorrowInto(void* field, const char* shared) {
+    static_cast<BasicCompactText<N>*>(field)->Borrow(shared);
+  }
+  template <std::size_t N>
+  static void AssignTo(void* field, std::string_view text) {
+    *static_cast<BasicCompactText<N>*>(field) = text;
+  }
+
+  Entry entries_[kMaxFields];
+  std::size_t count_ = 0;
+};
 
 using CompactText = BasicCompactText<sizeof(char*)>;
 using ShortText = BasicCompactText<16>;

@@ -22,17 +22,6 @@ bool KnownIdIndex::KeyMatches(std::string_view id, std::string_view key) {
   return true;
 }
 
-bool KnownIdIndex::Contains(const std::vector<std::string>& ids, std::string_view key) const {
-  if (slots_.empty()) return false;
-  const std::uint32_t hash = HashOf(key);
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-    const Slot& s = slots_[i];
-    if (s.position == 0) return false;
-    if (s.hash == hash && s.position <= ids.size() && KeyMatches(ids[s.position - 1], key)) return true;
-  }
-}
-
 void KnownIdIndex::Add(std::size_t position, std::string_view key) {
   if ((used_ + 1) * 2 > slots_.size()) Grow();
   const std::uint32_t hash = HashOf(key);

@@ -15,19 +15,32 @@ class KnownIdIndex {
   // The key an id is looked up by: trimmed, lower-cased.
   static std::string KeyOf(std::string_view id);
 
-  // An id of `ids` has the key `key` (a KeyOf result).
-  bool Contains(const std::vector<std::string>& ids, std::string_view key) const;
+  // An id of `ids` (a std::vector<std::string>, a KnownIdList) has the key
+  // `key` (a KeyOf result).
+  template <class Ids>
+  bool Contains(const Ids& ids, std::string_view key) const {
+    if (slots_.empty()) return false;
+    const std::uint32_t hash = HashOf(key);
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+      const Slot& s = slots_[i];
+      if (s.position == 0) return false;
+      if (s.hash == hash && s.position <= ids.size() && KeyMatches(ids[s.position - 1], key)) return true;
+    }
+  }
   // Indexes ids[position], whose key is `key`.
   void Add(std::size_t position, std::string_view key);
   void clear();
 
- private:
   struct Slot {
     std::uint32_t position = 0;  // position + 1; 0 marks a free slot
     std::uint32_t hash = 0;
   };
   static std::uint32_t HashOf(std::string_view key);
+  // `id` has the key `key`.
   static bool KeyMatches(std::string_view id, std::string_view key);
+
+ private:
   void Grow();
 
   std::vector<Slot> slots_;  // a power of two, at most half used

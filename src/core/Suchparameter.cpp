@@ -94,7 +94,6 @@ void suchparameter::Reset() {
   {
     std::lock_guard<std::mutex> lock(knownIdsLock);
     stockIds_.clear();
-    stockKeys_.clear();
   }
   seenStockHashes.clear();
   stockHits = 0;
@@ -260,21 +259,19 @@ int suchparameter::GetHitTotal() const { return newHits + stockHits + loadedHits
 
 // ---- Vehicle ids ------------------------------------------------------------------------
 
-bool suchparameter::IsInStockIds(const std::string& key) const { return stockKeys_.Contains(stockIds_, key); }
+bool suchparameter::IsInStockIds(const std::string& key) const { return stockIds_.ContainsKey(key); }
 
-bool suchparameter::IsInRunIds(const std::string& key) const { return runKeys_.Contains(runIds_, key); }
+bool suchparameter::IsInRunIds(const std::string& key) const { return runIds_.ContainsKey(key); }
 
 bool suchparameter::AddKnownId(const std::string& id, bool alsoThisRun) {
   const std::string key = KnownIdIndex::KeyOf(id);
   std::lock_guard<std::mutex> lock(knownIdsLock);
   const bool known = IsInStockIds(key);
   if (!known) {
-    stockIds_.push_back(id);
-    stockKeys_.Add(stockIds_.size() - 1, key);
+    stockIds_.Add(id, key);
   }
   if (alsoThisRun && !IsInRunIds(key)) {
-    runIds_.push_back(id);
-    runKeys_.Add(runIds_.size() - 1, key);
+    runIds_.Add(id, key);
   }
   return known;
 }
@@ -282,15 +279,8 @@ bool suchparameter::AddKnownId(const std::string& id, bool alsoThisRun) {
 void suchparameter::ForgetKnownId(const std::string& id) {
   const std::string key = KnownIdIndex::KeyOf(id);
   std::lock_guard<std::mutex> lock(knownIdsLock);
-  // Rare (an ad that could not be loaded): the index is built anew.
-  auto drop = [&key](std::vector<std::string>& ids, KnownIdIndex& keys) {
-    if (!keys.Contains(ids, key)) return;
-    std::erase_if(ids, [&key](const std::string& known) { return KnownIdIndex::KeyOf(known) == key; });
-    keys.clear();
-    for (std::size_t i = 0; i < ids.size(); ++i) keys.Add(i, KnownIdIndex::KeyOf(ids[i]));
-  };
-  drop(stockIds_, stockKeys_);
-  drop(runIds_, runKeys_);
+  stockIds_.EraseKey(key);
+  runIds_.EraseKey(key);
 }
 
 bool suchparameter::IsKnownStockHash(const std::string& hash) { return !seenStockHashes.InsertIfAbsent(hash); }
@@ -302,14 +292,16 @@ bool suchparameter::IsMissingId(const std::string& id) const {
 
 std::string suchparameter::CollectMissingIds() {
   std::lock_guard<std::mutex> lock(knownIdsLock);
-  const std::unordered_set<std::string> run(runIds_.begin(), runIds_.end());
+  std::unordered_set<std::string_view> run;
+  for (std::size_t i = 0; i < runIds_.size(); ++i) run.insert(runIds_[i]);
   // Rebuilt on every call, so a second call does not count the ids twice.
   missingIds_.clear();
   missingSet_.clear();
-  for (const std::string& id : stockIds_) {
+  for (std::size_t i = 0; i < stockIds_.size(); ++i) {
+    const std::string_view id = stockIds_[i];
     if (run.count(id)) continue;
-    missingIds_.push_back(id);
-    missingSet_.insert(id);
+    missingIds_.emplace_back(id);
+    missingSet_.emplace(id);
   }
   std::string report = "Folgende IDs aus dem gespeicherten Bestand fehlen jetzt\n\n";
   for (const std::string& id : missingIds_) report += "\n" + id;
@@ -319,12 +311,12 @@ std::string suchparameter::CollectMissingIds() {
 
 std::vector<std::string> suchparameter::GetStockIds() const {
   std::lock_guard<std::mutex> lock(knownIdsLock);
-  return stockIds_;
+  return stockIds_.Copy();
 }
 
 std::vector<std::string> suchparameter::GetRunIds() const {
   std::lock_guard<std::mutex> lock(knownIdsLock);
-  return runIds_;
+  return runIds_.Copy();
 }
 
 std::vector<std::string> suchparameter::GetMissingIds() const {

@@ -33,7 +33,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "core/KnownIdIndex.h"
+#include "core/KnownIdList.h"
 #include "core/TextHelpers.h"
 
 using COLORREF = std::uint32_t;
@@ -528,11 +528,9 @@ class suchparameter {
 
   // Guarded by knownIdsLock. The lists keep the ids as given; the indexes
   // find them trimmed and lower-cased.
-  std::vector<std::string> stockIds_;
-  std::vector<std::string> runIds_;
+  KnownIdList stockIds_;
+  KnownIdList runIds_;
   std::vector<std::string> missingIds_;
-  KnownIdIndex stockKeys_;
-  KnownIdIndex runKeys_;
   std::unordered_set<std::string> missingSet_;
 };
 

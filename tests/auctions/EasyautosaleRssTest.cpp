@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -283,3 +284,41 @@ TEST(EasyautosaleRss, AUtf8FeedBecomesTheProgramsText) {
 }
 
 }  // namespace
+
+// A listing's texts, the long equipment list included, stay whole when the
+// listing is copied (as the hit list does) and the feed's listings are gone.
+TEST(EasyautosaleRss, ListingTextsOutliveTheFeedAndSurviveCopies) {
+  const std::string body =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?>"
+      "<rss><channel><item><title>VW Golf Variant 2.0 TDI Highline DSG</title>"
+      "<link>https://www.easyautosale.de/fahrzeug/abc-123?src=rss&amp;make=vw</link>"
+      "<category>Kombi</category><pubDate>Mon, 07 Dec 2026 10:00:00 +0100</pubDate>"
+      "<description>Kombi, 05/2019, 85.000 km, 110 kW, Diesel, Klimaautomatik, Navi, Sitzheizung, "
+      "Anhängerkupplung, Einparkhilfe, Tempomat&lt;br/&gt;</description>"
+      "<media:content url=\"https://img.easyautosale.de/abc-123-large.jpg\"/>"
+      "<media:description>Scheckheftgepflegt, Nichtraucherfahrzeug</media:description></item></channel></rss>";
+  std::unique_ptr<CarContainer> copy;
+  {
+    EasyautosaleFeedRead read = ParseEasyautosaleRss(body, "VW");
+    ASSERT_EQ(read.listings.size(), 1u);
+    copy = std::make_unique<CarContainer>(*read.listings[0]);
+  }
+  const CarContainer again(*copy);
+  for (const CarContainer* c : {static_cast<const CarContainer*>(copy.get()), &again}) {
+    EXPECT_EQ(c->Autoname, "VW Golf Variant 2.0 TDI Highline DSG");
+    EXPECT_EQ(c->Make, "VW");
+    EXPECT_EQ(c->modelDes, "Golf Variant 2.0 TDI Highline DSG");
+    EXPECT_EQ(c->Aufbau, "Kombi");
+    EXPECT_EQ(c->Boerse, "easyautosale");
+    EXPECT_EQ(c->ErstelltAm, "Mon, 07 Dec 2026 10:00:00 +0100");
+    EXPECT_EQ(c->detailurl, "https://www.easyautosale.de/fahrzeug/abc-123?src=rss&make=vw");
+    EXPECT_EQ(c->vehicleId, c->detailurl.view());
+    EXPECT_EQ(c->Bild, "https://img.easyautosale.de/abc-123-large.jpg");
+    EXPECT_EQ(c->freetext, "Scheckheftgepflegt, Nichtraucherfahrzeug");
+    EXPECT_EQ(c->EZ, "05/19");
+    EXPECT_EQ(c->KM, "85.000 km");
+    EXPECT_EQ(c->KW, "110 kW");
+    EXPECT_EQ(c->clima, "Klimaautomatik");
+    EXPECT_EQ(c->Features.str(), "Navi,Sitzheizung,Anhängerkupplung,Einparkhilfe,Tempomat");
+  }
+}

@@ -349,3 +349,64 @@ TEST(CarContainer, GuidsOfAForkedChildDifferFromTheParents) {
   ASSERT_EQ(got, 16);
   EXPECT_NE(std::string(buf, 16), parent);
 }
+
+// Every text of a record reaches its copy, short and long ones, equal texts
+// in several fields, Windows-1252 and NUL bytes; the copy keeps them when the
+// source is gone and its fields take new texts as any field does.
+TEST(CarContainer, CopyKeepsEveryTextWhenTheSourceIsGone) {
+  struct Text {
+    const char* name;
+    std::string (*get)(const CarContainer&);
+    void (*set)(CarContainer&, const std::string&);
+  };
+#define TEXT_FIELD(f) \
+  Text{#f, [](const CarContainer& c) { return std::string(c.f); }, [](CarContainer& c, const std::string& v) { c.f = v; }}
+  const Text fields[] = {
+      TEXT_FIELD(Autoname), TEXT_FIELD(Make), TEXT_FIELD(Model), TEXT_FIELD(modelDes), TEXT_FIELD(Preis),
+      TEXT_FIELD(netPrice), TEXT_FIELD(EZ), TEXT_FIELD(KW), TEXT_FIELD(KM), TEXT_FIELD(Aufbau), TEXT_FIELD(Boerse),
+      TEXT_FIELD(Farbe), TEXT_FIELD(Ort), TEXT_FIELD(city), TEXT_FIELD(zip), TEXT_FIELD(ID), TEXT_FIELD(AgentID),
+      TEXT_FIELD(URLID), TEXT_FIELD(Telefon), TEXT_FIELD(phone2), TEXT_FIELD(phone3), TEXT_FIELD(fax),
+      TEXT_FIELD(Entfernung), TEXT_FIELD(ModificationTime), TEXT_FIELD(ErstelltAm), TEXT_FIELD(Getriebeart),
+      TEXT_FIELD(Kraftstoff), TEXT_FIELD(huDate), TEXT_FIELD(auDate), TEXT_FIELD(dealerId), TEXT_FIELD(Bild),
+      TEXT_FIELD(standtage), TEXT_FIELD(detailurl), TEXT_FIELD(EmissionSticker), TEXT_FIELD(EmissionClass),
+      TEXT_FIELD(clima), TEXT_FIELD(doors), TEXT_FIELD(freetext), TEXT_FIELD(Features), TEXT_FIELD(dealerstreet),
+      TEXT_FIELD(dealername), TEXT_FIELD(country), TEXT_FIELD(seats), TEXT_FIELD(licensedWeight),
+      TEXT_FIELD(interior), TEXT_FIELD(vehicleId), TEXT_FIELD(auctionId), TEXT_FIELD(auctionStart),
+      TEXT_FIELD(auctionEnd), TEXT_FIELD(gears), TEXT_FIELD(vatType), TEXT_FIELD(currency), TEXT_FIELD(PricingID),
+      TEXT_FIELD(PricingPrice), TEXT_FIELD(Source)};
+#undef TEXT_FIELD
+  const std::string id = "80648091-de47-df5b-9aed-d65e06a180a0";
+  // Field i gets text i % 6 of these, so each kind of text lands in every kind of field.
+  const auto textOf = [&](std::size_t i, int round) -> std::string {
+    switch ((i + round) % 6) {
+      case 0: return "";
+      case 1: return "Euro 6";
+      case 2: return "Geländewagen Nr. " + std::to_string(i);
+      case 3: return id;
+      case 4: return std::string("ABS,\0ESP, Sitzheizung, Klimaanlage, Nr. ", 40) + std::to_string(i);
+      default: return "https://www.autoscout24.de/angebote/audi-a4-320d-touring-sport-line-benzin-" + id;
+    }
+  };
+  for (int round = 0; round < 6; ++round) {
+    auto source = std::make_unique<CarContainer>();
+    for (std::size_t i = 0; i < std::size(fields); ++i) fields[i].set(*source, textOf(i, round));
+    auto copy = std::make_unique<CarContainer>(*source);
+    source.reset();
+    auto copyOfCopy = std::make_unique<CarContainer>(*copy);
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+      EXPECT_EQ(fields[i].get(*copy), textOf(i, round)) << fields[i].name;
+      EXPECT_EQ(fields[i].get(*copyOfCopy), textOf(i, round)) << fields[i].name;
+    }
+    // New texts, longer and shorter, in every field of the copy.
+    for (std::size_t i = 0; i < std::size(fields); ++i) fields[i].set(*copy, textOf(i, round + 1));
+    copy->ID = copy->URLID;  // a field from another that shares its text
+    for (std::size_t i = 0; i < std::size(fields); ++i) {
+      if (std::string(fields[i].name) == "ID") continue;
+      EXPECT_EQ(fields[i].get(*copy), textOf(i, round + 1)) << fields[i].name;
+    }
+    EXPECT_EQ(copy->ID, copy->URLID.view());
+    copy.reset();
+    for (std::size_t i = 0; i < std::size(fields); ++i)
+      EXPECT_EQ(fields[i].get(*copyOfCopy), textOf(i, round)) << fields[i].name;
+  }
+}

@@ -97,3 +97,108 @@ TEST(ShortText, ReadsAsAString) {
   EXPECT_EQ(a, "Audi");
   EXPECT_EQ(std::string("Audi"), a);
 }
+
+// A record's long texts laid out in one block: each field reads its own text
+// back, equal texts are kept once, and the fields stay ordinary fields
+// afterwards (reassigned shorter and longer, copied, moved out of the record).
+TEST(TextBlockBuilder, FieldsBorrowFromOneBlockAndStayOrdinaryFields) {
+  const std::string id = "80648091-de47-df5b-9aed-d65e06a180a0";
+  const std::string texts[] = {"",
+                               "1234567",                       // inline in every size
+                               "12345678",                      // inline from ShortText on
+                               "1234567890123456",              // inline in MediumText only
+                               "123456789012345678901234",      // long everywhere
+                               id,
+                               id,                              // the same text again
+                               std::string("a\0b\0c\0d\0e\0f", 12),
+                               "Anhängerkupplung, Lordosenstütze",
+                               std::string(254, 'x'),           // the longest with a one-byte length
+                               std::string(255, 'y'),           // the shortest with a four-byte one
+                               std::string(5000, 'z')};
+  constexpr std::size_t kCount = sizeof(texts) / sizeof(texts[0]);
+  struct Record {
+    CompactText compact[kCount];
+    ShortText shortText[kCount];
+    MediumText medium[kCount];
+    std::unique_ptr<char[]> block;
+  };
+  auto record = std::make_unique<Record>();
+  TextBlockBuilder builder;
+  for (std::size_t i = 0; i < kCount; ++i) {
+    builder.Add(record->compact[i], texts[i]);
+    builder.Add(record->shortText[i], texts[i]);
+    builder.Add(record->medium[i], texts[i]);
+  }
+  builder.Finish(record->block);
+  ASSERT_NE(record->block, nullptr);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    EXPECT_EQ(record->compact[i].view(), texts[i]) << i;
+    EXPECT_EQ(record->shortText[i].view(), texts[i]) << i;
+    EXPECT_EQ(record->medium[i].view(), texts[i]) << i;
+    EXPECT_EQ(record->compact[i].size(), texts[i].size());
+    EXPECT_EQ(record->compact[i].empty(), texts[i].empty());
+  }
+  // The id of several fields is kept once.
+  EXPECT_EQ(record->compact[5].view().data(), record->compact[6].view().data());
+  EXPECT_EQ(record->compact[5].view().data(), record->shortText[6].view().data());
+  // Long texts lie in the block.
+  const char* begin = record->block.get();
+  EXPECT_TRUE(record->compact[4].view().data() >= begin && record->compact[4].view().data() < begin + 10000);
+
+  // Taken out of the record: copied and moved texts have characters of their own.
+  CompactText copy(record->compact[5]);
+  CompactText moved(std::move(record->compact[9]));
+  ShortText movedInto("alt");
+  movedInto = std::move(record->shortText[11]);
+  EXPECT_TRUE(record->compact[9].empty());
+  EXPECT_TRUE(record->shortText[11].empty());
+  // Reassigned over and over, shorter and longer.
+  for (int round = 0; round < 50; ++round)
+    for (std::size_t i = 0; i < kCount; ++i) {
+      record->medium[i] = texts[(i + round) % kCount];
+      ASSERT_EQ(record->medium[i].view(), texts[(i + round) % kCount]);
+    }
+  record->compact[6].clear();
+  EXPECT_EQ(record->compact[5].view(), id);
+  record.reset();  // the block goes with its record
+  EXPECT_EQ(copy.view(), id);
+  EXPECT_EQ(moved.view(), texts[9]);
+  EXPECT_EQ(movedInto.view(), texts[11]);
+}
+
+TEST(TextBlockBuilder, ARecordWithABlockGetsItsNewTextsInItsFields) {
+  std::unique_ptr<char[]> block;
+  CompactText a, b;
+  TextBlockBuilder first;
+  first.Add(a, "https://www.autoscout24.de/angebote/x");
+  first.Finish(block);
+  const char* firstBlock = block.get();
+  ASSERT_NE(firstBlock, nullptr);
+  TextBlockBuilder second;
+  second.Add(b, "https://prod.pictures.autoscout24.net/listing-images/y");
+  second.Finish(block);
+  EXPECT_EQ(block.get(), firstBlock);
+  EXPECT_EQ(a.view(), "https://www.autoscout24.de/angebote/x");
+  EXPECT_EQ(b.view(), "https://prod.pictures.autoscout24.net/listing-images/y");
+
+  // Only short texts: no block at all.
+  std::unique_ptr<char[]> none;
+  TextBlockBuilder shortOnly;
+  ShortText s;
+  shortOnly.Add(s, "Audi");
+  shortOnly.Finish(none);
+  EXPECT_EQ(none, nullptr);
+  EXPECT_EQ(s.view(), "Audi");
+}
+
+// A rare field and a shown one on the two sides of a choice read as a shown field.
+TEST(CompactText, ARareFieldReadsAsAShownOneInAChoice) {
+  const CompactText rare("Mercedes-Benz C 200");
+  const ShortText shown("Audi");
+  for (const bool takeRare : {true, false}) {
+    const ShortText chosen = takeRare ? rare : shown;
+    EXPECT_EQ(chosen.view(), takeRare ? "Mercedes-Benz C 200" : "Audi");
+  }
+  const MediumText wide = rare;
+  EXPECT_EQ(wide, rare);
+}
