@@ -45,8 +45,14 @@ void SetError(std::string* error, std::string text) {
   if (error) *error = std::move(text);
 }
 
-// Parses the answer; false (with the reason) when it is not well-formed or has no root.
+// Parses the answer; false (with the reason) when it is blank, not
+// well-formed or has no root. A blank answer is no list at all: a failure,
+// not a list without entries.
 bool Load(XmlDocument& doc, std::string_view text, std::string* error) {
+  if (IsBlank(text)) {
+    SetError(error, "leere Antwort");
+    return false;
+  }
   if (!doc.SetDoc(text)) {
     SetError(error, "kein gültiges XML: " + doc.GetError());
     return false;
@@ -128,11 +134,6 @@ class VehicleReader {
 }  // namespace
 
 std::optional<BCAAuctionList> ParseBCAAuctions(std::string_view text, std::string* error) {
-  // A blank answer is no list at all: a failure, not an auction list without auctions.
-  if (IsBlank(text)) {
-    SetError(error, "leere Antwort");
-    return std::nullopt;
-  }
   XmlDocument doc;
   if (!Load(doc, text, error)) return std::nullopt;
   const XmlElement root = doc.MainElement();
@@ -159,10 +160,6 @@ std::optional<BCAAuctionList> ParseBCAAuctions(std::string_view text, std::strin
 
 std::optional<CarContainerArray> ParseBCAVehicles(std::string_view text, const std::string& vehiclePageUrl,
                                                   const BCALookup* lookup, std::string* error) {
-  if (IsBlank(text)) {
-    SetError(error, "leere Antwort");
-    return std::nullopt;
-  }
   XmlDocument doc;
   if (!Load(doc, text, error)) return std::nullopt;
   const XmlElement root = doc.MainElement();
