@@ -137,6 +137,39 @@ void BM_SaveAgainstWrite(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveAgainstWrite)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
 
+// The save in its two parts, each on the thread's CPU clock: building the text
+// (text_ms) and writing the finished text through AtomicWriteFile (write_ms),
+// next to the bare write of BM_SaveAgainstWrite (base_ms). For finding where a
+// slow save spends its time; the iteration time is the whole save.
+void BM_SaveParts(benchmark::State& state) {
+  const int count = static_cast<int>(state.range(0));
+  DataFolder();
+  AgentArray agents = bench_agents::MakeAgents(count);
+  AgentenManager manager(agents);
+  const fs::path target = DataFolder() / "Suchparameter" / ("parts-" + std::to_string(count) + ".suchparameter");
+  const fs::path bareTarget = DataFolder() / "Suchparameter" / ("parts-bare-" + std::to_string(count) + ".suchparameter");
+  const std::string bytes = manager.SaveSearchParameterFile();
+  double base = 0, text = 0, write = 0;
+  for (auto _ : state) {
+    double t0 = RatioTimer::ThreadSeconds();
+    BareWrite(bareTarget, bytes);
+    double t1 = RatioTimer::ThreadSeconds();
+    std::string built = manager.SaveSearchParameterFile();
+    double t2 = RatioTimer::ThreadSeconds();
+    benchmark::DoNotOptimize(AtomicWriteFile(target, built));
+    double t3 = RatioTimer::ThreadSeconds();
+    base += t1 - t0;
+    text += t2 - t1;
+    write += t3 - t2;
+    state.SetIterationTime(t3 - t1);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["base_ms"] = base / n * 1e3;
+  state.counters["text_ms"] = text / n * 1e3;
+  state.counters["write_ms"] = write / n * 1e3;
+}
+BENCHMARK(BM_SaveParts)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 std::size_t LoadAgentFile(const fs::path& path) {
   std::string bytes;
   ReadWholeFile(path, &bytes);

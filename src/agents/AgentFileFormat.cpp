@@ -1,10 +1,13 @@
 #include "agents/AgentFileFormat.h"
 
 #include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include "core/Convert.h"
 #include "core/DateText.h"
@@ -71,6 +74,7 @@ constexpr std::string_view kFeatureNames[] = {
 };
 
 static_assert(std::size(kVehicleNames) == 21 && std::size(kExtendedNames) == 27 && std::size(kFeatureNames) == 220);
+constexpr std::size_t kElementCount = std::size(kVehicleNames) + std::size(kExtendedNames) + std::size(kFeatureNames);
 
 // The cubic-capacity range is written twice; the lower-case names are the
 // first pair and name the same fields as "Hubvon" and "Hubbis".
@@ -131,12 +135,18 @@ constexpr std::array<unsigned char, 256> kEscapeBytes = [] {
   return t;
 }();
 
-// Whether a value needs any reference (AppendAgentFileEscaped).
-bool NeedsEscaping(std::string_view text, bool attrib) {
-  const unsigned char mask = attrib ? 3 : 1;
-  for (char c : text)
-    if (kEscapeBytes[static_cast<unsigned char>(c)] & mask) return true;
-  return false;
+// The reference that stands for a byte of kEscapeBytes.
+std::string_view ReferenceFor(char c) {
+  switch (c) {
+    case '&': return "&amp;";
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '\r': return "&#13;";
+    case '\n': return "&#10;";
+    case '\t': return "&#9;";
+    case '"': return "&quot;";
+    default: return "&apos;";
+  }
 }
 
 
@@ -203,11 +213,151 @@ void AppendElementLine(std::string& out, const suchparameter& agent, const Agent
         AppendTaggedLine(out, tags, {});
       }
       return;
-    case AgentValueKind::Colour:
+    case AgentValueKind::Colour: {
+      // "#rrr#ggg#bbb", each part three digits (ColourToText).
+      char digits[12];
+      for (int part = 0; part < 3; ++part) {
+        const unsigned value = (static_cast<unsigned>(agent.Agentenfarbe) >> (8 * part)) & 0xFF;
+        digits[4 * part] = '#';
+        digits[4 * part + 1] = static_cast<char>('0' + value / 100);
+        digits[4 * part + 2] = static_cast<char>('0' + value / 10 % 10);
+        digits[4 * part + 3] = static_cast<char>('0' + value % 10);
+      }
+      AppendPlainTaggedLine(out, tags, std::string_view(digits, sizeof digits));
+      return;
+    }
     case AgentValueKind::Active:
-      AppendTaggedLine(out, tags, AgentValueText(agent, e));
+      out += agent.Agentaktiv.load() == 1 ? tags.yes : tags.no;  // as FlagText words it
       return;
   }
+}
+
+// One agent's block, "<Fahrzeug>" to "</Fahrzeug>", element by element. When
+// lines is given, it receives where each element's line starts and ends in out.
+void AppendAgentBlock(std::string& out, const suchparameter& agent,
+                      std::vector<std::pair<std::size_t, std::size_t>>* lines = nullptr) {
+  AppendLine(out, "<Fahrzeug>");
+  AgentFileGroup group = AgentFileGroup::Vehicle;
+  const std::vector<AgentFileElement>& elements = AgentFileElements();
+  const std::vector<ElementTags>& tags = TagsOfElements();
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    const AgentFileElement& e = elements[i];
+    if (e.group != group) {
+      if (group == AgentFileGroup::Extended) AppendLine(out, "</Erweitert>");
+      group = e.group;
+      AppendLine(out, group == AgentFileGroup::Extended ? "<Erweitert>" : "<Besonderheiten>");
+    }
+    const std::size_t begin = out.size();
+    AppendElementLine(out, agent, e, tags[i]);
+    if (lines) lines->emplace_back(begin, out.size());
+  }
+  AppendLine(out, "</Besonderheiten>");
+  AppendLine(out, "</Fahrzeug>");
+}
+
+// Whether the element's line is the same for both agents.
+bool SameLine(const suchparameter& a, const suchparameter& b, const AgentFileElement& e) {
+  switch (e.kind) {
+    case AgentValueKind::Text: return !e.text || a.*e.text == b.*e.text;
+    case AgentValueKind::Flag: return !e.flag || (a.*e.flag == 1) == (b.*e.flag == 1);
+    case AgentValueKind::Number:
+    case AgentValueKind::LicensedWeight: return !e.number || a.*e.number == b.*e.number;
+    case AgentValueKind::Colour: return a.Agentenfarbe == b.Agentenfarbe;
+    case AgentValueKind::Active: return (a.Agentaktiv.load() == 1) == (b.Agentaktiv.load() == 1);
+  }
+  return false;
+}
+
+// The block of a new agent and where each element's line stands in it. Most
+// of a dealer's agents leave most elements (the equipment above all) as a new
+// agent has them, so their blocks are mostly runs of these bytes. The checks
+// whether an agent's line differs are kept per kind, each with the new
+// agent's value, so that they run without a branch per element.
+struct NewAgentBlock {
+  struct FlagCheck {
+    std::size_t index;
+    unsigned char suchparameter::*flag;
+    bool yes;  // the new agent's line says "Ja"
+  };
+  struct NumberCheck {
+    std::size_t index;
+    int suchparameter::*number;
+    int value;
+  };
+  struct TextCheck {
+    std::size_t index;
+    std::string suchparameter::*text;
+  };
+
+  suchparameter agent;
+  std::string text;
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // per element: begin, end in text
+  std::vector<FlagCheck> flags;
+  std::vector<NumberCheck> numbers;
+  std::vector<TextCheck> texts;
+  std::vector<std::size_t> others;  // the colour and the active flag: checked by SameLine
+
+  NewAgentBlock() {
+    AppendAgentBlock(text, agent, &lines);
+    const std::vector<AgentFileElement>& elements = AgentFileElements();
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+      const AgentFileElement& e = elements[i];
+      switch (e.kind) {
+        case AgentValueKind::Text:
+          if (e.text) texts.push_back({i, e.text});
+          break;
+        case AgentValueKind::Flag:
+          if (e.flag) flags.push_back({i, e.flag, agent.*e.flag == 1});
+          break;
+        case AgentValueKind::Number:
+        case AgentValueKind::LicensedWeight:
+          if (e.number) numbers.push_back({i, e.number, agent.*e.number});
+          break;
+        case AgentValueKind::Colour:
+        case AgentValueKind::Active: others.push_back(i); break;
+      }
+    }
+  }
+};
+
+const NewAgentBlock& TheNewAgentBlock() {
+  static const NewAgentBlock* block = new NewAgentBlock;
+  return *block;
+}
+
+// One bit per element: set where the agent's line differs from a new agent's.
+using ElementBits = std::array<std::uint64_t, (kElementCount + 63) / 64>;
+
+ElementBits LinesDifferingFromNew(const suchparameter& agent, const NewAgentBlock& fresh) {
+  ElementBits bits{};
+  auto mark = [&bits](std::size_t i, bool differs) {
+    bits[i / 64] |= static_cast<std::uint64_t>(differs) << (i % 64);
+  };
+  for (const NewAgentBlock::FlagCheck& c : fresh.flags) mark(c.index, (agent.*c.flag == 1) != c.yes);
+  for (const NewAgentBlock::NumberCheck& c : fresh.numbers) mark(c.index, agent.*c.number != c.value);
+  for (const NewAgentBlock::TextCheck& c : fresh.texts) mark(c.index, agent.*c.text != fresh.agent.*c.text);
+  const std::vector<AgentFileElement>& elements = AgentFileElements();
+  for (std::size_t i : fresh.others) mark(i, !SameLine(agent, fresh.agent, elements[i]));
+  return bits;
+}
+
+// The same bytes as AppendAgentBlock: the lines that differ from a new
+// agent's are written, the runs between them copied from its block.
+void AppendAgentBlockFromNew(std::string& out, const suchparameter& agent) {
+  const NewAgentBlock& fresh = TheNewAgentBlock();
+  const std::vector<AgentFileElement>& elements = AgentFileElements();
+  const std::vector<ElementTags>& tags = TagsOfElements();
+  const ElementBits bits = LinesDifferingFromNew(agent, fresh);
+  std::size_t from = 0;
+  for (std::size_t word = 0; word < bits.size(); ++word) {
+    for (std::uint64_t rest = bits[word]; rest != 0; rest &= rest - 1) {
+      const std::size_t i = word * 64 + static_cast<std::size_t>(std::countr_zero(rest));
+      out.append(fresh.text, from, fresh.lines[i].first - from);
+      AppendElementLine(out, agent, elements[i], tags[i]);
+      from = fresh.lines[i].second;
+    }
+  }
+  out.append(fresh.text, from, std::string::npos);
 }
 
 }  // namespace
@@ -272,16 +422,16 @@ void StoreAgentValue(suchparameter& agent, const AgentFileElement& e, std::strin
 }
 
 void AppendAgentFileEscaped(std::string& out, std::string_view text, bool attrib) {
-  if (!NeedsEscaping(text, attrib)) {
-    out += text;
-    return;
-  }
-  // The XML layer's escaping keeps CR and LF off the line; a TAB is written as
-  // a reference as well, so a value reads back exactly whatever reads it.
-  const std::string escaped = attrib ? XmlEscapeAttrib(text) : XmlEscapeText(text);
-  for (char c : escaped) {
-    if (c == '\t') out += "&#9;";
-    else out += c;
+  const unsigned char mask = attrib ? 3 : 1;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  while (p < end) {
+    const char* run = p;
+    while (p < end && !(kEscapeBytes[static_cast<unsigned char>(*p)] & mask)) ++p;
+    out.append(run, static_cast<std::size_t>(p - run));
+    if (p == end) break;
+    out += ReferenceFor(*p);
+    ++p;
   }
 }
 
@@ -306,27 +456,20 @@ std::string WriteAgentFileText(const AgentArray& agents, std::time_t created, co
   out += "\" Computer=\"\"";
 
   bool rootOpen = false;
-  for (const std::shared_ptr<suchparameter>& agent : agents) {
+  for (std::size_t k = 0; k < agents.size(); ++k) {
+    const std::shared_ptr<suchparameter>& agent = agents[k];
+    // The elements are read in file order, which is not the record's; ask
+    // for the next record's memory ahead so that its reads do not wait.
+    if (k + 1 < agents.size() && agents[k + 1]) {
+      const char* next = reinterpret_cast<const char*>(agents[k + 1].get());
+      for (std::size_t at = 0; at < sizeof(suchparameter); at += 64) __builtin_prefetch(next + at);
+    }
     if (!agent || agent->visible != 1) continue;
     if (!rootOpen) {
       AppendLine(out, ">");
       rootOpen = true;
     }
-    AppendLine(out, "<Fahrzeug>");
-    AgentFileGroup group = AgentFileGroup::Vehicle;
-    const std::vector<AgentFileElement>& elements = AgentFileElements();
-    const std::vector<ElementTags>& tags = TagsOfElements();
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-      const AgentFileElement& e = elements[i];
-      if (e.group != group) {
-        if (group == AgentFileGroup::Extended) AppendLine(out, "</Erweitert>");
-        group = e.group;
-        AppendLine(out, group == AgentFileGroup::Extended ? "<Erweitert>" : "<Besonderheiten>");
-      }
-      AppendElementLine(out, *agent, e, tags[i]);
-    }
-    AppendLine(out, "</Besonderheiten>");
-    AppendLine(out, "</Fahrzeug>");
+    AppendAgentBlockFromNew(out, *agent);
   }
   if (rootOpen) {
     out += "</";
