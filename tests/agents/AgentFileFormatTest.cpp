@@ -196,6 +196,163 @@ TEST(AgentFileWriter, VeryLongEscapedTextsComeBackWhole) {
   EXPECT_TRUE(CheckAgentFileWhole(text).complete);
 }
 
+// The values of one element kind and the line each is written as, by the
+// format's rules ("N" stands for the element's name).
+struct ValueCase {
+  std::string text;
+  int number = 0;
+  unsigned char flag = 0;
+  COLORREF colour = 0;
+  std::string line;
+};
+
+std::vector<ValueCase> CasesOf(AgentValueKind kind) {
+  switch (kind) {
+    case AgentValueKind::Text:
+      return {{"Wert & <Süd>\t€", 0, 0, 0, "<N>Wert &amp; &lt;Süd&gt;&#9;€</N>"}, {"", 0, 0, 0, "<N/>"}};
+    case AgentValueKind::Number:
+    case AgentValueKind::LicensedWeight:
+      return {{"", 4711, 0, 0, "<N>4711</N>"}, {"", 0, 0, 0, "<N>0</N>"}, {"", -1, 0, 0, "<N>-1</N>"}};
+    case AgentValueKind::Flag:
+    case AgentValueKind::Active:
+      return {{"", 0, 1, 0, "<N>Ja</N>"}, {"", 0, 0, 0, "<N>Nein</N>"}, {"", 0, 2, 0, "<N>Nein</N>"}};
+    case AgentValueKind::Colour:
+      return {{"", 0, 0, MakeRgb(1, 20, 255), "<N>#001#020#255</N>"}, {"", 0, 0, MakeRgb(0, 0, 0), "<N>#000#000#000</N>"}};
+  }
+  return {};
+}
+
+void SetValue(suchparameter& a, const AgentFileElement& e, const ValueCase& c) {
+  switch (e.kind) {
+    case AgentValueKind::Text: a.*e.text = c.text; break;
+    case AgentValueKind::Number:
+    case AgentValueKind::LicensedWeight: a.*e.number = c.number; break;
+    case AgentValueKind::Flag: a.*e.flag = c.flag; break;
+    case AgentValueKind::Active: a.Agentaktiv = c.flag; break;
+    case AgentValueKind::Colour: a.Agentenfarbe = c.colour; break;
+  }
+}
+
+std::string LineOf(const ValueCase& c, std::string_view name) {
+  std::string line = c.line;
+  for (const std::string_view tag : {"<N>", "</N>", "<N/>"})
+    if (const std::size_t at = line.find(tag); at != std::string::npos)
+      line.replace(at + tag.find('N'), 1, name);
+  return line;
+}
+
+// The file of three new agents with the middle agent's lines of the given
+// elements replaced.
+std::string ExpectedWithMiddleLines(const std::vector<std::pair<std::string_view, std::string>>& replaced) {
+  const std::string fresh = WriteAgentFileText(
+      {std::make_shared<suchparameter>(), std::make_shared<suchparameter>(), std::make_shared<suchparameter>()}, 0, "");
+  std::vector<std::string> lines = SplitCrLf(fresh);
+  int block = 0;
+  bool inMiddle = false;
+  for (std::string& line : lines) {
+    if (line == "<Fahrzeug>\r") inMiddle = ++block == 2;
+    if (!inMiddle) continue;
+    for (const auto& [name, text] : replaced)
+      if (line.rfind("<" + std::string(name) + ">", 0) == 0 || line.rfind("<" + std::string(name) + "/>", 0) == 0)
+        line = text + "\r";
+  }
+  std::string out;
+  for (const std::string& line : lines) out += line + "\r\n";
+  return out;
+}
+
+// "" when both texts are equal, else the first line where they part.
+std::string FirstDifference(const std::string& actual, const std::string& expected) {
+  if (actual == expected) return "";
+  const std::vector<std::string> a = SplitCrLf(actual), e = SplitCrLf(expected);
+  for (std::size_t i = 0; i < std::max(a.size(), e.size()); ++i) {
+    const std::string al = i < a.size() ? a[i] : "(none)", el = i < e.size() ? e[i] : "(none)";
+    if (al != el) return "line " + std::to_string(i) + ": " + al + " expected " + el;
+  }
+  return "same lines, different line ends";
+}
+
+// The lines of the middle agent after the given elements were set to the
+// given values: theirs, and those of elements naming the same field (the
+// cubic capacity is written under two names; the value set last holds).
+std::vector<std::pair<std::string_view, std::string>> LinesAfterSetting(
+    suchparameter& agent, const std::vector<std::pair<const AgentFileElement*, ValueCase>>& set) {
+  std::vector<std::pair<std::string_view, std::string>> replaced;
+  for (const auto& [element, value] : set) SetValue(agent, *element, value);
+  for (const AgentFileElement& e : AgentFileElements()) {
+    const ValueCase* last = nullptr;
+    for (const auto& [element, value] : set)
+      if (element == &e || (e.text && element->text == e.text)) last = &value;
+    if (last) replaced.emplace_back(e.name, LineOf(*last, e.name));
+  }
+  return replaced;
+}
+
+std::string MiddleAgentFile(const std::shared_ptr<suchparameter>& middle) {
+  return WriteAgentFileText({std::make_shared<suchparameter>(), middle, std::make_shared<suchparameter>()}, 0, "");
+}
+
+// Most of an agent's lines are those of a new agent; whichever elements
+// differ, and wherever they stand (first or last of the file, of a group,
+// next to each other), exactly their lines change.
+TEST(AgentFileWriter, OnlyTheLinesOfChangedElementsDifferFromANewAgent) {
+  const std::vector<AgentFileElement>& elements = AgentFileElements();
+  ASSERT_EQ(SplitCrLf(ExpectedWithMiddleLines({})).size(), 3u + 3 * (2 + 268 + 4));
+  EXPECT_EQ(MiddleAgentFile(std::make_shared<suchparameter>()), ExpectedWithMiddleLines({}));
+  for (std::size_t i = 0; i < elements.size(); ++i) {
+    // The element alone, and together with the next one.
+    for (std::size_t span : {1, 2}) {
+      if (i + span > elements.size()) continue;
+      for (std::size_t variant = 0; variant < 3; ++variant) {
+        std::vector<std::pair<const AgentFileElement*, ValueCase>> set;
+        for (std::size_t j = i; j < i + span; ++j) {
+          const std::vector<ValueCase> cases = CasesOf(elements[j].kind);
+          set.emplace_back(&elements[j], cases[variant % cases.size()]);
+        }
+        auto middle = std::make_shared<suchparameter>();
+        const auto replaced = LinesAfterSetting(*middle, set);
+        ASSERT_EQ(FirstDifference(MiddleAgentFile(middle), ExpectedWithMiddleLines(replaced)), "")
+            << "from " << elements[i].name << ", " << span << " element(s), value " << variant;
+      }
+    }
+  }
+  // Every element changed at once.
+  std::vector<std::pair<const AgentFileElement*, ValueCase>> set;
+  for (const AgentFileElement& e : elements) set.emplace_back(&e, CasesOf(e.kind).front());
+  auto middle = std::make_shared<suchparameter>();
+  const auto replaced = LinesAfterSetting(*middle, set);
+  EXPECT_EQ(FirstDifference(MiddleAgentFile(middle), ExpectedWithMiddleLines(replaced)), "");
+}
+
+// Values are escaped byte by byte; Windows-1252 letters and every other byte
+// pass as they are.
+TEST(AgentFileWriter, EscapesTheMarkupBytesAndLineBreaksOnly) {
+  struct Case {
+    std::string value;
+    std::string text;    // as an element value
+    std::string attrib;  // as an attribute value
+  } cases[] = {
+      {"", "", ""},
+      {"Golf GTI", "Golf GTI", "Golf GTI"},
+      {"&", "&amp;", "&amp;"},
+      {"<>", "&lt;&gt;", "&lt;&gt;"},
+      {"\r\n\t", "&#13;&#10;&#9;", "&#13;&#10;&#9;"},
+      {"\"C4\" 'X'", "\"C4\" 'X'", "&quot;C4&quot; &apos;X&apos;"},
+      {"&a&&b&", "&amp;a&amp;&amp;b&amp;", "&amp;a&amp;&amp;b&amp;"},
+      {"Müller € ß \x81\xFF", "Müller € ß \x81\xFF", "Müller € ß \x81\xFF"},
+      {std::string("a\0b;#", 5), std::string("a\0b;#", 5), std::string("a\0b;#", 5)},
+      {"&amp;", "&amp;amp;", "&amp;amp;"},
+  };
+  for (const Case& c : cases) {
+    std::string text = "vorher|";
+    AppendAgentFileEscaped(text, c.value, false);
+    EXPECT_EQ(text, "vorher|" + c.text) << c.value;
+    std::string attrib = "vorher|";
+    AppendAgentFileEscaped(attrib, c.value, true);
+    EXPECT_EQ(attrib, "vorher|" + c.attrib) << c.value;
+  }
+}
+
 // Random agents with every written field set come back equal field by field.
 TEST(AgentFileRoundTrip, RandomAgentsComeBackUnchanged) {
   std::mt19937 rng(20261215);
