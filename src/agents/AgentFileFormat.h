@@ -16,6 +16,9 @@
 // written a second time as "hubvon"/"hubbis").
 //
 // Everything here is free of state; the tables are built once and only read.
+// The writer keeps a new agent's block, made once from the same table, and
+// copies the runs of lines an agent shares with it (most of the equipment
+// flags of most agents), writing only the lines that differ.
 // Callers: AgentenManager (save and load), the agent-file fuzz target.
 #include <ctime>
 #include <string>
