@@ -116,13 +116,24 @@ void BareWrite(const fs::path& target, const std::string& bytes) {
   std::rename(temp.c_str(), target.c_str());
 }
 
+// The agents a save benchmark writes, and the files of its two sides.
+struct SaveSetup {
+  SaveSetup(int count, const std::string& name)
+      : agents((DataFolder(), bench_agents::MakeAgents(count))),
+        manager(agents),
+        target(DataFolder() / "Suchparameter" / (name + "-" + std::to_string(count) + ".suchparameter")),
+        bareTarget(DataFolder() / "Suchparameter" / (name + "-bare-" + std::to_string(count) + ".suchparameter")) {}
+  AgentArray agents;
+  AgentenManager manager;
+  fs::path target, bareTarget;
+};
+
 void BM_SaveAgainstWrite(benchmark::State& state) {
   const int count = static_cast<int>(state.range(0));
-  DataFolder();
-  AgentArray agents = bench_agents::MakeAgents(count);
-  AgentenManager manager(agents);
-  const fs::path target = DataFolder() / "Suchparameter" / ("saved-" + std::to_string(count) + ".suchparameter");
-  const fs::path bareTarget = DataFolder() / "Suchparameter" / ("bare-" + std::to_string(count) + ".suchparameter");
+  SaveSetup setup(count, "saved");
+  AgentenManager& manager = setup.manager;
+  const fs::path& target = setup.target;
+  const fs::path& bareTarget = setup.bareTarget;
   AtomicWriteFile(target, manager.SaveSearchParameterFile());
   std::string bytes;
   ReadWholeFile(target, &bytes);
@@ -142,12 +153,10 @@ BENCHMARK(BM_SaveAgainstWrite)->Arg(1000)->Arg(2000)->Unit(benchmark::kMilliseco
 // next to the bare write of BM_SaveAgainstWrite (base_ms). For finding where a
 // slow save spends its time; the iteration time is the whole save.
 void BM_SaveParts(benchmark::State& state) {
-  const int count = static_cast<int>(state.range(0));
-  DataFolder();
-  AgentArray agents = bench_agents::MakeAgents(count);
-  AgentenManager manager(agents);
-  const fs::path target = DataFolder() / "Suchparameter" / ("parts-" + std::to_string(count) + ".suchparameter");
-  const fs::path bareTarget = DataFolder() / "Suchparameter" / ("parts-bare-" + std::to_string(count) + ".suchparameter");
+  SaveSetup setup(static_cast<int>(state.range(0)), "parts");
+  AgentenManager& manager = setup.manager;
+  const fs::path& target = setup.target;
+  const fs::path& bareTarget = setup.bareTarget;
   const std::string bytes = manager.SaveSearchParameterFile();
   double base = 0, text = 0, write = 0;
   for (auto _ : state) {
