@@ -157,16 +157,36 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
 }
 
 namespace {
-AgentenManager::RequestHook& DefaultRequestHook() {
-  static AgentenManager::RequestHook hook;
-  return hook;
+
+AgentenManager::RequestHooks& DefaultRequestHooks() {
+  static AgentenManager::RequestHooks hooks;
+  return hooks;
 }
+
+// A hook given whole is the bind half with nothing left to build later.
+AgentenManager::RequestHooks Whole(AgentenManager::RequestHook hook) {
+  AgentenManager::RequestHooks hooks;
+  if (hook)
+    hooks.bind = [hook = std::move(hook)](suchparameter& a) {
+      hook(a);
+      return false;
+    };
+  return hooks;
+}
+
 }  // namespace
 
-void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHook() = std::move(hook); }
+void AgentenManager::SetRequestHook(RequestHook hook) { requestHooks_ = Whole(std::move(hook)); }
+
+void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHooks() = Whole(std::move(hook)); }
+
+void AgentenManager::SetDefaultRequestHooks(RequestHooks hooks) { DefaultRequestHooks() = std::move(hooks); }
 
 bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
-  const RequestHook& requestHook = requestHook_ ? requestHook_ : DefaultRequestHook();
+  const RequestHooks& hooks = requestHooks_.bind || requestHooks_.build ? requestHooks_ : DefaultRequestHooks();
+  // One builder for every agent of this load.
+  const auto builder =
+      hooks.build ? std::make_shared<const suchparameter::RequestBuilder>(hooks.build) : nullptr;
   SearchParameterHashTable fileIds;
   std::unordered_set<std::string> arrayIds = IdsOf(agents_);
   std::size_t counted = 0;
@@ -189,7 +209,8 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
     MigrateAgent(a);
     a.Reset();
     a.Agentaktiv = read.active;
-    if (requestHook) requestHook(a);
+    // The rest of the request is built when the agent is first used.
+    if ((!hooks.bind || hooks.bind(a)) && builder) a.DeferRequest(builder);
     DeactivateTrucksNlAgent(a);
     if (a.PLZ.size() == 5 && a.Land == "Deutschland") {
       std::string city = TheZipLocationManager().GetCity(a.PLZ);
