@@ -38,9 +38,15 @@ bool IsAuctionSource(const suchparameter& a, std::string_view source) {
          ((Begins(a.Boerse, "Mobile (PKW)") || Begins(a.Boerse, "AutoScout24")) && a.DoFilterFromAuctions == 1);
 }
 
-std::unordered_set<std::string> IdsOf(const AgentArray& agents) {
+// The id sets of a load make room for one agent per this many bytes of the
+// file: short hand-made agents (id, key, make) take about that much; the
+// program writes some 10 KB per agent. Room that stays empty is cheap; a set
+// that grows while 100,000 agents load rehashes every id again and again.
+constexpr std::size_t kSmallestAgentBytes = 96;
+
+std::unordered_set<std::string> IdsOf(const AgentArray& agents, std::size_t more = 0) {
   std::unordered_set<std::string> ids;
-  ids.reserve(agents.size());
+  ids.reserve(agents.size() + more);
   for (const auto& a : agents)
     if (a) ids.insert(a->ID);
   return ids;
@@ -187,8 +193,10 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
   // One builder for every agent of this load.
   const auto builder =
       hooks.build ? std::make_shared<const suchparameter::RequestBuilder>(hooks.build) : nullptr;
+  const std::size_t expectedAgents = bytes.size() / kSmallestAgentBytes;
   SearchParameterHashTable fileIds;
-  std::unordered_set<std::string> arrayIds = IdsOf(agents_);
+  fileIds.Reserve(expectedAgents);
+  std::unordered_set<std::string> arrayIds = IdsOf(agents_, expectedAgents);
   std::size_t counted = 0;
   bool stopped = false;
   ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
