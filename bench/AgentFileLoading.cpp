@@ -4,8 +4,9 @@
 // the same run, on the thread's CPU clock (BenchRatio.h):
 //
 //  - BM_LoadAgainstReadAndSplit/N: loading a file of N agents as the start
-//    does (the file read and checked, the agents filled, their search
-//    requests built, the day's backup, the agents handed to the list). Bare
+//    does (the file read and checked, the agents filled and bound to their
+//    makes and models - their search requests wait for their first use, as in
+//    the program - the day's backup, the agents handed to the list). Bare
 //    side: one read of the file and a split into trimmed lines
 //    (RealisticAgents.h). 1,000 realistic agents (about 10 MB) and 100,000
 //    agents in the short form (about 15 MB).

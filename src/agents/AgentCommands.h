@@ -72,7 +72,8 @@ HitMenuState HitContextMenuState(const CarContainer& vehicle);
 // marketplace's result page for "Classic Driver" and "Mobile (PKW)" (the
 // latter with the warning when that page cannot show all criteria; in the
 // service view the search address instead), else the search address. The
-// address has every "|" written as "%7C" and every blank as "%20".
+// address has every "|" written as "%7C" and every blank as "%20". The
+// caller has the request built first (suchparameter::EnsureRequest).
 struct AgentResultsTarget {
   std::string url;
   bool warn = false;

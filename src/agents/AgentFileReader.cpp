@@ -1,5 +1,6 @@
 #include "agents/AgentFileReader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -71,17 +72,44 @@ void ForEachTrimmedLine(std::string_view bytes, OnLine onLine) {
   }
 }
 
+// New agent records, handed out from blocks, each block one allocation: at
+// 100,000 agents one allocation per record (some 3 KB each) was half of the
+// load's time in the allocator. A record keeps its block alive (a shared_ptr
+// sharing the block's ownership), so records outlive the reader and each
+// other's release. The blocks grow from kFirstBlock to kLargestBlock records;
+// the unused rest of the last block is at most kLargestBlock - 1 records.
+class RecordBlocks {
+ public:
+  static constexpr std::size_t kFirstBlock = 8;
+  static constexpr std::size_t kLargestBlock = 256;
+
+  std::shared_ptr<suchparameter> Next() {
+    if (next_ == size_) {
+      size_ = size_ == 0 ? kFirstBlock : std::min(size_ * 2, kLargestBlock);
+      block_ = std::make_shared<suchparameter[]>(size_);
+      next_ = 0;
+    }
+    return std::shared_ptr<suchparameter>(block_, &block_[next_++]);
+  }
+
+ private:
+  std::shared_ptr<suchparameter[]> block_;
+  std::size_t size_ = 0;
+  std::size_t next_ = 0;
+};
+
 }  // namespace
 
 void ReadAgentFileLines(std::string_view bytes, const std::function<void(ReadAgent&&)>& onAgent) {
   ElementCursor cursor;
+  RecordBlocks records;
   ReadAgent current;
   ForEachTrimmedLine(bytes, [&](std::string_view line) {
     const std::size_t close = line.find('>');
     const std::string_view name = LineName(line, close);
     if (!current.agent) {
       if (name == kAgentFileAgent) {
-        current.agent = std::make_shared<suchparameter>();
+        current.agent = records.Next();
         current.active = 1;
         cursor.Restart();
       }

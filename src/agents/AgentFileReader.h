@@ -17,7 +17,9 @@
 // Files with LF, CR LF or CR CR LF line ends read alike.
 //
 // The reader only fills records; AgentenManager::LoadSearchParameterFile
-// finishes them (markets, ids, migration, run state). Stateless, any thread.
+// finishes them (markets, ids, migration, run state). The records of one walk
+// come from a few shared allocations (a record keeps its block alive), so an
+// agent it drops costs memory until the others go. Stateless, any thread.
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +60,8 @@ class SearchParameterHashTable {
   // False for an empty key or one that is already present; else remembers it.
   bool Insert(const std::string& key);
   bool Contains(const std::string& key) const { return !key.empty() && keys_.count(key) != 0; }
+  // Room for n keys without growing.
+  void Reserve(std::size_t n) { keys_.reserve(n); }
 
  private:
   std::unordered_set<std::string> keys_;

@@ -38,6 +38,9 @@ void AgentScheduler::StartAgentThread(const std::shared_ptr<suchparameter>& agen
   const SearchProcedure procedure = SearchProcedureForKey(agent->Boerse);
   const SearchThreadProcedure function = FindSearchProcedure(procedure);
   if (!function) return;
+  // The thread reads the request: it is built here, on the UI thread, if
+  // the load left it waiting.
+  agent->EnsureRequest();
   agent->state.store(1);
   if (launcher_.IsRunning(*agent)) {
     launcher_.Resume(*agent);

@@ -34,8 +34,9 @@ class AgentScheduler {
   void ScheduleAgents();
   // Starts the agent's thread: nothing for "BCA" and "easyautosale"; else the
   // run-log line "Starte Thread " + name + "(" + key + ")", and for a key with
-  // a registered procedure run state 1 and the thread (or the living thread
-  // woken). A start that fails leaves run state 0 for the next tick.
+  // a registered procedure the request built if the load left it waiting
+  // (suchparameter::EnsureRequest), run state 1 and the thread (or the living
+  // thread woken). A start that fails leaves run state 0 for the next tick.
   void StartAgentThread(const std::shared_ptr<suchparameter>& agent);
 
  private:

@@ -38,9 +38,15 @@ bool IsAuctionSource(const suchparameter& a, std::string_view source) {
          ((Begins(a.Boerse, "Mobile (PKW)") || Begins(a.Boerse, "AutoScout24")) && a.DoFilterFromAuctions == 1);
 }
 
-std::unordered_set<std::string> IdsOf(const AgentArray& agents) {
+// The id sets of a load make room for one agent per this many bytes of the
+// file: short hand-made agents (id, key, make) take about that much; the
+// program writes some 10 KB per agent. Room that stays empty is cheap; a set
+// that grows while 100,000 agents load rehashes every id again and again.
+constexpr std::size_t kSmallestAgentBytes = 96;
+
+std::unordered_set<std::string> IdsOf(const AgentArray& agents, std::size_t more = 0) {
   std::unordered_set<std::string> ids;
-  ids.reserve(agents.size());
+  ids.reserve(agents.size() + more);
   for (const auto& a : agents)
     if (a) ids.insert(a->ID);
   return ids;
@@ -157,18 +163,40 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
 }
 
 namespace {
-AgentenManager::RequestHook& DefaultRequestHook() {
-  static AgentenManager::RequestHook hook;
-  return hook;
+
+AgentenManager::RequestHooks& DefaultRequestHooks() {
+  static AgentenManager::RequestHooks hooks;
+  return hooks;
 }
+
+// A hook given whole is the bind half with nothing left to build later.
+AgentenManager::RequestHooks Whole(AgentenManager::RequestHook hook) {
+  AgentenManager::RequestHooks hooks;
+  if (hook)
+    hooks.bind = [hook = std::move(hook)](suchparameter& a) {
+      hook(a);
+      return false;
+    };
+  return hooks;
+}
+
 }  // namespace
 
-void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHook() = std::move(hook); }
+void AgentenManager::SetRequestHook(RequestHook hook) { requestHooks_ = Whole(std::move(hook)); }
+
+void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHooks() = Whole(std::move(hook)); }
+
+void AgentenManager::SetDefaultRequestHooks(RequestHooks hooks) { DefaultRequestHooks() = std::move(hooks); }
 
 bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
-  const RequestHook& requestHook = requestHook_ ? requestHook_ : DefaultRequestHook();
+  const RequestHooks& hooks = requestHooks_.bind || requestHooks_.build ? requestHooks_ : DefaultRequestHooks();
+  // One builder for every agent of this load.
+  const auto builder =
+      hooks.build ? std::make_shared<const suchparameter::RequestBuilder>(hooks.build) : nullptr;
+  const std::size_t expectedAgents = bytes.size() / kSmallestAgentBytes;
   SearchParameterHashTable fileIds;
-  std::unordered_set<std::string> arrayIds = IdsOf(agents_);
+  fileIds.Reserve(expectedAgents);
+  std::unordered_set<std::string> arrayIds = IdsOf(agents_, expectedAgents);
   std::size_t counted = 0;
   bool stopped = false;
   ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
@@ -189,7 +217,8 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
     MigrateAgent(a);
     a.Reset();
     a.Agentaktiv = read.active;
-    if (requestHook) requestHook(a);
+    // The rest of the request is built when the agent is first used.
+    if ((!hooks.bind || hooks.bind(a)) && builder) a.DeferRequest(builder);
     DeactivateTrucksNlAgent(a);
     if (a.PLZ.size() == 5 && a.Land == "Deutschland") {
       std::string city = TheZipLocationManager().GetCity(a.PLZ);

@@ -26,8 +26,17 @@
 class AgentenManager {
  public:
   // Rebuilds an agent's search request from its criteria (the search-URL
-  // dispatcher). Called for every agent the load appends.
+  // dispatcher). A hook given whole runs for every agent the load appends.
   using RequestHook = std::function<void(suchparameter& agent)>;
+  // The request in two halves: `bind` runs at load for every agent (what the
+  // agent list shows at once: make and model records, the run state) and
+  // gives false when no request is to be built; `build` is left waiting in
+  // the agent (suchparameter::DeferRequest) until its first use.
+  using BindHook = std::function<bool(suchparameter& agent)>;
+  struct RequestHooks {
+    BindHook bind;
+    RequestHook build;
+  };
 
   // The market key of the TrucksNL marketplace: its domain name.
   static constexpr const char* kTrucksNlMarketKey = "trucks.nl";
@@ -40,14 +49,16 @@ class AgentenManager {
   explicit AgentenManager(AgentArray& agents) : agents_(agents), byId_(agents) {}
 
   // Until the dispatcher is installed, loading builds no request.
-  void SetRequestHook(RequestHook hook) { requestHook_ = std::move(hook); }
+  void SetRequestHook(RequestHook hook);
+  void SetRequestHooks(RequestHooks hooks) { requestHooks_ = std::move(hooks); }
   // Asked every few agents while a file loads: true stops the load, which
   // then appends nothing (the program is ending).
   using LoadStop = std::function<bool()>;
   void SetLoadStop(LoadStop stop) { loadStop_ = std::move(stop); }
-  // The hook of every manager that was given none of its own; start-up sets
-  // it once, before any agent file is loaded (UI thread).
+  // The hooks of every manager that was given none of its own; start-up sets
+  // them once, before any agent file is loaded (UI thread).
   static void SetDefaultRequestHook(RequestHook hook);
+  static void SetDefaultRequestHooks(RequestHooks hooks);
 
   // ---- queries (only listed and active agents count, except CountListedAgents) ----
   // Some agent with the market key "AutoScout24" exactly.
@@ -128,7 +139,7 @@ class AgentenManager {
 
  private:
   AgentArray& agents_;
-  RequestHook requestHook_;
+  RequestHooks requestHooks_;
   // A cache over agents_: lookups bring it up to date.
   mutable AgentIdIndex byId_;
   LoadStop loadStop_;

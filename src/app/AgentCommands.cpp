@@ -427,6 +427,7 @@ void TamaroDlg::RemoveAgentColors() {
 }
 
 void TamaroDlg::DeriveAgentRequest(suchparameter& agent) {
+  agent.DropDeferredRequest();
   if (agentRequestHook_) agentRequestHook_(agent);
   else CreateSearchUrl(agent);
 }
@@ -581,8 +582,9 @@ void TamaroDlg::OnAgentListDblClk() {
 void TamaroDlg::OnOpenAgentResults() {
   const auto selected = GetSelectedAgent();
   if (!selected || selected->ID.empty()) return;
-  const suchparameter* agent = m_AgentenManager.FindAgent(selected->ID);
+  suchparameter* agent = m_AgentenManager.FindAgent(selected->ID);
   if (!agent) return;
+  agent->EnsureRequest();
   const AgentResultsTarget target = AgentResultsAddress(*agent, diagnosticMode_);
   if (openUrl_) openUrl_(target.url);
   else StartOpenUrlThread(target.url);

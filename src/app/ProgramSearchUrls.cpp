@@ -19,5 +19,13 @@ const SearchUrlDispatcher& TheSearchUrlDispatcher() {
 }
 
 void InstallSearchUrlDispatcher() {
-  AgentenManager::SetDefaultRequestHook([](suchparameter& a) { TheSearchUrlDispatcher().CreateSearchUrl(a); });
+  AgentenManager::RequestHooks hooks;
+  hooks.bind = [](suchparameter& a) {
+    if (!TheSearchUrlDispatcher().BindAgent(a)) return false;
+    // The one criterion a Mobile generation rewrites is set at once.
+    ServiceParameterGenerator::ApplySellerChoice(a);
+    return true;
+  };
+  hooks.build = [](suchparameter& a) { TheSearchUrlDispatcher().BuildRequest(a); };
+  AgentenManager::SetDefaultRequestHooks(std::move(hooks));
 }

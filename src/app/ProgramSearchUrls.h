@@ -21,6 +21,9 @@ SearchUrlSteps ProgramSearchUrlSteps(const std::function<int(int low, int high)>
 // The program's dispatcher.
 const SearchUrlDispatcher& TheSearchUrlDispatcher();
 
-// Makes the program's dispatcher the request hook of every agent manager
-// (AgentenManager::SetDefaultRequestHook). Start-up calls it once.
+// Makes the program's dispatcher the request hooks of every agent manager
+// (AgentenManager::SetDefaultRequestHooks): a loaded agent is bound to its
+// make and model at once (with the seller flags a Mobile generation would
+// rewrite), its request is built on first use (suchparameter::EnsureRequest).
+// Start-up calls it once.
 void InstallSearchUrlDispatcher();

@@ -74,6 +74,8 @@ suchparameter::suchparameter(const suchparameter& o) {
   for (const FlagField& f : FlagFields())
     if (f.copied) this->*f.member = o.*f.member;
   Agentenfarbe = o.Agentenfarbe;
+  // The search address is copied; one still waiting to be built comes along.
+  deferredRequest_ = o.deferredRequest_;
   Agentaktiv = o.Agentaktiv.load();
   roundCount = o.roundCount.load();
   // Run texts, id lists, state, command and the pointers start as in a new
@@ -155,6 +157,14 @@ bool suchparameter::HasInteriorFilter() const {
 std::string suchparameter::GetZipAndCityText() const {
   if (PLZ.size() == 5 && !zipCity.empty()) return PLZ + " " + zipCity;
   return PLZ;
+}
+
+void suchparameter::EnsureRequest() {
+  if (!deferredRequest_) return;
+  // Taken out first: the builder may ask again, and runs only once.
+  const std::shared_ptr<const RequestBuilder> builder = std::move(deferredRequest_);
+  deferredRequest_.reset();
+  if (*builder) (*builder)(*this);
 }
 
 void suchparameter::SplitModelTexts() {

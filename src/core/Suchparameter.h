@@ -25,8 +25,14 @@
 //  * seenStockHashes and the hit counters are used on the UI thread only.
 //  * Criteria are filled on the UI thread before the agent starts and only
 //    read afterwards.
+//  * The search request (searchUrl, secondUrl, adAgeByMarketplace,
+//    startDelay, modelTexts, unsentCriteria, serviceParameter) of a loaded
+//    agent is built on first use, on the UI thread (EnsureRequest); whoever
+//    hands the agent to a search thread asks for it first, so the thread
+//    only reads a finished request.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -443,6 +449,22 @@ class suchparameter {
   // AgentCommand of "break" or "suspend"; None for any other text.
   static AgentCommand CommandFromText(const std::string& text);
 
+  // ---- The search request, built on first use ----
+  // Builds the request fields from the criteria (the search-request
+  // builders); shared by every agent of one load.
+  using RequestBuilder = std::function<void(suchparameter& agent)>;
+  // The load leaves the request to be built when it is first needed; a copy
+  // of the record carries the waiting build along. UI thread.
+  void DeferRequest(std::shared_ptr<const RequestBuilder> builder) { deferredRequest_ = std::move(builder); }
+  // Builds a waiting request now, once; nothing when none waits. Every reader
+  // of the request fields calls it first (the scheduler before a search
+  // thread starts, the commands that open the agent's result page). UI thread.
+  void EnsureRequest();
+  bool IsRequestDeferred() const { return deferredRequest_ != nullptr; }
+  // The request was built anew from the criteria (a dialog, the start
+  // command): the waiting build is dropped. UI thread.
+  void DropDeferredRequest() { deferredRequest_.reset(); }
+
   // ---- Field tables ----
   struct TextField {
     const char* name;
@@ -521,6 +543,9 @@ class suchparameter {
   // The caller holds knownIdsLock; `key` is KnownIdIndex::KeyOf(id).
   bool IsInStockIds(const std::string& key) const;
   bool IsInRunIds(const std::string& key) const;
+
+  // The build EnsureRequest runs; empty once built (UI thread only).
+  std::shared_ptr<const RequestBuilder> deferredRequest_;
 
   mutable std::mutex textLock_;
   std::string progressText_ = "Init";

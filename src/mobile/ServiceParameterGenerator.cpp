@@ -2,6 +2,7 @@
 #include "mobile/ServiceParameterGenerator.h"
 
 #include <memory>
+#include <string_view>
 #include <utility>
 
 #include "core/Logger.h"
@@ -230,6 +231,20 @@ void ServiceParameterGenerator::Generate(suchparameter& agent, const StartDelayS
     }
   TheLogger().LogError("ServiceParameterGenerator::Generate", "",
                        "Unbekannte Börse: ServiceParameterGenerator: " + agent.Boerse);
+}
+
+// The keys whose generation runs SetSellerTypeFromChoice.
+constexpr std::string_view kSellerChoiceKeys[] = {
+    "Mobile (LKW bis 7,5t)", "Mobile (LKW über 7,5t)", "Mobile (SZM)",       "Mobile (Anhänger)",
+    "Mobile (Auflieger)",    "Mobile (Baumaschinen)",  "Mobile (Alle LKW)",
+};
+
+void ServiceParameterGenerator::ApplySellerChoice(suchparameter& agent) {
+  for (std::string_view key : kSellerChoiceKeys)
+    if (agent.Boerse == key) {
+      ServiceParameterMapper::SetSellerFlagsFromChoice(agent);
+      return;
+    }
 }
 
 void ServiceParameterGenerator::SetClassificationFromCategory(const suchparameter& agent, ServiceParameter& record) {

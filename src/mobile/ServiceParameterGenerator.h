@@ -37,6 +37,14 @@ class ServiceParameterGenerator {
   static void GenerateConstructionMachine(suchparameter& agent, const StartDelaySource& random);
   static void GenerateAllTrucks(suchparameter& agent, const StartDelaySource& random);
 
+  // What a generation writes into the agent's saved criteria, without the
+  // rest: the seller flags from the seller choice in Variante, for the keys
+  // whose generation rewrites them (every commercial category but buses).
+  // The agent file's load runs it at once while it leaves the generation
+  // itself to the agent's first use, so the flags the list, the feeds and
+  // the saved file see do not wait for it.
+  static void ApplySellerChoice(suchparameter& agent);
+
   // Classification of an all-trucks agent from its Kategorie ("alle Busse"
   // -> "Bus"); any other text leaves it empty.
   static void SetClassificationFromCategory(const suchparameter& agent, ServiceParameter& record);

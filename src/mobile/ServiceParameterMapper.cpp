@@ -285,16 +285,32 @@ void ServiceParameterMapper::SetSellerTypeFromFlags() {
   }
 }
 
-void ServiceParameterMapper::SetSellerTypeFromChoice() {
+namespace {
+
+const SellerChoice* FindSellerChoice(const std::string& variant) {
   for (const SellerChoice& c : kSellerChoices)
-    if (agent_.Variante == c.choice) {
-      record_.SellerType = c.sellerType;
-      record_.Commercial = c.commercial;
-      agent_.NurHaendler = c.dealersOnly;
-      agent_.NurPrivat = c.privateOnly;
-      agent_.Firmenfahrzeuge = c.companyVehicles;
-      return;
-    }
+    if (variant == c.choice) return &c;
+  return nullptr;
+}
+
+void SetSellerFlags(suchparameter& agent, const SellerChoice& c) {
+  agent.NurHaendler = c.dealersOnly;
+  agent.NurPrivat = c.privateOnly;
+  agent.Firmenfahrzeuge = c.companyVehicles;
+}
+
+}  // namespace
+
+void ServiceParameterMapper::SetSellerTypeFromChoice() {
+  const SellerChoice* c = FindSellerChoice(agent_.Variante);
+  if (!c) return;
+  record_.SellerType = c->sellerType;
+  record_.Commercial = c->commercial;
+  SetSellerFlags(agent_, *c);
+}
+
+void ServiceParameterMapper::SetSellerFlagsFromChoice(suchparameter& agent) {
+  if (const SellerChoice* c = FindSellerChoice(agent.Variante)) SetSellerFlags(agent, *c);
 }
 
 void ServiceParameterMapper::SetCondition() {

@@ -57,6 +57,8 @@ class ServiceParameterMapper {
   void SetSellerTypeFromFlags();
   // Also rewrites the agent's seller flags to match the choice in Variante.
   void SetSellerTypeFromChoice();
+  // Only the agent's part of it: the seller flags of the choice in Variante.
+  static void SetSellerFlagsFromChoice(suchparameter& agent);
   void SetCondition();
   void SetLocation();
   void SetCreationTime();

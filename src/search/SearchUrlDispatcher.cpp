@@ -79,23 +79,45 @@ SearchUrlSteps::Step Mobile(void (MESALookUpManager::*assign)(AgentLookupFields)
 
 SearchUrlDispatcher::SearchUrlDispatcher(SearchUrlSteps steps) : steps_(std::move(steps)) {}
 
+namespace {
+
+const Branch* BranchOf(const suchparameter& agent) {
+  for (const Branch& branch : Branches())
+    if (agent.Boerse == branch.marketKey) return &branch;
+  return nullptr;
+}
+
+}  // namespace
+
 void SearchUrlDispatcher::CreateSearchUrl(suchparameter& agent) const {
-  for (const Branch& branch : Branches()) {
-    if (agent.Boerse != branch.marketKey) continue;
-    if (branch.binder && steps_.*branch.binder) (steps_.*branch.binder)(agent);
-    // A make or model the reference data lack is no criterion to drop: a
-    // request without it would search every make or model. The agent gets no
-    // request until the dealer corrects it.
-    if (branch.binder && agent.state == kAgentStateRevise) {
-      agent.searchUrl.clear();
-      agent.secondUrl.clear();
-      return;
-    }
-    for (Step builder : branch.builders)
-      if (steps_.*builder) (steps_.*builder)(agent);
-    return;
+  // Built here and now: a build still waiting from the load is void.
+  agent.DropDeferredRequest();
+  if (BindAgent(agent)) BuildRequest(agent);
+}
+
+bool SearchUrlDispatcher::BindAgent(suchparameter& agent) const {
+  const Branch* branch = BranchOf(agent);
+  if (!branch) {
+    agent.state = kStateError;
+    return false;
   }
-  agent.state = kStateError;
+  if (branch->binder && steps_.*branch->binder) (steps_.*branch->binder)(agent);
+  // A make or model the reference data lack is no criterion to drop: a
+  // request without it would search every make or model. The agent gets no
+  // request until the dealer corrects it.
+  if (branch->binder && agent.state == kAgentStateRevise) {
+    agent.searchUrl.clear();
+    agent.secondUrl.clear();
+    return false;
+  }
+  return true;
+}
+
+void SearchUrlDispatcher::BuildRequest(suchparameter& agent) const {
+  const Branch* branch = BranchOf(agent);
+  if (!branch) return;
+  for (Step builder : branch->builders)
+    if (steps_.*builder) (steps_.*builder)(agent);
 }
 
 SearchUrlSteps DirectSearchUrlSteps() { return DirectSearchUrlSteps(DrawRandomRange); }

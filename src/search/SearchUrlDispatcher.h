@@ -13,10 +13,11 @@
 // empty, so the agent never searches without that criterion. "BCA" and "easyautosale"
 // have no request; any other key sets the run state to 3 ("Fehler!").
 //
-// Callers: the agent-file reader for every agent it loads (the request hook
-// of AgentenManager), the agent command "start" and the agent dialogs,
-// through TamaroDlg::CreateSearchUrl. UI thread only, before the agent's
-// search thread starts.
+// Callers: the agent-file reader for every agent it loads (BindAgent at once,
+// BuildRequest deferred to the agent's first use, see AgentenManager's
+// request hooks), the agent command "start" and the agent dialogs (the whole
+// CreateSearchUrl), through TamaroDlg::CreateSearchUrl. UI thread only, before
+// the agent's search thread starts.
 //
 // The dispatcher itself knows no marketplace's code: it runs the steps it is
 // given. DirectSearchUrlSteps gives those of this folder; the Mobile bridge's
@@ -59,8 +60,19 @@ class SearchUrlDispatcher {
  public:
   explicit SearchUrlDispatcher(SearchUrlSteps steps);
 
-  // Rebuilds the agent's request data from its criteria.
+  // Rebuilds the agent's request data from its criteria: BindAgent, then
+  // BuildRequest when the binder left a request to build. A build the load
+  // left waiting (suchparameter::EnsureRequest) is dropped.
   void CreateSearchUrl(suchparameter& agent) const;
+
+  // The first half, which the agent list shows at once: the make and model
+  // records (a make or model the lookup lacks sets the agent aside), the
+  // run state for an unknown key. False when no request is to be built.
+  bool BindAgent(suchparameter& agent) const;
+  // The second half: the market's builders (the addresses, the Mobile
+  // bridge's parameters, the start delay). The agent file's load defers it
+  // to the agent's first use.
+  void BuildRequest(suchparameter& agent) const;
 
  private:
   SearchUrlSteps steps_;

@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "agents/AgentFileFixture.h"
 #include "agents/AgentenManager.h"
@@ -294,3 +298,44 @@ TEST_F(AgentFileLoad, ADamagedFileAppendsNothingAndNamesTheFile) {
 }
 
 }  // namespace
+
+// The records of one read share a few allocations: each is a record of its
+// own (its own fields, its own defaults), and any of them outlives the
+// release of all the others and of the reader.
+TEST(AgentFileRecords, EachRecordIsItsOwnAndOutlivesTheOthers) {
+  std::string file = "<Suchparameter>\n";
+  const int count = 600;  // past several blocks
+  for (int i = 0; i < count; ++i)
+    file += "<Fahrzeug>\n<ID>R" + std::to_string(i) + "</ID>\n<Agentname>Agent " + std::to_string(i) +
+            " mit einem Namen, der nicht in den Datensatz passt</Agentname>\n" +
+            (i % 2 ? "<Preisbis>" + std::to_string(1000 + i) + "</Preisbis>\n" : std::string()) + "</Fahrzeug>\n";
+  file += "<Fahrzeug>\n<ID>CUT</ID>\n";  // not closed: dropped
+  std::vector<std::shared_ptr<suchparameter>> kept;
+  int read = 0;
+  ReadAgentFileLines(file, [&](ReadAgent&& r) {
+    if (read++ % 7 == 3) kept.push_back(std::move(r.agent));
+  });
+  ASSERT_EQ(read, count);
+  std::set<const suchparameter*> distinct;
+  for (const auto& a : kept) {
+    ASSERT_TRUE(a);
+    distinct.insert(a.get());
+    a->Model = "geändert " + a->ID;  // writing one record changes no other
+  }
+  EXPECT_EQ(distinct.size(), kept.size());
+  for (std::size_t k = 0; k < kept.size(); ++k) {
+    const int i = static_cast<int>(k) * 7 + 3;
+    const suchparameter& a = *kept[k];
+    EXPECT_EQ(a.ID, "R" + std::to_string(i));
+    EXPECT_EQ(a.Agentname, "Agent " + std::to_string(i) + " mit einem Namen, der nicht in den Datensatz passt");
+    EXPECT_EQ(a.Preisbis, i % 2 ? std::to_string(1000 + i) : "(beliebig)");
+    EXPECT_EQ(a.Model, "geändert R" + std::to_string(i));
+    EXPECT_EQ(a.Marke, "(beliebig)");
+    EXPECT_EQ(a.Land, "Deutschland");
+  }
+  // Released in an order of their own: the last one still reads whole.
+  const std::shared_ptr<suchparameter> last = kept.back();
+  kept.clear();
+  EXPECT_EQ(last->ID, "R" + std::to_string(((count - 4) / 7) * 7 + 3));
+  EXPECT_EQ(last->Land, "Deutschland");
+}

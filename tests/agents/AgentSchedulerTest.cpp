@@ -25,12 +25,13 @@ class RecordingThreadLauncher : public SearchThreadLauncher {
     std::string name;
     SearchProcedure procedure;
     int stateAtStart;
+    std::string urlAtStart;
   };
   bool IsRunning(const suchparameter& agent) const override { return running.count(&agent) != 0; }
   void Resume(suchparameter& agent) override { resumed.push_back(agent.Agentname); }
   bool Launch(const std::shared_ptr<suchparameter>& agent, SearchProcedure procedure,
               const SearchThreadProcedure&) override {
-    launched.push_back({agent->Agentname, procedure, agent->state.load()});
+    launched.push_back({agent->Agentname, procedure, agent->state.load(), agent->searchUrl});
     if (!result) return false;
     running.insert(agent.get());
     return true;
@@ -245,6 +246,35 @@ TEST_F(AgentSchedulerTest, FailedStartIsTriedAgainAtTheNextTick) {
   scheduler.ScheduleAgents();
   EXPECT_EQ(launcher.launched.size(), 2u);
   EXPECT_EQ(agent->state.load(), 1);
+}
+
+// A request the load left waiting is built on the UI thread before the
+// thread gets the agent, once; agents the scheduler does not start keep
+// theirs waiting.
+TEST_F(AgentSchedulerTest, WaitingRequestIsBuiltBeforeTheThreadStarts) {
+  int builds = 0;
+  const auto builder = std::make_shared<const suchparameter::RequestBuilder>([&](suchparameter& a) {
+    ++builds;
+    a.searchUrl = "https://suche/" + a.Agentname;
+  });
+  auto due = Add("due", "Classic Driver");
+  auto inactive = Add("inactive", "Classic Driver");
+  inactive->Agentaktiv = 0;
+  auto busy = Add("busy", "Classic Driver", 1);
+  auto loader = Add("loader", "BCA");
+  for (const auto& a : agents) a->DeferRequest(builder);
+  for (int tick = 0; tick < 2; ++tick) scheduler.ScheduleAgents();
+  ASSERT_EQ(launcher.launched.size(), 1u);
+  EXPECT_EQ(launcher.launched[0].urlAtStart, "https://suche/due");
+  EXPECT_EQ(builds, 1);
+  EXPECT_FALSE(due->IsRequestDeferred());
+  EXPECT_TRUE(inactive->IsRequestDeferred());
+  EXPECT_TRUE(busy->IsRequestDeferred());
+  EXPECT_TRUE(loader->IsRequestDeferred());
+  // The agent command "start" goes through the same starter.
+  scheduler.StartAgentThread(inactive);
+  ASSERT_EQ(launcher.launched.size(), 2u);
+  EXPECT_EQ(launcher.launched[1].urlAtStart, "https://suche/inactive");
 }
 
 TEST(SearchProcedureTable, KeysAreComparedWhole) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -363,4 +364,66 @@ TEST(Suchparameter, ForgetKnownIdMakesTheIdNewAgain) {
   EXPECT_FALSE(a.AddKnownId("AB12", false));
   a.ForgetKnownId("unknown");
   EXPECT_EQ(a.GetStockIds(), (std::vector<std::string>{"CD34", "AB12"}));
+}
+
+// The request a load leaves waiting: built by the first EnsureRequest only,
+// never twice, and not at all once a full build replaced it.
+TEST(Suchparameter, WaitingRequestIsBuiltOnceOnFirstUse) {
+  int builds = 0;
+  const auto builder = std::make_shared<const suchparameter::RequestBuilder>([&](suchparameter& a) {
+    ++builds;
+    a.searchUrl = "https://suche/?make=" + a.Marke;
+    a.EnsureRequest();  // a builder that asks again does not run itself twice
+  });
+  suchparameter a;
+  a.Marke = "Audi";
+  EXPECT_FALSE(a.IsRequestDeferred());
+  a.EnsureRequest();  // nothing waits: nothing happens
+  EXPECT_EQ(a.searchUrl, "");
+
+  a.DeferRequest(builder);
+  EXPECT_TRUE(a.IsRequestDeferred());
+  EXPECT_EQ(a.searchUrl, "");
+  EXPECT_EQ(builds, 0);
+  a.EnsureRequest();
+  EXPECT_FALSE(a.IsRequestDeferred());
+  EXPECT_EQ(a.searchUrl, "https://suche/?make=Audi");
+  a.Marke = "BMW";
+  a.EnsureRequest();
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(a.searchUrl, "https://suche/?make=Audi");
+
+  suchparameter b;
+  b.DeferRequest(builder);
+  b.DropDeferredRequest();
+  b.EnsureRequest();
+  EXPECT_EQ(builds, 1);
+  EXPECT_EQ(b.searchUrl, "");
+
+  suchparameter empty;
+  empty.DeferRequest(std::make_shared<const suchparameter::RequestBuilder>());
+  empty.EnsureRequest();
+  EXPECT_FALSE(empty.IsRequestDeferred());
+}
+
+// A copy takes the search address along; one still waiting is built for the
+// copy from the copy's own criteria, and the original keeps its own.
+TEST(Suchparameter, CopyCarriesAWaitingRequest) {
+  int builds = 0;
+  const auto builder = std::make_shared<const suchparameter::RequestBuilder>([&](suchparameter& a) {
+    ++builds;
+    a.searchUrl = "https://suche/?make=" + a.Marke;
+  });
+  suchparameter original;
+  original.Marke = "Audi";
+  original.DeferRequest(builder);
+  suchparameter copy(original);
+  EXPECT_TRUE(copy.IsRequestDeferred());
+  copy.Marke = "Opel";
+  copy.EnsureRequest();
+  EXPECT_EQ(copy.searchUrl, "https://suche/?make=Opel");
+  EXPECT_TRUE(original.IsRequestDeferred());
+  original.EnsureRequest();
+  EXPECT_EQ(original.searchUrl, "https://suche/?make=Audi");
+  EXPECT_EQ(builds, 2);
 }

@@ -145,6 +145,70 @@ TEST(SearchUrlDispatcher, EveryBranchRunsItsBinderBeforeItsBuilders) {
   }
 }
 
+// The load's two halves: the binder at once, the builders later; together
+// they are the whole dispatch. No request is left to build for an agent the
+// binder set aside or for an unknown key.
+TEST(SearchUrlDispatcher, BindingAndBuildingAreTheTwoHalvesOfTheDispatch) {
+  struct Row {
+    const char* key;
+    bool revise;  // the binder sets the agent aside
+    std::vector<std::string> bound;
+    bool toBuild;
+    std::vector<std::string> built;
+    int state;
+  } rows[] = {
+      {"Mobile (PKW)", false, {"Mobile car binder"}, true, {"Mobile page", "bridge parameters"}, 5},
+      {"Mobile (PKW)", true, {"Mobile car binder"}, false, {}, kAgentStateRevise},
+      {"Mobile (Alle LKW)", false, {"Mobile all-trucks binder"}, true, {"bridge parameters"}, 5},
+      {"AutoScout24", false, {"AutoScout24 car binder"}, true, {"AutoScout24 cars"}, 5},
+      {"AutoScout24", true, {"AutoScout24 car binder"}, false, {}, kAgentStateRevise},
+      {"Classic Driver", false, {}, true, {"Classic Driver"}, 5},
+      {"AutoScout24 (Busse)", false, {}, true, {"TruckScout24 buses"}, 5},
+      {"BCA", false, {}, true, {}, 5},
+      {"Autobild", false, {}, false, {}, 3},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> calls;
+    SearchUrlSteps steps = Spies(calls);
+    if (row.revise)
+      for (StepMember binder : {&SearchUrlSteps::assignMobileCarMakeModel, &SearchUrlSteps::assignAutoscoutCarMakeModel})
+        steps.*binder = [&calls](suchparameter& a) {
+          calls.push_back("set aside");
+          a.state = kAgentStateRevise;
+        };
+    const SearchUrlDispatcher dispatcher(steps);
+    suchparameter agent;
+    agent.Boerse = row.key;
+    agent.state = 5;
+    agent.searchUrl = "alt";
+    const bool toBuild = dispatcher.BindAgent(agent);
+    EXPECT_EQ(toBuild, row.toBuild) << row.key;
+    EXPECT_EQ(agent.state.load(), row.state) << row.key;
+    const std::vector<std::string> bound = row.revise ? std::vector<std::string>{"set aside"} : row.bound;
+    EXPECT_EQ(calls, bound) << row.key;
+    EXPECT_EQ(agent.searchUrl, row.revise ? "" : "alt") << row.key;
+    calls.clear();
+    if (toBuild) dispatcher.BuildRequest(agent);
+    EXPECT_EQ(calls, row.built) << row.key;
+  }
+}
+
+// A whole dispatch builds from the criteria as they are now: a build the
+// load left waiting is dropped.
+TEST(SearchUrlDispatcher, TheWholeDispatchDropsAWaitingBuild) {
+  std::vector<std::string> calls;
+  const SearchUrlDispatcher dispatcher(Spies(calls));
+  suchparameter agent;
+  agent.Boerse = "Classic Driver";
+  int waiting = 0;
+  agent.DeferRequest(std::make_shared<const suchparameter::RequestBuilder>([&](suchparameter&) { ++waiting; }));
+  dispatcher.CreateSearchUrl(agent);
+  EXPECT_EQ(calls, (std::vector<std::string>{"Classic Driver"}));
+  EXPECT_FALSE(agent.IsRequestDeferred());
+  agent.EnsureRequest();
+  EXPECT_EQ(waiting, 0);
+}
+
 TEST(SearchUrlDispatcher, StartDelayFromTheInjectedSource) {
   std::vector<std::pair<int, int>> ranges;
   const SearchUrlDispatcher dispatcher(DirectSearchUrlSteps([&](int low, int high) {

@@ -124,7 +124,10 @@ TEST_F(AgentFileSafety, AnUnknownModelIsSetAsideButNeverRewritten) {
     clock_.SetLocal(2026, 12, 15, 8 + 4 * start, 0, 0);
     RunProgram([&](TamaroDlg& dlg) {
       ASSERT_EQ(dlg.m_Agents.size(), 2u);
-      const suchparameter& unknown = *dlg.m_Agents[0];
+      suchparameter& unknown = *dlg.m_Agents[0];
+      // The requests as the scheduler has them built before a start.
+      unknown.EnsureRequest();
+      dlg.m_Agents[1]->EnsureRequest();
       EXPECT_EQ(unknown.state.load(), 8) << start;
       EXPECT_EQ(unknown.Agentaktiv.load(), 0) << start;
       EXPECT_EQ(unknown.Marke, "Volkswagen");

@@ -565,10 +565,11 @@ TEST_F(MainWindowStartup, AutoanzeigenMakeListsAreFilledBeforeTheAgentsLoad) {
   };
   for (const Case& c : {Case{"Alfa", "&make=Alfa+Romeo&"}, Case{"Zuendapp", "&make=Zuendapp&"},
                         Case{"Poessl", "&make=Poessl&"}}) {
-    const suchparameter* found = nullptr;
+    suchparameter* found = nullptr;
     for (const auto& a : dlg.m_Agents)
       if (a->Agentname == c.name) found = a.get();
     ASSERT_NE(found, nullptr) << c.name;
+    found->EnsureRequest();  // built on first use
     EXPECT_NE(found->searchUrl.find(c.make), std::string::npos) << found->searchUrl;
   }
 }
@@ -697,6 +698,7 @@ TEST_F(MainWindowStartup, TrucksNlAgentsGetTheirMakeAndBodyCodes) {
   dlg.OnTimer(main_timers::kAfterInit);
   ASSERT_TRUE(dlg.StartupComplete());
   ASSERT_EQ(dlg.m_Agents.size(), 1u);
+  dlg.m_Agents[0]->EnsureRequest();  // built on first use
   const std::string& url = dlg.m_Agents[0]->searchUrl;
   EXPECT_NE(url.find("category=TRCK&make=MAGERIUS&construction=KIP&"), std::string::npos) << url;
 }

@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "agents/AgentFileFormat.h"
 #include "agents/AgentenManager.h"
 #include "core/Suchparameter.h"
+#include "lookup/LookupData.h"
 #include "mobile/ServiceParameter.h"
 #include "support/AgentFileFixture.h"
 
@@ -65,6 +67,7 @@ TEST(ProgramSearchUrls, InstalledAsTheHookOfManagersWithoutTheirOwn) {
       "</Fahrzeug>\n<Fahrzeug>\n<ID>B</ID>\n<Boerse>Autobild</Boerse>\n</Fahrzeug>\n</Suchparameter>\n");
   AgentenManager::SetDefaultRequestHook(nullptr);
   ASSERT_EQ(agents.size(), 2u);
+  agents[0]->EnsureRequest();  // built on first use
   EXPECT_EQ(agents[0]->searchUrl, "https://www.truckscout24.de/List?vehicleTypeId=6&substructure_id=41");
   EXPECT_EQ(agents[1]->state.load(), 3);
 }
@@ -92,4 +95,129 @@ TEST(ProgramSearchUrls, StartDelaysFromTheInjectedSource) {
     EXPECT_EQ(agent.startDelay, 7) << c.key;
     EXPECT_EQ(ranges, (std::vector<std::pair<int, int>>{c.range})) << c.key;
   }
+}
+
+namespace {
+
+// The manager hooks the program installs, for one test.
+struct InstalledDispatcher {
+  InstalledDispatcher() { InstallSearchUrlDispatcher(); }
+  ~InstalledDispatcher() { AgentenManager::SetDefaultRequestHook(nullptr); }
+};
+
+}  // namespace
+
+// The program's load leaves the requests to the agents' first use. Straight
+// after the load the agents, their list texts and the saved file are those of
+// a load that built every request at once; after the first use the requests
+// are the same too.
+TEST_F(ProgramAgentFile, LoadBuildsTheSameRequestsOnFirstUse) {
+  const InstalledDispatcher installed;
+  AgentArray lazy;
+  AgentenManager manager(lazy);
+  ASSERT_TRUE(manager.LoadSearchParameterFile(std::string(TAMARO_TEST_DATA) + "/search/every_market.suchparameter"));
+  ASSERT_EQ(lazy.size(), agents.size());
+  EXPECT_EQ(WriteAgentFileText(lazy, 0, "K1"), WriteAgentFileText(agents, 0, "K1"));
+  int waiting = 0;
+  for (std::size_t i = 0; i < lazy.size(); ++i) {
+    suchparameter& l = *lazy[i];
+    const suchparameter& e = *agents[i];
+    SCOPED_TRACE(e.ID);
+    EXPECT_EQ(l.ID, e.ID);
+    EXPECT_EQ(l.state.load(), e.state.load());
+    EXPECT_EQ(l.Agentaktiv.load(), e.Agentaktiv.load());
+    EXPECT_EQ(l.makeEntry, e.makeEntry);
+    EXPECT_EQ(l.modelEntry, e.modelEntry);
+    for (int column = 1; column <= 17; ++column) EXPECT_EQ(l.GetColumnText(column, true), e.GetColumnText(column, true));
+    if (l.IsRequestDeferred()) {
+      ++waiting;
+      EXPECT_EQ(l.searchUrl, "");
+      EXPECT_FALSE(l.serviceParameter.load());
+    }
+    l.EnsureRequest();
+    EXPECT_FALSE(l.IsRequestDeferred());
+    EXPECT_EQ(l.searchUrl, e.searchUrl);
+    EXPECT_EQ(l.secondUrl, e.secondUrl);
+    EXPECT_EQ(l.adAgeByMarketplace, e.adAgeByMarketplace);
+    EXPECT_EQ(l.unsentCriteria, e.unsentCriteria);
+    EXPECT_EQ(l.modelTexts, e.modelTexts);
+    const auto lp = l.serviceParameter.load();
+    const auto ep = e.serviceParameter.load();
+    ASSERT_EQ(lp == nullptr, ep == nullptr);
+    if (!lp) continue;
+    for (std::string ServiceParameter::*field :
+         {&ServiceParameter::Classification, &ServiceParameter::Make, &ServiceParameter::Model,
+          &ServiceParameter::Modelgroup, &ServiceParameter::ModelDescription, &ServiceParameter::SellerType,
+          &ServiceParameter::Commercial, &ServiceParameter::Zipcode, &ServiceParameter::Ambit_radius,
+          &ServiceParameter::Country, &ServiceParameter::CreationTime_min})
+      EXPECT_EQ((*lp).*field, (*ep).*field);
+  }
+  // Every marketplace with a request of its own waits for it.
+  EXPECT_GE(waiting, 28);
+  EXPECT_EQ(WriteAgentFileText(lazy, 0, "K1"), WriteAgentFileText(agents, 0, "K1"));
+}
+
+// The seller choice in Variante is the one criterion a Mobile request
+// rewrites (every commercial category but buses): the loaded agent has the
+// flags of its choice at once, before its request is built.
+TEST_F(ProgramAgentFile, SellerChoiceSetsTheFlagsAtLoad) {
+  struct Choice {
+    const char* text;
+    unsigned char dealersOnly, privateOnly, companyVehicles;
+  };
+  const Choice choices[] = {
+      {"Nur Privatanzeigen", 0, 1, 0}, {"Nur Händleranzeigen", 1, 0, 0}, {"Firmenfahrzeuge", 0, 1, 1}};
+  const struct {
+    const char* key;
+    bool rewritten;
+  } keys[] = {
+      {"Mobile (LKW bis 7,5t)", true}, {"Mobile (LKW über 7,5t)", true}, {"Mobile (SZM)", true},
+      {"Mobile (Anhänger)", true},     {"Mobile (Auflieger)", true},     {"Mobile (Baumaschinen)", true},
+      {"Mobile (Alle LKW)", true},     {"Mobile (Busse)", false},        {"Mobile (PKW)", false},
+      {"Mobile (Wohn)", false},        {"Mobile (Motorrad)", false},     {"AutoScout24 (LKW)", false},
+  };
+  const InstalledDispatcher installed;
+  for (const auto& k : keys)
+    for (const Choice& c : choices) {
+      SCOPED_TRACE(std::string(k.key) + " / " + c.text);
+      AgentArray loaded;
+      AgentenManager manager(loaded);
+      manager.LoadSearchParameterText(std::string("<Suchparameter>\n<Fahrzeug>\n<ID>S</ID>\n<Boerse>") + k.key +
+                                      "</Boerse>\n<Variante>" + c.text +
+                                      "</Variante>\n<Besonderheiten>\n<NurHaendler>Ja</NurHaendler>\n"
+                                      "<NurPrivat>Ja</NurPrivat>\n<Firmenfahrzeuge>Ja</Firmenfahrzeuge>\n"
+                                      "</Besonderheiten>\n</Fahrzeug>\n</Suchparameter>\n");
+      ASSERT_EQ(loaded.size(), 1u);
+      suchparameter& a = *loaded[0];
+      ASSERT_NE(a.state.load(), kAgentStateRevise);
+      ASSERT_TRUE(a.IsRequestDeferred());
+      const unsigned char expected[3] = {k.rewritten ? c.dealersOnly : (unsigned char)1,
+                                         k.rewritten ? c.privateOnly : (unsigned char)1,
+                                         k.rewritten ? c.companyVehicles : (unsigned char)1};
+      EXPECT_EQ(a.NurHaendler, expected[0]);
+      EXPECT_EQ(a.NurPrivat, expected[1]);
+      EXPECT_EQ(a.Firmenfahrzeuge, expected[2]);
+      a.EnsureRequest();
+      EXPECT_EQ(a.NurHaendler, expected[0]);
+      EXPECT_EQ(a.NurPrivat, expected[1]);
+      EXPECT_EQ(a.Firmenfahrzeuge, expected[2]);
+    }
+}
+
+// An agent set aside by its binder, or with a key no marketplace has, gets
+// nothing to build; its state shows at once.
+TEST(ProgramSearchUrls, NoRequestWaitsForAnAgentWithoutOne) {
+  const InstalledDispatcher installed;
+  AgentArray agents;
+  AgentenManager manager(agents);
+  manager.LoadSearchParameterText(
+      "<Suchparameter>\n<Fahrzeug>\n<ID>A</ID>\n<Boerse>Autobild</Boerse>\n</Fahrzeug>\n"
+      "<Fahrzeug>\n<ID>B</ID>\n<Boerse>Classic Driver</Boerse>\n</Fahrzeug>\n</Suchparameter>\n");
+  ASSERT_EQ(agents.size(), 2u);
+  EXPECT_EQ(agents[0]->state.load(), 3);
+  EXPECT_FALSE(agents[0]->IsRequestDeferred());
+  EXPECT_TRUE(agents[1]->IsRequestDeferred());
+  EXPECT_EQ(agents[1]->searchUrl, "");
+  agents[1]->EnsureRequest();
+  EXPECT_NE(agents[1]->searchUrl.find("classicdriver"), std::string::npos) << agents[1]->searchUrl;
 }
