@@ -1,6 +1,10 @@
 #include "agents/AgentFileReader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <new>
 #include <cstring>
 #include <vector>
 
@@ -72,29 +76,95 @@ void ForEachTrimmedLine(std::string_view bytes, OnLine onLine) {
   }
 }
 
-// New agent records, handed out from blocks, each block one allocation: at
-// 100,000 agents one allocation per record (some 3 KB each) was half of the
-// load's time in the allocator. A record keeps its block alive (a shared_ptr
-// sharing the block's ownership), so records outlive the reader and each
-// other's release. The blocks grow from kFirstBlock to kLargestBlock records;
-// the unused rest of the last block is at most kLargestBlock - 1 records.
-class RecordBlocks {
+// New agent records, made from chunks of storage, each chunk one allocation:
+// at 100,000 agents one allocation per record (some 3 KB each) was half of
+// the load's time in the allocator. Each record is made with allocate_shared
+// into a slot of the current chunk, so it is destroyed (its texts and id lists
+// freed) as soon as its last owner lets go, like any other record; a chunk
+// itself is freed when the last of its records is gone and the reader has
+// moved on. Slots carry their chunk's address in front of them, so a record
+// may be released on any thread and after the reader has ended. Chunks grow
+// from kFirstChunk to kLargestChunk slots.
+class RecordChunks {
  public:
-  static constexpr std::size_t kFirstBlock = 8;
-  static constexpr std::size_t kLargestBlock = 256;
+  static constexpr std::size_t kFirstChunk = 8;
+  static constexpr std::size_t kLargestChunk = 256;
 
-  std::shared_ptr<suchparameter> Next() {
-    if (next_ == size_) {
-      size_ = size_ == 0 ? kFirstBlock : std::min(size_ * 2, kLargestBlock);
-      block_ = std::make_shared<suchparameter[]>(size_);
-      next_ = 0;
-    }
-    return std::shared_ptr<suchparameter>(block_, &block_[next_++]);
-  }
+  RecordChunks() = default;
+  RecordChunks(const RecordChunks&) = delete;
+  RecordChunks& operator=(const RecordChunks&) = delete;
+  ~RecordChunks() { LetGo(); }
+
+  std::shared_ptr<suchparameter> Next() { return std::allocate_shared<suchparameter>(SlotAllocator<suchparameter>{this}); }
 
  private:
-  std::shared_ptr<suchparameter[]> block_;
-  std::size_t size_ = 0;
+  struct Chunk {
+    std::atomic<std::size_t> users;  // records not yet released, plus one while it is the current chunk
+  };
+  static constexpr std::size_t kPrefix = alignof(std::max_align_t) > sizeof(Chunk*) ? alignof(std::max_align_t) : sizeof(Chunk*);
+  static constexpr std::size_t kHeader = (sizeof(Chunk) + kPrefix - 1) / kPrefix * kPrefix;
+
+  template <class T>
+  struct SlotAllocator {
+    using value_type = T;
+    static_assert(alignof(T) <= kPrefix, "slots are aligned for ordinary types only");
+    RecordChunks* owner;  // used to make a slot; only ever read on the reader's thread
+    explicit SlotAllocator(RecordChunks* o) : owner(o) {}
+    template <class U>
+    SlotAllocator(const SlotAllocator<U>& other) : owner(other.owner) {}
+    T* allocate(std::size_t n) {
+      if (n != 1) return std::allocator<T>{}.allocate(n);
+      return static_cast<T*>(owner->Take(sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) {
+      if (n != 1) {
+        std::allocator<T>{}.deallocate(p, n);
+        return;
+      }
+      Release(p);
+    }
+    template <class U>
+    bool operator==(const SlotAllocator<U>& other) const { return owner == other.owner; }
+  };
+
+  // A slot of `size` bytes from the current chunk, a new chunk when it is full.
+  void* Take(std::size_t size) {
+    const std::size_t slot = kPrefix + (size + kPrefix - 1) / kPrefix * kPrefix;
+    if (slot_ != 0 && slot != slot_) LetGo();  // a slot of another size starts a chunk of its own
+    if (!chunk_ || next_ == capacity_) {
+      LetGo();
+      capacity_ = capacity_ == 0 ? kFirstChunk : std::min(capacity_ * 2, kLargestChunk);
+      void* raw = ::operator new(kHeader + capacity_ * slot, std::align_val_t{kPrefix});
+      chunk_ = new (raw) Chunk{{1}};
+      slot_ = slot;
+      next_ = 0;
+    }
+    char* at = reinterpret_cast<char*>(chunk_) + kHeader + next_++ * slot_;
+    chunk_->users.fetch_add(1, std::memory_order_relaxed);
+    *reinterpret_cast<Chunk**>(at) = chunk_;
+    return at + kPrefix;
+  }
+
+  static void Release(void* p) {
+    Chunk* chunk = *reinterpret_cast<Chunk**>(static_cast<char*>(p) - kPrefix);
+    Drop(chunk);
+  }
+
+  static void Drop(Chunk* chunk) {
+    if (chunk->users.fetch_sub(1, std::memory_order_acq_rel) == 1) {
+      chunk->~Chunk();
+      ::operator delete(chunk, std::align_val_t{kPrefix});
+    }
+  }
+
+  void LetGo() {
+    if (chunk_) Drop(chunk_);
+    chunk_ = nullptr;
+  }
+
+  Chunk* chunk_ = nullptr;
+  std::size_t slot_ = 0;
+  std::size_t capacity_ = 0;
   std::size_t next_ = 0;
 };
 
@@ -102,7 +172,7 @@ class RecordBlocks {
 
 void ReadAgentFileLines(std::string_view bytes, const std::function<void(ReadAgent&&)>& onAgent) {
   ElementCursor cursor;
-  RecordBlocks records;
+  RecordChunks records;
   ReadAgent current;
   ForEachTrimmedLine(bytes, [&](std::string_view line) {
     const std::size_t close = line.find('>');

@@ -302,6 +302,28 @@ TEST_F(AgentFileLoad, ADamagedFileAppendsNothingAndNamesTheFile) {
 // The records of one read share a few allocations: each is a record of its
 // own (its own fields, its own defaults), and any of them outlives the
 // release of all the others and of the reader.
+// A record the program lets go of (a deleted agent) is destroyed then, with
+// its texts and id lists, not kept until the records read beside it are gone.
+TEST(AgentFileRecords, ARecordLetGoIsGoneWhileItsNeighboursStay) {
+  std::string file = "<Suchparameter>\n";
+  const int count = 300;
+  for (int i = 0; i < count; ++i) file += "<Fahrzeug>\n<ID>N" + std::to_string(i) + "</ID>\n</Fahrzeug>\n";
+  std::vector<std::shared_ptr<suchparameter>> agents;
+  ReadAgentFileLines(file, [&](ReadAgent&& r) { agents.push_back(std::move(r.agent)); });
+  ASSERT_EQ(agents.size(), static_cast<std::size_t>(count));
+  std::vector<std::weak_ptr<suchparameter>> watch(agents.begin(), agents.end());
+  for (const int gone : {0, 5, 150, count - 1}) agents[gone].reset();
+  for (int i = 0; i < count; ++i) {
+    const bool gone = i == 0 || i == 5 || i == 150 || i == count - 1;
+    EXPECT_EQ(watch[i].expired(), gone) << i;
+    if (!gone) {
+      EXPECT_EQ(agents[i]->ID, "N" + std::to_string(i));
+    }
+  }
+  agents.clear();
+  for (const auto& w : watch) EXPECT_TRUE(w.expired());
+}
+
 TEST(AgentFileRecords, EachRecordIsItsOwnAndOutlivesTheOthers) {
   std::string file = "<Suchparameter>\n";
   const int count = 600;  // past several blocks
