@@ -1,11 +1,11 @@
 #include "agents/AgentenManager.h"
 
 #include <algorithm>
-#include <unordered_set>
 #include <vector>
 
 #include "agents/AgentFileFormat.h"
 #include "agents/AgentFileReader.h"
+#include "agents/AgentIdSet.h"
 #include "config/ApplicationConfig.h"
 #include "core/AgentIdentity.h"
 #include "core/DailyBackup.h"
@@ -36,27 +36,6 @@ bool AnyRunning(const AgentArray& agents, Test test) {
 bool IsAuctionSource(const suchparameter& a, std::string_view source) {
   return Begins(a.Boerse, source) ||
          ((Begins(a.Boerse, "Mobile (PKW)") || Begins(a.Boerse, "AutoScout24")) && a.DoFilterFromAuctions == 1);
-}
-
-// The id sets of a load make room for one agent per this many bytes of the
-// file: short hand-made agents (id, key, make) take about that much; the
-// program writes some 10 KB per agent. Room that stays empty is cheap; a set
-// that grows while 100,000 agents load rehashes every id again and again.
-constexpr std::size_t kSmallestAgentBytes = 96;
-
-std::unordered_set<std::string> IdsOf(const AgentArray& agents, std::size_t more = 0) {
-  std::unordered_set<std::string> ids;
-  ids.reserve(agents.size() + more);
-  for (const auto& a : agents)
-    if (a) ids.insert(a->ID);
-  return ids;
-}
-
-// Draws ids until one is not in taken.
-std::string UnusedId(const std::unordered_set<std::string>& taken) {
-  std::string id = CreateAgentId();
-  while (taken.count(id)) id = CreateAgentId();
-  return id;
 }
 
 }  // namespace
@@ -102,26 +81,28 @@ int AgentenManager::FindAgentIndex(const std::string& id) const {
   return 0;
 }
 
-std::string AgentenManager::NewAgentId() const { return UnusedId(IdsOf(agents_)); }
+std::string AgentenManager::NewAgentId() const { return UnusedAgentId(AgentIdSet::Of(agents_)); }
 
 void AgentenManager::CopyAgents(AgentArray* agents) {
   if (!agents) return;
-  std::unordered_set<std::string> taken = IdsOf(agents_);
+  AgentIdSet taken = AgentIdSet::Of(agents_, agents->size());
   for (std::shared_ptr<suchparameter>& a : *agents) {
     if (!a) continue;
-    a->ID = UnusedId(taken);
-    taken.insert(a->ID);
+    a->ID = UnusedAgentId(taken);
+    taken.Insert(a->ID);
     agents_.push_back(std::move(a));
   }
   agents->clear();
 }
 
 void AgentenManager::AppendLoadedAgents(AgentArray& loaded) {
-  std::unordered_set<std::string> taken = IdsOf(agents_);
+  AgentIdSet taken = AgentIdSet::Of(agents_, loaded.size());
   for (std::shared_ptr<suchparameter>& a : loaded) {
     if (!a) continue;
-    if (a->ID.empty() || taken.count(a->ID)) a->ID = UnusedId(taken);
-    taken.insert(a->ID);
+    if (!taken.Insert(a->ID)) {  // no id, or one the array has
+      a->ID = UnusedAgentId(taken);
+      taken.Insert(a->ID);
+    }
     agents_.push_back(std::move(a));
   }
   loaded.clear();
@@ -193,10 +174,14 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
   // One builder for every agent of this load.
   const auto builder =
       hooks.build ? std::make_shared<const suchparameter::RequestBuilder>(hooks.build) : nullptr;
-  const std::size_t expectedAgents = bytes.size() / kSmallestAgentBytes;
-  SearchParameterHashTable fileIds;
-  fileIds.Reserve(expectedAgents);
-  std::unordered_set<std::string> arrayIds = IdsOf(agents_, expectedAgents);
+  // The ids of this file as written in it (an id replaced below is kept as
+  // a copy), and, when the array had agents before, the ids of the array
+  // with this file's agents appended; an array that was empty would hold the
+  // file's ids again. Both hold views of the records' ids, which nothing
+  // changes during the load.
+  AgentIdSet fileIds;
+  const bool arrayHadAgents = !agents_.empty();
+  AgentIdSet arrayIds = arrayHadAgents ? AgentIdSet::Of(agents_) : AgentIdSet();
   std::size_t counted = 0;
   bool stopped = false;
   ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
@@ -207,12 +192,20 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
     }
     suchparameter& a = *read.agent;
     if (!IsSupportedMarket(a)) return;
-    if (fileIds.Contains(a.ID)) return;  // the first agent of an id wins
-    fileIds.Insert(a.ID);
-    // An id that an agent of the array already has (another file loaded
-    // before) would make both agents one for every lookup by id.
-    if (!a.ID.empty() && arrayIds.count(a.ID)) a.ID = UnusedId(arrayIds);
-    arrayIds.insert(a.ID);
+    if (arrayHadAgents) {
+      if (fileIds.Contains(a.ID)) return;  // the first agent of an id wins
+      // An id that an agent of the array already has (another file loaded
+      // before) would make both agents one for every lookup by id.
+      if (!a.ID.empty() && arrayIds.Contains(a.ID)) {
+        fileIds.InsertCopy(a.ID);
+        a.ID = UnusedAgentId(arrayIds);
+      } else {
+        fileIds.Insert(a.ID);
+      }
+      arrayIds.Insert(a.ID);
+    } else if (!a.ID.empty() && !fileIds.Insert(a.ID)) {
+      return;  // the first agent of an id wins
+    }
     agents_.push_back(read.agent);
     MigrateAgent(a);
     a.Reset();
