@@ -81,8 +81,9 @@ bool IsDecimalText(std::string_view text) {
   return digit;
 }
 
-// What the reader knows of a text: plain ASCII (feed_text::IsPlainAscii)
-// with or without runs of blanks, or nothing.
+// What the reader knows of a text: the cleaner changes only its blanks
+// (feed_text::ShapeOf, plain or kept), with or without runs of blanks, or
+// nothing.
 enum TextKind : unsigned char { kNotKnown, kPlain, kPlainWithBlankRun };
 
 // The texts of a record by code, as they stand in it.
@@ -173,7 +174,7 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
       p = static_cast<const char*>(lt);
       text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
       bool blankRun = false;
-      if (IsPlainAscii(text, blankRun)) {
+      if (ShapeOf(text, blankRun) != TextShape::kOther) {
         kind = blankRun ? kPlainWithBlankRun : kPlain;
       } else if (TextAsItStands(text)) {
         kind = kNotKnown;
