@@ -181,6 +181,8 @@ TextShape ShapeOf(std::string_view text, bool& blankRun) {
     high = seen & kShapeHigh;
     run &= kShapeBlank;
   } else {
+    // Long texts are mostly plain: the quicker test first.
+    if (IsPlainAscii(text, blankRun)) return TextShape::kPlain;
     // Loops without branches the compiler can widen (one test per
     // statement, as in IsPlainAscii).
     for (std::size_t i = 0; i < n; ++i) {
