@@ -222,15 +222,16 @@ std::string NormalizeCamperMake(const std::string& make) {
 }
 
 VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup) {
+  // Every way out returns `v`, so that it is built in the caller's place.
+  VehicleDetails v;
   RawFields raw;
   std::array<std::string, kCodeCount> copies;  // the texts of a record read as a document
   if (!ReadPlainRecord(recordText, raw) && !ReadRecordDocument(recordText, raw, copies)) {
     DumpMalformedRecord("mobile", std::string(recordText));
-    return {};
+    return v;
   }
 
   const MobileMesaTranslator translate;
-  VehicleDetails v;
   v.feedId = raw[kDbId];
   v.modificationDate = raw.Cleaned(kMd);
   v.creationDate = raw.Cleaned(kCd);
