@@ -108,37 +108,33 @@ void ReadMobileApiDelay(std::string_view answer) {
 
 namespace {
 
-// Whether a line feed, "&", "%" or byte above 127 stands in p[0, kBlock),
-// in a loop the compiler can widen (one test per statement keeps it from a
-// bit test).
-template <std::size_t kBlock>
-bool AnyMark(const unsigned char* p) {
-  unsigned char any = 0;
-  for (std::size_t k = 0; k < kBlock; ++k) {
-    const unsigned char c = p[k];
-    any |= static_cast<unsigned char>(c >> 7);
-    any |= c == '\n';
-    any |= static_cast<unsigned char>(c - '%') < 2;  // "%", "&"
-  }
-  return any != 0;
-}
+// The bytes the one pass stops at: line feed, "&", "%" and every byte above
+// 127.
+constexpr std::array<bool, 256> kMark = [] {
+  std::array<bool, 256> marks{};
+  for (int c = 0x80; c < 256; ++c) marks[c] = true;
+  for (unsigned char c : {'\n', '&', '%'}) marks[c] = true;
+  return marks;
+}();
 
-// The place of the first line feed, "&", "%" or byte above 127 in
-// text[at, n); n when there is none. Blocks of 64 bytes are passed over.
+// The place of the first mark in text[at, n); n when there is none. Blocks
+// of 64 bytes without one are passed over in a loop the compiler can widen
+// (one test per statement keeps it from a bit test; shorter blocks it
+// unrolls instead); in the block with a mark, a table finds it.
 std::size_t NextMark(const char* text, std::size_t at, std::size_t n) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   for (; at + 64 <= n; at += 64) {
-    if (!AnyMark<64>(p + at)) continue;
-    // The block's quarter with the mark, so that the bytes are looked at one
-    // by one only in that.
-    while (!AnyMark<16>(p + at)) at += 16;
-    break;
+    unsigned char any = 0;
+    for (std::size_t k = 0; k < 64; ++k) {
+      const unsigned char c = p[at + k];
+      any |= static_cast<unsigned char>(c >> 7);
+      any |= c == '\n';
+      any |= static_cast<unsigned char>(c - '%') < 2;  // "%", "&"
+    }
+    if (any) break;
   }
-  for (; at < n; ++at) {
-    const unsigned char c = p[at];
-    if (c >= 0x80 || c == '\n' || c == '&' || c == '%') return at;
-  }
-  return n;
+  while (at < n && !kMark[p[at]]) ++at;
+  return at;
 }
 
 // The Windows-1252 letter of the UTF-8 umlauts and ß (lead byte C3) by their
@@ -194,8 +190,10 @@ std::string CutDataSet(std::string_view answer) {
   constexpr std::string_view kOpen = "<NewDataSet>", kClose = "</NewDataSet>";
   const std::size_t from = answer.find(kOpen);
   if (from == std::string_view::npos) return {};
-  const std::size_t to = FindClosingTag(answer, from, kClose);
-  if (to == std::string_view::npos) return {};
+  // memmem skips ahead by the length of the set's closing tag.
+  const void* const end = memmem(answer.data() + from, answer.size() - from, kClose.data(), kClose.size());
+  if (!end) return {};
+  const auto to = static_cast<std::size_t>(static_cast<const char*>(end) - answer.data());
   // One pass over the set: line feeds dropped, the umlauts and "&amp;"
   // replaced where they stand, and any piece between two "<" with another
   // mark (or one broken by a line feed) repaired with DecodeHtmlEntitiesShort
