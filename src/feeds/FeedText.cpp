@@ -72,15 +72,28 @@ std::string Upper(std::string_view text) { return cp1252::Upper(text); }
 std::string Lower(std::string_view text) { return cp1252::Lower(text); }
 
 std::string NoBlanks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != ' ') out += c;
+  // Every byte written, the place moved on past all but blanks.
+  std::string out(text.size(), '\0');
+  char* o = out.data();
+  for (const char c : text) {
+    *o = c;
+    o += c != ' ';
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
-std::string UpperNoBlanks(std::string_view text) { return cp1252::Upper(NoBlanks(text)); }
-std::string LowerNoBlanks(std::string_view text) { return cp1252::Lower(NoBlanks(text)); }
+std::string UpperNoBlanks(std::string_view text) {
+  std::string out = NoBlanks(text);
+  cp1252::MakeUpper(out);
+  return out;
+}
+
+std::string LowerNoBlanks(std::string_view text) {
+  std::string out = NoBlanks(text);
+  cp1252::MakeLower(out);
+  return out;
+}
 std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 // White space as record_convert::Trim takes it.

@@ -124,6 +124,34 @@ TEST(FeedTextCleaningDrawn, AsThePageCleanerForDrawnTexts) {
   }
 }
 
+// Blanks removed, with and without the case mapping of Windows-1252.
+TEST(FeedTextBlanks, RemovedEverywhereWithTheCase) {
+  const struct {
+    const char* text;
+    const char* noBlanks;
+    const char* upper;
+    const char* lower;
+  } rows[] = {
+      {"", "", "", ""},
+      {"   ", "", "", ""},
+      {"a", "a", "A", "a"},
+      {" Golf  GTI ", "GolfGTI", "GOLFGTI", "golfgti"},
+      {"Gr\xFC\xDF" "e aus M\xFCnchen", "Gr\xFC\xDF" "eausM\xFCnchen", "GR\xDC\xDF" "EAUSM\xDCNCHEN",
+       "gr\xFC\xDF" "eausm\xFCnchen"},
+      {"\xC4 \xD6 \xDC", "\xC4\xD6\xDC", "\xC4\xD6\xDC", "\xE4\xF6\xFC"},
+      {"Tab\tbleibt", "Tab\tbleibt", "TAB\tBLEIBT", "tab\tbleibt"},
+      {"x y z 1 2", "xyz12", "XYZ12", "xyz12"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(feed_text::NoBlanks(row.text), row.noBlanks) << row.text;
+    EXPECT_EQ(feed_text::UpperNoBlanks(row.text), row.upper) << row.text;
+    EXPECT_EQ(feed_text::LowerNoBlanks(row.text), row.lower) << row.text;
+  }
+  const std::string longText = std::string(40, ' ') + std::string(300, 'q') + " " + std::string(40, 'Q');
+  EXPECT_EQ(feed_text::NoBlanks(longText), std::string(300, 'q') + std::string(40, 'Q'));
+  EXPECT_EQ(feed_text::UpperNoBlanks(longText), std::string(340, 'Q'));
+}
+
 // The one reading of a text: each row as the cleaner and an XML reader see
 // it, short and past the length where the reading changes (64 bytes).
 TEST(FeedTextShape, PlainKeptOrOther) {
