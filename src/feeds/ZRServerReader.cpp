@@ -175,7 +175,8 @@ std::size_t FindClosingTag(std::string_view text, std::size_t from, std::string_
     for (; at + 32 <= starts; at += 32) {
       unsigned char any = 0;
       for (std::size_t k = 0; k < 32; ++k)
-        any |= static_cast<unsigned char>((p[at + k] == open) & (p[at + k + 2] == third) & (p[at + k + size - 1] == close));
+        any |= static_cast<unsigned char>((p[at + k] == open) & (p[at + k + 2] == third) &
+                                          (p[at + k + size - 1] == close));
       if (any) break;
     }
     for (const std::size_t blockEnd = std::min(starts, at + 32); at < blockEnd; ++at)
