@@ -120,8 +120,9 @@ void BM_PagedFeedPageToAgents(benchmark::State& state) {
       }
     });
     timer.Subject(state, [&] {
-      ReadPage(page.answer, [&](const VehicleDetails& v) {
-        hits += DispatchMobileServerVehicle(v, *agents, filters).empty() ? 0 : 1;
+      // Each record handed over, as the reader's walk hands it.
+      ReadPage(page.answer, [&](VehicleDetails v) {
+        hits += DispatchMobileServerVehicle(std::move(v), *agents, filters).empty() ? 0 : 1;
       });
     });
   }

@@ -1,6 +1,7 @@
 // A page of the maker's vehicle feed server (feeds/ZRServerReader.h) with any
 // bytes through the marker readers and the record walk: no crash, the walk
-// ends, every record lies inside the data set, and the record id only moves
+// ends, every record lies inside the data set, the data set is what the
+// character-set repair of the whole set gives, and the record id only moves
 // forward.
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "FuzzSupport.h"
+#include "core/Codec.h"
 #include "feeds/ZRServerReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -23,6 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   const std::string set = CutDataSet(page);
   FUZZ_CHECK(set.empty() || (set.starts_with("<NewDataSet>") && set.ends_with("</NewDataSet>")));
+  // The one pass gives what the repair of the whole set (line feeds removed) gives.
+  if (const std::size_t from = page.find("<NewDataSet>"); from != std::string::npos) {
+    constexpr std::string_view kClose = "</NewDataSet>";
+    const std::size_t to = page.find(kClose, from);
+    if (to != std::string::npos) {
+      std::string whole;
+      for (std::size_t i = from; i < to + kClose.size(); ++i)
+        if (page[i] != '\n') whole += page[i];
+      FUZZ_CHECK(set == DecodeHtmlEntitiesShort(std::move(whole)));
+    }
+  }
   std::size_t offset = 0, last = 0;
   std::string_view record;
   while (NextTableRecord(set, offset, record)) {

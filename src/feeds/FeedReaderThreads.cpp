@@ -210,7 +210,9 @@ void RunMobile(ZRServerReader& reader, HitTextReceiver* receiver, const std::ato
   const std::shared_ptr<const AgentSnapshot> agents = Agents();
   WalkRecords(
       reader, CutDataSet(answer), [](std::string_view record) { return MobileZRServerParser::Parse(record); },
-      [&](const VehicleDetails& vehicle) { return DispatchMobileServerVehicle(vehicle, *agents, MobileFeedFilters()); },
+      [&](VehicleDetails vehicle) {
+        return DispatchMobileServerVehicle(std::move(vehicle), *agents, MobileFeedFilters());
+      },
       &Logger::CountMobileServerRecord, receiver, terminate);
 }
 
@@ -228,9 +230,9 @@ void GetVehiclesFromMobileZRServerReader(ZRServerReader& reader, HitTextReceiver
   GuardedRun(reader, kMobilePlace, [&] { RunMobile(reader, receiver, terminate); });
 }
 
-std::string DispatchMobileServerVehicle(const VehicleDetails& record, const AgentSnapshot& agents,
+std::string DispatchMobileServerVehicle(VehicleDetails record, const AgentSnapshot& agents,
                                         const MobileFilterSet& filters) {
-  return DispatchMobileVehicle(MarkMobileNewListing(record), agents, filters);
+  return DispatchMobileVehicle(MarkMobileNewListing(std::move(record)), agents, filters);
 }
 
 namespace {

@@ -32,7 +32,8 @@ void GetVehiclesFromMobileZRServerReader(ZRServerReader& reader, HitTextReceiver
 
 // Marks the record's new-listing flag, then lets the filter of its class (and
 // the all-trucks agents where they apply) choose the agent. The hit text, or "".
-std::string DispatchMobileServerVehicle(const VehicleDetails& record, const AgentSnapshot& agents,
+// The record is taken by value, as DispatchMobileVehicle takes it.
+std::string DispatchMobileServerVehicle(VehicleDetails record, const AgentSnapshot& agents,
                                         const MobileFilterSet& filters);
 
 // Fills a reader at start-up: "http://" + the routed host (empty while none

@@ -1,5 +1,6 @@
 #include "feeds/FeedText.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 
@@ -32,10 +33,21 @@ constexpr std::array<unsigned char, 256> kByteClass = [] {
 
 bool IsAsciiLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
+// The bytes as ShapeOf sees them: neither kept by the cleaner nor "&", "&",
+// a kept byte above 127, a blank.
+constexpr unsigned char kShapeNotKept = 1, kShapeAmp = 2, kShapeHigh = 4, kShapeBlank = 8;
+constexpr std::array<unsigned char, 256> kShapeClass = [] {
+  std::array<unsigned char, 256> classes{};
+  for (int c = 0; c < 256; ++c) classes[c] = kKept[c] ? (c > 127 ? kShapeHigh : 0) : kShapeNotKept;
+  classes['&'] = kShapeAmp;
+  classes[' '] |= kShapeBlank;
+  return classes;
+}();
+
 // Whether the cleaner changes nothing in `text` but its blanks; `blankRun`
 // tells whether two blanks stand together somewhere.
 bool OnlyBlanksChange(std::string_view text, bool& blankRun) {
-  if (feed_text::IsPlainAscii(text, blankRun)) return true;
+  if (feed_text::ShapeOf(text, blankRun) != feed_text::TextShape::kOther) return true;
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());
   const std::size_t n = text.size();
   unsigned char run = 0, before = 0;
@@ -60,15 +72,28 @@ std::string Upper(std::string_view text) { return cp1252::Upper(text); }
 std::string Lower(std::string_view text) { return cp1252::Lower(text); }
 
 std::string NoBlanks(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text)
-    if (c != ' ') out += c;
+  // Every byte written, the place moved on past all but blanks.
+  std::string out(text.size(), '\0');
+  char* o = out.data();
+  for (const char c : text) {
+    *o = c;
+    o += c != ' ';
+  }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 
-std::string UpperNoBlanks(std::string_view text) { return cp1252::Upper(NoBlanks(text)); }
-std::string LowerNoBlanks(std::string_view text) { return cp1252::Lower(NoBlanks(text)); }
+std::string UpperNoBlanks(std::string_view text) {
+  std::string out = NoBlanks(text);
+  cp1252::MakeUpper(out);
+  return out;
+}
+
+std::string LowerNoBlanks(std::string_view text) {
+  std::string out = NoBlanks(text);
+  cp1252::MakeLower(out);
+  return out;
+}
 std::string Trimmed(std::string_view text) { return std::string(TrimmedView(text)); }
 
 // White space as record_convert::Trim takes it.
@@ -152,6 +177,60 @@ std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255
   return out;
 }
 
+TextShape ShapeOf(std::string_view text, bool& blankRun) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  unsigned char notKept = 0, amp = 0, high = 0, run = 0;
+  if (n < 64) {
+    unsigned char seen = 0, before = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char k = kShapeClass[p[i]];
+      seen |= k;
+      run |= static_cast<unsigned char>(k & before);
+      before = k;
+    }
+    notKept = seen & kShapeNotKept;
+    amp = seen & kShapeAmp;
+    high = seen & kShapeHigh;
+    run &= kShapeBlank;
+  } else {
+    // Long texts are mostly plain: the quicker test first.
+    if (IsPlainAscii(text, blankRun)) return TextShape::kPlain;
+    // Loops without branches the compiler can widen (one test per
+    // statement, as in IsPlainAscii).
+    for (std::size_t i = 0; i < n; ++i) {
+      const unsigned char c = p[i];
+      notKept |= c < 0x20;
+      notKept |= c == 0x7F;
+      notKept |= c == '%';
+      notKept |= c == '\'';
+      notKept |= static_cast<unsigned char>(c | 2) == '>';  // "<", ">"
+      notKept |= c == '\\';
+      amp |= c == '&';
+      // The kept letters above 127 added up, not joined (joined, the
+      // compiler makes a bit test of them, which it cannot widen).
+      const unsigned char above = c >> 7;
+      const auto letters = static_cast<unsigned char>((c == 0xE4) + (c == 0xF6) + (c == 0xFC) + (c == 0xC4) +
+                                                      (c == 0xD6) + (c == 0xDC) + (c == 0xDF) + (c == 0x80));
+      high |= above;
+      notKept |= static_cast<unsigned char>(above - letters);
+    }
+    if (!notKept)
+      for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
+  }
+  if (notKept) return TextShape::kOther;
+  if (amp) {
+    // Every "&" at the end or before a byte that opens no reference
+    // (neither "#", "_" nor a letter).
+    for (std::size_t at = text.find('&'); at != std::string_view::npos && at + 1 < n; at = text.find('&', at + 1)) {
+      const unsigned char next = p[at + 1];
+      if (next == '#' || next == '_' || IsAsciiLetter(next)) return TextShape::kOther;
+    }
+  }
+  blankRun = run != 0;
+  return amp || high ? TextShape::kKept : TextShape::kPlain;
+}
+
 std::string CleanedText(std::string_view text, bool cutTo255) {
   bool blankRun = false;
   if (!OnlyBlanksChange(text, blankRun)) return DecodeHtmlEntities(text, cutTo255);
@@ -160,13 +239,32 @@ std::string CleanedText(std::string_view text, bool cutTo255) {
 
 bool ContainsAsciiNoCase(std::string_view text, std::string_view part) {
   if (part.empty()) return true;
-  const auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; };
-  const char first = fold(part[0]);
-  for (std::size_t at = 0; at + part.size() <= text.size(); ++at) {
-    if (fold(text[at]) != first) continue;
-    std::size_t k = 1;
-    while (k < part.size() && fold(text[at + k]) == fold(part[k])) ++k;
-    if (k == part.size()) return true;
+  if (part.size() > text.size()) return false;
+  // ASCII capitals to small letters, without a branch.
+  const auto fold = [](unsigned char c) {
+    return static_cast<unsigned char>(c + ((static_cast<unsigned char>(c - 'A') < 26) << 5));
+  };
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto* q = reinterpret_cast<const unsigned char*>(part.data());
+  const std::size_t lastAt = part.size() - 1;
+  const unsigned char first = fold(q[0]), last = fold(q[lastAt]);
+  const std::size_t starts = text.size() - part.size() + 1;  // the places `part` can start at
+  std::size_t at = 0;
+  while (at < starts) {
+    // Blocks of places where neither the first nor the last letter fits
+    // are passed over in a loop the compiler can widen.
+    for (; at + 32 <= starts; at += 32) {
+      unsigned char any = 0;
+      for (std::size_t k = 0; k < 32; ++k)
+        any |= static_cast<unsigned char>((fold(p[at + k]) == first) & (fold(p[at + k + lastAt]) == last));
+      if (any) break;
+    }
+    for (const std::size_t blockEnd = std::min(starts, at + 32); at < blockEnd; ++at) {
+      if (fold(p[at]) != first) continue;
+      std::size_t k = 1;
+      while (k < part.size() && fold(p[at + k]) == fold(q[k])) ++k;
+      if (k == part.size()) return true;
+    }
   }
   return false;
 }

@@ -33,6 +33,17 @@ bool IsPlainAscii(std::string_view text, bool& blankRun);
 // CleanedText of such a text: runs of blanks made one, blanks at both ends
 // removed, then the cut.
 std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255);
+
+// What one reading of a text tells the feed readers:
+//   kPlain: IsPlainAscii;
+//   kKept:  else the cleaner changes nothing but blanks (printable ASCII and
+//           the letters it keeps above 127, "&" only where neither "#", "_"
+//           nor a letter follows, so no XML reader sees a reference in it);
+//   kOther: anything else (the cleaner or an XML reader may change it).
+// For kPlain and kKept, `blankRun` tells whether two blanks stand together
+// and CleanedPlainText gives what CleanedText gives.
+enum class TextShape : unsigned char { kPlain, kKept, kOther };
+TextShape ShapeOf(std::string_view text, bool& blankRun);
 // Whether `text` holds `part` with ASCII letters in either case (the feed's
 // keys and the texts looked for are ASCII; no other Windows-1252 letter folds
 // into an ASCII one).

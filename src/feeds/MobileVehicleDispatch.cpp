@@ -16,13 +16,14 @@ const MobileCategoryFilter* MobileFilterSet::ForClass(int vehicleClass) const {
   }
 }
 
-std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnapshot& snapshot,
+std::string DispatchMobileVehicle(VehicleDetails record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet) {
   if (snapshot.agents.empty()) return {};
   // One prepared vehicle for both filters: the all-trucks agents get it with
   // the distance of the record, whatever the first filter's agents wrote.
-  FilterVehicle vehicle(record);
   const int vehicleClass = record.vehicleClass;
+  std::string distance = record.distance;
+  FilterVehicle vehicle(std::move(record));
   if (const MobileCategoryFilter* own = filterSet.ForClass(vehicleClass)) {
     std::string hit = own->FilterPrepared(vehicle, snapshot);
     if (!hit.empty()) return hit;
@@ -30,7 +31,7 @@ std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnaps
     if (vehicleClass == VehicleClass::Car || vehicleClass == VehicleClass::Motorbike ||
         vehicleClass == VehicleClass::Motorhome)
       return {};
-    vehicle.details.distance = record.distance;
+    vehicle.details.distance = std::move(distance);
   }
   return filterSet.allTrucks.FilterPrepared(vehicle, snapshot);
 }

@@ -32,6 +32,7 @@ struct MobileFilterSet {
   const MobileCategoryFilter* ForClass(int vehicleClass) const;
 };
 
-// The hit text of the agent that takes the vehicle, or the empty text.
-std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnapshot& snapshot,
+// The hit text of the agent that takes the vehicle, or the empty text. The
+// record is taken by value: a caller that hands it over spares a copy.
+std::string DispatchMobileVehicle(VehicleDetails record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet);

@@ -81,8 +81,9 @@ bool IsDecimalText(std::string_view text) {
   return digit;
 }
 
-// What the reader knows of a text: plain ASCII (feed_text::IsPlainAscii)
-// with or without runs of blanks, or nothing.
+// What the reader knows of a text: the cleaner changes only its blanks
+// (feed_text::ShapeOf, plain or kept), with or without runs of blanks, or
+// nothing.
 enum TextKind : unsigned char { kNotKnown, kPlain, kPlainWithBlankRun };
 
 // The texts of a record by code, as they stand in it.
@@ -173,7 +174,7 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
       p = static_cast<const char*>(lt);
       text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
       bool blankRun = false;
-      if (IsPlainAscii(text, blankRun)) {
+      if (ShapeOf(text, blankRun) != TextShape::kOther) {
         kind = blankRun ? kPlainWithBlankRun : kPlain;
       } else if (TextAsItStands(text)) {
         kind = kNotKnown;
@@ -221,15 +222,16 @@ std::string NormalizeCamperMake(const std::string& make) {
 }
 
 VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup) {
+  // Every way out returns `v`, so that it is built in the caller's place.
+  VehicleDetails v;
   RawFields raw;
   std::array<std::string, kCodeCount> copies;  // the texts of a record read as a document
   if (!ReadPlainRecord(recordText, raw) && !ReadRecordDocument(recordText, raw, copies)) {
     DumpMalformedRecord("mobile", std::string(recordText));
-    return {};
+    return v;
   }
 
   const MobileMesaTranslator translate;
-  VehicleDetails v;
   v.feedId = raw[kDbId];
   v.modificationDate = raw.Cleaned(kMd);
   v.creationDate = raw.Cleaned(kCd);

@@ -108,10 +108,19 @@ void ReadMobileApiDelay(std::string_view answer) {
 
 namespace {
 
-// The place of the first line feed, "&", "%" or byte above 127 in
-// text[at, n); n when there is none. Blocks of 64 bytes are passed over in a
-// loop the compiler can widen (one test per statement keeps it from a bit
-// test; shorter blocks it unrolls instead).
+// The bytes the one pass stops at: line feed, "&", "%" and every byte above
+// 127.
+constexpr std::array<bool, 256> kMark = [] {
+  std::array<bool, 256> marks{};
+  for (int c = 0x80; c < 256; ++c) marks[c] = true;
+  for (unsigned char c : {'\n', '&', '%'}) marks[c] = true;
+  return marks;
+}();
+
+// The place of the first mark in text[at, n); n when there is none. Blocks
+// of 64 bytes without one are passed over in a loop the compiler can widen
+// (one test per statement keeps it from a bit test; shorter blocks it
+// unrolls instead); in the block with a mark, a table finds it.
 std::size_t NextMark(const char* text, std::size_t at, std::size_t n) {
   const auto* p = reinterpret_cast<const unsigned char*>(text);
   for (; at + 64 <= n; at += 64) {
@@ -124,11 +133,8 @@ std::size_t NextMark(const char* text, std::size_t at, std::size_t n) {
     }
     if (any) break;
   }
-  for (; at < n; ++at) {
-    const unsigned char c = p[at];
-    if (c >= 0x80 || c == '\n' || c == '&' || c == '%') return at;
-  }
-  return n;
+  while (at < n && !kMark[p[at]]) ++at;
+  return at;
 }
 
 // The Windows-1252 letter of the UTF-8 umlauts and ß (lead byte C3) by their
@@ -152,14 +158,43 @@ const void* LastBefore(const char* text, std::size_t from, std::size_t to, char 
   return to > from ? memrchr(text + from, c, to - from) : nullptr;
 }
 
+// The first `tag` (a closing tag such as "</Table>") in text from `from` on;
+// npos when there is none. Every tag opens with "<", so a search led by that
+// byte stops at each of them: blocks of places where the tag's "<", third
+// byte and ">" do not all stand are passed over in a loop the compiler can
+// widen.
+std::size_t FindClosingTag(std::string_view text, std::size_t from, std::string_view tag) {
+  const std::size_t size = tag.size();
+  if (text.size() < size) return std::string_view::npos;
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const auto open = static_cast<unsigned char>(tag[0]), third = static_cast<unsigned char>(tag[2]),
+             close = static_cast<unsigned char>(tag[size - 1]);
+  const std::size_t starts = text.size() - size + 1;  // the places a match can start at
+  std::size_t at = from;
+  while (at < starts) {
+    for (; at + 32 <= starts; at += 32) {
+      unsigned char any = 0;
+      for (std::size_t k = 0; k < 32; ++k)
+        any |= static_cast<unsigned char>((p[at + k] == open) & (p[at + k + 2] == third) &
+                                          (p[at + k + size - 1] == close));
+      if (any) break;
+    }
+    for (const std::size_t blockEnd = std::min(starts, at + 32); at < blockEnd; ++at)
+      if (p[at] == open && text.substr(at, size) == tag) return at;
+  }
+  return std::string_view::npos;
+}
+
 }  // namespace
 
 std::string CutDataSet(std::string_view answer) {
   constexpr std::string_view kOpen = "<NewDataSet>", kClose = "</NewDataSet>";
   const std::size_t from = answer.find(kOpen);
   if (from == std::string_view::npos) return {};
-  const std::size_t to = answer.find(kClose, from);
-  if (to == std::string_view::npos) return {};
+  // memmem skips ahead by the length of the set's closing tag.
+  const void* const end = memmem(answer.data() + from, answer.size() - from, kClose.data(), kClose.size());
+  if (!end) return {};
+  const auto to = static_cast<std::size_t>(static_cast<const char*>(end) - answer.data());
   // One pass over the set: line feeds dropped, the umlauts and "&amp;"
   // replaced where they stand, and any piece between two "<" with another
   // mark (or one broken by a line feed) repaired with DecodeHtmlEntitiesShort
@@ -168,14 +203,13 @@ std::string CutDataSet(std::string_view answer) {
   const std::string_view whole = answer.substr(from, to + kClose.size() - from);
   const char* const in = whole.data();
   const std::size_t n = whole.size();
-  std::string set(n, '\0');
-  char* const out = set.data();
-  std::size_t read = 0, written = 0;
+  std::string set;
+  set.reserve(n);
+  std::size_t read = 0;
   std::size_t doneRead = 0, doneWritten = 0;  // where the last repaired piece ended
   while (read < n) {
     const std::size_t mark = NextMark(in, read, n);
-    std::memcpy(out + written, in + read, mark - read);
-    written += mark - read;
+    set.append(in + read, mark - read);
     read = mark;
     if (read == n) break;
     const auto c = static_cast<unsigned char>(in[read]);
@@ -184,19 +218,20 @@ std::string CutDataSet(std::string_view answer) {
       continue;
     }
     if (c == 0xC3 && read + 1 < n && kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]) {
-      out[written++] = static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]);
+      set += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]);
       read += 2;
       continue;
     }
     if (whole.substr(read, 5) == "&amp;") {
-      out[written++] = '&';
+      set += '&';
       read += 5;
       continue;
     }
     // The mark's piece, from behind the "<" before it to the next "<" (the
     // "<" match one to one in what is read and what is written).
     const void* const openIn = LastBefore(in, doneRead, read, '<');
-    const void* const openOut = LastBefore(out, doneWritten, written, '<');
+    const char* const out = set.data();
+    const void* const openOut = LastBefore(out, doneWritten, set.size(), '<');
     const std::size_t pieceIn = openIn ? static_cast<std::size_t>(static_cast<const char*>(openIn) - in) + 1 : doneRead;
     const std::size_t pieceOut =
         openOut ? static_cast<std::size_t>(static_cast<const char*>(openOut) - out) + 1 : doneWritten;
@@ -207,23 +242,19 @@ std::string CutDataSet(std::string_view answer) {
     for (std::size_t i = pieceIn; i < pieceEnd; ++i)
       if (in[i] != '\n') piece += in[i];
     const std::string repaired = DecodeHtmlEntitiesShort(std::move(piece));
-    std::memcpy(out + pieceOut, repaired.data(), repaired.size());
-    written = pieceOut + repaired.size();
+    set.resize(pieceOut);
+    set += repaired;
     read = doneRead = pieceEnd;
-    doneWritten = written;
+    doneWritten = set.size();
   }
-  set.resize(written);
   return set;
 }
 
 bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_view& record) {
   constexpr std::string_view kOpen = "<Table>", kClose = "</Table>";
-  // Every tag opens with "<", so a search led by that byte stops at each of
-  // them; memmem looks for the whole pattern.
   if (offset > dataSet.size()) return false;
-  const void* found = memmem(dataSet.data() + offset, dataSet.size() - offset, kClose.data(), kClose.size());
-  if (!found) return false;
-  const std::size_t close = static_cast<std::size_t>(static_cast<const char*>(found) - dataSet.data());
+  const std::size_t close = FindClosingTag(dataSet, offset, kClose);
+  if (close == std::string_view::npos) return false;
   const std::size_t end = close + kClose.size();
   const std::size_t open = dataSet.substr(0, close).find(kOpen, offset);
   record = open == std::string_view::npos ? std::string_view() : dataSet.substr(open, end - open);

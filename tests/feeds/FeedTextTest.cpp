@@ -124,6 +124,113 @@ TEST(FeedTextCleaningDrawn, AsThePageCleanerForDrawnTexts) {
   }
 }
 
+// Blanks removed, with and without the case mapping of Windows-1252.
+TEST(FeedTextBlanks, RemovedEverywhereWithTheCase) {
+  const struct {
+    const char* text;
+    const char* noBlanks;
+    const char* upper;
+    const char* lower;
+  } rows[] = {
+      {"", "", "", ""},
+      {"   ", "", "", ""},
+      {"a", "a", "A", "a"},
+      {" Golf  GTI ", "GolfGTI", "GOLFGTI", "golfgti"},
+      {"Gr\xFC\xDF" "e aus M\xFCnchen", "Gr\xFC\xDF" "eausM\xFCnchen", "GR\xDC\xDF" "EAUSM\xDCNCHEN",
+       "gr\xFC\xDF" "eausm\xFCnchen"},
+      {"\xC4 \xD6 \xDC", "\xC4\xD6\xDC", "\xC4\xD6\xDC", "\xE4\xF6\xFC"},
+      {"Tab\tbleibt", "Tab\tbleibt", "TAB\tBLEIBT", "tab\tbleibt"},
+      {"x y z 1 2", "xyz12", "XYZ12", "xyz12"},
+  };
+  for (const auto& row : rows) {
+    EXPECT_EQ(feed_text::NoBlanks(row.text), row.noBlanks) << row.text;
+    EXPECT_EQ(feed_text::UpperNoBlanks(row.text), row.upper) << row.text;
+    EXPECT_EQ(feed_text::LowerNoBlanks(row.text), row.lower) << row.text;
+  }
+  const std::string longText = std::string(40, ' ') + std::string(300, 'q') + " " + std::string(40, 'Q');
+  EXPECT_EQ(feed_text::NoBlanks(longText), std::string(300, 'q') + std::string(40, 'Q'));
+  EXPECT_EQ(feed_text::UpperNoBlanks(longText), std::string(340, 'Q'));
+}
+
+// The one reading of a text: each row as the cleaner and an XML reader see
+// it, short and past the length where the reading changes (64 bytes).
+TEST(FeedTextShape, PlainKeptOrOther) {
+  using feed_text::ShapeOf;
+  using feed_text::TextShape;
+  const struct {
+    const char* text;
+    TextShape shape;
+    bool blankRun;
+  } rows[] = {
+      {"", TextShape::kPlain, false},
+      {"Autohaus Beispiel", TextShape::kPlain, false},
+      {" a  b ", TextShape::kPlain, true},
+      {"M\xFCnchen", TextShape::kKept, false},
+      {"Gr\xFC\xDF" "e  aus \xC4\xD6\xDC\xE4\xF6", TextShape::kKept, true},
+      {"5 \x80", TextShape::kKept, false},
+      {"GmbH & Co. KG", TextShape::kKept, false},
+      {"a  &&  b &", TextShape::kKept, true},
+      {"1&2", TextShape::kKept, false},
+      {"M&\xE4", TextShape::kKept, false},
+      {"&", TextShape::kKept, false},
+      {"M&M", TextShape::kOther, false},
+      {"a&z", TextShape::kOther, false},
+      {"a&Z", TextShape::kOther, false},
+      {"A&#38;B", TextShape::kOther, false},
+      {"a&_b", TextShape::kOther, false},
+      {"& ok &x", TextShape::kOther, false},
+      {"It's", TextShape::kOther, false},
+      {"a%20b", TextShape::kOther, false},
+      {"<b>", TextShape::kOther, false},
+      {"a>b", TextShape::kOther, false},
+      {"a\\b", TextShape::kOther, false},
+      {"Tab\there", TextShape::kOther, false},
+      {"a\x7F", TextShape::kOther, false},
+      {"Caf\xE9", TextShape::kOther, false},
+      {"M\xC3\xBCnchen", TextShape::kOther, false},
+      {"\xA0", TextShape::kOther, false},
+      {"\xFF", TextShape::kOther, false},
+  };
+  for (const auto& row : rows) {
+    for (const std::string& text : {std::string(row.text), std::string(70, 'x') + row.text,
+                                    row.text + std::string(70, '.'), std::string(63, 'z') + row.text}) {
+      bool run = !row.blankRun;
+      EXPECT_EQ(ShapeOf(text, run), row.shape) << "[" << text << "]";
+      if (row.shape != TextShape::kOther) {
+        EXPECT_EQ(run, row.blankRun) << "[" << text << "]";
+      }
+    }
+  }
+}
+
+// Drawn texts (fixed seed), short and long: plain exactly where
+// IsPlainAscii says so, and for plain and kept texts the quick cleaning
+// gives what DecodeHtmlEntities gives.
+TEST(FeedTextShape, DrawnTextsAsTheCleanerSeesThem) {
+  using feed_text::TextShape;
+  const char* const pieces[] = {"a", "Z", "1", " ", "  ", "&", "& ", "&a", "&_", "&#", "&amp;", "&1", "%", "'",
+                                "<", ">", "\\", "\t", "\n", "\x7F", "\xE4", "\xF6", "\xFC", "\xC4", "\xD6",
+                                "\xDC", "\xDF", "\x80", "\xE9", "\xC3", "\xBC", "\xA7", "\xFF", ";", "-"};
+  std::mt19937 draw(71);
+  for (int round = 0; round < 4000; ++round) {
+    std::string text;
+    const int count = static_cast<int>(draw() % (round % 2 ? 12 : 60));
+    for (int k = 0; k < count; ++k) {
+      // Mostly letters, so that long texts often stay plain or kept.
+      text += draw() % 3 ? std::string(1 + draw() % 6, 'b') : pieces[draw() % std::size(pieces)];
+    }
+    bool run = false, plainRun = false;
+    const TextShape shape = feed_text::ShapeOf(text, run);
+    ASSERT_EQ(shape == TextShape::kPlain, feed_text::IsPlainAscii(text, plainRun)) << "[" << text << "]";
+    if (shape == TextShape::kOther) continue;
+    if (shape == TextShape::kPlain) {
+      ASSERT_EQ(run, plainRun) << "[" << text << "]";
+    }
+    for (const bool cut : {true, false})
+      ASSERT_EQ(feed_text::CleanedPlainText(text, run, cut), DecodeHtmlEntities(text, cut)) << "[" << text << "]";
+  }
+}
+
 TEST(FeedTextSearch, AsciiLettersInEitherCase) {
   const struct {
     const char* text;
@@ -137,6 +244,29 @@ TEST(FeedTextSearch, AsciiLettersInEitherCase) {
               {"abc", "", true},
               {"xmetallicx", "METALLIC", true}};
   for (const auto& row : rows) EXPECT_EQ(ContainsAsciiNoCase(row.text, row.part), row.found) << row.text;
+}
+
+// The word at every place of a long text (across the blocks the search
+// passes over), in either case, next to near misses: found exactly where
+// it stands whole.
+TEST(FeedTextSearch, EveryPlaceInALongText) {
+  const std::string filler = "ABS, Tempomat, Klimaautomatik, Multifunktionslenkrad, Sitzheizung; ";
+  for (std::size_t at = 0; at < 140; ++at) {
+    std::string text = (filler + filler).substr(0, at);
+    for (const char* word : {"Metallic", "METALLIC", "metallic"}) {
+      EXPECT_TRUE(ContainsAsciiNoCase(text + word, "metallic")) << at << word;
+      EXPECT_TRUE(ContainsAsciiNoCase(text + word + filler, "mEtAlLiC")) << at << word;
+    }
+    for (const char* miss : {"metalli", "etallic", "metall ic", "metalliq", "\xED" "etallic", "metall\xEC" "c"}) {
+      // (after a blank: the filler's piece could end in "m")
+      EXPECT_FALSE(ContainsAsciiNoCase(text + " " + miss, "metallic")) << at << miss;
+      EXPECT_FALSE(ContainsAsciiNoCase(text + " " + miss + filler, "metallic")) << at << miss;
+    }
+  }
+  // Letters only fold within ASCII: "[" and "{" are not one another.
+  EXPECT_FALSE(ContainsAsciiNoCase(std::string(50, 'x') + "a[b", "A{B"));
+  EXPECT_TRUE(ContainsAsciiNoCase(std::string(50, 'x') + "a[b", "A[B"));
+  EXPECT_TRUE(ContainsAsciiNoCase(std::string(50, 'x') + "q", "Q"));
 }
 
 }  // namespace

@@ -129,6 +129,32 @@ TEST(ZRServerReaderDataSet, CutAndWalk) {
   EXPECT_EQ(CutDataSet("keine Daten"), "");
 }
 
+// The ends of the set and of each record at every place of a long set, with
+// tags that are nearly theirs in front (other closing tags of the same
+// length, other case, one letter short or long): only the tags themselves
+// end anything.
+TEST(ZRServerReaderDataSet, EndsFoundAtEveryPlace) {
+  const std::string decoys = "</db_id></table></Tabl></Tables></TABLE><Table/></Tab1e>< /Table></NewDataSe>"
+                             "</newDataSet></NewDataSets></NewDataSetx>";
+  for (std::size_t filler = 0; filler < 100; ++filler) {
+    const std::string first = "<Table><d>" + std::string(filler, 'x') + decoys + "</d></Table>";
+    const std::string second = "<Table>" + decoys.substr(0, filler % decoys.size()) + "</Table>";
+    const std::string set = "<NewDataSet>" + first + second + "</NewDataSet>";
+    EXPECT_EQ(CutDataSet("kopf " + std::string(filler, ' ') + set + "</NewDataSet> fuss"), set) << filler;
+    std::size_t offset = 0;
+    std::string_view record;
+    ASSERT_TRUE(NextTableRecord(set, offset, record)) << filler;
+    EXPECT_EQ(record, first) << filler;
+    ASSERT_TRUE(NextTableRecord(set, offset, record)) << filler;
+    EXPECT_EQ(record, second) << filler;
+    EXPECT_FALSE(NextTableRecord(set, offset, record)) << filler;
+    // Ends that the set stops short of are not found.
+    EXPECT_EQ(CutDataSet(set.substr(0, set.size() - 1)), "") << filler;
+    offset = 0;
+    EXPECT_FALSE(NextTableRecord(std::string_view(first).substr(0, first.size() - 1), offset, record)) << filler;
+  }
+}
+
 // The data set's character-set repair: UTF-8 letters of two, three and four
 // bytes, bytes Windows-1252 lacks, entities (known, unknown, doubled, one
 // replacement reaching into the next step), percent escapes, line feeds
@@ -189,6 +215,27 @@ TEST(ZRServerReaderDataSet, DrawnSetsRepairedAsAWhole) {
     std::string set = "<NewDataSet>";
     const int count = static_cast<int>(draw() % 40);
     for (int k = 0; k < count; ++k) set += pieces[draw() % std::size(pieces)];
+    set += "</NewDataSet>";
+    std::string withoutFeeds;
+    for (char c : set)
+      if (c != '\n') withoutFeeds += c;
+    ASSERT_EQ(CutDataSet(set), DecodeHtmlEntitiesShort(withoutFeeds)) << set;
+  }
+}
+
+// The same with long runs of plain text between the pieces, so that the
+// marks fall at every place of the blocks the one pass passes over.
+TEST(ZRServerReaderDataSet, LongDrawnSetsRepairedAsAWhole) {
+  const char* const pieces[] = {"</a>", "<b>", "\n", "&", "&amp;", "&auml;", "&#8264;", "%28", "\xC3\xA4", "\xC3\xBC",
+                                "\xC3\x9F", "\xC3", "\xC3\xA9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "\xA0", "\xE9"};
+  std::mt19937 draw(72);
+  for (int round = 0; round < 1500; ++round) {
+    std::string set = "<NewDataSet>";
+    const int count = static_cast<int>(draw() % 12);
+    for (int k = 0; k < count; ++k) {
+      set += std::string(draw() % 140, static_cast<char>('a' + draw() % 26));
+      set += pieces[draw() % std::size(pieces)];
+    }
     set += "</NewDataSet>";
     std::string withoutFeeds;
     for (char c : set)
