@@ -103,23 +103,31 @@ char Utf8SequenceToCp1252(std::string_view text, std::size_t& in) {
 }  // namespace
 
 void Utf8ToCp1252Into(std::string_view text, std::string& out) {
-  // The result is never longer: plain bytes are copied, each sequence
-  // becomes one byte. Runs of plain bytes go eight at a time, so a feed with
-  // a few umlauts costs about as much as a plain one.
-  out.resize(text.size());
-  char* const to = out.data();
-  std::size_t in = 0, at = 0;
+  // The plain start (usually the whole feed) is found by a read-only scan of
+  // 64 bytes a step and copied at once; from the first byte above 127 on the
+  // text is converted in place (the result is never longer), runs of plain
+  // bytes still eight at a time, so a feed with a few umlauts costs about as
+  // much as a plain one.
   constexpr std::uint64_t kHighBits = 0x8080808080808080ULL;
-  while (in < text.size()) {
-    for (std::uint64_t word; in + sizeof word <= text.size(); in += sizeof word, at += sizeof word) {
-      std::memcpy(&word, text.data() + in, sizeof word);
+  std::size_t in = 0;
+  for (std::uint64_t w[8]; in + sizeof w <= text.size(); in += sizeof w) {
+    std::memcpy(w, text.data() + in, sizeof w);
+    if (((w[0] | w[1] | w[2] | w[3] | w[4] | w[5] | w[6] | w[7]) & kHighBits) != 0) break;
+  }
+  out.assign(text);
+  while (in < out.size() && static_cast<unsigned char>(out[in]) < 0x80) ++in;
+  char* const to = out.data();
+  std::size_t at = in;
+  while (in < out.size()) {
+    for (std::uint64_t word; in + sizeof word <= out.size(); in += sizeof word, at += sizeof word) {
+      std::memcpy(&word, to + in, sizeof word);
       if (word & kHighBits) break;
-      std::memcpy(to + at, &word, sizeof word);
+      std::memmove(to + at, &word, sizeof word);
     }
     // The word with a sequence in it (or the short tail) byte by byte.
-    for (const std::size_t stop = std::min(text.size(), in + 8); in < stop;) {
-      if (static_cast<unsigned char>(text[in]) < 0x80) to[at++] = text[in++];
-      else to[at++] = Utf8SequenceToCp1252(text, in);
+    for (const std::size_t stop = std::min(out.size(), in + 8); in < stop;) {
+      if (static_cast<unsigned char>(to[in]) < 0x80) to[at++] = to[in++];
+      else to[at++] = Utf8SequenceToCp1252(out, in);
     }
   }
   out.resize(at);
