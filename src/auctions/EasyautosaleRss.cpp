@@ -261,20 +261,29 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   // The item's own elements in one pass (the first of each name counts); an
   // element nested deeper (media:content inside media:group) is looked for
   // only when the item has none of its own.
-  enum Field { kTitle, kLink, kDescription, kCategory, kPubDate, kMediaDescription };
-  static constexpr std::string_view kNames[ItemScratch::kFieldCount] = {
-      "title", "link", "description", "category", "pubDate", "media:description"};
-  XmlElement found[ItemScratch::kFieldCount];
-  XmlElement media;
+  enum Field { kTitle, kLink, kDescription, kCategory, kPubDate, kMediaDescription, kMediaContent, kElementCount };
+  static constexpr std::string_view kNames[kElementCount] = {
+      "title", "link", "description", "category", "pubDate", "media:description", "media:content"};
+  // The names differ in length, so a name's length tells which it may be.
+  static constexpr auto kElementOfLength = [] {
+    std::array<int, 18> of{};
+    of.fill(-1);
+    for (int f = 0; f < kElementCount; ++f) of[kNames[f].size()] = f;
+    return of;
+  }();
+  static_assert([] {
+    for (int f = 0; f < kElementCount; ++f)
+      if (kElementOfLength[kNames[f].size()] != f) return false;
+    return true;
+  }());
+  XmlElement found[kElementCount];
   for (XmlElement child = item.FirstChild(); child; child = child.NextSibling()) {
     const std::string_view name = child.Name();
-    if (!media && name == "media:content") media = child;
-    for (int f = 0; f < ItemScratch::kFieldCount; ++f)
-      if (!found[f] && name == kNames[f]) {
-        found[f] = child;
-        break;
-      }
+    if (name.size() >= kElementOfLength.size()) continue;
+    const int f = kElementOfLength[name.size()];
+    if (f >= 0 && !found[f] && name == kNames[f]) found[f] = child;
   }
+  XmlElement media = found[kMediaContent];
   // A text in several pieces is joined in the field's own scratch, so the
   // views of different fields never share one.
   const auto text = [&](Field f) -> std::string_view {
