@@ -66,6 +66,12 @@ std::string RssGetAttribute(std::string_view fragment, std::string_view element,
 
 // ---- the pieces of one listing, for the reader and its tests ----
 
+// A UTF-8 feed in the program's text, into `out` (replaced): plain bytes are
+// copied, a sequence becomes its Windows-1252 byte, or '?' when the code page
+// lacks it; each byte of a broken or cut sequence becomes '?' (a plain byte
+// is never swallowed).
+void Utf8ToCp1252Into(std::string_view text, std::string& out);
+
 // The title split into make and model description: when the title begins
 // with the feed's make word (case ignored) followed by a blank or its end,
 // the feed's make word is the make and the rest the model;

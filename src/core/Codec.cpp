@@ -464,15 +464,26 @@ bool IsShortCleanAlready(std::string_view text) {
 
 }  // namespace
 
+namespace {
+
+// Whether cleaning only trims the text (and cuts it): a text of plain
+// characters without runs of blanks inside; `cleaned` is then the result.
+bool CleaningOnlyTrims(std::string_view input, bool cutTo255, std::string_view& cleaned) {
+  if (!HasOnlyPlainCharacters(input)) return false;
+  std::string_view trimmed = input;
+  while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+  while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
+  if (HasBlankRun(trimmed)) return false;
+  cleaned = cutTo255 && trimmed.size() > 255 ? trimmed.substr(0, 255) : trimmed;
+  return true;
+}
+
+}  // namespace
+
 std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
-  if (HasOnlyPlainCharacters(input)) {
-    // Without runs of blanks inside, cleaning only trims the ends.
-    std::string_view trimmed = input;
-    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
-    while (!trimmed.empty() && trimmed.back() == ' ') trimmed.remove_suffix(1);
-    if (HasBlankRun(trimmed)) return CleanBlanks(input, cutTo255);
-    return std::string(cutTo255 && trimmed.size() > 255 ? trimmed.substr(0, 255) : trimmed);
-  }
+  if (std::string_view cleaned; CleaningOnlyTrims(input, cutTo255, cleaned)) return std::string(cleaned);
+  // Plain characters with runs of blanks inside: the runs collapse.
+  if (HasOnlyPlainCharacters(input)) return CleanBlanks(input, cutTo255);
   std::string text(input);
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte
@@ -528,6 +539,12 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
 
   if (cutTo255 && text.size() > 255) text.resize(255);
   return text;
+}
+
+std::string_view DecodeHtmlEntitiesView(std::string_view input, bool cutTo255, std::string& scratch) {
+  if (std::string_view cleaned; CleaningOnlyTrims(input, cutTo255, cleaned)) return cleaned;
+  scratch = DecodeHtmlEntities(input, cutTo255);
+  return scratch;
 }
 
 std::string DecodeHtmlEntities(std::string&& input, bool cutTo255) {

@@ -19,6 +19,10 @@
 std::string DecodeHtmlEntities(std::string_view text, bool cutTo255);
 // The same for a text that is not needed afterwards: a clean one is trimmed in place.
 std::string DecodeHtmlEntities(std::string&& text, bool cutTo255);
+// DecodeHtmlEntities's result as a view: of `text` itself where cleaning
+// only trims it (the usual field of a feed), otherwise of `scratch`, which
+// then holds the full result. Valid as long as both.
+std::string_view DecodeHtmlEntitiesView(std::string_view text, bool cutTo255, std::string& scratch);
 inline std::string DecodeHtmlEntities(const char* text, bool cutTo255) {
   return DecodeHtmlEntities(std::string_view(text), cutTo255);
 }

@@ -114,12 +114,17 @@ bool Pack(std::string_view text, std::string& body) {
 
 std::string PackedText::StoredFormOf(std::string_view text) {
   std::string body;
-  if (text.empty()) return body;
+  StoredFormInto(text, body);
+  return body;
+}
+
+void PackedText::StoredFormInto(std::string_view text, std::string& body) {
+  body.clear();
+  if (text.empty()) return;
   if (!Pack(text, body)) {
     body.assign(1, static_cast<char>(kPlain));
     body.append(text);
   }
-  return body;
 }
 
 void PackedText::Assign(std::string_view text) { stored_ = StoredFormOf(text); }

@@ -70,6 +70,9 @@ class PackedText {
   // The stored form of `text`: a reader that lays out a record's texts in one
   // block (TextBlockBuilder) adds it for Stored().
   static std::string StoredFormOf(std::string_view text);
+  // The same into `body` (replaced), for a reader that keeps one buffer
+  // over many records.
+  static void StoredFormInto(std::string_view text, std::string& body);
   // The stored form (a mark byte, then the plain text or the packed items):
   // what a copy takes over unchanged, for the record's own text block.
   const CompactText& Stored() const { return stored_; }

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "EasyautosaleFixtures.h"
@@ -200,6 +202,13 @@ TEST(EasyautosaleRss, DescriptionSegmentTable) {
       {"Kombi, 03/2019, 85.000 km, 110 kW", {"", "", "", "", ""}},
       {"", {"", "", "", "", ""}},
       {"<p>Kombi, 03/2019</p>", {"", "", "", "", ""}},
+      // Blanks before the unit are trimmed off the value, then the unit is added.
+      {"a, 03/2019 , 85.000  km, 110 \t kW, b<", {"03/19", "85.000 km", "110 kW", "", ""}},
+      // A value that holds its unit already stays as it is.
+      {"a, 1/2020, 5km 3 km, 7kW 1 kW<", {"1/20", "5km 3", "7kW 1", "", ""}},
+      {"a, 1/2020,  km, kW<", {"1/20", "", "", "", ""}},
+      // Segments trimmed and joined without blanks; an empty first one leaves no comma.
+      {"a, 1/19, 1 km, 2 kW, b, , Navi ,  Leder<", {"1/19", "1 km", "2 kW", "", "Navi,Leder"}},
   };
   for (const Row& r : rows) {
     const EasyautosaleDescription d = ReadEasyautosaleDescription(r.description);
@@ -209,6 +218,84 @@ TEST(EasyautosaleRss, DescriptionSegmentTable) {
     EXPECT_EQ(d.climatisation, r.want.climatisation) << r.description;
     EXPECT_EQ(d.features, r.want.features) << r.description;
   }
+}
+
+// The converter copies plain runs eight bytes at a time and converts the
+// rest in place: every piece reads the same at every position, next to plain
+// runs of every length.
+TEST(EasyautosaleRss, Utf8ConversionOfEveryPieceAtEveryPosition) {
+  struct Piece {
+    const char* utf8;
+    const char* program;
+  };
+  const Piece pieces[] = {
+      {"\xc3\xa4", "\xe4"},          // ä
+      {"\xc3\x9f", "\xdf"},          // ß
+      {"\xe2\x82\xac", "\x80"},      // €
+      {"\xc3\xab", "\xeb"},          // ë
+      {"\xe4\xb8\xad", "?"},         // a letter the code page lacks
+      {"\xf0\x9f\x9a\x97", "?"},     // a four-byte sequence the code page lacks
+      {"\xff", "?"},                 // no sequence at all
+      {"\xc3", "?"},                 // a lead byte before a plain one
+      {"\xe2\x82", "??"},            // a cut sequence: each byte
+      {"\x80", "?"},                 // a lone continuation byte
+  };
+  const std::string plain = "<title>VW Golf 1.4 TSI</title>";  // 30 bytes
+  for (const Piece& p : pieces) {
+    for (std::size_t at = 0; at <= plain.size(); ++at) {
+      for (std::size_t tail : {std::size_t{0}, std::size_t{1}, std::size_t{9}}) {
+        const std::string in = plain.substr(0, at) + p.utf8 + plain.substr(0, tail);
+        const std::string want = plain.substr(0, at) + p.program + plain.substr(0, tail);
+        std::string out = "alter Inhalt";
+        Utf8ToCp1252Into(in, out);
+        EXPECT_EQ(out, want) << at << " " << tail << " " << p.program;
+      }
+    }
+  }
+  // Several pieces in one text, far apart and side by side.
+  std::string in, want;
+  for (int round = 0; round < 40; ++round) {
+    const Piece& p = pieces[round % std::size(pieces)];
+    if (std::string_view(p.utf8) == "\xc3" || std::string_view(p.utf8) == "\xe2\x82") continue;  // would join the next
+    in += std::string(round % 13, 'x') + p.utf8;
+    want += std::string(round % 13, 'x') + p.program;
+  }
+  std::string out;
+  Utf8ToCp1252Into(in, out);
+  EXPECT_EQ(out, want);
+  Utf8ToCp1252Into("", out);
+  EXPECT_EQ(out, "");
+}
+
+// Items read one after another share the reader's buffers: a value built
+// aside for one item never shows in the next.
+TEST(EasyautosaleRss, ValuesBuiltAsideStayWithTheirItem) {
+  const std::string body =
+      "<?xml version=\"1.0\" encoding=\"windows-1252\"?><rss><channel>"
+      "<item><title>VW  Golf</title><link>l1</link><category>Kombi  Van</category>"
+      "<description>a, 03/2019, 85.000  km, 110  kW, b, Klimaanlage, Navi , Leder, Tempomat, Radio, ABS&lt;</description>"
+      "</item>"
+      "<item><title>VW Polo</title><link>l2</link><category>Limousine</category>"
+      "<description>a, 04/18, 9 km, 50 kW, b<![CDATA[<br>]]></description></item>"
+      "</channel></rss>";
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, "VW");
+  ASSERT_EQ(read.listings.size(), 2u);
+  const CarContainer& first = *read.listings[0];
+  const CarContainer& second = *read.listings[1];
+  EXPECT_EQ(first.modelDes, "Golf");
+  EXPECT_EQ(first.Aufbau, "Kombi Van");
+  EXPECT_EQ(first.EZ, "03/19");
+  EXPECT_EQ(first.KM, "85.000 km");
+  EXPECT_EQ(first.KW, "110 kW");
+  EXPECT_EQ(first.clima, "Klimaanlage");
+  EXPECT_EQ(first.Features.str(), "Navi,Leder,Tempomat,Radio,ABS");
+  EXPECT_EQ(second.modelDes, "Polo");
+  EXPECT_EQ(second.Aufbau, "Limousine");
+  EXPECT_EQ(second.EZ, "04/18");
+  EXPECT_EQ(second.KM, "9 km");
+  EXPECT_EQ(second.KW, "50 kW");
+  EXPECT_EQ(second.clima, "");
+  EXPECT_EQ(second.Features.str(), "");
 }
 
 TEST(EasyautosaleRss, ElementAndAttributeHelpersParseTheFragment) {

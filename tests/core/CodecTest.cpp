@@ -84,6 +84,8 @@ TEST(DecodeHtmlEntities, TurnsPageTextIntoCleanWindows1252) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(Hex(DecodeHtmlEntities(c.in, false)), Hex(c.out)) << Hex(c.in);
+    std::string scratch;
+    EXPECT_EQ(Hex(std::string(DecodeHtmlEntitiesView(c.in, false, scratch))), Hex(c.out)) << "view: " << Hex(c.in);
   }
 }
 
@@ -128,9 +130,42 @@ TEST(DecodeHtmlEntities, CleanTextsAndNearMisses) {
   for (const auto& c : cases) {
     EXPECT_EQ(DecodeHtmlEntities(c.in, c.cut), c.out) << c.in;
     EXPECT_EQ(DecodeHtmlEntities(std::string(c.in), c.cut), c.out) << "moved: " << c.in;
+    std::string scratch;
+    EXPECT_EQ(DecodeHtmlEntitiesView(c.in, c.cut, scratch), c.out) << "view: " << c.in;
   }
   for (const std::string& clean : {std::string("Golf GTI (5G1)"), std::string("a=b; c")})
     EXPECT_EQ(DecodeHtmlEntitiesShort(clean), clean);
+}
+
+// A text that cleaning only trims (and cuts) comes back as a view into
+// itself, the scratch untouched; any other is cleaned into the scratch.
+TEST(DecodeHtmlEntities, ViewOfACleanTextPointsIntoIt) {
+  const struct {
+    std::string in;
+    bool cut;
+    bool intoInput;
+    std::string out;
+  } cases[] = {
+      {"VW Golf \xe4\xf6\xfc \x80 5", true, true, "VW Golf \xe4\xf6\xfc \x80 5"},
+      {"  Limousine ", true, true, "Limousine"},
+      {"", true, true, ""},
+      {std::string(300, 'x'), true, true, std::string(255, 'x')},
+      {"Golf  GTI", true, false, "Golf GTI"},
+      {"SUV/Gel&#228;ndewagen", true, false, "SUV/Gel\xe4ndewagen"},
+      {"Golf <b>GTI</b>", true, false, "Golf b GTI /b"},
+  };
+  for (const auto& c : cases) {
+    std::string scratch = "alt";
+    const std::string_view got = DecodeHtmlEntitiesView(c.in, c.cut, scratch);
+    EXPECT_EQ(got, c.out) << c.in;
+    if (c.intoInput) {
+      EXPECT_TRUE(got.empty() || (got.data() >= c.in.data() && got.data() + got.size() <= c.in.data() + c.in.size()))
+          << c.in;
+      EXPECT_EQ(scratch, "alt") << c.in;
+    } else {
+      EXPECT_EQ(got.data(), scratch.data()) << c.in;
+    }
+  }
 }
 
 // The quick checks read eight bytes at a time: a character that needs the
@@ -151,6 +186,8 @@ TEST(DecodeHtmlEntities, EveryPositionOfALongTextIsLookedAt) {
       const std::string want = plain.substr(0, at) + "x" + m.out + "y" + plain.substr(at);
       EXPECT_EQ(DecodeHtmlEntities(in, false), want) << in;
       EXPECT_EQ(DecodeHtmlEntities(std::string(in), false), want) << "moved: " << in;
+      std::string scratch;
+      EXPECT_EQ(DecodeHtmlEntitiesView(in, false, scratch), want) << "view: " << in;
     }
   }
   for (std::size_t at = 0; at <= plain.size(); ++at) {

@@ -73,6 +73,19 @@ TEST(PackedText, EveryTextReadsBackAsAssigned) {
   }
 }
 
+// The stored form made into a buffer kept over many texts is the one the
+// text alone gives, whatever the buffer held before.
+TEST(PackedText, StoredFormIntoAKeptBufferIsTheTextsOwn) {
+  std::string body = "alter Inhalt, der ersetzt wird";
+  for (const std::string& text : RoundTripTexts()) {
+    PackedText::StoredFormInto(text, body);
+    EXPECT_EQ(body, PackedText::StoredFormOf(text)) << text.substr(0, 80);
+    PackedText t;
+    t.Stored() = body;
+    EXPECT_EQ(t.str(), text) << text.substr(0, 80);
+  }
+}
+
 TEST(PackedText, ReassignedOverAndOver) {
   const std::vector<std::string> texts = RoundTripTexts();
   PackedText t;
