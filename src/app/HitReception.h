@@ -140,6 +140,9 @@ class HitReception {
   // the received counter follows the container. The records are let go on
   // the releaser's thread (core/RecordReleaser.h).
   void OnHitsDropped(const CarContainerArray& dropped);
+  // The same from the drop's marks (no dropped record is read), taking the
+  // records for the releaser (the container's owner passes its drops here).
+  void TakeDroppedHits(DroppedHits& dropped);
   // Returns once the dropped records handed over so far are released.
   void FlushReleases() { releaser_.Flush(); }
 
@@ -149,6 +152,10 @@ class HitReception {
 
  private:
   void FileChecked(const PreparedHit& hit);
+  // The agent lookup answers for the agents the reception counts for.
+  bool LooksUpItsAgents() const;
+  // After dropped hits came off the counters.
+  void AfterDrop();
   static void Add(int* counter) {
     if (counter) ++*counter;
   }

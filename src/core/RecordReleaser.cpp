@@ -16,7 +16,17 @@ RecordReleaser::~RecordReleaser() {
 
 void RecordReleaser::Release(const CarContainerArray& records) {
   for (const CarContainerPtr& r : records)
-    if (r) pending_.push_back(r);
+    if (r) Add(r);
+}
+
+void RecordReleaser::Take(CarContainerArray& records) {
+  for (CarContainerPtr& r : records)
+    if (r) Add(std::move(r));
+  records.clear();
+}
+
+void RecordReleaser::Add(CarContainerPtr record) {
+  pending_.push_back(std::move(record));
   if (pending_.size() >= kBatch) HandOver();
 }
 
