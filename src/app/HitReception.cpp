@@ -287,8 +287,13 @@ void HitReception::OnHitsDropped(const CarContainerArray& dropped) {
 
 void HitReception::TakeDroppedHits(DroppedHits& dropped) {
   if (LooksUpItsAgents()) {
-    SubtractDroppedHitsOf([this](const std::string& id) -> const std::vector<suchparameter*>& {
-      return s_.agentLookup->FindAgents(id);
+    if (dropHintIds_ != dropped.agentIds) {
+      dropHints_.clear();
+      dropHintIds_ = dropped.agentIds;
+    }
+    if (dropped.agentIds && dropHints_.size() < dropped.agentIds->size()) dropHints_.resize(dropped.agentIds->size());
+    SubtractDroppedHitsOf([&](const HitMark& mark) -> const std::vector<suchparameter*>& {
+      return s_.agentLookup->FindAgents(dropped.AgentIdOf(mark), dropHints_[mark.agent]);
     }, dropped);
   } else if (s_.agents) {
     SubtractAgentHits(IndexAgentsById(*s_.agents), dropped.records);

@@ -33,6 +33,7 @@
 
 #include "actions/CallingController.h"
 #include "actions/HitMailServices.h"
+#include "agents/AgentIdIndex.h"
 #include "core/CarContainerList.h"
 #include "core/RecordReleaser.h"
 #include "core/Suchparameter.h"
@@ -171,5 +172,9 @@ class HitReception {
   IdMap duplicateKeys_;
   IdMap partnerKeys_;
   bool droppedDuringAppend_ = false;
+  // The agent lookups of dropped hits, by the container's agent number, and
+  // the container's id table they belong to.
+  std::vector<AgentIdIndex::Hint> dropHints_;
+  const std::vector<std::string>* dropHintIds_ = nullptr;
   RecordReleaser releaser_;
 };

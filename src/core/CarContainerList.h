@@ -260,11 +260,13 @@ void SubtractAgentHitsOf(AgentsOf&& agentsOf, const CarContainerArray& dropped) 
 }
 
 // The same from the marks of a drop, without reading the records.
+// `agentsOf(mark)` gives the agents with the mark's agent id
+// (dropped.AgentIdOf(mark)).
 template <class AgentsOf>
 void SubtractDroppedHitsOf(AgentsOf&& agentsOf, const DroppedHits& dropped) {
   for (const HitMark& mark : dropped.marks) {
     if (mark.found == CarContainerFoundLoaded) continue;
-    for (suchparameter* agent : agentsOf(dropped.AgentIdOf(mark))) SubtractAgentHit(*agent, mark.found, mark.suppression);
+    for (suchparameter* agent : agentsOf(mark)) SubtractAgentHit(*agent, mark.found, mark.suppression);
   }
 }
 

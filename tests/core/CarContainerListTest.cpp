@@ -326,6 +326,43 @@ std::vector<int> Counters(const AgentArray& agents) {
   return out;
 }
 
+// Four agents, two of which share an ID.
+AgentArray AgentsSharingAnId() {
+  AgentArray agents;
+  for (const char* id : {"A", "B", "B", "C"}) {
+    agents.push_back(std::make_shared<suchparameter>());
+    agents.back()->ID = id;
+  }
+  return agents;
+}
+
+// The random streams below: a hit of any found type, suppression and agent
+// (one without an agent too), counted as the reception counts it and added
+// to both lists.
+void AddRandomHit(std::mt19937& gen, int i, const AgentsById& byId, AgentArray& agents, ReferenceList& reference,
+                  CarContainerList& list) {
+  auto h = Hit(std::to_string(i), static_cast<int>(gen() % 4), std::string(1, "ABCD"[gen() % 4]));
+  h->SuppressionType = static_cast<int>(gen() % 4);
+  CountReceived(byId, *h);
+  if (h->FoundType == CarContainerFoundLoaded)
+    for (auto& a : agents)
+      if (a->ID == h->AgentID) a->CountLoaded();
+  reference.Add(h);
+  list.AddLimited(h);
+}
+
+// The dealer removes a few selected hits.
+void RemoveRandomSelection(std::mt19937& gen, AgentArray& agents, ReferenceList& reference, CarContainerList& list) {
+  CarContainerArray selection;
+  for (int k = 0; k < 3; ++k) selection.push_back(reference.hits[gen() % reference.hits.size()]);
+  for (const CarContainerPtr& s : selection) {
+    const auto it = std::find(reference.hits.begin(), reference.hits.end(), s);
+    if (it != reference.hits.end()) reference.hits.erase(it);
+  }
+  list.RemoveSelection(Ptrs(selection));
+  RecountAgentHits(agents, list.GetArray());
+}
+
 }  // namespace
 
 // Random streams of hits under several limits, with removals in between: the
@@ -342,11 +379,7 @@ TEST(CarContainerList, DropsMatchTheFullWalkAndSubtractingMatchesARecount) {
       long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override { return 0; }
       void OnHitsDropped(const CarContainerArray& dropped) override { SubtractAgentHits(byId, dropped); }
     } owner;
-    AgentArray agents;
-    for (const char* id : {"A", "B", "B", "C"}) {  // two agents may share an ID
-      agents.push_back(std::make_shared<suchparameter>());
-      agents.back()->ID = id;
-    }
+    AgentArray agents = AgentsSharingAnId();
     owner.byId = IndexAgentsById(agents);
     CarContainerList list;
     list.SetOwnerWindow(&owner);
@@ -355,26 +388,8 @@ TEST(CarContainerList, DropsMatchTheFullWalkAndSubtractingMatchesARecount) {
     std::mt19937 gen(static_cast<unsigned>(c.maxHits * 100 + c.dropCount));
     for (int i = 0; i < 2000; ++i) {
       const int action = static_cast<int>(gen() % 100);
-      if (action < 3 && !reference.hits.empty()) {
-        // The dealer removes a few selected hits.
-        CarContainerArray selection;
-        for (int k = 0; k < 3; ++k) selection.push_back(reference.hits[gen() % reference.hits.size()]);
-        for (const CarContainerPtr& s : selection) {
-          const auto it = std::find(reference.hits.begin(), reference.hits.end(), s);
-          if (it != reference.hits.end()) reference.hits.erase(it);
-        }
-        list.RemoveSelection(Ptrs(selection));
-        RecountAgentHits(agents, list.GetArray());
-      } else {
-        auto h = Hit(std::to_string(i), static_cast<int>(gen() % 4), std::string(1, "ABCD"[gen() % 4]));
-        h->SuppressionType = static_cast<int>(gen() % 4);
-        CountReceived(owner.byId, *h);
-        if (h->FoundType == CarContainerFoundLoaded)
-          for (auto& a : agents)
-            if (a->ID == h->AgentID) a->CountLoaded();
-        reference.Add(h);
-        list.AddLimited(h);
-      }
+      if (action < 3 && !reference.hits.empty()) RemoveRandomSelection(gen, agents, reference, list);
+      else AddRandomHit(gen, i, owner.byId, agents, reference, list);
       ASSERT_EQ(list.GetCount(), reference.hits.size()) << c.maxHits << "/" << c.dropCount << " step " << i;
       if (i % 97 == 0 || i > 1900) {
         ASSERT_EQ(list.GetArray(), reference.hits) << c.maxHits << "/" << c.dropCount << " step " << i;
@@ -412,20 +427,16 @@ TEST(CarContainerList, DropMarksMatchTheRecordsAndCountingOffByThemMatchesARecou
             ++wrongMarks;
         }
         SubtractDroppedHitsOf(
-            [&](const std::string& id) -> const std::vector<suchparameter*>& {
+            [&](const HitMark& mark) -> const std::vector<suchparameter*>& {
               static const std::vector<suchparameter*> none;
-              const auto it = byId.find(id);
+              const auto it = byId.find(dropped.AgentIdOf(mark));
               return it == byId.end() ? none : it->second;
             },
             dropped);
         for (CarContainerPtr& r : dropped.records) taken.push_back(std::move(r));
       }
     } owner;
-    AgentArray agents;
-    for (const char* id : {"A", "B", "B", "C"}) {  // two agents may share an ID
-      agents.push_back(std::make_shared<suchparameter>());
-      agents.back()->ID = id;
-    }
+    AgentArray agents = AgentsSharingAnId();
     owner.byId = IndexAgentsById(agents);
     CarContainerList list;
     list.SetOwnerWindow(&owner);
@@ -435,14 +446,7 @@ TEST(CarContainerList, DropMarksMatchTheRecordsAndCountingOffByThemMatchesARecou
     for (int i = 0; i < 3000; ++i) {
       const int action = static_cast<int>(gen() % 100);
       if (action < 2 && !reference.hits.empty()) {
-        CarContainerArray selection;
-        for (int k = 0; k < 3; ++k) selection.push_back(reference.hits[gen() % reference.hits.size()]);
-        for (const CarContainerPtr& s : selection) {
-          const auto it = std::find(reference.hits.begin(), reference.hits.end(), s);
-          if (it != reference.hits.end()) reference.hits.erase(it);
-        }
-        list.RemoveSelection(Ptrs(selection));
-        RecountAgentHits(agents, list.GetArray());
+        RemoveRandomSelection(gen, agents, reference, list);
       } else if (action < 3) {
         const std::string agent(1, "ABCD"[gen() % 4]);
         const bool stockOnly = gen() % 2;
@@ -457,14 +461,7 @@ TEST(CarContainerList, DropMarksMatchTheRecordsAndCountingOffByThemMatchesARecou
         list.RemoveByGuid(*one);
         RecountAgentHits(agents, list.GetArray());
       } else {
-        auto h = Hit(std::to_string(i), static_cast<int>(gen() % 4), std::string(1, "ABCD"[gen() % 4]));
-        h->SuppressionType = static_cast<int>(gen() % 4);
-        CountReceived(owner.byId, *h);
-        if (h->FoundType == CarContainerFoundLoaded)
-          for (auto& a : agents)
-            if (a->ID == h->AgentID) a->CountLoaded();
-        reference.Add(h);
-        list.AddLimited(h);
+        AddRandomHit(gen, i, owner.byId, agents, reference, list);
       }
       ASSERT_EQ(list.GetCount(), reference.hits.size()) << "step " << i;
       if (i % 89 == 0 || i > 2900) {
