@@ -16,17 +16,14 @@ RecordReleaser::~RecordReleaser() {
 
 void RecordReleaser::Release(const CarContainerArray& records) {
   for (const CarContainerPtr& r : records)
-    if (r) Add(r);
+    if (r) pending_.push_back(r);
+  if (pending_.size() >= kBatch) HandOver();
 }
 
 void RecordReleaser::Take(CarContainerArray& records) {
   for (CarContainerPtr& r : records)
-    if (r) Add(std::move(r));
+    if (r) pending_.push_back(std::move(r));
   records.clear();
-}
-
-void RecordReleaser::Add(CarContainerPtr record) {
-  pending_.push_back(std::move(record));
   if (pending_.size() >= kBatch) HandOver();
 }
 

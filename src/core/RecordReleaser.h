@@ -43,7 +43,6 @@ class RecordReleaser {
   void Flush();
 
  private:
-  void Add(CarContainerPtr record);
   void HandOver();
   void Run();
 
