@@ -141,6 +141,7 @@ struct Owner : HitListOwner {
     return 0;
   }
   void OnHitsDropped(const CarContainerArray& dropped) override { reception->OnHitsDropped(dropped); }
+  void TakeDroppedHits(DroppedHits& dropped) override { reception->TakeDroppedHits(dropped); }
 };
 
 // One window's filing: settings, container, counters and reception.

@@ -10,6 +10,7 @@ const std::vector<suchparameter*>& NoAgents() {
 }  // namespace
 
 void AgentIdIndex::Rebuild() {
+  ++generation_;
   byId_.clear();
   byId_.reserve(agents_.size());
   indexed_ = 0;
@@ -18,6 +19,7 @@ void AgentIdIndex::Rebuild() {
 }
 
 void AgentIdIndex::Append(std::size_t from) {
+  ++generation_;
   for (std::size_t i = from; i < agents_.size(); ++i) {
     suchparameter* agent = agents_[i].get();
     if (!agent) continue;
@@ -41,11 +43,20 @@ bool AgentIdIndex::Holds(const std::string& id, const Entry& entry) const {
   return true;
 }
 
-const AgentIdIndex::Entry* AgentIdIndex::Lookup(const std::string& id) {
+const AgentIdIndex::Entry* AgentIdIndex::Lookup(const std::string& id, Hint* hint) {
   if (stale_ || agents_.size() < indexed_) Rebuild();
   else if (agents_.size() > indexed_) Append(indexed_);
-  const Entry* entry = Indexed(id);
-  if (entry && Holds(id, *entry)) return entry;
+  // Within one generation the map's entries neither move nor change ids, so
+  // a hint's entry is what Indexed(id) gives.
+  const Entry* entry = hint && hint->entry && hint->generation == generation_ ? static_cast<const Entry*>(hint->entry)
+                                                                               : Indexed(id);
+  if (entry && Holds(id, *entry)) {
+    if (hint) {
+      hint->entry = entry;
+      hint->generation = generation_;
+    }
+    return entry;
+  }
   if (!entry) {
     // Unknown here: an agent may have got the id in place since (the window
     // tells of every such change, but the array is the truth).
@@ -73,5 +84,10 @@ long AgentIdIndex::FindPlace(const std::string& id) {
 
 const std::vector<suchparameter*>& AgentIdIndex::FindAll(const std::string& id) {
   const Entry* entry = Lookup(id);
+  return entry ? entry->agents : NoAgents();
+}
+
+const std::vector<suchparameter*>& AgentIdIndex::FindAll(const std::string& id, Hint& hint) {
+  const Entry* entry = Lookup(id, &hint);
   return entry ? entry->agents : NoAgents();
 }

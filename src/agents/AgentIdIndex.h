@@ -20,6 +20,7 @@
 // Holds raw pointers to the records, checked against the array before use;
 // it owns nothing. UI thread only, like the array.
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,6 +39,20 @@ class AgentIdIndex {
   // until the next call or change of the array.
   const std::vector<suchparameter*>& FindAll(const std::string& id);
 
+  // What a lookup of one id found, for a caller that asks for the same ids
+  // again and again (the counters of dropped hits): while the index has not
+  // been rebuilt or extended since, the next lookup of that id starts from
+  // it instead of hashing the id. It is checked against the array as every
+  // lookup is, so the answers are exactly FindAll's. A hint belongs to one id;
+  // a new one is empty.
+  class Hint {
+   private:
+    friend class AgentIdIndex;
+    const void* entry = nullptr;
+    std::uint64_t generation = 0;
+  };
+  const std::vector<suchparameter*>& FindAll(const std::string& id, Hint& hint);
+
   // The array changed other than by appending: rebuild before the next lookup.
   void Invalidate() { stale_ = true; }
 
@@ -48,7 +63,7 @@ class AgentIdIndex {
   };
 
   // The entry of the id, brought up to date; null when no agent has the id.
-  const Entry* Lookup(const std::string& id);
+  const Entry* Lookup(const std::string& id, Hint* hint = nullptr);
   // The entry as the index holds it, without the check.
   const Entry* Indexed(const std::string& id) const;
   // Every place of the entry still holds its record, with the id.
@@ -60,4 +75,6 @@ class AgentIdIndex {
   std::unordered_map<std::string, Entry> byId_;
   std::size_t indexed_ = 0;  // the array's size when it was last indexed
   bool stale_ = true;
+  // Counts rebuilds and extensions: a hint of an older generation is not used.
+  std::uint64_t generation_ = 1;
 };

@@ -75,6 +75,10 @@ const std::vector<suchparameter*>& AgentenManager::FindAgents(const std::string&
   return byId_.FindAll(id);
 }
 
+const std::vector<suchparameter*>& AgentenManager::FindAgents(const std::string& id, AgentIdIndex::Hint& hint) const {
+  return byId_.FindAll(id, hint);
+}
+
 int AgentenManager::FindAgentIndex(const std::string& id) const {
   for (std::size_t i = 0; i < agents_.size(); ++i)
     if (agents_[i] && agents_[i]->ID == id) return static_cast<int>(i);

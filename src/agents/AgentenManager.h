@@ -83,6 +83,9 @@ class AgentenManager {
   // Every agent with exactly this id, in array order (the counters of dropped
   // hits). Valid until the next lookup or change of the array.
   const std::vector<suchparameter*>& FindAgents(const std::string& id) const;
+  // The same, starting from what the last lookup of this id found (the hint
+  // belongs to the id; AgentIdIndex::Hint).
+  const std::vector<suchparameter*>& FindAgents(const std::string& id, AgentIdIndex::Hint& hint) const;
   // The array changed (agents added, removed, moved or given other ids): the
   // id index is rebuilt before its next answer. The window calls it with
   // every publication of its agents.

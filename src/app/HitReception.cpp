@@ -196,15 +196,17 @@ void HitReception::FileChecked(const PreparedHit& prepared) {
   // A suppressed hit is known; its found type is settled before the
   // container takes it (the container's drop order relies on it).
   if (hit.SuppressionType != CarContainerSuppressionNone) hit.FoundType = CarContainerFoundStock;
+  // A stock hit the agent delivered before is a duplicate (counted as stock,
+  // not as suppressed); settled before the container takes it, which keeps
+  // the hit's suppression beside the list.
+  if (hit.FoundType == CarContainerFoundStock && config.supress.IsActive && agent && agent->IsKnownStockHash(hash))
+    hit.SuppressionType = CarContainerSuppressionDuplicate;
   droppedDuringAppend_ = false;
   if (s_.container) {
     s_.container->AddLimited(record);
     if (droppedDuringAppend_ && s_.counters.received)
       *s_.counters.received = static_cast<int>(s_.container->GetCount());
   }
-
-  if (hit.FoundType == CarContainerFoundStock && config.supress.IsActive && agent && agent->IsKnownStockHash(hash))
-    hit.SuppressionType = CarContainerSuppressionDuplicate;
   if (agent) agent->CountHit(hit.FoundType);
   const bool isNew = hit.FoundType == CarContainerFoundNew;
   if (isNew) {
@@ -268,8 +270,10 @@ void HitReception::RecountAgentHits() {
   if (s_.counters.received) *s_.counters.received = size;
 }
 
+bool HitReception::LooksUpItsAgents() const { return s_.agentLookup && s_.agents == &s_.agentLookup->Agents(); }
+
 void HitReception::OnHitsDropped(const CarContainerArray& dropped) {
-  if (s_.agentLookup && s_.agents == &s_.agentLookup->Agents()) {
+  if (LooksUpItsAgents()) {
     // The manager's id index: no index of every agent per drop.
     SubtractAgentHitsOf([this](const std::string& id) -> const std::vector<suchparameter*>& {
       return s_.agentLookup->FindAgents(id);
@@ -278,6 +282,27 @@ void HitReception::OnHitsDropped(const CarContainerArray& dropped) {
     SubtractAgentHits(IndexAgentsById(*s_.agents), dropped);
   }
   releaser_.Release(dropped);
+  AfterDrop();
+}
+
+void HitReception::TakeDroppedHits(DroppedHits& dropped) {
+  if (LooksUpItsAgents()) {
+    if (dropHintIds_ != dropped.agentIds) {
+      dropHints_.clear();
+      dropHintIds_ = dropped.agentIds;
+    }
+    if (dropped.agentIds && dropHints_.size() < dropped.agentIds->size()) dropHints_.resize(dropped.agentIds->size());
+    SubtractDroppedHitsOf([&](const HitMark& mark) -> const std::vector<suchparameter*>& {
+      return s_.agentLookup->FindAgents(dropped.AgentIdOf(mark), dropHints_[mark.agent]);
+    }, dropped);
+  } else if (s_.agents) {
+    SubtractAgentHits(IndexAgentsById(*s_.agents), dropped.records);
+  }
+  releaser_.Take(dropped.records);
+  AfterDrop();
+}
+
+void HitReception::AfterDrop() {
   droppedDuringAppend_ = true;
   if (s_.container && s_.counters.received) *s_.counters.received = static_cast<int>(s_.container->GetCount());
 }

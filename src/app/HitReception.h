@@ -33,6 +33,7 @@
 
 #include "actions/CallingController.h"
 #include "actions/HitMailServices.h"
+#include "agents/AgentIdIndex.h"
 #include "core/CarContainerList.h"
 #include "core/RecordReleaser.h"
 #include "core/Suchparameter.h"
@@ -140,6 +141,9 @@ class HitReception {
   // the received counter follows the container. The records are let go on
   // the releaser's thread (core/RecordReleaser.h).
   void OnHitsDropped(const CarContainerArray& dropped);
+  // The same from the drop's marks (no dropped record is read), taking the
+  // records for the releaser (the container's owner passes its drops here).
+  void TakeDroppedHits(DroppedHits& dropped);
   // Returns once the dropped records handed over so far are released.
   void FlushReleases() { releaser_.Flush(); }
 
@@ -149,6 +153,10 @@ class HitReception {
 
  private:
   void FileChecked(const PreparedHit& hit);
+  // The agent lookup answers for the agents the reception counts for.
+  bool LooksUpItsAgents() const;
+  // After dropped hits came off the counters.
+  void AfterDrop();
   static void Add(int* counter) {
     if (counter) ++*counter;
   }
@@ -164,5 +172,9 @@ class HitReception {
   IdMap duplicateKeys_;
   IdMap partnerKeys_;
   bool droppedDuringAppend_ = false;
+  // The agent lookups of dropped hits, by the container's agent number, and
+  // the container's id table they belong to.
+  std::vector<AgentIdIndex::Hint> dropHints_;
+  const std::vector<std::string>* dropHintIds_ = nullptr;
   RecordReleaser releaser_;
 };

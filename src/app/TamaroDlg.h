@@ -531,6 +531,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // calls it before it joins the search threads.
   void ReleaseHitHandOvers();
   void OnHitsDropped(const CarContainerArray& dropped) override;
+  void TakeDroppedHits(DroppedHits& dropped) override;
   HitReception& Reception() { return *reception_; }
   BallonManager& Balloons() { return *balloons_; }
   HitListModel* HitModel() const { return hitModel_.get(); }

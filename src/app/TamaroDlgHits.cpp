@@ -236,6 +236,8 @@ long TamaroDlg::OnRecountAgentHits(std::uintptr_t, std::intptr_t) {
 
 void TamaroDlg::OnHitsDropped(const CarContainerArray& dropped) { reception_->OnHitsDropped(dropped); }
 
+void TamaroDlg::TakeDroppedHits(DroppedHits& dropped) { reception_->TakeDroppedHits(dropped); }
+
 void TamaroDlg::ReleaseHitHandOvers() {
   if (handOver_) handOver_->ReleaseAll();
 }

@@ -36,8 +36,19 @@ void CarContainerList::SetLimit(int maximum, int dropCount) {
   constexpr std::size_t kRoomAtMost = std::size_t{1} << 18;
   if (maximum > 0) {
     const std::size_t limit = static_cast<std::size_t>(maximum);
-    hits_.reserve(std::min(limit + limit / 3 + 2, kRoomAtMost));
+    const std::size_t room = std::min(limit + limit / 3 + 2, kRoomAtMost);
+    hits_.reserve(room);
+    marks_.reserve(room);
   }
+}
+
+std::uint32_t CarContainerList::AgentNumber(std::string_view agentId) {
+  const auto it = agentNumbers_.find(agentId);
+  if (it != agentNumbers_.end()) return it->second;
+  const auto number = static_cast<std::uint32_t>(agentIds_.size());
+  agentIds_.emplace_back(agentId);
+  agentNumbers_.emplace(agentIds_.back(), number);
+  return number;
 }
 
 void CarContainerList::AddLimited(CarContainerPtr record) {
@@ -48,19 +59,25 @@ void CarContainerList::AddLimited(CarContainerPtr record) {
     // Room for the new hit, at least one, and no fewer than the drop count.
     const long long needed = size - maxHits_ + 1;
     const int toDrop = static_cast<int>(std::max<long long>({needed, dropCount_, 1}));
-    // The list of dropped hits keeps its room from one overflow to the next.
-    CarContainerArray dropped = std::move(droppedRoom_);
-    dropped.clear();
+    // The arrays of dropped hits keep their room from one overflow to the next.
+    DroppedHits dropped = std::move(droppedRoom_);
+    dropped.records.clear();
+    dropped.marks.clear();
+    dropped.agentIds = &agentIds_;
     DropOldestInto(toDrop, dropped);
-    if (static_cast<int>(dropped.size()) < toDrop) DropOldestStockInto(toDrop - static_cast<int>(dropped.size()), dropped);
+    if (static_cast<int>(dropped.records.size()) < toDrop)
+      DropOldestStockInto(toDrop - static_cast<int>(dropped.records.size()), dropped);
     // Gaps are closed once they make up a quarter of the list, so each
     // dropped hit costs a few moves rather than a shift of the whole list.
     if (holes_ > 0 && holes_ * 4 >= hits_.size()) Compact();
-    if (!dropped.empty() && ownerWindow_) ownerWindow_->OnHitsDropped(dropped);
-    dropped.clear();
+    if (!dropped.records.empty() && ownerWindow_) ownerWindow_->TakeDroppedHits(dropped);
+    dropped.records.clear();
+    dropped.marks.clear();
     droppedRoom_ = std::move(dropped);
   }
+  const HitMark mark{AgentNumber(record->AgentID.view()), record->FoundType, record->SuppressionType};
   hits_.push_back(std::move(record));
+  marks_.push_back(mark);
 }
 
 const CarContainerArray& CarContainerList::GetArray() const {
@@ -73,16 +90,19 @@ std::size_t CarContainerList::GetCount() const { return hits_.size() - holes_; }
 void CarContainerList::Compact() const {
   if (holes_ == 0) return;
   std::size_t liveBeforeNew = 0, liveBeforeStock = 0;
-  auto out = hits_.begin();
-  for (auto in = hits_.begin(); in != hits_.end(); ++in) {
-    if (!*in) continue;
-    const std::size_t index = static_cast<std::size_t>(in - hits_.begin());
-    if (index < newScan_) ++liveBeforeNew;
-    if (index < stockScan_) ++liveBeforeStock;
-    if (out != in) *out = std::move(*in);
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < hits_.size(); ++in) {
+    if (!hits_[in]) continue;
+    if (in < newScan_) ++liveBeforeNew;
+    if (in < stockScan_) ++liveBeforeStock;
+    if (out != in) {
+      hits_[out] = std::move(hits_[in]);
+      marks_[out] = marks_[in];
+    }
     ++out;
   }
-  hits_.erase(out, hits_.end());
+  hits_.resize(out);
+  marks_.resize(out);
   holes_ = 0;
   newScan_ = liveBeforeNew;
   stockScan_ = liveBeforeStock;
@@ -94,13 +114,16 @@ void CarContainerList::AfterRemoval() {
   stockScan_ = 0;
 }
 
-void CarContainerList::DropOldestInto(int count, CarContainerArray& dropped) {
+// Both scans read the found types from the marks: the records themselves are
+// the oldest in memory and no longer in any cache.
+void CarContainerList::DropOldestInto(int count, DroppedHits& dropped) {
   int removed = 0;
   std::size_t i = newScan_;
   for (; i < hits_.size() && removed < count; ++i) {
     CarContainerPtr& h = hits_[i];
-    if (!h || h->FoundType == CarContainerFoundStock) continue;
-    dropped.push_back(std::move(h));
+    if (!h || marks_[i].found == CarContainerFoundStock) continue;
+    dropped.records.push_back(std::move(h));
+    dropped.marks.push_back(marks_[i]);
     h = nullptr;
     ++holes_;
     ++removed;
@@ -108,13 +131,14 @@ void CarContainerList::DropOldestInto(int count, CarContainerArray& dropped) {
   newScan_ = i;
 }
 
-void CarContainerList::DropOldestStockInto(int count, CarContainerArray& dropped) {
+void CarContainerList::DropOldestStockInto(int count, DroppedHits& dropped) {
   int removed = 0;
   std::size_t i = stockScan_;
   for (; i < hits_.size() && removed < count; ++i) {
     CarContainerPtr& h = hits_[i];
-    if (!h || h->FoundType != CarContainerFoundStock) continue;
-    dropped.push_back(std::move(h));
+    if (!h || marks_[i].found != CarContainerFoundStock) continue;
+    dropped.records.push_back(std::move(h));
+    dropped.marks.push_back(marks_[i]);
     h = nullptr;
     ++holes_;
     ++removed;
@@ -124,10 +148,29 @@ void CarContainerList::DropOldestStockInto(int count, CarContainerArray& dropped
 
 int CarContainerList::DropOldest(int first, int last) {
   if (last <= first) return 0;
-  CarContainerArray dropped;
+  DroppedHits dropped;
   DropOldestInto(last - first, dropped);
   Compact();
-  return static_cast<int>(dropped.size());
+  return static_cast<int>(dropped.records.size());
+}
+
+template <class Keep>
+int CarContainerList::KeepOnly(Keep&& keep) {
+  Compact();
+  std::size_t out = 0;
+  for (std::size_t in = 0; in < hits_.size(); ++in) {
+    if (!keep(in)) continue;
+    if (out != in) {
+      hits_[out] = std::move(hits_[in]);
+      marks_[out] = marks_[in];
+    }
+    ++out;
+  }
+  const int removed = static_cast<int>(hits_.size() - out);
+  hits_.resize(out);
+  marks_.resize(out);
+  if (removed > 0) AfterRemoval();
+  return removed;
 }
 
 void CarContainerList::AddEasyautosale(CarContainerPtr record) {
@@ -147,9 +190,9 @@ int CarContainerList::GetEasyautosaleCount() const {
 }
 
 bool CarContainerList::RemoveByAgent(const std::string& agentId, bool stockOnly) {
-  Compact();
-  std::erase_if(hits_, [&](const CarContainerPtr& h) {
-    return h && h->AgentID == agentId && (!stockOnly || h->FoundType == CarContainerFoundStock);
+  KeepOnly([&](std::size_t i) {
+    const CarContainerPtr& h = hits_[i];
+    return !(h && h->AgentID == agentId && (!stockOnly || h->FoundType == CarContainerFoundStock));
   });
   AfterRemoval();
   return true;
@@ -160,6 +203,7 @@ bool CarContainerList::RemoveByGuid(const CarContainer& record) {
   const auto it = std::find_if(hits_.begin(), hits_.end(),
                                [&](const CarContainerPtr& h) { return h && h->guid == record.guid; });
   if (it != hits_.end()) {
+    marks_.erase(marks_.begin() + (it - hits_.begin()));
     hits_.erase(it);
     AfterRemoval();
   }
@@ -220,15 +264,7 @@ int CarContainerList::RemoveSelection(const std::vector<const CarContainer*>& se
     any = true;
   }
   if (!any) return 0;
-  Compact();
-  int removed = 0;
-  std::erase_if(hits_, [&](const CarContainerPtr& h) {
-    if (!wanted.Take(h.get())) return false;
-    ++removed;
-    return true;
-  });
-  if (removed > 0) AfterRemoval();
-  return removed;
+  return KeepOnly([&](std::size_t i) { return !wanted.Take(hits_[i].get()); });
 }
 
 void CarContainerList::MarkSeen(const CarContainer* record, COLORREF colour) {

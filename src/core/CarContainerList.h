@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -31,6 +32,30 @@ using CarContainerArray = std::vector<CarContainerPtr>;
 // Message 0x89: the hit container dropped hits; recount every agent's hits.
 inline constexpr unsigned kRecountAgentHitsMessage = 0x89;
 
+// What the hit container keeps beside each listed hit, so that dropping the
+// oldest hits needs no look into their records (by then long out of the
+// caches): the found type, the suppression and the agent id, as they were when
+// the hit was listed (a listed hit's found type, suppression and agent id do
+// not change; the hit reception settles them before the container takes it).
+struct HitMark {
+  std::uint32_t agent = 0;  // the agent id's number in the list's id table
+  int found = 0;            // CarContainer::FoundType
+  int suppression = 0;      // CarContainer::SuppressionType
+};
+
+// The hits one overflow dropped, oldest first, with their marks. The owner may
+// take the records out (e.g. to let them go elsewhere); the container empties
+// both arrays afterwards and keeps their room for the next overflow.
+struct DroppedHits {
+  CarContainerArray records;
+  std::vector<HitMark> marks;  // marks[i] belongs to records[i]
+  // The list's agent ids by HitMark::agent (the list's own; valid during the
+  // call).
+  const std::vector<std::string>* agentIds = nullptr;
+
+  const std::string& AgentIdOf(const HitMark& mark) const { return (*agentIds)[mark.agent]; }
+};
+
 // The main window's side of the hit container (TamaroDlg implements it).
 class HitListOwner {
  public:
@@ -38,8 +63,9 @@ class HitListOwner {
   // Message 0x89 (wParam 0, lParam 0): recount every agent's hits from the
   // list. Returns 0.
   virtual long OnRecountAgentHits(std::uintptr_t wParam, std::intptr_t lParam) = 0;
-  // Called synchronously on the UI thread, once per overflow, with the hits
-  // the container just dropped (they have left the list already). An owner
+  // Called synchronously on the UI thread, once per overflow (through
+  // TakeDroppedHits, unless the owner overrides that), with the hits the
+  // container just dropped (they have left the list already). An owner
   // that keeps an index of its agents takes these hits off their counters
   // (SubtractAgentHits), which gives the counts of a full recount at the
   // cost of the dropped hits alone; by default it sends message 0x89.
@@ -47,6 +73,11 @@ class HitListOwner {
     (void)dropped;
     OnRecountAgentHits(0, 0);
   }
+  // The container calls this one (UI thread, once per overflow): the same
+  // drop with each hit's mark, so the owner can count the hits off without
+  // reading their records, and may take the records. By default it passes the
+  // records to OnHitsDropped.
+  virtual void TakeDroppedHits(DroppedHits& dropped) { OnHitsDropped(dropped.records); }
 };
 
 class CarContainerList {
@@ -69,7 +100,7 @@ class CarContainerList {
   // is full it first drops the oldest new hits (stock hits stay); when too
   // few of those exist it drops the oldest stock hits for the rest, so the
   // list never holds more than the limit. After a drop the owner window hears
-  // of the dropped hits, once (OnHitsDropped).
+  // of the dropped hits, once (TakeDroppedHits).
   void AddLimited(CarContainerPtr record);
   // The hits, oldest first. Dropped hits leave gaps that are closed in
   // batches; this closes the open ones first (UI thread, like every
@@ -114,17 +145,32 @@ class CarContainerList {
  private:
   // Move up to `count` of the oldest non-stock (stock) hits into `dropped`,
   // leaving gaps (null entries) behind.
-  void DropOldestInto(int count, CarContainerArray& dropped);
-  void DropOldestStockInto(int count, CarContainerArray& dropped);
+  void DropOldestInto(int count, DroppedHits& dropped);
+  void DropOldestStockInto(int count, DroppedHits& dropped);
   // Closes the gaps, keeping the order.
   void Compact() const;
+  // Removes the hits for which keep(position) is false, keeping the order
+  // (no gaps open). Returns how many were removed.
+  template <class Keep>
+  int KeepOnly(Keep&& keep);
   // After hits were removed anywhere: the scan positions start again.
   void AfterRemoval();
+  // The number of an agent id in agentIds_ (added when new).
+  std::uint32_t AgentNumber(std::string_view agentId);
 
   HitListOwner* ownerWindow_ = nullptr;
   // The hits with gaps where dropped ones were; null entries are nothing else,
   // since AddLimited never takes a null record.
   mutable CarContainerArray hits_;
+  // marks_[i] is the mark of hits_[i] (of a gap: what its hit had).
+  mutable std::vector<HitMark> marks_;
+  // Every agent id a listed hit has had, by number, and the numbers by id.
+  struct IdHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+  };
+  std::vector<std::string> agentIds_;
+  std::unordered_map<std::string, std::uint32_t, IdHash, std::equal_to<>> agentNumbers_;
   mutable std::size_t holes_ = 0;
   // No remaining non-stock hit lies before newScan_, no stock hit before
   // stockScan_ (a listed hit's found type does not change), so repeated drops
@@ -133,7 +179,7 @@ class CarContainerList {
   mutable std::size_t stockScan_ = 0;
   int maxHits_ = -1;
   int dropCount_ = -1;
-  CarContainerArray droppedRoom_;  // empty; its capacity serves the next overflow
+  DroppedHits droppedRoom_;  // empty; its capacity serves the next overflow
 
   mutable std::mutex easyautosaleLock_;
   CarContainerArray easyautosaleHits_;
@@ -190,22 +236,37 @@ AgentsById IndexAgentsById(AgentRange& agents) {
 // RecountAgentHits counts for them (hits loaded from the stored vehicles are
 // not counted there, so not here either). Counters that are already 0 stay 0.
 // `agentsOf(id)` gives the agents with the id (a range of suchparameter*).
-template <class AgentsOf>
-void SubtractAgentHitsOf(AgentsOf&& agentsOf, const CarContainerArray& dropped) {
+// One dropped hit of the found type and suppression off one agent's counters.
+inline void SubtractAgentHit(suchparameter& agent, int found, int suppression) {
   const auto down = [](int& counter) {
     if (counter > 0) --counter;
   };
+  down(found == CarContainerFoundNew ? agent.newHits : agent.stockHits);
+  switch (suppression) {
+    case CarContainerSuppressionDuplicate: down(agent.suppressedDuplicates); break;
+    case CarContainerSuppressionSparePart: down(agent.suppressedSpareParts); break;
+    case CarContainerSuppressionZipFilter: down(agent.suppressedZip); break;
+    default: break;
+  }
+}
+
+template <class AgentsOf>
+void SubtractAgentHitsOf(AgentsOf&& agentsOf, const CarContainerArray& dropped) {
   for (const CarContainerPtr& hit : dropped) {
     if (!hit || hit->FoundType == CarContainerFoundLoaded) continue;
-    for (suchparameter* agent : agentsOf(hit->AgentID.str())) {
-      down(hit->FoundType == CarContainerFoundNew ? agent->newHits : agent->stockHits);
-      switch (hit->SuppressionType) {
-        case CarContainerSuppressionDuplicate: down(agent->suppressedDuplicates); break;
-        case CarContainerSuppressionSparePart: down(agent->suppressedSpareParts); break;
-        case CarContainerSuppressionZipFilter: down(agent->suppressedZip); break;
-        default: break;
-      }
-    }
+    for (suchparameter* agent : agentsOf(hit->AgentID.str()))
+      SubtractAgentHit(*agent, hit->FoundType, hit->SuppressionType);
+  }
+}
+
+// The same from the marks of a drop, without reading the records.
+// `agentsOf(mark)` gives the agents with the mark's agent id
+// (dropped.AgentIdOf(mark)).
+template <class AgentsOf>
+void SubtractDroppedHitsOf(AgentsOf&& agentsOf, const DroppedHits& dropped) {
+  for (const HitMark& mark : dropped.marks) {
+    if (mark.found == CarContainerFoundLoaded) continue;
+    for (suchparameter* agent : agentsOf(mark)) SubtractAgentHit(*agent, mark.found, mark.suppression);
   }
 }
 

@@ -20,6 +20,13 @@ void RecordReleaser::Release(const CarContainerArray& records) {
   if (pending_.size() >= kBatch) HandOver();
 }
 
+void RecordReleaser::Take(CarContainerArray& records) {
+  for (CarContainerPtr& r : records)
+    if (r) pending_.push_back(std::move(r));
+  records.clear();
+  if (pending_.size() >= kBatch) HandOver();
+}
+
 void RecordReleaser::HandOver() {
   if (pending_.empty()) return;
   {

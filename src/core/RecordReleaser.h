@@ -35,6 +35,9 @@ class RecordReleaser {
 
   // Takes a reference to each record (null entries are skipped).
   void Release(const CarContainerArray& records);
+  // Takes the records themselves and leaves `records` empty: the owner's
+  // thread does not touch their reference counts (nor the records' memory).
+  void Take(CarContainerArray& records);
   // Hands over what waits and returns once the thread has released
   // everything it was given (tests, and before a memory figure is read).
   void Flush();

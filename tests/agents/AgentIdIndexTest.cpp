@@ -87,6 +87,25 @@ TEST(AgentIdIndexTest, LookupsMatchAWalkOverTheArrayAfterEveryChange) {
   }
 }
 
+// Lookups that start from a hint of the id's last lookup answer as a walk
+// does after every change, told or not, and again with the refreshed hints.
+TEST(AgentIdIndexTest, HintedLookupsMatchAWalkOverTheArrayAfterEveryChange) {
+  for (const ChangeCase& c : ChangeCases()) {
+    SCOPED_TRACE(std::string(c.name) + (c.tell ? " told" : " untold"));
+    AgentArray agents = {Agent("000", "retired first"), Agent("AGENT00001"), Agent("AGENT00002"),
+                         Agent("AGENT00003"),           Agent("000", "retired second"), Agent("AGENT00004")};
+    AgentenManager manager(agents);
+    std::vector<AgentIdIndex::Hint> hints(kIds.size());
+    for (std::size_t i = 0; i < kIds.size(); ++i)
+      ASSERT_EQ(manager.FindAgents(kIds[i], hints[i]), WalkAll(agents, kIds[i])) << kIds[i];
+    c.change(agents);
+    if (c.tell) manager.AgentsChanged();
+    for (int round = 0; round < 2; ++round)
+      for (std::size_t i = 0; i < kIds.size(); ++i)
+        EXPECT_EQ(manager.FindAgents(kIds[i], hints[i]), WalkAll(agents, kIds[i])) << kIds[i] << " round " << round;
+  }
+}
+
 TEST(AgentIdIndexTest, SharedIdsGiveTheFirstAgentAndAllOfThemInArrayOrder) {
   AgentArray agents = {Agent("A"), Agent("000", "one"), Agent("B"), Agent("000", "two")};
   AgentIdIndex index(agents);

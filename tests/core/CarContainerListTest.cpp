@@ -326,6 +326,43 @@ std::vector<int> Counters(const AgentArray& agents) {
   return out;
 }
 
+// Four agents, two of which share an ID.
+AgentArray AgentsSharingAnId() {
+  AgentArray agents;
+  for (const char* id : {"A", "B", "B", "C"}) {
+    agents.push_back(std::make_shared<suchparameter>());
+    agents.back()->ID = id;
+  }
+  return agents;
+}
+
+// The random streams below: a hit of any found type, suppression and agent
+// (one without an agent too), counted as the reception counts it and added
+// to both lists.
+void AddRandomHit(std::mt19937& gen, int i, const AgentsById& byId, AgentArray& agents, ReferenceList& reference,
+                  CarContainerList& list) {
+  auto h = Hit(std::to_string(i), static_cast<int>(gen() % 4), std::string(1, "ABCD"[gen() % 4]));
+  h->SuppressionType = static_cast<int>(gen() % 4);
+  CountReceived(byId, *h);
+  if (h->FoundType == CarContainerFoundLoaded)
+    for (auto& a : agents)
+      if (a->ID == h->AgentID) a->CountLoaded();
+  reference.Add(h);
+  list.AddLimited(h);
+}
+
+// The dealer removes a few selected hits.
+void RemoveRandomSelection(std::mt19937& gen, AgentArray& agents, ReferenceList& reference, CarContainerList& list) {
+  CarContainerArray selection;
+  for (int k = 0; k < 3; ++k) selection.push_back(reference.hits[gen() % reference.hits.size()]);
+  for (const CarContainerPtr& s : selection) {
+    const auto it = std::find(reference.hits.begin(), reference.hits.end(), s);
+    if (it != reference.hits.end()) reference.hits.erase(it);
+  }
+  list.RemoveSelection(Ptrs(selection));
+  RecountAgentHits(agents, list.GetArray());
+}
+
 }  // namespace
 
 // Random streams of hits under several limits, with removals in between: the
@@ -342,11 +379,7 @@ TEST(CarContainerList, DropsMatchTheFullWalkAndSubtractingMatchesARecount) {
       long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override { return 0; }
       void OnHitsDropped(const CarContainerArray& dropped) override { SubtractAgentHits(byId, dropped); }
     } owner;
-    AgentArray agents;
-    for (const char* id : {"A", "B", "B", "C"}) {  // two agents may share an ID
-      agents.push_back(std::make_shared<suchparameter>());
-      agents.back()->ID = id;
-    }
+    AgentArray agents = AgentsSharingAnId();
     owner.byId = IndexAgentsById(agents);
     CarContainerList list;
     list.SetOwnerWindow(&owner);
@@ -355,26 +388,8 @@ TEST(CarContainerList, DropsMatchTheFullWalkAndSubtractingMatchesARecount) {
     std::mt19937 gen(static_cast<unsigned>(c.maxHits * 100 + c.dropCount));
     for (int i = 0; i < 2000; ++i) {
       const int action = static_cast<int>(gen() % 100);
-      if (action < 3 && !reference.hits.empty()) {
-        // The dealer removes a few selected hits.
-        CarContainerArray selection;
-        for (int k = 0; k < 3; ++k) selection.push_back(reference.hits[gen() % reference.hits.size()]);
-        for (const CarContainerPtr& s : selection) {
-          const auto it = std::find(reference.hits.begin(), reference.hits.end(), s);
-          if (it != reference.hits.end()) reference.hits.erase(it);
-        }
-        list.RemoveSelection(Ptrs(selection));
-        RecountAgentHits(agents, list.GetArray());
-      } else {
-        auto h = Hit(std::to_string(i), static_cast<int>(gen() % 4), std::string(1, "ABCD"[gen() % 4]));
-        h->SuppressionType = static_cast<int>(gen() % 4);
-        CountReceived(owner.byId, *h);
-        if (h->FoundType == CarContainerFoundLoaded)
-          for (auto& a : agents)
-            if (a->ID == h->AgentID) a->CountLoaded();
-        reference.Add(h);
-        list.AddLimited(h);
-      }
+      if (action < 3 && !reference.hits.empty()) RemoveRandomSelection(gen, agents, reference, list);
+      else AddRandomHit(gen, i, owner.byId, agents, reference, list);
       ASSERT_EQ(list.GetCount(), reference.hits.size()) << c.maxHits << "/" << c.dropCount << " step " << i;
       if (i % 97 == 0 || i > 1900) {
         ASSERT_EQ(list.GetArray(), reference.hits) << c.maxHits << "/" << c.dropCount << " step " << i;
@@ -383,6 +398,82 @@ TEST(CarContainerList, DropsMatchTheFullWalkAndSubtractingMatchesARecount) {
         ASSERT_EQ(kept, Counters(agents)) << c.maxHits << "/" << c.dropCount << " step " << i;
       }
     }
+  }
+}
+
+// The owner hears of drops with each hit's mark and may take the records:
+// every mark is what its record holds, and counting the hits off by their
+// marks gives a full recount, through removals of every kind in between
+// (which move the hits and their marks together).
+TEST(CarContainerList, DropMarksMatchTheRecordsAndCountingOffByThemMatchesARecount) {
+  struct Case {
+    int maxHits;
+    int dropCount;
+  };
+  for (const Case c : {Case{50, 1}, Case{50, 7}, Case{50, 50}, Case{10, 25}, Case{40, 0}}) {
+    SCOPED_TRACE(std::to_string(c.maxHits) + "/" + std::to_string(c.dropCount));
+    struct Owner : HitListOwner {
+      AgentsById byId;
+      CarContainerArray taken;
+      int wrongMarks = 0;
+      long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override { return 0; }
+      void OnHitsDropped(const CarContainerArray&) override { ADD_FAILURE() << "the marked drop is the one called"; }
+      void TakeDroppedHits(DroppedHits& dropped) override {
+        if (dropped.marks.size() != dropped.records.size()) ++wrongMarks;
+        for (std::size_t i = 0; i < dropped.records.size() && i < dropped.marks.size(); ++i) {
+          const CarContainer& r = *dropped.records[i];
+          const HitMark& m = dropped.marks[i];
+          if (m.found != r.FoundType || m.suppression != r.SuppressionType || dropped.AgentIdOf(m) != r.AgentID.str())
+            ++wrongMarks;
+        }
+        SubtractDroppedHitsOf(
+            [&](const HitMark& mark) -> const std::vector<suchparameter*>& {
+              static const std::vector<suchparameter*> none;
+              const auto it = byId.find(dropped.AgentIdOf(mark));
+              return it == byId.end() ? none : it->second;
+            },
+            dropped);
+        for (CarContainerPtr& r : dropped.records) taken.push_back(std::move(r));
+      }
+    } owner;
+    AgentArray agents = AgentsSharingAnId();
+    owner.byId = IndexAgentsById(agents);
+    CarContainerList list;
+    list.SetOwnerWindow(&owner);
+    list.SetLimit(c.maxHits, c.dropCount);
+    ReferenceList reference{{}, c.maxHits, c.dropCount};
+    std::mt19937 gen(static_cast<unsigned>(c.maxHits * 31 + c.dropCount));
+    for (int i = 0; i < 3000; ++i) {
+      const int action = static_cast<int>(gen() % 100);
+      if (action < 2 && !reference.hits.empty()) {
+        RemoveRandomSelection(gen, agents, reference, list);
+      } else if (action < 3) {
+        const std::string agent(1, "ABCD"[gen() % 4]);
+        const bool stockOnly = gen() % 2;
+        std::erase_if(reference.hits, [&](const CarContainerPtr& h) {
+          return h->AgentID == agent && (!stockOnly || h->FoundType == CarContainerFoundStock);
+        });
+        list.RemoveByAgent(agent, stockOnly);
+        RecountAgentHits(agents, list.GetArray());
+      } else if (action < 4 && !reference.hits.empty()) {
+        const CarContainerPtr one = reference.hits[gen() % reference.hits.size()];
+        reference.hits.erase(std::find(reference.hits.begin(), reference.hits.end(), one));
+        list.RemoveByGuid(*one);
+        RecountAgentHits(agents, list.GetArray());
+      } else {
+        AddRandomHit(gen, i, owner.byId, agents, reference, list);
+      }
+      ASSERT_EQ(list.GetCount(), reference.hits.size()) << "step " << i;
+      if (i % 89 == 0 || i > 2900) {
+        ASSERT_EQ(list.GetArray(), reference.hits) << "step " << i;
+        const std::vector<int> kept = Counters(agents);
+        RecountAgentHits(agents, list.GetArray());
+        ASSERT_EQ(kept, Counters(agents)) << "step " << i;
+      }
+    }
+    EXPECT_EQ(owner.wrongMarks, 0);
+    EXPECT_FALSE(owner.taken.empty());
+    for (const CarContainerPtr& r : owner.taken) EXPECT_NE(r, nullptr);  // taken whole, not copied out empty
   }
 }
 

@@ -47,6 +47,25 @@ TEST(RecordReleaserTest, RecordsHeldNowhereElseAreFreedAndHeldOnesLiveOn) {
   }
 }
 
+// Take moves the records over (the array is left empty) and lets them go as
+// Release does: those held nowhere else are freed, held ones live on.
+TEST(RecordReleaserTest, TakenRecordsAreFreedAndHeldOnesLiveOn) {
+  for (const std::size_t count : {std::size_t{1}, RecordReleaser::kBatch, 3 * RecordReleaser::kBatch + 7}) {
+    SCOPED_TRACE(count);
+    RecordReleaser releaser;
+    CarContainerArray records = Records(count);
+    const auto watched = Watch(records);
+    const CarContainerPtr kept = records.back();
+    records.insert(records.begin() + 1, nullptr);  // gaps are skipped
+    releaser.Take(records);
+    EXPECT_TRUE(records.empty());
+    releaser.Flush();
+    EXPECT_EQ(Alive(watched), 1u);
+    EXPECT_EQ(kept.use_count(), 1);  // no copy left anywhere
+    EXPECT_EQ(kept->Autoname, "Fahrzeug mit einem langen Namen " + std::to_string(count - 1));
+  }
+}
+
 TEST(RecordReleaserTest, ArraysTheThreadEmptiedCarryLaterBatchesWhole) {
   // Rounds of several batches each, flushed in between, so later batches go
   // out in arrays the thread has emptied before: every record of every

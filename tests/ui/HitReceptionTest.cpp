@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <map>
+#include <random>
 #include <vector>
 
 #include "agents/AgentenManager.h"
@@ -482,6 +483,117 @@ TEST_F(HitReceptionTest, DropsCountOffTheAgentsOfTheArrayAsItIsNow) {
   reception_.RecountAgentHits();
   EXPECT_EQ(afterDrops, counts());
   EXPECT_EQ(counters_.received, 6);
+}
+
+// The window passes drops with their marks (TakeDroppedHits); the counters,
+// the list and the received counter come out as with the records' own drop
+// (OnHitsDropped), for new, stock, suppressed and repeated stock hits, agents
+// sharing an id, agents moved and appended, with the manager of the window's
+// array and with a lookup over another one. The taken records are let go on the releasing thread.
+TEST_F(HitReceptionTest, MarkedDropsCountOffWhatTheRecordsDropCountsOff) {
+  struct Desk {
+    struct ForwardingOwner : HitListOwner {
+      HitReception* reception = nullptr;
+      bool marked = false;
+      long OnRecountAgentHits(std::uintptr_t, std::intptr_t) override { return 0; }
+      void OnHitsDropped(const CarContainerArray& dropped) override { reception->OnHitsDropped(dropped); }
+      void TakeDroppedHits(DroppedHits& dropped) override {
+        if (marked) reception->TakeDroppedHits(dropped);
+        else HitListOwner::TakeDroppedHits(dropped);
+      }
+    };
+    ApplicationConfig config;
+    CarContainerList container;
+    AgentArray agents;
+    AgentenManager manager{agents};
+    // Without the manager of the window's array: a lookup over a copy of it
+    // (the reception then indexes the array itself for each drop).
+    AgentArray copy;
+    AgentenManager copyManager{copy};
+    CItemComponent spare;
+    CItemComponent zips{CItemComponent::TermKind::ZipCode};
+    std::atomic<bool> terminate{false};
+    Counters counters;
+    ForwardingOwner owner;
+    std::unique_ptr<HitReception> reception;
+
+    Desk(bool marked, bool withLookup, int limit, int dropCount) {
+      for (const char* id : {"AGENTAAAAA", "AGENTBBBBB", "AGENTBBBBB", "AGENTCCCCC"}) {
+        agents.push_back(std::make_shared<suchparameter>());
+        agents.back()->ID = id;
+      }
+      config.supress.IsActive = true;
+      config.Ersatzteilfilter = true;
+      config.Postleitzahlfilter = true;
+      spare.Add("Bremsbeläge");
+      zips.Add("10");
+      HitReception::Services s;
+      s.settings = &config;
+      s.container = &container;
+      s.agents = &agents;
+      copy = agents;
+      s.agentLookup = withLookup ? &manager : &copyManager;
+      s.spareParts = &spare;
+      s.zipCodes = &zips;
+      s.terminate = &terminate;
+      s.counters = {&counters.received, &counters.newHits, &counters.duplicates, &counters.zip,
+                    &counters.spareParts};
+      reception = std::make_unique<HitReception>(s);
+      owner.reception = reception.get();
+      owner.marked = marked;
+      container.SetLimit(limit, dropCount);
+      container.SetOwnerWindow(&owner);
+    }
+    std::vector<int> Figures() const {
+      std::vector<int> out = {counters.received, static_cast<int>(container.GetCount())};
+      for (const auto& a : agents)
+        for (int v : {a->newHits, a->stockHits, a->suppressedDuplicates, a->suppressedSpareParts, a->suppressedZip})
+          out.push_back(v);
+      return out;
+    }
+  };
+  struct Case {
+    bool withLookup;
+    int limit, dropCount;
+  };
+  for (const Case c : {Case{true, 12, 1}, Case{true, 12, 5}, Case{true, 7, 30}, Case{false, 12, 1}, Case{false, 9, 4}}) {
+    SCOPED_TRACE(std::to_string(c.withLookup) + " " + std::to_string(c.limit) + "/" + std::to_string(c.dropCount));
+    Desk records(false, c.withLookup, c.limit, c.dropCount), marked(true, c.withLookup, c.limit, c.dropCount);
+    std::vector<std::weak_ptr<CarContainer>> filed;
+    std::mt19937 gen(static_cast<unsigned>(c.limit * 7 + c.dropCount));
+    for (int i = 0; i < 400; ++i) {
+      Tags t = {{"agentid", std::string("AGENT") + std::string(5, "ABCD"[gen() % 4])},
+                {"autopreis", std::to_string(1000 + gen() % 60)}};  // repeated keys: duplicates
+      if (gen() % 3 == 0) t.emplace_back("treffer", "bestand");
+      if (gen() % 9 == 0) t.emplace_back("autoname", "Bremsbeläge BMW");
+      if (gen() % 9 == 0) t.emplace_back("autoort", "D-10115 Berlin");
+      const std::string text = Hit(t, std::to_string(gen() % 150));  // stock hits come again
+      records.reception->InsertToList(text);
+      PreparedHit p = HitReception::ReadHit(text);
+      filed.push_back(p.record);
+      marked.reception->File(p);
+      if (i == 150)  // an agent moved, one appended: the lookup follows the array
+        for (Desk* d : {&records, &marked}) {
+          std::swap(d->agents[0], d->agents[3]);
+          d->manager.AgentsChanged();
+          d->agents.push_back(std::make_shared<suchparameter>());
+          d->agents.back()->ID = "AGENTDDDDD";
+        }
+      ASSERT_EQ(marked.Figures(), records.Figures()) << "hit " << i;
+    }
+    ASSERT_EQ(marked.container.GetCount(), records.container.GetCount());
+    for (std::size_t k = 0; k < marked.container.GetCount(); ++k) {
+      const CarContainer& a = *marked.container.GetArray()[k];
+      const CarContainer& b = *records.container.GetArray()[k];
+      EXPECT_EQ(a.URLID, b.URLID);
+      EXPECT_EQ(a.FoundType, b.FoundType);
+      EXPECT_EQ(a.SuppressionType, b.SuppressionType);
+    }
+    marked.reception->FlushReleases();
+    std::size_t alive = 0;
+    for (const auto& w : filed) alive += w.expired() ? 0 : 1;
+    EXPECT_EQ(alive, marked.container.GetCount());  // the dropped ones are gone
+  }
 }
 
 TEST_F(HitReceptionTest, DroppedHitsAreFreedAndRowsKeepTheirRecords) {
