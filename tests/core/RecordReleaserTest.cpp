@@ -40,7 +40,9 @@ TEST(RecordReleaserTest, RecordsHeldNowhereElseAreFreedAndHeldOnesLiveOn) {
     records.push_back(nullptr);                    // gaps are skipped
     releaser.Release(records);
     records.clear();
-    EXPECT_EQ(Alive(watched), count);  // the releaser holds them
+    // A batch not yet full waits in the releaser until Flush; full ones may
+    // already be gone on its thread.
+    if (count < RecordReleaser::kBatch) EXPECT_EQ(Alive(watched), count);
     releaser.Flush();
     EXPECT_EQ(Alive(watched), 1u);
     EXPECT_EQ(kept->Autoname, "Fahrzeug mit einem langen Namen 0");
