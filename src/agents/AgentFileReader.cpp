@@ -247,7 +247,3 @@ AgentFileCheck CheckAgentFileWhole(std::string_view bytes) {
   return {true, {}};
 }
 
-bool SearchParameterHashTable::Insert(const std::string& key) {
-  if (key.empty()) return false;
-  return keys_.insert(key).second;
-}

@@ -24,8 +24,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 
+#include "agents/AgentIdSet.h"
 #include "core/Suchparameter.h"
 
 // One agent as the file holds it.
@@ -53,16 +53,6 @@ struct AgentFileCheck {
 };
 AgentFileCheck CheckAgentFileWhole(std::string_view bytes);
 
-// The ids already taken from one file. A set of texts; an empty id is never
-// taken, so agents without id are never dropped as duplicates.
-class SearchParameterHashTable {
- public:
-  // False for an empty key or one that is already present; else remembers it.
-  bool Insert(const std::string& key);
-  bool Contains(const std::string& key) const { return !key.empty() && keys_.count(key) != 0; }
-  // Room for n keys without growing.
-  void Reserve(std::size_t n) { keys_.reserve(n); }
-
- private:
-  std::unordered_set<std::string> keys_;
-};
+// The ids already taken from one file: an empty id is never taken, so agents
+// without id are never dropped as duplicates.
+using SearchParameterHashTable = AgentIdSet;

@@ -183,7 +183,7 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
   // with this file's agents appended; an array that was empty would hold the
   // file's ids again. Both hold views of the records' ids, which nothing
   // changes during the load.
-  AgentIdSet fileIds;
+  SearchParameterHashTable fileIds;
   const bool arrayHadAgents = !agents_.empty();
   AgentIdSet arrayIds = arrayHadAgents ? AgentIdSet::Of(agents_) : AgentIdSet();
   std::size_t counted = 0;

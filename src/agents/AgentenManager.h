@@ -50,7 +50,6 @@ class AgentenManager {
 
   // Until the dispatcher is installed, loading builds no request.
   void SetRequestHook(RequestHook hook);
-  void SetRequestHooks(RequestHooks hooks) { requestHooks_ = std::move(hooks); }
   // Asked every few agents while a file loads: true stops the load, which
   // then appends nothing (the program is ending).
   using LoadStop = std::function<bool()>;
