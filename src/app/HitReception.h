@@ -137,13 +137,14 @@ class HitReception {
   // Message 0x89: every agent's counters from the container, the received
   // counter its size.
   void RecountAgentHits();
-  // The container dropped hits: they come off their agents' counters, and
-  // the received counter follows the container. The records are let go on
-  // the releaser's thread (core/RecordReleaser.h).
-  void OnHitsDropped(const CarContainerArray& dropped);
-  // The same from the drop's marks (no dropped record is read), taking the
-  // records for the releaser (the container's owner passes its drops here).
+  // The container dropped hits (the window passes its drops here): they come
+  // off their agents' counters, read from the drop's marks (no dropped record
+  // is read), and the received counter follows the container. The records
+  // are taken and let go on the releaser's thread (core/RecordReleaser.h).
   void TakeDroppedHits(DroppedHits& dropped);
+  // The same for an owner that has only the dropped records, reading each
+  // record's found type and agent.
+  void OnHitsDropped(const CarContainerArray& dropped);
   // Returns once the dropped records handed over so far are released.
   void FlushReleases() { releaser_.Flush(); }
 

@@ -530,7 +530,6 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Lets every worker waiting to hand a hit over go, for good; the shut-down
   // calls it before it joins the search threads.
   void ReleaseHitHandOvers();
-  void OnHitsDropped(const CarContainerArray& dropped) override;
   void TakeDroppedHits(DroppedHits& dropped) override;
   HitReception& Reception() { return *reception_; }
   BallonManager& Balloons() { return *balloons_; }

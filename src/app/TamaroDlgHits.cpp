@@ -234,8 +234,6 @@ long TamaroDlg::OnRecountAgentHits(std::uintptr_t, std::intptr_t) {
   return 0;
 }
 
-void TamaroDlg::OnHitsDropped(const CarContainerArray& dropped) { reception_->OnHitsDropped(dropped); }
-
 void TamaroDlg::TakeDroppedHits(DroppedHits& dropped) { reception_->TakeDroppedHits(dropped); }
 
 void TamaroDlg::ReleaseHitHandOvers() {

@@ -232,10 +232,6 @@ AgentsById IndexAgentsById(AgentRange& agents) {
   return byId;
 }
 
-// Takes dropped hits off their agents' counters: the reverse of what
-// RecountAgentHits counts for them (hits loaded from the stored vehicles are
-// not counted there, so not here either). Counters that are already 0 stay 0.
-// `agentsOf(id)` gives the agents with the id (a range of suchparameter*).
 // One dropped hit of the found type and suppression off one agent's counters.
 inline void SubtractAgentHit(suchparameter& agent, int found, int suppression) {
   const auto down = [](int& counter) {
@@ -250,6 +246,10 @@ inline void SubtractAgentHit(suchparameter& agent, int found, int suppression) {
   }
 }
 
+// Takes dropped hits off their agents' counters: the reverse of what
+// RecountAgentHits counts for them (hits loaded from the stored vehicles are
+// not counted there, so not here either). Counters that are already 0 stay 0.
+// `agentsOf(id)` gives the agents with the id (a range of suchparameter*).
 template <class AgentsOf>
 void SubtractAgentHitsOf(AgentsOf&& agentsOf, const CarContainerArray& dropped) {
   for (const CarContainerPtr& hit : dropped) {

@@ -42,7 +42,9 @@ TEST(RecordReleaserTest, RecordsHeldNowhereElseAreFreedAndHeldOnesLiveOn) {
     records.clear();
     // A batch not yet full waits in the releaser until Flush; full ones may
     // already be gone on its thread.
-    if (count < RecordReleaser::kBatch) EXPECT_EQ(Alive(watched), count);
+    if (count < RecordReleaser::kBatch) {
+      EXPECT_EQ(Alive(watched), count);
+    }
     releaser.Flush();
     EXPECT_EQ(Alive(watched), 1u);
     EXPECT_EQ(kept->Autoname, "Fahrzeug mit einem langen Namen 0");
