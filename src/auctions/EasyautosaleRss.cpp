@@ -163,19 +163,13 @@ std::string_view ShortRegistration(std::string_view text, std::string& scratch) 
 
 // A number with its unit (`spacedUnit` is " km" or " kW"): the text before
 // the first " <unit>"; a value without its unit gets " <unit>"; a segment
-// without the unit gives nothing. The usual segment ("85.000 km") is its own
-// result; a value that needs the unit added after trimmed blanks is built in
-// `scratch`.
-std::string_view ValueWithUnit(std::string_view segment, std::string_view spacedUnit, std::string& scratch) {
+// without the unit gives nothing.
+std::string ValueWithUnit(std::string_view segment, std::string_view spacedUnit) {
   const std::size_t at = segment.find(spacedUnit);
   if (at == std::string_view::npos) return {};
-  const std::string_view value = TrimView(segment.substr(0, at));
+  const std::string value(TrimView(segment.substr(0, at)));
   if (value.empty() || Contains(value, spacedUnit.substr(1))) return value;
-  if (value.data() + value.size() == segment.data() + at)
-    return std::string_view(value.data(), value.size() + spacedUnit.size());
-  scratch.assign(value);
-  scratch.append(spacedUnit);
-  return scratch;
+  return value + std::string(spacedUnit);
 }
 
 // The title split as SplitEasyautosaleTitle does, into views of the title
@@ -197,50 +191,178 @@ void SplitTitleViews(std::string_view title, std::string_view makeWord, std::str
   model = title.substr(blank + 1);
 }
 
+// ---- the description, the way the reader takes it ----
+// The same rule as ReadEasyautosaleDescription, read as views into the
+// description (or into the reader's scratch) in one pass over its plain
+// text: each byte is looked at by inline loops rather than by a library
+// search per segment, and a value is built aside only when it differs from
+// its segment.
+
+// The blanks TrimView drops, as one bit per byte value below 33.
+constexpr std::uint64_t kBlankBits = (1ULL << ' ') | (1ULL << '\t') | (1ULL << '\r') | (1ULL << '\n') |
+                                     (1ULL << '\v') | (1ULL << '\f');
+inline bool IsBlankByte(char c) {
+  const auto u = static_cast<unsigned char>(c);
+  return u <= ' ' && ((kBlankBits >> u) & 1) != 0;
+}
+
+// Where the two bytes `a` `b` first stand in s[from, end); npos when nowhere.
+inline std::size_t FindPair(std::string_view s, char a, char b) {
+  for (std::size_t i = 0; i + 1 < s.size(); ++i)
+    if (s[i] == a && s[i + 1] == b) return i;
+  return std::string_view::npos;
+}
+
+inline bool HasByte(std::string_view s, char c) {
+  for (const char x : s)
+    if (x == c) return true;
+  return false;
+}
+
+// ValueWithUnit for a unit of two letters ("km", "kW") as a view: the usual
+// segment ("85.000 km") is its own result; a value that needs the unit added
+// after trimmed blanks is built in `scratch`.
+inline std::string_view ValueWithUnitView(std::string_view segment, char u0, char u1, std::string& scratch) {
+  std::size_t at = 0;
+  for (;; ++at) {
+    if (at + 3 > segment.size()) return {};
+    if (segment[at] == ' ' && segment[at + 1] == u0 && segment[at + 2] == u1) break;
+  }
+  std::size_t from = 0, to = at;
+  while (from < to && IsBlankByte(segment[from])) ++from;
+  while (to > from && IsBlankByte(segment[to - 1])) --to;
+  const std::string_view value = segment.substr(from, to - from);
+  if (value.empty() || FindPair(value, u0, u1) != std::string_view::npos) return value;
+  if (to == at) return segment.substr(from, to - from + 3);
+  scratch.assign(value);
+  scratch += ' ';
+  scratch += u0;
+  scratch += u1;
+  return scratch;
+}
+
 // The values of a description as views into it or into its scratch.
 struct DescriptionScratch {
+  char shortRegistration[16];  // "MM/" + "YY" of the usual segment
   std::string registration, mileage, power, features;
 };
+
+inline bool IsDigitByte(char c) { return c >= '0' && c <= '9'; }
+
+// ShortRegistration as the reader takes it: the usual short result is built
+// in the scratch's array.
+inline std::string_view ShortRegistrationView(std::string_view text, DescriptionScratch& scratch) {
+  std::size_t slash = text.size();
+  while (slash > 0 && text[slash - 1] != '/') --slash;
+  if (slash == 0) return text;
+  --slash;
+  const std::string_view year = text.substr(slash + 1);
+  if (year.size() != 4 || !IsDigitByte(year[0]) || !IsDigitByte(year[1]) || !IsDigitByte(year[2]) ||
+      !IsDigitByte(year[3]))
+    return text;
+  if (!((year[0] == '1' && year[1] == '9') || (year[0] == '2' && year[1] == '0'))) return text;
+  const std::size_t length = slash + 3;
+  char* to = scratch.shortRegistration;
+  if (length > sizeof scratch.shortRegistration) {
+    scratch.registration.resize(length);
+    to = scratch.registration.data();
+  }
+  std::memcpy(to, text.data(), slash + 1);
+  to[slash + 1] = year[2];
+  to[slash + 2] = year[3];
+  return std::string_view(to, length);
+}
 struct DescriptionViews {
   std::string_view firstRegistration, mileage, power, climatisation, features;
 };
 
 DescriptionViews ReadDescriptionViews(std::string_view description, DescriptionScratch& scratch) {
   DescriptionViews d;
-  const std::size_t markup = description.find('<');
-  if (markup == std::string_view::npos) return d;
-  const std::string_view plain = description.substr(0, markup);
+  if (description.empty()) return d;
+  const char* const begin = description.data();
+  const char* const markup = static_cast<const char*>(std::memchr(begin, '<', description.size()));
+  if (!markup) return d;
   std::string& features = scratch.features;
   features.clear();
-  std::size_t index = 0, from = 0;
-  while (true) {
-    const std::size_t comma = plain.find(',', from);
-    const std::string_view segment =
-        TrimView(plain.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+  std::size_t featureCount = 0;  // segments joined: one is its own view
+  std::string_view onlyFeature;
+  const char* from = begin;
+  for (std::size_t index = 0;; ++index) {
+    const char* comma = from;
+    while (comma != markup && *comma != ',') ++comma;
+    const char* s = from;
+    const char* e = comma;
+    while (s != e && IsBlankByte(*s)) ++s;
+    while (e != s && IsBlankByte(e[-1])) --e;
+    const std::string_view segment(s, static_cast<std::size_t>(e - s));
     switch (index) {
       case 0:
       case 4: break;
       case 1:
-        if (Contains(segment, "/")) d.firstRegistration = ShortRegistration(segment, scratch.registration);
+        if (HasByte(segment, '/')) d.firstRegistration = ShortRegistrationView(segment, scratch);
         break;
-      case 2: d.mileage = ValueWithUnit(segment, " km", scratch.mileage); break;
-      case 3: d.power = ValueWithUnit(segment, " kW", scratch.power); break;
+      case 2: d.mileage = ValueWithUnitView(segment, 'k', 'm', scratch.mileage); break;
+      case 3: d.power = ValueWithUnitView(segment, 'k', 'W', scratch.power); break;
       default:
-        if (index == 5 && Contains(segment, "Klima")) {
+        if (index == 5 && segment.find("Klima") != std::string_view::npos) {
           d.climatisation = segment;
+        } else if (featureCount == 0 || onlyFeature.empty()) {
+          // Nothing joined yet (an empty segment adds no comma before the next).
+          onlyFeature = segment;
+          featureCount = 1;
         } else {
-          if (!features.empty()) features += ',';
-          features += segment;
+          if (featureCount == 1) features.assign(onlyFeature);
+          features += ',';
+          features.append(segment);
+          ++featureCount;
         }
         break;
     }
-    if (comma == std::string_view::npos) break;
+    if (comma == markup) break;
     from = comma + 1;
-    ++index;
   }
-  d.features = features;
+  d.features = featureCount > 1 ? std::string_view(features) : onlyFeature;
   return d;
 }
+
+// Whether the cleaner (DecodeHtmlEntitiesView, cut to 255) gives the text
+// back as it is: printable ASCII without the marks it treats ("&", "<", ">",
+// "\\", "%", "'"), blanks only single and between words, at most 255 bytes.
+// Such is nearly every model description; the check costs a look at each
+// byte where the cleaner makes several passes.
+inline bool IsCleanAlready(std::string_view text) {
+  constexpr std::uint64_t kMarks = (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '%') | (1ULL << '\'');
+  if (text.size() > 255 || (!text.empty() && (text.front() == ' ' || text.back() == ' '))) return false;
+  bool blank = false;
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == ' ') {
+      if (blank) return false;
+      blank = true;
+      continue;
+    }
+    blank = false;
+    if (c < 33 || c > 126 || c == '\\' || (c < 64 && ((kMarks >> c) & 1) != 0)) return false;
+  }
+  return true;
+}
+
+// A cleaned text kept for the next item: the make and the body type repeat
+// from item to item of a feed, so each is cleaned once while it stays the same.
+struct CleanedText {
+  std::string raw, cleaned;
+  bool known = false;
+
+  std::string_view Of(std::string_view text) {
+    if (known && text == raw) return cleaned;
+    std::string built;
+    const std::string_view result = DecodeHtmlEntitiesView(text, kCutTo255, built);
+    cleaned.assign(result);  // before raw: `result` may point into `text` only
+    raw.assign(text);
+    known = true;
+    return cleaned;
+  }
+};
 
 // What reading one item needs besides the document, kept over the items of a
 // feed so that its buffers are made once.
@@ -248,7 +370,8 @@ struct ItemScratch {
   static constexpr int kFieldCount = 6;
   std::string joined[kFieldCount];  // a field's text in several pieces
   DescriptionScratch description;
-  std::string make, model, body;    // cleaned texts that were not only trimmed
+  std::string model;                // the model description when cleaning changed it
+  CleanedText make, body;
   std::string features;             // the equipment in its stored form
 };
 
@@ -258,12 +381,13 @@ struct ItemScratch {
 CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime,
                          ItemScratch& scratch) {
   auto c = std::make_shared<CarContainer>(foundTime);
-  // The item's own elements in one pass (the first of each name counts); an
+  // The item's own elements in one walk (the first of each name counts); an
   // element nested deeper (media:content inside media:group) is looked for
   // only when the item has none of its own.
   enum Field { kTitle, kLink, kDescription, kCategory, kPubDate, kMediaDescription, kMediaContent, kElementCount };
   static constexpr std::string_view kNames[kElementCount] = {
       "title", "link", "description", "category", "pubDate", "media:description", "media:content"};
+  static_assert(kMediaContent == ItemScratch::kFieldCount, "every element before media:content is read as text");
   // The names differ in length, so a name's length tells which it may be.
   static constexpr auto kElementOfLength = [] {
     std::array<int, 18> of{};
@@ -277,44 +401,45 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
     return true;
   }());
   XmlElement found[kElementCount];
-  for (XmlElement child = item.FirstChild(); child; child = child.NextSibling()) {
-    const std::string_view name = child.Name();
-    if (name.size() >= kElementOfLength.size()) continue;
-    const int f = kElementOfLength[name.size()];
-    if (f >= 0 && !found[f] && name == kNames[f]) found[f] = child;
-  }
+  std::string_view texts[kElementCount];
+  item.ForEachChild([&](const XmlChildText& child) {
+    if (child.name.size() >= kElementOfLength.size()) return;
+    const int f = kElementOfLength[child.name.size()];
+    if (f < 0 || found[f] || child.name != kNames[f]) return;
+    found[f] = child.element;
+    // A text in several pieces is joined in the field's own scratch, so the
+    // views of different fields never share one.
+    if (f < ItemScratch::kFieldCount)
+      texts[f] = child.pieces ? child.element.DataView(scratch.joined[f]) : child.text;
+  });
+  for (int f = 0; f < ItemScratch::kFieldCount; ++f)
+    if (!found[f]) texts[f] = FindFirst(item, kNames[f]).DataView(scratch.joined[f]);
   XmlElement media = found[kMediaContent];
-  // A text in several pieces is joined in the field's own scratch, so the
-  // views of different fields never share one.
-  const auto text = [&](Field f) -> std::string_view {
-    XmlElement e = found[f] ? found[f] : FindFirst(item, kNames[f]);
-    return e.DataView(scratch.joined[f]);
-  };
-  const std::string_view title = text(kTitle);
-  const std::string_view link = text(kLink);
+  if (!media) media = FindFirst(item, "media:content");
+  const std::string_view title = texts[kTitle];
+  const std::string_view link = texts[kLink];
   std::string_view make, model;
   SplitTitleViews(title, makeWord, make, model);
-  const DescriptionViews d = ReadDescriptionViews(text(kDescription), scratch.description);
-  if (!media) media = FindFirst(item, "media:content");
+  const DescriptionViews d = ReadDescriptionViews(texts[kDescription], scratch.description);
   PackedText::StoredFormInto(d.features, scratch.features);
   // The listing's texts in one block of the record's own.
-  TextBlockBuilder texts;
-  texts.Add(c->Autoname, title);
-  texts.Add(c->Make, DecodeHtmlEntitiesView(make, kCutTo255, scratch.make));
-  texts.Add(c->modelDes, DecodeHtmlEntitiesView(model, kCutTo255, scratch.model));
-  texts.Add(c->Aufbau, DecodeHtmlEntitiesView(text(kCategory), kCutTo255, scratch.body));
-  texts.Add(c->Boerse, kEasyautosaleMarketKey);
-  texts.Add(c->ErstelltAm, text(kPubDate));
-  texts.Add(c->detailurl, link);
-  texts.Add(c->vehicleId, link);
-  texts.Add(c->Bild, media.Attrib("url"));
-  texts.Add(c->freetext, text(kMediaDescription));
-  texts.Add(c->EZ, d.firstRegistration);
-  texts.Add(c->KM, d.mileage);
-  texts.Add(c->KW, d.power);
-  texts.Add(c->clima, d.climatisation);
-  texts.Add(c->Features.Stored(), scratch.features);
-  c->FinishTexts(texts);
+  TextBlockBuilder block;
+  block.Add(c->Autoname, title);
+  block.Add(c->Make, scratch.make.Of(make));
+  block.Add(c->modelDes, IsCleanAlready(model) ? model : DecodeHtmlEntitiesView(model, kCutTo255, scratch.model));
+  block.Add(c->Aufbau, scratch.body.Of(texts[kCategory]));
+  block.Add(c->Boerse, kEasyautosaleMarketKey);
+  block.Add(c->ErstelltAm, texts[kPubDate]);
+  block.Add(c->detailurl, link);
+  block.Add(c->vehicleId, link);
+  block.Add(c->Bild, media.Attrib("url"));
+  block.Add(c->freetext, texts[kMediaDescription]);
+  block.Add(c->EZ, d.firstRegistration);
+  block.Add(c->KM, d.mileage);
+  block.Add(c->KW, d.power);
+  block.Add(c->clima, d.climatisation);
+  block.Add(c->Features.Stored(), scratch.features);
+  c->FinishTexts(block);
   c->isAuction = 1;
   return c;
 }
@@ -402,10 +527,38 @@ void SplitEasyautosaleTitle(std::string_view title, std::string_view makeWord, s
 }
 
 EasyautosaleDescription ReadEasyautosaleDescription(std::string_view description) {
-  DescriptionScratch scratch;
-  const DescriptionViews v = ReadDescriptionViews(description, scratch);
-  return {std::string(v.firstRegistration), std::string(v.mileage), std::string(v.power),
-          std::string(v.climatisation), std::string(v.features)};
+  EasyautosaleDescription d;
+  const std::size_t markup = description.find('<');
+  if (markup == std::string_view::npos) return d;
+  const std::string_view plain = description.substr(0, markup);
+  std::size_t index = 0, from = 0;
+  while (true) {
+    const std::size_t comma = plain.find(',', from);
+    const std::string_view segment =
+        TrimView(plain.substr(from, comma == std::string_view::npos ? std::string_view::npos : comma - from));
+    std::string scratch;
+    switch (index) {
+      case 0:
+      case 4: break;
+      case 1:
+        if (Contains(segment, "/")) d.firstRegistration = ShortRegistration(segment, scratch);
+        break;
+      case 2: d.mileage = ValueWithUnit(segment, " km"); break;
+      case 3: d.power = ValueWithUnit(segment, " kW"); break;
+      default:
+        if (index == 5 && Contains(segment, "Klima")) {
+          d.climatisation = segment;
+        } else {
+          if (!d.features.empty()) d.features += ',';
+          d.features += segment;
+        }
+        break;
+    }
+    if (comma == std::string_view::npos) break;
+    from = comma + 1;
+    ++index;
+  }
+  return d;
 }
 
 std::string RssGetElementText(std::string_view fragment, std::string_view element) {

@@ -30,15 +30,18 @@ using record_convert::Trim;
 
 namespace {
 
-// Random bytes for the guids. Each thread keeps a buffer that one getrandom
-// call refills, so a new record costs a copy of 16 bytes rather than a call
-// into the system. A forked child throws the inherited buffer away, so it
-// never hands out its parent's guids.
+// Random bytes for the guids. Each thread keeps a buffer that one call
+// refills, so a new record costs a copy of 16 bytes rather than a call into
+// the system. The buffer comes from the crypto library's generator (seeded by
+// the system, about three times quicker than the system's own call for a
+// buffer's worth), else from getrandom. A forked child throws the inherited
+// buffer away, so it never hands out its parent's guids.
 std::atomic<unsigned> g_forkGeneration{0};
 
 void NoteFork() { g_forkGeneration.fetch_add(1, std::memory_order_relaxed); }
 
 void FillFromSystem(std::uint8_t* out, std::size_t n) {
+  if (RAND_bytes(out, static_cast<int>(n)) == 1) return;
   std::size_t got = 0;
   while (got < n) {
     const ssize_t r = getrandom(out + got, n - got, 0);
@@ -50,7 +53,6 @@ void FillFromSystem(std::uint8_t* out, std::size_t n) {
     break;
   }
   if (got == n) return;
-  if (RAND_bytes(out, static_cast<int>(n)) == 1) return;
   // The system's random source failed: a generator seeded from the device.
   static std::mutex mu;
   static std::mt19937_64 gen{[] {

@@ -25,16 +25,17 @@ std::size_t BlockSize(const char* block) {
 namespace {
 constexpr unsigned char kLongShared = 255;  // a 4-byte length follows
 std::uint32_t Cut(std::size_t length) { return static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX)); }
-}  // namespace
 
-std::size_t SharedBytes(std::size_t length) {
+// The two below, for the block builder's loops, where a call per text costs
+// more than the work.
+inline std::size_t SharedBytesOf(std::size_t length) {
   const std::size_t n = Cut(length);
   const std::size_t bytes = (n < kLongShared ? 1 : 1 + sizeof(std::uint32_t)) + n;
   return (bytes + kSharedAlign - 1) / kSharedAlign * kSharedAlign;
 }
 
-void WriteShared(char* at, std::string_view text) {
-  const std::uint32_t n = Cut(text.size());
+inline void WriteSharedText(char* at, const char* data, std::size_t size) {
+  const std::uint32_t n = Cut(size);
   if (n < kLongShared) {
     *at++ = static_cast<char>(n);
   } else {
@@ -42,8 +43,13 @@ void WriteShared(char* at, std::string_view text) {
     std::memcpy(at, &n, sizeof n);
     at += sizeof n;
   }
-  std::memcpy(at, text.data(), n);
+  std::memcpy(at, data, n);
 }
+}  // namespace
+
+std::size_t SharedBytes(std::size_t length) { return SharedBytesOf(length); }
+
+void WriteShared(char* at, std::string_view text) { WriteSharedText(at, text.data(), text.size()); }
 
 std::string_view SharedView(const char* at) {
   const auto first = static_cast<unsigned char>(*at++);
@@ -59,30 +65,39 @@ void TextBlockBuilder::Finish(std::unique_ptr<char[]>& block) {
   const std::size_t count = count_;
   count_ = 0;
   if (block) {  // a second layout would leave the first one's borrowers behind
-    for (std::size_t i = 0; i < count; ++i) entries_[i].assign(entries_[i].field, entries_[i].text);
+    for (std::size_t i = 0; i < count; ++i) entries_[i].assign(entries_[i].field, entries_[i].text());
     return;
   }
   // Where each text goes: a place of its own, or that of an earlier equal text.
+  // Only a text whose length came before can equal an earlier one: a bit per
+  // length (modulo 64) says which lengths did.
   std::size_t offset[kMaxFields];
   bool first[kMaxFields];
   std::size_t total = 0;
+  std::uint64_t lengths = 0;
   for (std::size_t i = 0; i < count; ++i) {
+    const Entry& e = entries_[i];
+    const std::uint64_t bit = std::uint64_t{1} << (e.size & 63);
     first[i] = true;
-    for (std::size_t k = 0; k < i && first[i]; ++k)
-      if (first[k] && entries_[k].text == entries_[i].text) {
-        offset[i] = offset[k];
-        first[i] = false;
-      }
+    if (lengths & bit) {
+      for (std::size_t k = 0; k < i; ++k)
+        if (first[k] && entries_[k].size == e.size && std::memcmp(entries_[k].data, e.data, e.size) == 0) {
+          offset[i] = offset[k];
+          first[i] = false;
+          break;
+        }
+    }
+    lengths |= bit;
     if (first[i]) {
       offset[i] = total;
-      total += compact_text::SharedBytes(entries_[i].text.size());
+      total += compact_text::SharedBytesOf(e.size);
     }
   }
   if (total == 0) return;
   block.reset(new char[total]);
   for (std::size_t i = 0; i < count; ++i) {
     char* at = block.get() + offset[i];
-    if (first[i]) compact_text::WriteShared(at, entries_[i].text);
+    if (first[i]) compact_text::WriteSharedText(at, entries_[i].data, entries_[i].size);
     entries_[i].borrow(entries_[i].field, at);
   }
 }

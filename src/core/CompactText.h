@@ -173,7 +173,7 @@ class BasicCompactText {
     std::memcpy(raw_, fresh, sizeof raw_);
   }
   void Release() {
-    if (!IsBorrowed()) compact_text::DeleteBlock(Heap());
+    if (char* heap = Heap(); heap && !IsBorrowed()) compact_text::DeleteBlock(heap);
     std::memset(raw_, 0, sizeof raw_);
   }
   bool IsInline() const { return (raw_[0] & 1) != 0; }
@@ -216,7 +216,7 @@ class TextBlockBuilder {
       field = text;
       return;
     }
-    entries_[count_++] = Entry{&field, text, &BorrowInto<N>, &AssignTo<N>};
+    entries_[count_++] = Entry{&field, text.data(), text.size(), &BorrowInto<N>, &AssignTo<N>};
   }
   // `block` is the record's: null before, the new block after (null when no
   // text needed one).
@@ -224,9 +224,13 @@ class TextBlockBuilder {
 
  private:
   static constexpr std::size_t kMaxFields = 64;
+  // Left uninitialised until added (no member with a constructor): a
+  // builder is made per record.
   struct Entry {
     void* field;
-    std::string_view text;
+    const char* data;
+    std::size_t size;
+    std::string_view text() const { return {data, size}; }
     void (*borrow)(void* field, const char* shared);
     void (*assign)(void* field, std::string_view text);
   };

@@ -879,6 +879,31 @@ std::string_view XmlElement::DataView(std::string& scratch) const {
   return only ? std::string_view(N(only).value()) : std::string_view();
 }
 
+void XmlElement::VisitChildren(void (*visit)(void*, const XmlChildText&), void* context) const {
+  if (!node_) return;
+  XmlChildText child;
+  for (xml_node c = N(node_).first_child(); Raw(c); c = c.next_sibling()) {
+    if (c.type() != pugi::node_element) continue;
+    child.element = XmlElement(Raw(c));
+    child.name = c.name();
+    // The text as DataView reads it: the one text piece among the children.
+    xml_node only = N(nullptr);
+    bool pieces = false;
+    for (xml_node t = c.first_child(); Raw(t); t = t.next_sibling()) {
+      const pugi::xml_node_type type = t.type();
+      if (type != pugi::node_pcdata && type != pugi::node_cdata) continue;
+      if (Raw(only)) {
+        pieces = true;
+        break;
+      }
+      only = t;
+    }
+    child.pieces = pieces;
+    child.text = !pieces && Raw(only) ? std::string_view(only.value()) : std::string_view();
+    visit(context, child);
+  }
+}
+
 // The library's own searches match names only; with our parse options only
 // elements (and no processing instructions) have names.
 XmlElement XmlElement::FirstChild(const char* name) const {

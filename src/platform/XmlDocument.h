@@ -29,6 +29,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 namespace pugi {
@@ -39,6 +40,8 @@ struct xml_node_struct;
 // The declaration that starts every file of the program's own.
 inline constexpr std::string_view kHouseXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>";
+
+struct XmlChildText;
 
 // A read-only handle on one element, for readers that take a whole document
 // in one walk without moving the cursor (XmlDocument::MainElement). Copied
@@ -71,6 +74,16 @@ class XmlElement {
   std::string_view Attrib(const char* name) const;
   // The element's text, as XmlDocument::GetData.
   std::string Data() const;
+  // Each child element in document order with its name and text, in one walk
+  // over the children: `visit(const XmlChildText&)` is called once per child
+  // element. For readers that take several children of an element by name;
+  // quicker than a FirstChild/NextSibling, Name and DataView per child.
+  template <class Visit>
+  void ForEachChild(Visit&& visit) const {
+    using V = std::remove_reference_t<Visit>;
+    VisitChildren([](void* v, const XmlChildText& child) { (*static_cast<V*>(v))(child); },
+                  const_cast<void*>(static_cast<const void*>(&visit)));
+  }
   // The prefix that the first namespace declaration binding `uri`, on this
   // element or below it in document order, gives it: "p" for xmlns:p="uri",
   // the empty text for a default declaration xmlns="uri"; nothing when no
@@ -80,7 +93,20 @@ class XmlElement {
  private:
   friend class XmlDocument;
   explicit XmlElement(pugi::xml_node_struct* node) : node_(node) {}
+  void VisitChildren(void (*visit)(void* context, const XmlChildText& child), void* context) const;
   pugi::xml_node_struct* node_ = nullptr;
+};
+
+// One child element as XmlElement::ForEachChild hands it out. The views are
+// valid as long as the element.
+struct XmlChildText {
+  XmlElement element;
+  std::string_view name;
+  // The element's text as DataView gives it, where it is one piece or none;
+  // a text in several pieces (text and CDATA mixed) is not joined here:
+  // `pieces` is true, `text` empty, and element.DataView joins it.
+  std::string_view text;
+  bool pieces = false;
 };
 
 class XmlDocument {

@@ -6,13 +6,16 @@
 
 #include <iterator>
 #include <memory>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "EasyautosaleFixtures.h"
 #include "core/CarContainer.h"
+#include "core/Codec.h"
 #include "core/HitText.h"
+#include "platform/XmlDocument.h"
 
 using namespace easyautosale_fixtures;
 
@@ -217,6 +220,108 @@ TEST(EasyautosaleRss, DescriptionSegmentTable) {
     EXPECT_EQ(d.power, r.want.power) << r.description;
     EXPECT_EQ(d.climatisation, r.want.climatisation) << r.description;
     EXPECT_EQ(d.features, r.want.features) << r.description;
+  }
+}
+
+// A feed in the program's own code page of items with these titles,
+// categories and descriptions (each written as the feed writes it, escaped).
+struct RawItem {
+  std::string title, category, description;
+};
+std::string FeedOfItems(const std::vector<RawItem>& items) {
+  std::string body = "<?xml version=\"1.0\" encoding=\"windows-1252\"?><rss><channel>";
+  for (const RawItem& i : items)
+    body += "<item><title>" + XmlEscapeText(i.title) + "</title><link>l</link><category>" +
+            XmlEscapeText(i.category) + "</category><description>" + XmlEscapeText(i.description) +
+            "</description></item>";
+  return body + "</channel></rss>";
+}
+
+// The reader takes each description as the rule (ReadEasyautosaleDescription)
+// reads it, item after item with its buffers shared: the rule's table, values
+// built aside of every length, and descriptions put together from pieces.
+TEST(EasyautosaleRss, TheReaderTakesEveryDescriptionByTheRule) {
+  std::vector<std::string> descriptions = {
+      "Kombi, 03/2019, 85.000 km, 110 kW, Diesel, Klimaautomatik<br>",
+      "Kombi, 05/2010, 85000km, 110kW<br>",
+      "Kombi, 2010, 85 km x, kW 110<",
+      "a, 11/1998, 1 km, 2 kW, b, Radio, c, d<",
+      "a, 03/1899, 1 km, 2 kW, b, klima, Klima<",
+      "a, 07/85, x<",
+      "Kombi, 03/2019, 85.000 km, 110 kW",
+      "",
+      "<p>Kombi, 03/2019</p>",
+      "a, 03/2019 , 85.000  km, 110 \t kW, b<",
+      "a, 1/2020, 5km 3 km, 7kW 1 kW<",
+      "a, 1/2020,  km, kW<",
+      "a, 1/19, 1 km, 2 kW, b, , Navi ,  Leder<",
+      // A registration longer than its short buffer; a year of three and five digits.
+      "a, irgendwann im Jahr 05/2019, 1 km<",
+      "a, erstzugelassen am 1. Mai 2019/2019<",
+      "a, 05/201<", "a, 05/20190<", "a, /2019<", "a, 2019/<", "a, 05/2x19<",
+      // Features: empty ones at every place, one alone, Klima only in the fifth segment.
+      "a, 1/19, 1 km, 2 kW, b, Navi, , Leder, <", "a, 1/19, 1 km, 2 kW, b, , , x<",
+      "a, 1/19, 1 km, 2 kW, b, Klimaanlage<", "a, 1/19, 1 km, 2 kW, b, Navi, Klimaanlage<",
+      "a,b,c,d,e,f,g,h,i,j<", ",,,,,,,<", " , , , , , ,<", "a, 1/19, 1 km, 2 kW, b, K\xe4" "fig, \xdfi<",
+      // Units: at the end, twice, without a value, with blanks of every kind before them.
+      "a, b, km, kW<", "a, b,  km,  kW<", "a, b, 1 km km, 1 kW kW<", "a, b, 1\t km, 1 \t kW<",
+      "a, b, 1 kmh, 2 kWh<", "a, b, 1 Km, 2 kw<"};
+  // Pieces put together at random (a fixed seed: the same texts every run).
+  const std::vector<std::string> pieces = {
+      "a", "Kombi", " ", "  ", "\t", ",", ", ", "/", "03/2019", "11/1998", "1/20", "2019", "1899",
+      "/2019", "85.000 km", "85000km", " km", "km", "110 kW", "kW", " kW", "Klima", "Klimaautomatik",
+      "Navi", "\xe4", "<", "<br>", "x", "&"};
+  std::mt19937 random(7);
+  for (int n = 0; n < 3000; ++n) {
+    std::string d;
+    for (int k = 1 + static_cast<int>(random() % 14); k > 0; --k) d += pieces[random() % pieces.size()];
+    descriptions.push_back(d);
+  }
+  std::vector<RawItem> items;
+  for (const std::string& d : descriptions) items.push_back({"VW Golf", "Kombi", d});
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(FeedOfItems(items), "VW");
+  ASSERT_EQ(read.brokenItems, 0);
+  ASSERT_EQ(read.listings.size(), descriptions.size());
+  for (std::size_t i = 0; i < descriptions.size(); ++i) {
+    const EasyautosaleDescription want = ReadEasyautosaleDescription(descriptions[i]);
+    const CarContainer& c = *read.listings[i];
+    SCOPED_TRACE(descriptions[i]);
+    EXPECT_EQ(c.EZ.str(), want.firstRegistration);
+    EXPECT_EQ(c.KM.str(), want.mileage);
+    EXPECT_EQ(c.KW.str(), want.power);
+    EXPECT_EQ(c.clima.str(), want.climatisation);
+    EXPECT_EQ(c.Features.str(), want.features);
+  }
+}
+
+// Make, model description and body type are cleaned (DecodeHtmlEntities,
+// cut to 255) whatever they hold, also where the reader takes a text as it
+// is or keeps the cleaned make and body type of the item before.
+TEST(EasyautosaleRss, MakeModelAndBodyAreCleanedAsTheCleanerDoes) {
+  const std::string titles[] = {
+      "VW Golf 1.4 TSI", "VW  Golf", "VW Golf ", "VW Golf&Polo", "VW Golf <GTI>", "VW Golf 100%", "VW Golf 'R'",
+      "VW Golf\\R", "VW Golf\tGTI", "VW K\xe4" "fer", "VW Citro\xebn", "VW " + std::string(254, 'x'),
+      "VW " + std::string(255, 'y'), "VW " + std::string(256, 'z'), "VW !Golf~{}|", "VW \"Golf\"", "Golf",
+      "vw up!", "Tesla Model 3", "Tesla  Model 3", "Te&sla Model S", "T\xe4sla X", "Tesla\tY Z", "VW"};
+  const std::string categories[] = {"Limousine", "Limousine", "Kombi  Van", "Kombi  Van", "SUV/Gel\xe4ndewagen",
+                                    "Limousine", " Cabrio", "Cabrio", "<b>Kombi</b>", "Kombi"};
+  for (const char* word : {"VW", "Andere"}) {
+    std::vector<RawItem> items;
+    for (std::size_t i = 0; i < std::size(titles); ++i)
+      for (std::size_t k = 0; k < std::size(categories); k += 3)
+        items.push_back({titles[i], categories[(i + k) % std::size(categories)], ""});
+    const EasyautosaleFeedRead read = ParseEasyautosaleRss(FeedOfItems(items), word);
+    ASSERT_EQ(read.listings.size(), items.size());
+    for (std::size_t i = 0; i < items.size(); ++i) {
+      SCOPED_TRACE(std::string(word) + ": " + items[i].title + " / " + items[i].category);
+      std::string make, model;
+      SplitEasyautosaleTitle(items[i].title, word, make, model);
+      const CarContainer& c = *read.listings[i];
+      EXPECT_EQ(c.Autoname.str(), items[i].title);
+      EXPECT_EQ(c.Make.str(), DecodeHtmlEntities(make, true));
+      EXPECT_EQ(c.modelDes.str(), DecodeHtmlEntities(model, true));
+      EXPECT_EQ(c.Aufbau.str(), DecodeHtmlEntities(items[i].category, true));
+    }
   }
 }
 

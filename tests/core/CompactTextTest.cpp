@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -164,6 +165,35 @@ TEST(TextBlockBuilder, FieldsBorrowFromOneBlockAndStayOrdinaryFields) {
   EXPECT_EQ(copy.view(), id);
   EXPECT_EQ(moved.view(), texts[9]);
   EXPECT_EQ(movedInto.view(), texts[11]);
+}
+
+// A text is kept once however many fields hold it, and only an equal text
+// shares its place: texts of one length that differ, and texts whose lengths
+// differ by a multiple of 64, each keep their own.
+TEST(TextBlockBuilder, OnlyEqualTextsShareTheirPlace) {
+  const std::string link = "https://www.easyautosale.de/fahrzeug/1001";  // 41 bytes
+  const std::string texts[] = {
+      link,
+      std::string(41, 'a'),        // as long as the link
+      std::string(105, 'a'),       // 64 longer
+      link,                        // the link again
+      std::string(41, 'b'),
+      std::string(41, 'a'),        // an earlier one of the same length again
+      link.substr(0, 40) + "2",    // differs in the last byte only
+      std::string(169, 'a'),       // 128 longer than the second
+      std::string(105, 'a'),
+      "12345678" + link};
+  constexpr std::size_t kCount = std::size(texts);
+  CompactText fields[kCount];
+  std::unique_ptr<char[]> block;
+  TextBlockBuilder builder;
+  for (std::size_t i = 0; i < kCount; ++i) builder.Add(fields[i], texts[i]);
+  builder.Finish(block);
+  for (std::size_t i = 0; i < kCount; ++i) {
+    EXPECT_EQ(fields[i].view(), texts[i]) << i;
+    for (std::size_t k = 0; k < i; ++k)
+      EXPECT_EQ(fields[i].view().data() == fields[k].view().data(), texts[i] == texts[k]) << i << " " << k;
+  }
 }
 
 TEST(TextBlockBuilder, ARecordWithABlockGetsItsNewTextsInItsFields) {

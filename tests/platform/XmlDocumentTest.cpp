@@ -661,6 +661,57 @@ TEST(XmlDocument, ElementHandlesReadWithoutMovingTheCursor) {
   EXPECT_FALSE(x.HasChildPos());
 }
 
+// The walk over an element's children hands out, per child element, its
+// name and its text as the element handles read them one by one.
+TEST(XmlDocument, ChildrenWithNameAndTextInOneWalk) {
+  struct Row {
+    const char* doc;
+    // name=text per child element; "*" after the text marks a text in pieces
+    std::vector<std::string> children;
+  };
+  const Row rows[] = {
+      {"<item><title>VW Golf</title><link>l?a=1&amp;b=2</link><media:content url='x'/></item>",
+       {"title=VW Golf", "link=l?a=1&b=2", "media:content="}},
+      // Text and CDATA mixed: several pieces; a comment splits a text too.
+      {"<i><d>a<![CDATA[<b>]]>c</d><e><![CDATA[nur]]></e><f>x<!-- k -->y</f></i>", {"d=a<b>c*", "e=nur", "f=xy*"}},
+      // Text beside child elements: the text pieces count, the elements do not.
+      {"<i><g>vor<h>innen</h></g><g2><h/>nach</g2><g3><h>x</h><h>y</h></g3></i>",
+       {"g=vor", "g2=nach", "g3="}},
+      // Text, comments and processing instructions between the children are no children.
+      {"<i>lose<!-- c --><a>1</a>mehr<b>2</b></i>", {"a=1", "b=2"}},
+      // Entities and numeric references resolved; an element of blanks keeps them.
+      {"<i><a>&lt;&#252;&gt;</a><b>  </b><c></c><a>zweites</a></i>", {"a=<\xfc>", "b=  ", "c=", "a=zweites"}},
+      {"<i/>", {}},
+      {"<i>nur Text</i>", {}},
+  };
+  for (const Row& r : rows) {
+    XmlDocument x;
+    ASSERT_TRUE(x.SetDoc(std::string_view(r.doc))) << r.doc;
+    ASSERT_TRUE(x.FindElem());
+    const XmlElement root = x.MainElement();
+    std::vector<std::string> walked, oneByOne;
+    root.ForEachChild([&](const XmlChildText& c) {
+      std::string scratch;
+      const std::string_view text = c.pieces ? c.element.DataView(scratch) : c.text;
+      if (c.pieces) EXPECT_TRUE(c.text.empty()) << r.doc;
+      EXPECT_EQ(c.name, c.element.Name());
+      walked.push_back(std::string(c.name) + "=" + std::string(text) + (c.pieces ? "*" : ""));
+    });
+    for (XmlElement e = root.FirstChild(); e; e = e.NextSibling()) {
+      std::string scratch;
+      const std::string_view text = e.DataView(scratch);
+      const bool pieces = text.data() == scratch.data() && !text.empty();
+      oneByOne.push_back(std::string(e.Name()) + "=" + std::string(text) + (pieces ? "*" : ""));
+    }
+    EXPECT_EQ(walked, r.children) << r.doc;
+    EXPECT_EQ(oneByOne, r.children) << r.doc;
+  }
+  // A null handle has no children.
+  int calls = 0;
+  XmlElement().ForEachChild([&](const XmlChildText&) { ++calls; });
+  EXPECT_EQ(calls, 0);
+}
+
 TEST(XmlDocument, EmptyTextIsAnEmptyDocument) {
   const char* empty[] = {"", "  \r\r\n ", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"};
   for (const char* text : empty) {
