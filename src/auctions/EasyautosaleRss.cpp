@@ -172,6 +172,23 @@ std::string ValueWithUnit(std::string_view segment, std::string_view spacedUnit)
   return value + std::string(spacedUnit);
 }
 
+// cp1252::StartsWithNoCase for a make word of plain ASCII (every feed's): a
+// byte of the title matches a letter of the word in either case and any other
+// byte only itself (no byte above 127 lowers to a plain letter). A word with
+// other bytes is compared the general way.
+bool TitleStartsWithMakeWord(std::string_view title, std::string_view word) {
+  if (title.size() < word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto w = static_cast<unsigned char>(word[i]);
+    if (w >= 0x80) return cp1252::StartsWithNoCase(title, word);
+    const auto t = static_cast<unsigned char>(title[i]);
+    if (t == w) continue;
+    const unsigned lower = w | 0x20U;
+    if (lower < 'a' || lower > 'z' || (t | 0x20U) != lower) return false;
+  }
+  return true;
+}
+
 // The title split as SplitEasyautosaleTitle does, into views of the title
 // (or of the make word).
 void SplitTitleViews(std::string_view title, std::string_view makeWord, std::string_view& make,
@@ -179,7 +196,7 @@ void SplitTitleViews(std::string_view title, std::string_view makeWord, std::str
   make = {};
   model = {};
   const bool ownMake = !makeWord.empty() && makeWord != kEasyautosaleOtherMakes;
-  if (ownMake && cp1252::StartsWithNoCase(title, makeWord) &&
+  if (ownMake && TitleStartsWithMakeWord(title, makeWord) &&
       (title.size() == makeWord.size() || title[makeWord.size()] == ' ')) {
     make = makeWord;
     if (title.size() > makeWord.size()) model = title.substr(makeWord.size() + 1);
@@ -367,12 +384,12 @@ struct CleanedText {
 // What reading one item needs besides the document, kept over the items of a
 // feed so that its buffers are made once.
 struct ItemScratch {
-  static constexpr int kFieldCount = 6;
-  std::string joined[kFieldCount];  // a field's text in several pieces
+  static constexpr int kElementCount = 7;
+  std::string joined[kElementCount];  // an element's text in several pieces
   DescriptionScratch description;
-  std::string model;                // the model description when cleaning changed it
+  std::string model;                  // the model description when cleaning changed it
   CleanedText make, body;
-  std::string features;             // the equipment in its stored form
+  std::string features;               // the equipment in its stored form
 };
 
 // One listing of an item element; every listing of a feed has the same found
@@ -381,41 +398,27 @@ struct ItemScratch {
 CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime,
                          ItemScratch& scratch) {
   auto c = std::make_shared<CarContainer>(foundTime);
-  // The item's own elements in one walk (the first of each name counts); an
-  // element nested deeper (media:content inside media:group) is looked for
-  // only when the item has none of its own.
-  enum Field { kTitle, kLink, kDescription, kCategory, kPubDate, kMediaDescription, kMediaContent, kElementCount };
+  // The item's own elements in one walk (the first of each name counts), in
+  // the order the feeds write them; an element nested deeper (media:content
+  // inside media:group) is looked for only when the item has none of its own.
+  enum Field { kTitle, kLink, kCategory, kPubDate, kDescription, kMediaContent, kMediaDescription, kElementCount };
+  static_assert(kElementCount == ItemScratch::kElementCount);
   static constexpr std::string_view kNames[kElementCount] = {
-      "title", "link", "description", "category", "pubDate", "media:description", "media:content"};
-  static_assert(kMediaContent == ItemScratch::kFieldCount, "every element before media:content is read as text");
-  // The names differ in length, so a name's length tells which it may be.
-  static constexpr auto kElementOfLength = [] {
-    std::array<int, 18> of{};
-    of.fill(-1);
-    for (int f = 0; f < kElementCount; ++f) of[kNames[f].size()] = f;
-    return of;
-  }();
-  static_assert([] {
-    for (int f = 0; f < kElementCount; ++f)
-      if (kElementOfLength[kNames[f].size()] != f) return false;
-    return true;
-  }());
-  XmlElement found[kElementCount];
+      "title", "link", "category", "pubDate", "description", "media:content", "media:description"};
+  XmlChildText found[kElementCount];
+  item.ChildrenByName(kNames, found, kElementCount);
+  // A text in several pieces is joined in the element's own scratch, so the
+  // views of different fields never share one.
   std::string_view texts[kElementCount];
-  item.ForEachChild([&](const XmlChildText& child) {
-    if (child.name.size() >= kElementOfLength.size()) return;
-    const int f = kElementOfLength[child.name.size()];
-    if (f < 0 || found[f] || child.name != kNames[f]) return;
-    found[f] = child.element;
-    // A text in several pieces is joined in the field's own scratch, so the
-    // views of different fields never share one.
-    if (f < ItemScratch::kFieldCount)
-      texts[f] = child.pieces ? child.element.DataView(scratch.joined[f]) : child.text;
-  });
-  for (int f = 0; f < ItemScratch::kFieldCount; ++f)
-    if (!found[f]) texts[f] = FindFirst(item, kNames[f]).DataView(scratch.joined[f]);
-  XmlElement media = found[kMediaContent];
-  if (!media) media = FindFirst(item, "media:content");
+  for (int f = 0; f < kElementCount; ++f) {
+    if (!found[f].element) found[f].element = FindFirst(item, kNames[f]);
+    else if (!found[f].pieces) {
+      texts[f] = found[f].text;
+      continue;
+    }
+    if (f != kMediaContent) texts[f] = found[f].element.DataView(scratch.joined[f]);
+  }
+  const XmlElement media = found[kMediaContent].element;
   const std::string_view title = texts[kTitle];
   const std::string_view link = texts[kLink];
   std::string_view make, model;

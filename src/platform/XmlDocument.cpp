@@ -879,13 +879,54 @@ std::string_view XmlElement::DataView(std::string& scratch) const {
   return only ? std::string_view(N(only).value()) : std::string_view();
 }
 
-void XmlElement::VisitChildren(void (*visit)(void*, const XmlChildText&), void* context) const {
+void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* found, size_t count) const {
+  for (size_t k = 0; k < count; ++k) found[k] = XmlChildText();
   if (!node_) return;
-  XmlChildText child;
-  for (xml_node c = N(node_).first_child(); Raw(c); c = c.next_sibling()) {
+  constexpr size_t kMost = 16;
+  if (count > kMost) {  // not what the walk is for: a search per name
+    for (size_t k = 0; k < count; ++k) {
+      if (names[k].empty()) continue;
+      found[k].element = XmlElement(NextElement(node_, nullptr, names[k]));
+      std::string joined;
+      const std::string_view text = found[k].element.DataView(joined);
+      found[k].pieces = !joined.empty() && text.data() == joined.data();
+      if (!found[k].pieces) found[k].text = text;
+    }
+    return;
+  }
+  // A name with a NUL in it matches no element: the compare stops there.
+  const auto equals = [](const char* s, std::string_view name) {
+    for (const char c : name) {
+      if (c == '\0' || *s != c) return false;
+      ++s;
+    }
+    return *s == '\0';
+  };
+  // The empty name counts as found (and stays null).
+  bool done[kMost];
+  size_t left = count;
+  for (size_t k = 0; k < count; ++k) {
+    done[k] = names[k].empty();
+    if (done[k]) --left;
+  }
+  size_t next = 0;  // the name looked for next: children mostly stand in the order asked
+  for (xml_node c = N(node_).first_child(); Raw(c) && left > 0; c = c.next_sibling()) {
     if (c.type() != pugi::node_element) continue;
-    child.element = XmlElement(Raw(c));
-    child.name = c.name();
+    const char* name = c.name();
+    size_t match = count;
+    if (next < count && !done[next] && equals(name, names[next])) {
+      match = next;
+    } else {
+      for (size_t k = 0; k < count; ++k)
+        if (!done[k] && equals(name, names[k])) {
+          match = k;
+          break;
+        }
+    }
+    if (match == count) continue;
+    done[match] = true;
+    --left;
+    next = match + 1;
     // The text as DataView reads it: the one text piece among the children.
     xml_node only = N(nullptr);
     bool pieces = false;
@@ -898,9 +939,9 @@ void XmlElement::VisitChildren(void (*visit)(void*, const XmlChildText&), void* 
       }
       only = t;
     }
-    child.pieces = pieces;
-    child.text = !pieces && Raw(only) ? std::string_view(only.value()) : std::string_view();
-    visit(context, child);
+    found[match].element = XmlElement(Raw(c));
+    found[match].pieces = pieces;
+    found[match].text = !pieces && Raw(only) ? std::string_view(only.value()) : std::string_view();
   }
 }
 

@@ -29,7 +29,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <utility>
 
 namespace pugi {
@@ -74,16 +73,12 @@ class XmlElement {
   std::string_view Attrib(const char* name) const;
   // The element's text, as XmlDocument::GetData.
   std::string Data() const;
-  // Each child element in document order with its name and text, in one walk
-  // over the children: `visit(const XmlChildText&)` is called once per child
-  // element. For readers that take several children of an element by name;
-  // quicker than a FirstChild/NextSibling, Name and DataView per child.
-  template <class Visit>
-  void ForEachChild(Visit&& visit) const {
-    using V = std::remove_reference_t<Visit>;
-    VisitChildren([](void* v, const XmlChildText& child) { (*static_cast<V*>(v))(child); },
-                  const_cast<void*>(static_cast<const void*>(&visit)));
-  }
+  // For each of `count` names (which differ), the first child element of
+  // that name with its text, in one walk over the children: found[k] for
+  // names[k], a null element where there is none. For readers that take
+  // several children of an element by name; quicker than a FirstChild and a
+  // DataView per name. Names compare literally, prefix included.
+  void ChildrenByName(const std::string_view* names, XmlChildText* found, std::size_t count) const;
   // The prefix that the first namespace declaration binding `uri`, on this
   // element or below it in document order, gives it: "p" for xmlns:p="uri",
   // the empty text for a default declaration xmlns="uri"; nothing when no
@@ -93,15 +88,13 @@ class XmlElement {
  private:
   friend class XmlDocument;
   explicit XmlElement(pugi::xml_node_struct* node) : node_(node) {}
-  void VisitChildren(void (*visit)(void* context, const XmlChildText& child), void* context) const;
   pugi::xml_node_struct* node_ = nullptr;
 };
 
-// One child element as XmlElement::ForEachChild hands it out. The views are
-// valid as long as the element.
+// A child element as XmlElement::ChildrenByName finds it. The view is valid
+// as long as the element.
 struct XmlChildText {
   XmlElement element;
-  std::string_view name;
   // The element's text as DataView gives it, where it is one piece or none;
   // a text in several pieces (text and CDATA mixed) is not joined here:
   // `pieces` is true, `text` empty, and element.DataView joins it.

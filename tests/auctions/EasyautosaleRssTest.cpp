@@ -180,6 +180,14 @@ TEST(EasyautosaleRss, TitleRuleTable) {
       {"Rolls", "Rolls Royce", "", ""},
       {"Einzelstück", "Andere", "", ""},
       {"", "BMW", "", ""},
+      {"mercedes-BENZ A 180", "Mercedes-Benz", "Mercedes-Benz", "A 180"},
+      {"Mercedes Benz A 180", "Mercedes-Benz", "Mercedes", "Benz A 180"},
+      {"Mercedes\xad" "Benz A", "Mercedes-Benz", "Mercedes\xad" "Benz", "A"},
+      {"M@ini One", "M`ini", "M@ini", "One"},
+      {"VW[ Up", "vw{", "VW[", "Up"},
+      {"CITRO\xcbN C3", "Citro\xebn", "Citro\xebn", "C3"},
+      {"CITROEN C3", "Citro\xebn", "CITROEN", "C3"},
+      {"\x8aKODA Fabia", "\x9akoda", "\x9akoda", "Fabia"},
   };
   for (const Row& r : rows) {
     std::string make, model;

@@ -661,55 +661,89 @@ TEST(XmlDocument, ElementHandlesReadWithoutMovingTheCursor) {
   EXPECT_FALSE(x.HasChildPos());
 }
 
-// The walk over an element's children hands out, per child element, its
-// name and its text as the element handles read them one by one.
-TEST(XmlDocument, ChildrenWithNameAndTextInOneWalk) {
+// The first child of each name with its text in one walk gives what the
+// element handles give one by one (FirstChild, DataView), whatever the order
+// of the children and the names.
+TEST(XmlDocument, ChildrenByNameInOneWalk) {
   struct Row {
     const char* doc;
-    // name=text per child element; "*" after the text marks a text in pieces
+    // name=text per name asked for; "*" after the text marks a text in
+    // pieces, "-" a name without an element
     std::vector<std::string> children;
   };
   const Row rows[] = {
       {"<item><title>VW Golf</title><link>l?a=1&amp;b=2</link><media:content url='x'/></item>",
-       {"title=VW Golf", "link=l?a=1&b=2", "media:content="}},
+       {"title=VW Golf", "link=l?a=1&b=2", "media:content=", "description-"}},
+      // Asked in another order than they stand; the first of a name counts.
+      {"<i><b>2</b><a>1</a><b>zwei</b><c>3</c></i>", {"c=3", "a=1", "b=2", "d-"}},
       // Text and CDATA mixed: several pieces; a comment splits a text too.
       {"<i><d>a<![CDATA[<b>]]>c</d><e><![CDATA[nur]]></e><f>x<!-- k -->y</f></i>", {"d=a<b>c*", "e=nur", "f=xy*"}},
-      // Text beside child elements: the text pieces count, the elements do not.
+      // Text beside child elements: the text pieces count, the elements do not;
+      // a grandchild is no child.
       {"<i><g>vor<h>innen</h></g><g2><h/>nach</g2><g3><h>x</h><h>y</h></g3></i>",
-       {"g=vor", "g2=nach", "g3="}},
+       {"g=vor", "g2=nach", "g3=", "h-"}},
       // Text, comments and processing instructions between the children are no children.
       {"<i>lose<!-- c --><a>1</a>mehr<b>2</b></i>", {"a=1", "b=2"}},
       // Entities and numeric references resolved; an element of blanks keeps them.
-      {"<i><a>&lt;&#252;&gt;</a><b>  </b><c></c><a>zweites</a></i>", {"a=<\xfc>", "b=  ", "c=", "a=zweites"}},
-      {"<i/>", {}},
-      {"<i>nur Text</i>", {}},
+      {"<i><a>&lt;&#252;&gt;</a><b>  </b><c></c></i>", {"a=<\xfc>", "b=  ", "c="}},
+      // Names compare literally, prefix included; a prefix of a name is another name.
+      {"<i><link2>x</link2><m:link>y</m:link><link>z</link></i>", {"link=z", "m:link=y", "lin-", "link2=x"}},
+      {"<i/>", {"a-"}},
+      {"<i>nur Text</i>", {"a-", "i-"}},
   };
   for (const Row& r : rows) {
     XmlDocument x;
     ASSERT_TRUE(x.SetDoc(std::string_view(r.doc))) << r.doc;
     ASSERT_TRUE(x.FindElem());
     const XmlElement root = x.MainElement();
-    std::vector<std::string> walked, oneByOne;
-    root.ForEachChild([&](const XmlChildText& c) {
-      std::string scratch;
-      const std::string_view text = c.pieces ? c.element.DataView(scratch) : c.text;
-      if (c.pieces) EXPECT_TRUE(c.text.empty()) << r.doc;
-      EXPECT_EQ(c.name, c.element.Name());
-      walked.push_back(std::string(c.name) + "=" + std::string(text) + (c.pieces ? "*" : ""));
-    });
-    for (XmlElement e = root.FirstChild(); e; e = e.NextSibling()) {
-      std::string scratch;
-      const std::string_view text = e.DataView(scratch);
-      const bool pieces = text.data() == scratch.data() && !text.empty();
-      oneByOne.push_back(std::string(e.Name()) + "=" + std::string(text) + (pieces ? "*" : ""));
+    std::vector<std::string> names;
+    for (const std::string& c : r.children) names.push_back(c.substr(0, c.find_first_of("=-")));
+    const std::vector<std::string_view> views(names.begin(), names.end());
+    std::vector<XmlChildText> found(names.size());
+    root.ChildrenByName(views.data(), found.data(), views.size());
+    for (std::size_t k = 0; k < names.size(); ++k) {
+      SCOPED_TRACE(std::string(r.doc) + " " + names[k]);
+      std::string scratch, oneByOneScratch;
+      const XmlChildText& c = found[k];
+      const std::string walked =
+          !c.element ? names[k] + "-"
+                     : names[k] + "=" + std::string(c.pieces ? c.element.DataView(scratch) : c.text) +
+                           (c.pieces ? "*" : "");
+      if (c.pieces) EXPECT_TRUE(c.text.empty());
+      const XmlElement e = root.FirstChild(std::string_view(names[k]));
+      EXPECT_EQ(c.element.Name(), e.Name());
+      const std::string_view text = e.DataView(oneByOneScratch);
+      const bool pieces = !text.empty() && text.data() == oneByOneScratch.data();
+      const std::string oneByOne =
+          !e ? names[k] + "-" : names[k] + "=" + std::string(text) + (pieces ? "*" : "");
+      EXPECT_EQ(walked, r.children[k]);
+      EXPECT_EQ(oneByOne, r.children[k]);
     }
-    EXPECT_EQ(walked, r.children) << r.doc;
-    EXPECT_EQ(oneByOne, r.children) << r.doc;
   }
-  // A null handle has no children.
-  int calls = 0;
-  XmlElement().ForEachChild([&](const XmlChildText&) { ++calls; });
-  EXPECT_EQ(calls, 0);
+  // A null handle has no children; an empty name and one with a NUL match none;
+  // more names than the walk takes at once are searched one by one.
+  const std::string_view some[] = {"a"};
+  XmlChildText none[1];
+  XmlElement().ChildrenByName(some, none, 1);
+  EXPECT_FALSE(none[0].element);
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDoc(std::string_view("<r><a>1</a><b>2</b></r>")));
+  ASSERT_TRUE(x.FindElem());
+  const std::string_view odd[] = {"", std::string_view("a\0", 2), "b"};
+  XmlChildText oddFound[3];
+  x.MainElement().ChildrenByName(odd, oddFound, 3);
+  EXPECT_FALSE(oddFound[0].element);
+  EXPECT_FALSE(oddFound[1].element);
+  EXPECT_EQ(oddFound[2].text, "2");
+  std::vector<std::string> many;
+  for (int k = 0; k < 20; ++k) many.push_back("n" + std::to_string(k));
+  many[17] = "b";
+  many[3] = "";
+  const std::vector<std::string_view> manyViews(many.begin(), many.end());
+  std::vector<XmlChildText> manyFound(many.size());
+  x.MainElement().ChildrenByName(manyViews.data(), manyFound.data(), many.size());
+  for (std::size_t k = 0; k < many.size(); ++k) EXPECT_EQ(static_cast<bool>(manyFound[k].element), k == 17) << k;
+  EXPECT_EQ(manyFound[17].text, "2");
 }
 
 TEST(XmlDocument, EmptyTextIsAnEmptyDocument) {
