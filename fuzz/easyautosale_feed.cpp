@@ -1,8 +1,9 @@
 // An easyautosale feed with any bytes through the reader: no crash, no hang;
 // an answer without "<rss" or "<channel" is a failure with its reason; every
 // listing is of the market "easyautosale", its id is its link, its make and
-// model stay within the cut, and its first registration, mileage and power
-// keep the forms the filters read. The listings then go through the filter
+// model stay within the cut and are what the cleaner makes of the title's
+// parts, and its first registration, mileage and power keep the forms the
+// filters read. The listings then go through the filter
 // to an agent that wishes for nothing and one with bounds.
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,7 @@
 #include "auctions/EasyautosaleFilter.h"
 #include "auctions/EasyautosaleRss.h"
 #include "core/CarContainer.h"
+#include "core/Codec.h"
 #include "feeds/AgentSnapshot.h"
 
 namespace {
@@ -56,6 +58,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(c->Boerse.view() == "easyautosale");
     FUZZ_CHECK(c->vehicleId.view() == c->detailurl.view());
     FUZZ_CHECK(c->Make.size() <= 255 && c->modelDes.size() <= 255 && c->Aufbau.size() <= 255);
+    std::string make, model;
+    SplitEasyautosaleTitle(c->Autoname.view(), word, make, model);
+    FUZZ_CHECK(c->Make.view() == DecodeHtmlEntities(make, true));
+    FUZZ_CHECK(c->modelDes.view() == DecodeHtmlEntities(model, true));
     FUZZ_CHECK(c->KM.empty() || c->KM.view().ends_with(" km") || c->KM.view().find("km") != std::string::npos);
     FUZZ_CHECK(c->KW.empty() || c->KW.view().find("kW") != std::string::npos);
     FUZZ_CHECK(c->EZ.empty() || c->EZ.view().find('/') != std::string::npos);

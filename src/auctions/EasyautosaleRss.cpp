@@ -211,8 +211,8 @@ void SplitTitleViews(std::string_view title, std::string_view makeWord, std::str
 // ---- the description, the way the reader takes it ----
 // The same rule as ReadEasyautosaleDescription, read as views into the
 // description (or into the reader's scratch) in one pass over its plain
-// text: each byte is looked at by inline loops rather than by a library
-// search per segment, and a value is built aside only when it differs from
+// text: the segments are trimmed and searched by inline loops rather than a
+// library call each, and a value is built aside only when it differs from
 // its segment.
 
 // The blanks TrimView drops, as one bit per byte value below 33.
@@ -305,8 +305,8 @@ DescriptionViews ReadDescriptionViews(std::string_view description, DescriptionS
   std::string_view onlyFeature;
   const char* from = begin;
   for (std::size_t index = 0;; ++index) {
-    const char* comma = from;
-    while (comma != markup && *comma != ',') ++comma;
+    const void* found = std::memchr(from, ',', static_cast<std::size_t>(markup - from));
+    const char* comma = found ? static_cast<const char*>(found) : markup;
     const char* s = from;
     const char* e = comma;
     while (s != e && IsBlankByte(*s)) ++s;

@@ -709,7 +709,9 @@ TEST(XmlDocument, ChildrenByNameInOneWalk) {
           !c.element ? names[k] + "-"
                      : names[k] + "=" + std::string(c.pieces ? c.element.DataView(scratch) : c.text) +
                            (c.pieces ? "*" : "");
-      if (c.pieces) EXPECT_TRUE(c.text.empty());
+      if (c.pieces) {
+        EXPECT_TRUE(c.text.empty());
+      }
       const XmlElement e = root.FirstChild(std::string_view(names[k]));
       EXPECT_EQ(c.element.Name(), e.Name());
       const std::string_view text = e.DataView(oneByOneScratch);
