@@ -310,7 +310,7 @@ TEST(EasyautosaleRss, MakeModelAndBodyAreCleanedAsTheCleanerDoes) {
       "VW Golf 1.4 TSI", "VW  Golf", "VW Golf ", "VW Golf&Polo", "VW Golf <GTI>", "VW Golf 100%", "VW Golf 'R'",
       "VW Golf\\R", "VW Golf\tGTI", "VW K\xe4" "fer", "VW Citro\xebn", "VW " + std::string(254, 'x'),
       "VW " + std::string(255, 'y'), "VW " + std::string(256, 'z'), "VW !Golf~{}|", "VW \"Golf\"", "Golf",
-      "vw up!", "Tesla Model 3", "Tesla  Model 3", "Te&sla Model S", "T\xe4sla X", "Tesla\tY Z", "VW"};
+      "vw up!", "VW Golf  GTI", "Tesla Model  3", "Tesla Model 3", "Tesla  Model 3", "Te&sla Model S", "T\xe4sla X", "Tesla\tY Z", "VW"};
   const std::string categories[] = {"Limousine", "Limousine", "Kombi  Van", "Kombi  Van", "SUV/Gel\xe4ndewagen",
                                     "Limousine", " Cabrio", "Cabrio", "<b>Kombi</b>", "Kombi"};
   for (const char* word : {"VW", "Andere"}) {
