@@ -140,8 +140,6 @@ class RecordChunks {
       next_ = 0;
     }
     char* at = reinterpret_cast<char*>(chunk_) + kHeader + next_++ * slot_;
-    if (next_ < capacity_)
-      for (std::size_t line = 0; line < slot_; line += 64) __builtin_prefetch(at + slot_ + line, 1, 3);
     chunk_->users.fetch_add(1, std::memory_order_relaxed);
     *reinterpret_cast<Chunk**>(at) = chunk_;
     return at + kPrefix;

@@ -208,7 +208,7 @@ bool AgentenManager::LoadText(std::string_view bytes, std::size_t expected) {
   AgentIdSet arrayIds = arrayHadAgents ? AgentIdSet::Of(agents_) : AgentIdSet();
   std::size_t counted = 0;
   bool stopped = false;
-  ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
+  const auto take = [&](ReadAgent&& read) {
     // The rest of the file is only walked through once stopped.
     if (stopped || (loadStop_ && counted++ % 64 == 0 && loadStop_())) {
       stopped = true;
@@ -241,7 +241,27 @@ bool AgentenManager::LoadText(std::string_view bytes, std::size_t expected) {
       std::string city = TheZipLocationManager().GetCity(a.PLZ);
       if (!city.empty()) a.zipCity = std::move(city);
     }
+  };
+  // The new records push the id sets out of the cache. Each agent's place in
+  // them is asked for as it is read, and the agent is taken a few agents
+  // later, still in file order.
+  constexpr std::size_t kAhead = 8;
+  ReadAgent waiting[kAhead];
+  std::size_t next = 0;  // the oldest waiting agent once all places are used
+  std::size_t readCount = 0;
+  ReadAgentFileLines(bytes, [&](ReadAgent&& agent) {
+    if (!stopped) {
+      fileIds.Prefetch(agent.agent->ID);
+      if (arrayHadAgents) arrayIds.Prefetch(agent.agent->ID);
+    }
+    if (readCount++ >= kAhead) take(std::move(waiting[next]));
+    waiting[next] = std::move(agent);
+    next = (next + 1) % kAhead;
   });
+  for (std::size_t i = 0; i < std::min(readCount, kAhead); ++i) {
+    const std::size_t k = readCount < kAhead ? i : (next + i) % kAhead;
+    take(std::move(waiting[k]));
+  }
   // Into an empty array, the file's ids are exactly the ids of the agents
   // appended.
   if (!arrayHadAgents && !stopped) loadedIds_ = std::move(fileIds);

@@ -487,3 +487,60 @@ TEST(AgentFileRecords, EachRecordIsItsOwnAndOutlivesTheOthers) {
   EXPECT_EQ(last->ID, "R" + std::to_string(((count - 4) / 7) * 7 + 3));
   EXPECT_EQ(last->Land, "Deutschland");
 }
+
+namespace {
+
+// Agents "N0", "N1", ... named by their number; every seventh is on a
+// discontinued marketplace, and some ids come again right after their agent.
+std::string NumberedFile(int count) {
+  std::vector<std::vector<std::string>> agents;
+  for (int i = 0; i < count; ++i) {
+    agents.push_back(Named("N" + std::to_string(i), i % 7 == 6 ? "Caraworld (Caravan)" : "AutoScout24",
+                           {"<Agentname>" + std::to_string(i) + "</Agentname>"}));
+    if (i % 5 == 2 && i % 7 != 6) agents.push_back(Named("N" + std::to_string(i), "AutoScout24", {"<Agentname>again</Agentname>"}));
+  }
+  return AgentFile(agents);
+}
+
+}  // namespace
+
+// Whatever the number of agents, they arrive in file order, the first of an
+// id wins and the discontinued ones stay out.
+TEST(AgentLoadOrder, EveryNumberOfAgentsArrivesInFileOrder) {
+  for (const int count : {0, 1, 2, 7, 8, 9, 15, 16, 17, 64, 65, 100, 257}) {
+    AgentArray agents;
+    ASSERT_TRUE(AgentenManager(agents).LoadSearchParameterText(NumberedFile(count))) << count;
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i)
+      if (i % 7 != 6) expected.push_back(std::to_string(i));
+    std::vector<std::string> names;
+    for (const auto& a : agents) {
+      names.push_back(a->Agentname);
+      EXPECT_EQ(a->ID, "N" + a->Agentname) << count;
+    }
+    EXPECT_EQ(names, expected) << count;
+  }
+}
+
+// A load asked to stop at its second check appends the agents up to that
+// check and no other.
+TEST(AgentLoadOrder, AStoppedLoadAppendsTheAgentsBeforeTheStopInOrder) {
+  AgentArray agents;
+  AgentenManager manager(agents);
+  int asked = 0;
+  manager.SetLoadStop([&] { return ++asked == 2; });
+  EXPECT_FALSE(manager.LoadSearchParameterText(NumberedFile(300)));
+  EXPECT_EQ(asked, 2);
+  // The checks come every 64 agents taken from the file (repeats and
+  // discontinued ones included): 64 of them are taken before the stop.
+  std::vector<std::string> expected;
+  int taken = 0;
+  for (int i = 0; taken < 64; ++i) {
+    ++taken;
+    if (i % 7 != 6) expected.push_back(std::to_string(i));
+    if (i % 5 == 2 && i % 7 != 6 && taken < 64) ++taken;
+  }
+  std::vector<std::string> names;
+  for (const auto& a : agents) names.push_back(a->Agentname);
+  EXPECT_EQ(names, expected);
+}
