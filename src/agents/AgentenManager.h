@@ -125,8 +125,9 @@ class AgentenManager {
   // the load was stopped (the agents up to there are appended).
   bool LoadSearchParameterText(std::string_view bytes);
   // After a load into an empty array that ran to its end: the ids of the
-  // agents it appended, each once (views into their records); else none.
-  // Taken once, for AppendLoadedAgents of the array the agents move to.
+  // agents it appended, each once (views into their records, good while the
+  // records live and keep their ids); else none. Taken once, for
+  // AppendLoadedAgents of the array the agents move to, right after the load.
   std::optional<AgentIdSet> TakeLoadedIds() { return std::exchange(loadedIds_, std::nullopt); }
 
   // ---- steps of the load for one agent ----
