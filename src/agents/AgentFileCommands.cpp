@@ -1,5 +1,6 @@
 #include "agents/AgentFileCommands.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "agents/AgentCommands.h"
@@ -63,12 +64,13 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
   if (!reader.LoadSearchParameterFile(path, &fileBytes)) return false;
   // The day's backup holds the file as it was read, before anything of this
   // run could change it.
-  if (reader.CountListedAgents() > 0) manager_.BackupSearchParameterBytes(fileBytes);
+  if (std::any_of(loaded.begin(), loaded.end(), [](const auto& a) { return a && a->visible == 1; }))
+    manager_.BackupSearchParameterBytes(fileBytes);
 
   if (!adding)
     for (const auto& a : agents_)
       if (a) RetireAgent(*a);
-  manager_.AppendLoadedAgents(loaded);
+  manager_.AppendLoadedAgents(loaded, reader.TakeLoadedIds());
   host_.AgentsChanged();
   if (!adding) {
     currentFile_ = path;

@@ -208,6 +208,7 @@ AgentFileCheck CheckAgentFileWhole(std::string_view bytes) {
   enum class Place { BeforeRoot, InRoot, InAgent, AfterRoot };
   Place place = Place::BeforeRoot;
   std::string problem;
+  std::size_t agents = 0;
   ForEachTrimmedLine(bytes, [&](std::string_view line) {
     if (place == Place::AfterRoot) {
       problem = "nach dem Ende der Suchparameter folgen weitere Daten";
@@ -225,8 +226,10 @@ AgentFileCheck CheckAgentFileWhole(std::string_view bytes) {
         place = line.size() >= 2 && line[line.size() - 2] == '/' ? Place::AfterRoot : Place::InRoot;
         return true;
       case Place::InRoot:
-        if (name == kAgentFileAgent) place = Place::InAgent;
-        else if (name == "/Suchparameter") place = Place::AfterRoot;
+        if (name == kAgentFileAgent) {
+          place = Place::InAgent;
+          ++agents;
+        } else if (name == "/Suchparameter") place = Place::AfterRoot;
         return true;
       case Place::InAgent:
         if (name == "/Fahrzeug") {
@@ -244,6 +247,6 @@ AgentFileCheck CheckAgentFileWhole(std::string_view bytes) {
   if (!problem.empty()) return {false, std::move(problem)};
   if (place == Place::BeforeRoot) return {false, "die Datei enthält keine Suchparameter"};
   if (place != Place::AfterRoot) return {false, "die Datei ist unvollständig (abgeschnitten)"};
-  return {true, {}};
+  return {true, {}, agents};
 }
 

@@ -50,6 +50,7 @@ void ReadAgentFileLines(std::string_view bytes, const std::function<void(ReadAge
 struct AgentFileCheck {
   bool complete = false;
   std::string problem;  // why not, in German, for the dealer's message
+  std::size_t agents = 0;  // the "Fahrzeug" blocks of a whole file
 };
 AgentFileCheck CheckAgentFileWhole(std::string_view bytes);
 

@@ -32,6 +32,10 @@ bool AgentIdSet::Contains(std::string_view id) const {
   return slots_[SlotOf(id, HashOf(id))].text != nullptr;
 }
 
+void AgentIdSet::Prefetch(std::string_view id) const {
+  if (!id.empty()) __builtin_prefetch(&slots_[HashOf(id) & (slots_.size() - 1)]);
+}
+
 bool AgentIdSet::Insert(std::string_view id) { return Add(id, false); }
 
 bool AgentIdSet::InsertCopy(std::string_view id) { return Add(id, true); }

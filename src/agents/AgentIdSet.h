@@ -30,6 +30,11 @@ class AgentIdSet {
   bool Insert(std::string_view id);
   // Adds a copy of the id kept by the set; false when empty or present.
   bool InsertCopy(std::string_view id);
+  // Asks the memory for the place of the id ahead of a Contains or Insert of
+  // it; changes nothing.
+  void Prefetch(std::string_view id) const;
+  // The number of ids held.
+  std::size_t size() const { return used_; }
 
   // The ids of every agent of the array (views into the records).
   static AgentIdSet Of(const AgentArray& agents, std::size_t more = 0);

@@ -99,7 +99,23 @@ void AgentenManager::CopyAgents(AgentArray* agents) {
   agents->clear();
 }
 
-void AgentenManager::AppendLoadedAgents(AgentArray& loaded) {
+void AgentenManager::AppendLoadedAgents(AgentArray& loaded, std::optional<AgentIdSet> loadedIds) {
+  if (agents_.empty() && loadedIds) {
+    AgentIdSet& taken = *loadedIds;
+    const auto held = std::count_if(loaded.begin(), loaded.end(), [](const auto& a) { return a != nullptr; });
+    const bool everyHasId = taken.size() == static_cast<std::size_t>(held);
+    agents_.reserve(static_cast<std::size_t>(held));
+    for (std::shared_ptr<suchparameter>& a : loaded) {
+      if (!a) continue;
+      if (!everyHasId && a->ID.empty()) {
+        a->ID = UnusedAgentId(taken);
+        taken.Insert(a->ID);
+      }
+      agents_.push_back(std::move(a));
+    }
+    loaded.clear();
+    return;
+  }
   AgentIdSet taken = AgentIdSet::Of(agents_, loaded.size());
   for (std::shared_ptr<suchparameter>& a : loaded) {
     if (!a) continue;
@@ -137,7 +153,7 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
     return false;
   }
   const std::size_t before = agents_.size();
-  if (!LoadSearchParameterText(bytes)) {
+  if (!LoadText(bytes, check.agents)) {
     agents_.resize(before);
     TheLogger().Log("Laden der Suchparameter abgebrochen: " + path);
     return false;
@@ -173,7 +189,10 @@ void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHoo
 
 void AgentenManager::SetDefaultRequestHooks(RequestHooks hooks) { DefaultRequestHooks() = std::move(hooks); }
 
-bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
+bool AgentenManager::LoadSearchParameterText(std::string_view bytes) { return LoadText(bytes, 0); }
+
+bool AgentenManager::LoadText(std::string_view bytes, std::size_t expected) {
+  loadedIds_.reset();
   const RequestHooks& hooks = requestHooks_.bind || requestHooks_.build ? requestHooks_ : DefaultRequestHooks();
   // One builder for every agent of this load.
   const auto builder =
@@ -183,12 +202,13 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
   // with this file's agents appended; an array that was empty would hold the
   // file's ids again. Both hold views of the records' ids, which nothing
   // changes during the load.
-  SearchParameterHashTable fileIds;
+  SearchParameterHashTable fileIds(expected);
   const bool arrayHadAgents = !agents_.empty();
+  agents_.reserve(agents_.size() + expected);
   AgentIdSet arrayIds = arrayHadAgents ? AgentIdSet::Of(agents_) : AgentIdSet();
   std::size_t counted = 0;
   bool stopped = false;
-  ReadAgentFileLines(bytes, [&](ReadAgent&& read) {
+  const auto take = [&](ReadAgent&& read) {
     // The rest of the file is only walked through once stopped.
     if (stopped || (loadStop_ && counted++ % 64 == 0 && loadStop_())) {
       stopped = true;
@@ -221,7 +241,30 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes) {
       std::string city = TheZipLocationManager().GetCity(a.PLZ);
       if (!city.empty()) a.zipCity = std::move(city);
     }
+  };
+  // The new records push the id sets out of the cache. Each agent's place in
+  // them is asked for as it is read, and the agent is taken a few agents
+  // later, still in file order.
+  constexpr std::size_t kAhead = 8;
+  ReadAgent waiting[kAhead];
+  std::size_t next = 0;  // the oldest waiting agent once all places are used
+  std::size_t readCount = 0;
+  ReadAgentFileLines(bytes, [&](ReadAgent&& agent) {
+    if (!stopped) {
+      fileIds.Prefetch(agent.agent->ID);
+      if (arrayHadAgents) arrayIds.Prefetch(agent.agent->ID);
+    }
+    if (readCount++ >= kAhead) take(std::move(waiting[next]));
+    waiting[next] = std::move(agent);
+    next = (next + 1) % kAhead;
   });
+  for (std::size_t i = 0; i < std::min(readCount, kAhead); ++i) {
+    const std::size_t k = readCount < kAhead ? i : (next + i) % kAhead;
+    take(std::move(waiting[k]));
+  }
+  // Into an empty array, the file's ids are exactly the ids of the agents
+  // appended.
+  if (!arrayHadAgents && !stopped) loadedIds_ = std::move(fileIds);
   return !stopped;
 }
 

@@ -16,11 +16,14 @@
 // calls PruneBackups once when it builds its manager.
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "agents/AgentIdIndex.h"
+#include "agents/AgentIdSet.h"
 #include "core/Suchparameter.h"
 
 class AgentenManager {
@@ -101,7 +104,10 @@ class AgentenManager {
   // Appends the loaded agents (the records move into the array), each with
   // its id unless that is empty or an agent of the array has it already:
   // then it gets a new one. One pass over the array for the ids in use.
-  void AppendLoadedAgents(AgentArray& loaded);
+  // With `loadedIds` (TakeLoadedIds of the manager that read them) and an
+  // empty array, those are the ids in use: the records are walked again only
+  // when some agent has no id.
+  void AppendLoadedAgents(AgentArray& loaded, std::optional<AgentIdSet> loadedIds = std::nullopt);
 
   // ---- the agent file ----
   // The whole file for the listed agents, created now, with the customer id of
@@ -118,6 +124,11 @@ class AgentenManager {
   // The same for the bytes of a file (no message, no log line); false when
   // the load was stopped (the agents up to there are appended).
   bool LoadSearchParameterText(std::string_view bytes);
+  // After a load into an empty array that ran to its end: the ids of the
+  // agents it appended, each once (views into their records, good while the
+  // records live and keep their ids); else none. Taken once, for
+  // AppendLoadedAgents of the array the agents move to, right after the load.
+  std::optional<AgentIdSet> TakeLoadedIds() { return std::exchange(loadedIds_, std::nullopt); }
 
   // ---- steps of the load for one agent ----
   // False for the discontinued marketplaces.
@@ -145,4 +156,8 @@ class AgentenManager {
   // A cache over agents_: lookups bring it up to date.
   mutable AgentIdIndex byId_;
   LoadStop loadStop_;
+  std::optional<AgentIdSet> loadedIds_;  // see TakeLoadedIds
+
+  // LoadSearchParameterText with room made for `expected` agents.
+  bool LoadText(std::string_view bytes, std::size_t expected);
 };

@@ -64,7 +64,10 @@ const std::vector<suchparameter::FlagField>& suchparameter::FlagFields() {
 
 // ---- Construction ------------------------------------------------------------
 
-suchparameter::suchparameter() { Reset(); }
+// A new record already holds what Reset sets. A load makes a record for every
+// agent of the file, so the member set-up is compiled in one piece here
+// rather than as a call per text.
+[[gnu::flatten]] suchparameter::suchparameter() = default;
 
 suchparameter::suchparameter(const suchparameter& o) {
   for (const TextField& f : TextFields())

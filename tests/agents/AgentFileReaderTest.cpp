@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -297,6 +298,131 @@ TEST_F(AgentFileLoad, ADamagedFileAppendsNothingAndNamesTheFile) {
   }
 }
 
+// The check counts the agents of a whole file; the load makes room by it.
+TEST(AgentFileWhole, CountsTheAgentsOfAWholeFile) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t agents;
+  };
+  const Case cases[] = {
+      {"no agents", AgentFile({}), 0},
+      {"empty root", "<Suchparameter ID=\"\"/>\r\r\n", 0},
+      {"one agent", AgentFile({Named("A", "AutoScout24")}), 1},
+      {"three agents, one without lines", AgentFile({Named("A", "AutoScout24"), {}, Named("A", "BCA")}), 3},
+      {"LF line ends", AgentFile({Named("A", "AutoScout24"), Named("B", "BCA")}, "\n"), 2},
+      {"indented", "<Suchparameter>\n  <Fahrzeug>\n  </Fahrzeug>\n\t<Fahrzeug>\n\t</Fahrzeug>\n</Suchparameter>\n", 2},
+  };
+  for (const Case& c : cases) {
+    const AgentFileCheck check = CheckAgentFileWhole(c.bytes);
+    EXPECT_TRUE(check.complete) << c.what;
+    EXPECT_EQ(check.agents, c.agents) << c.what;
+  }
+}
+
+// A load into an empty array hands on the ids of the agents it appended,
+// each once; the array they move to then needs no second look at them.
+TEST(AgentLoadIds, ALoadIntoAnEmptyArrayHandsOnExactlyTheIdsItAppended) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> file;
+    std::vector<std::string> ids;  // the ids the load hands on
+  };
+  const Case cases[] = {
+      {"no agents", {}, {}},
+      {"distinct ids", {Named("A", "AutoScout24"), Named("B", "Mobile (PKW)")}, {"A", "B"}},
+      {"a repeated id is taken once", {Named("A", "AutoScout24"), Named("A", "AutoScout24"), Named("B", "BCA")}, {"A", "B"}},
+      {"agents without id hold none", {Named("", "AutoScout24"), Named("C", "BCA"), Named("", "BCA")}, {"C"}},
+      {"a discontinued marketplace's id is not taken", {Named("D", "Caraworld (Caravan)"), Named("E", "AutoScout24")}, {"E"}},
+  };
+  for (const Case& c : cases) {
+    AgentArray loaded;
+    AgentenManager reader(loaded);
+    ASSERT_TRUE(reader.LoadSearchParameterText(AgentFile(c.file))) << c.what;
+    std::optional<AgentIdSet> ids = reader.TakeLoadedIds();
+    ASSERT_TRUE(ids.has_value()) << c.what;
+    EXPECT_EQ(ids->size(), c.ids.size()) << c.what;
+    for (const std::string& id : c.ids) EXPECT_TRUE(ids->Contains(id)) << c.what << ": " << id;
+    EXPECT_FALSE(ids->Contains("D")) << c.what;
+    EXPECT_FALSE(reader.TakeLoadedIds().has_value()) << c.what << ": taken once";
+  }
+}
+
+TEST(AgentLoadIds, ALoadIntoAFilledArrayOrAStoppedLoadHandsOnNone) {
+  const std::string file = AgentFile({Named("A", "AutoScout24"), Named("B", "AutoScout24")});
+  AgentArray filled{Agent("Z", "AutoScout24")};
+  AgentenManager intoFilled(filled);
+  ASSERT_TRUE(intoFilled.LoadSearchParameterText(file));
+  EXPECT_FALSE(intoFilled.TakeLoadedIds().has_value());
+
+  AgentArray stoppedArray;
+  AgentenManager stopped(stoppedArray);
+  stopped.SetLoadStop([] { return true; });
+  EXPECT_FALSE(stopped.LoadSearchParameterText(file));
+  EXPECT_FALSE(stopped.TakeLoadedIds().has_value());
+
+  // A second load into the array the first one filled hands on none.
+  AgentArray twice;
+  AgentenManager again(twice);
+  ASSERT_TRUE(again.LoadSearchParameterText(file));
+  ASSERT_TRUE(again.LoadSearchParameterText(AgentFile({Named("C", "AutoScout24")})));
+  EXPECT_FALSE(again.TakeLoadedIds().has_value());
+}
+
+// Appending with the reader's ids ends as appending without them: the same
+// records in file order, ids kept unless empty or in use, every id once.
+TEST(AgentLoadIds, AppendingWithTheReadersIdsKeepsWhatAppendingWithoutThemKeeps) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<std::string>> file;
+    std::vector<std::string> fileIds;
+    std::vector<std::string> arrayIds;  // the agents the array holds before
+    std::vector<bool> kept;             // per loaded agent: its id kept
+  };
+  const Case cases[] = {
+      {"every agent with an id, empty array", {Named("A", "AutoScout24"), Named("B", "BCA")}, {"A", "B"}, {}, {true, true}},
+      {"agents without id, empty array",
+       {Named("", "AutoScout24"), Named("B", "BCA"), Named("", "BCA")},
+       {"", "B", ""},
+       {},
+       {false, true, false}},
+      {"an id the array has",
+       {Named("A", "AutoScout24"), Named("B", "BCA"), Named("", "BCA")},
+       {"A", "B", ""},
+       {"B"},
+       {true, false, false}},
+  };
+  for (const bool withIds : {false, true}) {
+    for (const Case& c : cases) {
+      const std::string what = std::string(c.what) + (withIds ? ", with the reader's ids" : ", without");
+      AgentArray loaded;
+      AgentenManager reader(loaded);
+      ASSERT_TRUE(reader.LoadSearchParameterText(AgentFile(c.file))) << what;
+      const AgentArray records = loaded;
+      AgentArray agents;
+      for (const std::string& id : c.arrayIds) agents.push_back(Agent(id, "AutoScout24"));
+      AgentenManager target(agents);
+      if (withIds) target.AppendLoadedAgents(loaded, reader.TakeLoadedIds());
+      else target.AppendLoadedAgents(loaded);
+      EXPECT_TRUE(loaded.empty()) << what;
+      ASSERT_EQ(agents.size(), c.arrayIds.size() + c.kept.size()) << what;
+      for (std::size_t i = 0; i < c.kept.size(); ++i) {
+        const auto& a = agents[c.arrayIds.size() + i];
+        EXPECT_EQ(a, records[i]) << what << " " << i;  // the records themselves, in file order
+        if (c.kept[i]) {
+          EXPECT_EQ(a->ID, c.fileIds[i]) << what << " " << i;
+        } else {
+          EXPECT_EQ(a->ID.size(), 10u) << what << " " << i;
+        }
+      }
+      std::set<std::string> ids;
+      for (const auto& a : agents) ids.insert(a->ID);
+      EXPECT_EQ(ids.size(), agents.size()) << what << ": every id once";
+      for (const auto& a : agents) EXPECT_EQ(target.FindAgent(a->ID), a.get()) << what;
+    }
+  }
+}
+
 }  // namespace
 
 // The records of one read share a few allocations: each is a record of its
@@ -360,4 +486,61 @@ TEST(AgentFileRecords, EachRecordIsItsOwnAndOutlivesTheOthers) {
   kept.clear();
   EXPECT_EQ(last->ID, "R" + std::to_string(((count - 4) / 7) * 7 + 3));
   EXPECT_EQ(last->Land, "Deutschland");
+}
+
+namespace {
+
+// Agents "N0", "N1", ... named by their number; every seventh is on a
+// discontinued marketplace, and some ids come again right after their agent.
+std::string NumberedFile(int count) {
+  std::vector<std::vector<std::string>> agents;
+  for (int i = 0; i < count; ++i) {
+    agents.push_back(Named("N" + std::to_string(i), i % 7 == 6 ? "Caraworld (Caravan)" : "AutoScout24",
+                           {"<Agentname>" + std::to_string(i) + "</Agentname>"}));
+    if (i % 5 == 2 && i % 7 != 6) agents.push_back(Named("N" + std::to_string(i), "AutoScout24", {"<Agentname>again</Agentname>"}));
+  }
+  return AgentFile(agents);
+}
+
+}  // namespace
+
+// Whatever the number of agents, they arrive in file order, the first of an
+// id wins and the discontinued ones stay out.
+TEST(AgentLoadOrder, EveryNumberOfAgentsArrivesInFileOrder) {
+  for (const int count : {0, 1, 2, 7, 8, 9, 15, 16, 17, 64, 65, 100, 257}) {
+    AgentArray agents;
+    ASSERT_TRUE(AgentenManager(agents).LoadSearchParameterText(NumberedFile(count))) << count;
+    std::vector<std::string> expected;
+    for (int i = 0; i < count; ++i)
+      if (i % 7 != 6) expected.push_back(std::to_string(i));
+    std::vector<std::string> names;
+    for (const auto& a : agents) {
+      names.push_back(a->Agentname);
+      EXPECT_EQ(a->ID, "N" + a->Agentname) << count;
+    }
+    EXPECT_EQ(names, expected) << count;
+  }
+}
+
+// A load asked to stop at its second check appends the agents up to that
+// check and no other.
+TEST(AgentLoadOrder, AStoppedLoadAppendsTheAgentsBeforeTheStopInOrder) {
+  AgentArray agents;
+  AgentenManager manager(agents);
+  int asked = 0;
+  manager.SetLoadStop([&] { return ++asked == 2; });
+  EXPECT_FALSE(manager.LoadSearchParameterText(NumberedFile(300)));
+  EXPECT_EQ(asked, 2);
+  // The checks come every 64 agents taken from the file (repeats and
+  // discontinued ones included): 64 of them are taken before the stop.
+  std::vector<std::string> expected;
+  int taken = 0;
+  for (int i = 0; taken < 64; ++i) {
+    ++taken;
+    if (i % 7 != 6) expected.push_back(std::to_string(i));
+    if (i % 5 == 2 && i % 7 != 6 && taken < 64) ++taken;
+  }
+  std::vector<std::string> names;
+  for (const auto& a : agents) names.push_back(a->Agentname);
+  EXPECT_EQ(names, expected);
 }
