@@ -34,6 +34,7 @@
 #include "FilterReasonFolders.h"
 #include "MobileFeedPage.h"
 #include "feeds/FeedReaderThreads.h"
+#include "feeds/FilterRun.h"
 #include "feeds/MobileVehicleDispatch.h"
 #include "feeds/MobileZRServerParser.h"
 #include "feeds/ZRServerReader.h"
@@ -120,9 +121,11 @@ void BM_PagedFeedPageToAgents(benchmark::State& state) {
       }
     });
     timer.Subject(state, [&] {
-      // Each record handed over, as the reader's walk hands it.
+      // Each record handed over within the page's run, as the reader's walk
+      // hands it.
+      const FilterRun run;
       ReadPage(page.answer, [&](VehicleDetails v) {
-        hits += DispatchMobileServerVehicle(std::move(v), *agents, filters).empty() ? 0 : 1;
+        hits += DispatchMobileServerVehicle(std::move(v), *agents, filters, run).empty() ? 0 : 1;
       });
     });
   }

@@ -1,29 +1,42 @@
 #include "feeds/FilterVehicle.h"
 
+#include <utility>
+
 #include "core/Convert.h"
 #include "feeds/FeedText.h"
 
 using namespace feed_text;
 
-FilterVehicle::FilterVehicle(VehicleDetails vehicle) : details(std::move(vehicle)) {
+FilterVehicle::FilterVehicle(const VehicleDetails& vehicle)
+    : details(vehicle), sticker(LowerNoBlanks(details.emissionSticker)),
+      emissionClass(LowerNoBlanks(details.emissionClass)) {}
+
+FilterVehicle::FilterVehicle(VehicleDetails&& vehicle)
+    : details(std::move(vehicle)), sticker(LowerNoBlanks(details.emissionSticker)),
+      emissionClass(LowerNoBlanks(details.emissionClass)) {}
+
+void FilterVehicle::MakeText(TextSlot slot) const {
   const VehicleDetails& v = details;
-  make = UpperNoBlanks(v.make);
-  modelUpper = Upper(v.modelDescription);
-  modelKey = NoBlanks(modelUpper);
-  category = UpperNoBlanks(v.category);
-  fuel = Upper(v.fuel);
-  gearbox = Upper(v.gearbox);
-  axles = Upper(v.axles);
-  wheelFormula = Upper(v.wheelFormula);
-  cab = Upper(v.drivingCab);
-  colourUpper = Upper(v.exteriorColor);
-  colourCleaned = Trimmed(Without(Without(colourUpper, "METALLIC"), "-"));
-  climate = Lower(v.climatisation);
-  sticker = LowerNoBlanks(v.emissionSticker);
-  emissionClass = LowerNoBlanks(v.emissionClass);
-  country = Upper(v.sellerCountry);
-  interior = UpperNoBlanks(v.interiorType);
-  modelName = UpperNoBlanks(v.model);
+  std::string& text = texts_[slot];
+  switch (slot) {
+    case kMake: text = UpperNoBlanks(v.make); break;
+    case kModelUpper: text = Upper(v.modelDescription); break;
+    case kModelKey: text = NoBlanks(ModelUpper()); break;
+    case kCategory: text = UpperNoBlanks(v.category); break;
+    case kFuel: text = Upper(v.fuel); break;
+    case kGearbox: text = Upper(v.gearbox); break;
+    case kAxles: text = Upper(v.axles); break;
+    case kWheelFormula: text = Upper(v.wheelFormula); break;
+    case kCab: text = Upper(v.drivingCab); break;
+    case kColourUpper: text = Upper(v.exteriorColor); break;
+    case kColourCleaned: text = Trimmed(Without(Without(ColourUpper(), "METALLIC"), "-")); break;
+    case kClimate: text = Lower(v.climatisation); break;
+    case kCountry: text = Upper(v.sellerCountry); break;
+    case kInterior: text = UpperNoBlanks(v.interiorType); break;
+    case kModelName: text = UpperNoBlanks(v.model); break;
+    case kTextSlots: return;
+  }
+  made_ |= 1u << slot;
 }
 
 const std::string& FilterVehicle::DescriptionLower() const {
