@@ -7,16 +7,25 @@
 
 using namespace feed_text;
 
-FilterVehicle::FilterVehicle(const VehicleDetails& vehicle)
-    : details(vehicle), sticker(LowerNoBlanks(details.emissionSticker)),
-      emissionClass(LowerNoBlanks(details.emissionClass)) {}
+FilterVehicle::FilterVehicle(const VehicleDetails& vehicle) : details(own_.emplace(vehicle)) { MakeAtOnce(); }
 
-FilterVehicle::FilterVehicle(VehicleDetails&& vehicle)
-    : details(std::move(vehicle)), sticker(LowerNoBlanks(details.emissionSticker)),
-      emissionClass(LowerNoBlanks(details.emissionClass)) {}
+FilterVehicle::FilterVehicle(VehicleDetails&& vehicle) : details(own_.emplace(std::move(vehicle))) { MakeAtOnce(); }
 
-void FilterVehicle::MakeText(TextSlot slot) const {
-  const VehicleDetails& v = details;
+FilterVehicle::FilterVehicle(Borrow, VehicleDetails& vehicle) : details(vehicle) { MakeAtOnce(); }
+
+FilterVehicle::FilterVehicle(const FilterVehicle& other)
+    : FilterVehicleForms(other), details(own_.emplace(other.details)) {
+  record_ = &details;
+}
+
+void FilterVehicle::MakeAtOnce() {
+  record_ = &details;
+  sticker = LowerNoBlanks(details.emissionSticker);
+  emissionClass = LowerNoBlanks(details.emissionClass);
+}
+
+void FilterVehicleForms::MakeText(TextSlot slot) const {
+  const VehicleDetails& v = *record_;
   std::string& text = texts_[slot];
   switch (slot) {
     case kMake: text = UpperNoBlanks(v.make); break;
@@ -39,27 +48,27 @@ void FilterVehicle::MakeText(TextSlot slot) const {
   made_ |= 1u << slot;
 }
 
-const std::string& FilterVehicle::DescriptionLower() const {
-  if (!descriptionLower_) descriptionLower_ = Lower(details.description);
+const std::string& FilterVehicleForms::DescriptionLower() const {
+  if (!descriptionLower_) descriptionLower_ = Lower(record_->description);
   return *descriptionLower_;
 }
 
-const std::string& FilterVehicle::FeaturesLower() const {
-  if (!featuresLower_) featuresLower_ = Lower(details.features);
+const std::string& FilterVehicleForms::FeaturesLower() const {
+  if (!featuresLower_) featuresLower_ = Lower(record_->features);
   return *featuresLower_;
 }
 
-long FilterVehicle::PriceNumber() const {
-  if (!priceNumber_) priceNumber_ = TextToLongSafe2(details.price);
+long FilterVehicleForms::PriceNumber() const {
+  if (!priceNumber_) priceNumber_ = TextToLongSafe2(record_->price);
   return *priceNumber_;
 }
 
-long FilterVehicle::NetPriceNumber() const {
-  if (!netPriceNumber_) netPriceNumber_ = TextToLongSafe2(details.netPrice);
+long FilterVehicleForms::NetPriceNumber() const {
+  if (!netPriceNumber_) netPriceNumber_ = TextToLongSafe2(record_->netPrice);
   return *netPriceNumber_;
 }
 
-long FilterVehicle::SeatsNumber() const {
-  if (!seatsNumber_) seatsNumber_ = TextToLongSafe2(details.seats);
+long FilterVehicleForms::SeatsNumber() const {
+  if (!seatsNumber_) seatsNumber_ = TextToLongSafe2(record_->seats);
   return *seatsNumber_;
 }

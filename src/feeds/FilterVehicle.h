@@ -1,9 +1,9 @@
 #pragma once
 // FilterVehicle: the vehicle as the criteria of the feed filters compare it -
-// the filter driver's own copy of the VehicleDetails record (the distance
-// criterion writes into it) and the vehicle's texts, each converted once,
-// when a criterion first asks for it. One object belongs to one driver call
-// on one thread.
+// the VehicleDetails record (a copy of its own, or the record of a feed's
+// walk lent for the driver call; the distance criterion writes into it) and
+// the vehicle's texts, each converted once, when a criterion first asks for
+// it. One object belongs to one driver call on one thread.
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -14,11 +14,10 @@
 
 class CarContainer;
 
-struct FilterVehicle {
-  explicit FilterVehicle(const VehicleDetails& vehicle);
-  explicit FilterVehicle(VehicleDetails&& vehicle);
-
-  VehicleDetails details;
+// What the driver keeps of a vehicle besides its record: the texts and
+// numbers the criteria read, each made when first asked for.
+class FilterVehicleForms {
+ public:
   // The record behind a vehicle of the auction and RSS sources
   // (CarContainerFilterBase), for what VehicleDetails does not carry (the
   // price as shown, the equipment codes); null for the feeds' vehicles. Lives
@@ -27,7 +26,7 @@ struct FilterVehicle {
 
   // The vehicle's texts as the criteria compare them, each made by the first
   // criterion that asks for it (most vehicles meet few agents, and those ask
-  // for few texts). They are read from `details`, whose fields they come
+  // for few texts). They are read from the record, whose fields they come
   // from must not change afterwards (only the distance is written).
   const std::string& Make() const { return Text(kMake); }                    // make: upper, no blanks
   const std::string& ModelUpper() const { return Text(kModelUpper); }        // modelDescription: upper
@@ -84,4 +83,30 @@ struct FilterVehicle {
   mutable std::optional<std::string> descriptionLower_;
   mutable std::optional<std::string> featuresLower_;
   mutable std::optional<long> priceNumber_, netPriceNumber_, seatsNumber_;
+
+ protected:
+  const VehicleDetails* record_ = nullptr;  // the record the forms are made of
+};
+
+struct FilterVehicle : FilterVehicleForms {
+  // A record of its own: a copy of the caller's, or the caller's handed over.
+  explicit FilterVehicle(const VehicleDetails& vehicle);
+  explicit FilterVehicle(VehicleDetails&& vehicle);
+  // The caller's record itself, without a copy or a move (a feed's walk
+  // hands its record to the driver this way): it must outlive the vehicle,
+  // and the criteria write into it (the distance).
+  struct Borrow {};
+  FilterVehicle(Borrow, VehicleDetails& vehicle);
+  // A copy has a record of its own.
+  FilterVehicle(const FilterVehicle& other);
+  FilterVehicle& operator=(const FilterVehicle&) = delete;
+
+ private:
+  std::optional<VehicleDetails> own_;
+
+ public:
+  VehicleDetails& details;
+
+ private:
+  void MakeAtOnce();
 };

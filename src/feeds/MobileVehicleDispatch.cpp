@@ -41,7 +41,7 @@ std::string DispatchPrepared(FilterVehicle& vehicle, const AgentSnapshot& snapsh
 std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet, const FilterRun& run) {
   if (snapshot.agents.empty()) return {};
-  FilterVehicle vehicle(std::move(record));
+  FilterVehicle vehicle(FilterVehicle::Borrow{}, record);
   return DispatchPrepared(vehicle, snapshot, filterSet, run);
 }
 

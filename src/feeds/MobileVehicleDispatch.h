@@ -35,8 +35,8 @@ struct MobileFilterSet {
 };
 
 // The hit text of the agent that takes the vehicle, or the empty text, within
-// the caller's walk (FilterRun.h). The record is handed over: it becomes the
-// driver's vehicle without a copy.
+// the caller's walk (FilterRun.h). The record is handed over: the driver
+// judges it in place, without a copy or a move.
 std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet, const FilterRun& run);
 // The same as a walk of its own, on the record handed over or on a copy.
