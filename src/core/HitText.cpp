@@ -11,9 +11,11 @@
 #include "core/TextHelpers.h"
 #include "platform/Cp1252.h"
 
-// The runs between the marks go in whole. In a long value each of the three
-// is looked for with memchr, from where its last one was found, so it is read
-// about three times by a fast search instead of once byte by byte.
+namespace {
+// Appends the value with "&", "<" and ">" written as entities; the runs
+// between them go in whole. In a long value each of the three is looked for
+// with memchr, from where its last one was found, so it is read about three
+// times by a fast search instead of once byte by byte.
 void AppendEscapedHitValue(std::string& out, std::string_view value) {
   // A short value (most fields) is read byte by byte: three searches would
   // cost more than they save.
@@ -49,6 +51,7 @@ void AppendEscapedHitValue(std::string& out, std::string_view value) {
     next[k] = find(from, kMarks[k]);
   }
 }
+}  // namespace
 
 std::string EscapeHitValue(const std::string& value) {
   std::string out;

@@ -31,8 +31,6 @@ class HitTextReceiver {
 
 // "&", "<" and ">" written as entities.
 std::string EscapeHitValue(const std::string& value);
-// The same, appended to `out`.
-void AppendEscapedHitValue(std::string& out, std::string_view value);
 // "&amp;", "&lt;" and "&gt;" decoded in one pass; any other "&" stays as it
 // is.
 std::string DecodeHitValue(const std::string& value);
