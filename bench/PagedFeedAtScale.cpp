@@ -4,7 +4,8 @@
 // the data set cut out of the answer and its character set repaired
 // (CutDataSet), the records walked (NextTableRecord) and read
 // (MobileZRServerParser::Parse), each vehicle marked and handed to the
-// filter of its class (DispatchMobileServerVehicle) with the dealer's agents.
+// filter of its class (DispatchMobileServerVehicle) with the dealer's agents,
+// within one FilterRun per page, as the reader's walk hands them.
 // Today's filter-reason file has reached its cap (FilterReasonFolders.h), as
 // on a busy day: the rejections of a page of 1,000 vehicles times 500 agents
 // reach the 50 MiB cap after about two pages.
