@@ -4,7 +4,8 @@
 // the data set cut out of the answer and its character set repaired
 // (CutDataSet), the records walked (NextTableRecord) and read
 // (MobileZRServerParser::Parse), each vehicle marked and handed to the
-// filter of its class (DispatchMobileServerVehicle) with the dealer's agents.
+// filter of its class (DispatchMobileServerVehicle) with the dealer's agents,
+// within one FilterRun per page, as the reader's walk hands them.
 // Today's filter-reason file has reached its cap (FilterReasonFolders.h), as
 // on a busy day: the rejections of a page of 1,000 vehicles times 500 agents
 // reach the 50 MiB cap after about two pages.
@@ -34,6 +35,7 @@
 #include "FilterReasonFolders.h"
 #include "MobileFeedPage.h"
 #include "feeds/FeedReaderThreads.h"
+#include "feeds/FilterRun.h"
 #include "feeds/MobileVehicleDispatch.h"
 #include "feeds/MobileZRServerParser.h"
 #include "feeds/ZRServerReader.h"
@@ -120,9 +122,11 @@ void BM_PagedFeedPageToAgents(benchmark::State& state) {
       }
     });
     timer.Subject(state, [&] {
-      // Each record handed over, as the reader's walk hands it.
+      // Each record handed over within the page's run, as the reader's walk
+      // hands it.
+      const FilterRun run;
       ReadPage(page.answer, [&](VehicleDetails v) {
-        hits += DispatchMobileServerVehicle(std::move(v), *agents, filters).empty() ? 0 : 1;
+        hits += DispatchMobileServerVehicle(std::move(v), *agents, filters, run).empty() ? 0 : 1;
       });
     });
   }

@@ -56,7 +56,7 @@ void CheckVersionVariant(const AgentCriteria& agent, const VehicleDetails& v, bo
 // Group 3.1: the whole choice text, or the kind a hybrid choice names.
 void CheckFuelChoice(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass, std::string& reason) {
   const std::string& wish = agent.fuelChoice;
-  const std::string& fuel = vehicle.fuel;
+  const std::string& fuel = vehicle.Fuel();
   const bool electric = Has(fuel, "ELEKTRO");
   if (wish == kAnyUpper) return;
   if (wish == "HYBRID (ALLE)") {
@@ -154,7 +154,7 @@ void AS24ZRServerFilter::CheckModel(const AgentCriteria& agent, const FilterVehi
       if (member && member->key == vehicle.details.modelCode) return;
     return Fail(pass, reason, "Model nicht in Gruppe");
   }
-  const auto pos = vehicle.modelKey.find(agent.model);
+  const auto pos = vehicle.ModelKey().find(agent.model);
   if (pos == std::string::npos) return Fail(pass, reason, "Model nicht gefunden");
   if (pos != 0 && agent.modelAtStart) Fail(pass, reason, "Model nicht am Anfang gefunden");
 }
@@ -167,7 +167,7 @@ std::string AS24ZRServerFilter::CheckVehicle(const AgentCriteria& agent, FilterV
   // 1. Start: new listing, make (whatever the flag says), model.
   v.distance.clear();
   CheckNewAd(agent, vehicle, pass, reason);
-  if (!agent.makeAny && !Has(vehicle.make, agent.make)) Fail(pass, reason, "Marke");
+  if (!agent.makeAny && !Has(vehicle.Make(), agent.make)) Fail(pass, reason, "Marke");
   CheckModel(agent, vehicle, pass, reason);
 
   // 2. Variant in the model version.
@@ -177,20 +177,20 @@ std::string AS24ZRServerFilter::CheckVehicle(const AgentCriteria& agent, FilterV
   std::string keptCountry;
   if (pass) {
     CheckFuelChoice(agent, vehicle, pass, reason);
-    if (agent.gearbox != kAnyUpper && !Has(vehicle.gearbox, agent.gearbox))
-      Fail(pass, reason, "Getriebe: " + vehicle.gearbox);
+    if (agent.gearbox != kAnyUpper && !Has(vehicle.Gearbox(), agent.gearbox))
+      Fail(pass, reason, "Getriebe: " + vehicle.Gearbox());
     if (agent.bodyChoice != kAnyUpper && !Has(Upper(v.category), agent.bodyChoice)) Fail(pass, reason, "Kategorie");
     CheckDoorPair(agent, v, pass, reason);
     if (Upper(agent.land) != "(ALLE LÄNDER)") {
-      keptCountry = vehicle.country;
+      keptCountry = vehicle.Country();
       if (keptCountry != GetCountryCode(agent.land)) Fail(pass, reason, "Land");
     }
   }
 
   // 4. Seller and condition. The colour is compared without "metallic" and "-".
   if (pass) {
-    if (!agent.colour.empty() && !Has(agent.colour, vehicle.colourCleaned)) Fail(pass, reason, "Farbe");
-    if (agent.metallic && !Has(vehicle.colourUpper, "METALLIC")) Fail(pass, reason, "Metallic");
+    if (!agent.colour.empty() && !Has(agent.colour, vehicle.ColourCleaned())) Fail(pass, reason, "Farbe");
+    if (agent.metallic && !Has(vehicle.ColourUpper(), "METALLIC")) Fail(pass, reason, "Metallic");
     if (agent.onlyDealer && v.privateSeller == 1) Fail(pass, reason, "Nicht Händler");
     if (agent.onlyPrivate && v.privateSeller != 1) Fail(pass, reason, "Nicht Privat");
     const std::string description = Upper(v.description);

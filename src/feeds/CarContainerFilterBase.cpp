@@ -153,10 +153,10 @@ void CarContainerFilterBase::CheckColor(const AgentCriteria& agent, const Filter
   if (!pass) return;
   const std::string wish = Trimmed(agent.colour);
   if (!wish.empty()) {
-    if (vehicle.colourCleaned.empty()) return Fail(pass, reason, "Fahrzeug hat keine Farbe");
-    if (!Has(wish, vehicle.colourCleaned)) return Fail(pass, reason, "Falsche Farbe");
+    if (vehicle.ColourCleaned().empty()) return Fail(pass, reason, "Fahrzeug hat keine Farbe");
+    if (!Has(wish, vehicle.ColourCleaned())) return Fail(pass, reason, "Falsche Farbe");
   }
-  if (agent.metallic && !Has(vehicle.colourUpper, "METALLIC")) Fail(pass, reason, "Metallic");
+  if (agent.metallic && !Has(vehicle.ColourUpper(), "METALLIC")) Fail(pass, reason, "Metallic");
 }
 
 void CarContainerFilterBase::CheckCategory(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
@@ -167,7 +167,7 @@ void CarContainerFilterBase::CheckCategory(const AgentCriteria& agent, const Fil
   const std::string& wish = agent.marketKey == "AutoScout24" ? agent.bodyChoice
                             : byCategory                     ? agent.category
                                                              : agent.body;
-  if (wish.empty() || wish == kAnyUpper || vehicle.category.empty()) return;
-  const bool fails = cls == VehicleClass::Car ? !Has(wish, vehicle.category) : wish != vehicle.category;
+  if (wish.empty() || wish == kAnyUpper || vehicle.Category().empty()) return;
+  const bool fails = cls == VehicleClass::Car ? !Has(wish, vehicle.Category()) : wish != vehicle.Category();
   if (fails) Fail(pass, reason, "Kategorie");
 }

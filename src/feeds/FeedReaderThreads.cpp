@@ -208,10 +208,11 @@ void RunMobile(ZRServerReader& reader, HitTextReceiver* receiver, const std::ato
   if (Contains(answer, "Anzahl Fahrzeuge: 0") || !Contains(answer, "MobileInterface")) return;
 
   const std::shared_ptr<const AgentSnapshot> agents = Agents();
+  const FilterRun run;
   WalkRecords(
       reader, CutDataSet(answer), [](std::string_view record) { return MobileZRServerParser::Parse(record); },
-      [&](VehicleDetails vehicle) {
-        return DispatchMobileServerVehicle(std::move(vehicle), *agents, MobileFeedFilters());
+      [&](VehicleDetails&& vehicle) {
+        return DispatchMobileServerVehicle(std::move(vehicle), *agents, MobileFeedFilters(), run);
       },
       &Logger::CountMobileServerRecord, receiver, terminate);
 }
@@ -230,9 +231,15 @@ void GetVehiclesFromMobileZRServerReader(ZRServerReader& reader, HitTextReceiver
   GuardedRun(reader, kMobilePlace, [&] { RunMobile(reader, receiver, terminate); });
 }
 
-std::string DispatchMobileServerVehicle(VehicleDetails record, const AgentSnapshot& agents,
+std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
+                                        const MobileFilterSet& filters, const FilterRun& run) {
+  MarkMobileNewListing(record);
+  return DispatchMobileVehicle(std::move(record), agents, filters, run);
+}
+
+std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
                                         const MobileFilterSet& filters) {
-  return DispatchMobileVehicle(MarkMobileNewListing(std::move(record)), agents, filters);
+  return DispatchMobileServerVehicle(std::move(record), agents, filters, FilterRun());
 }
 
 namespace {

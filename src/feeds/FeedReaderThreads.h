@@ -23,6 +23,7 @@
 
 class HitTextReceiver;
 struct AgentSnapshot;
+struct FilterRun;
 struct MobileFilterSet;
 
 void GetVehiclesFromAS24ZRServerReader(ZRServerReader& reader, HitTextReceiver* receiver,
@@ -31,9 +32,13 @@ void GetVehiclesFromMobileZRServerReader(ZRServerReader& reader, HitTextReceiver
                                          const std::atomic<bool>& terminate);
 
 // Marks the record's new-listing flag, then lets the filter of its class (and
-// the all-trucks agents where they apply) choose the agent. The hit text, or "".
-// The record is taken by value, as DispatchMobileVehicle takes it.
-std::string DispatchMobileServerVehicle(VehicleDetails record, const AgentSnapshot& agents,
+// the all-trucks agents where they apply) choose the agent, within the walk
+// of the page (FilterRun.h). The hit text, or "". The record is handed over
+// to the filter driver without a copy.
+std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
+                                        const MobileFilterSet& filters, const FilterRun& run);
+// The same as a walk of its own.
+std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
                                         const MobileFilterSet& filters);
 
 // Fills a reader at start-up: "http://" + the routed host (empty while none

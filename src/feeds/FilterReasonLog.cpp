@@ -63,13 +63,17 @@ void FilterReasonLog::AppendBlockLine(std::string& block, std::string_view reaso
   block += "\r\n";
 }
 
-std::string FilterReasonLog::TodayPathLocked(std::string& day) {
+const std::string& FilterReasonLog::TodayLocked() {
   const auto now = static_cast<long long>(NowTime());
   if (now != dayTime_ || dayText_.empty()) {
     dayText_ = FormatLocalTimeText(static_cast<std::time_t>(now), "%Y-%m-%d");
     dayTime_ = now;
   }
-  day = dayText_;
+  return dayText_;
+}
+
+std::string FilterReasonLog::TodayPathLocked(std::string& day) {
+  day = TodayLocked();
   std::string path = GetLogsFolder();
   path += "/";
   path += kFilePrefix;
@@ -79,11 +83,21 @@ std::string FilterReasonLog::TodayPathLocked(std::string& day) {
   return path;
 }
 
-bool FilterReasonLog::TodayFull() {
+bool FilterReasonLog::TodayFull() { return TodayFull(GetLogsFolder()); }
+
+bool FilterReasonLog::TodayFull(std::string_view logsFolder) {
   std::lock_guard<std::mutex> lock(mu_);
   if (!file_ || !capped_) return false;
-  std::string day;
-  return TodayPathLocked(day) == path_;
+  // The open file is today's file of that folder: path_ is
+  // "<folder>/FilterReasons <day>.txt", compared piece by piece.
+  std::string_view rest = path_;
+  const auto take = [&rest](std::string_view piece) {
+    if (rest.substr(0, piece.size()) != piece) return false;
+    rest.remove_prefix(piece.size());
+    return true;
+  };
+  return take(logsFolder) && take("/") && take(kFilePrefix) && take(" ") && take(TodayLocked()) && take(".txt") &&
+         rest.empty();
 }
 
 void FilterReasonLog::WriteBlock(const std::string& block) {

@@ -46,6 +46,9 @@ class FilterReasonLog {
   // written now would be dropped, so the filters need not format one. False
   // before the file was first opened (WriteBlock finds out). Any thread.
   bool TodayFull();
+  // The same for the logs folder the caller resolved (FilterRun), without
+  // reading the environment; nothing is built while the file takes blocks.
+  bool TodayFull(std::string_view logsFolder);
   // Closes the open file (the next block opens it again).
   void Close();
 
@@ -55,6 +58,7 @@ class FilterReasonLog {
   // The path of today's file in the current logs folder, and the day; the
   // day text is kept per second of the clock (under mu_).
   std::string TodayPathLocked(std::string& day);
+  const std::string& TodayLocked();
 
   const std::uintmax_t capBytes_;
   std::mutex mu_;

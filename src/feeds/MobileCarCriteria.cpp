@@ -90,7 +90,7 @@ void MobileZRServerFilterPKW::CheckModel(const AgentCriteria& agent, const Filte
   const HierarchicalLookupData* entry = agent.mobile.modelEntry;
   // agent.model is empty for "(beliebig)" in any case.
   if (agent.model.empty() || !entry) return;
-  const std::string& model = vehicle.modelName;
+  const std::string& model = vehicle.ModelName();
   if (entry->isGroup) {
     for (const HierarchicalLookupData* member : entry->members) {
       const std::string key = UpperNoBlanks(member->key);
@@ -142,12 +142,12 @@ void MobileZRServerFilterPKW::CheckInterior(const AgentCriteria& agent, const Fi
                                             std::string& reason) {
   const auto& wishes = agent.mobile.interior;
   if (!pass || wishes.none()) return;
-  if (vehicle.interior.empty()) {
+  if (vehicle.Interior().empty()) {
     Fail(pass, reason, "Keine Innenausstattung im Inserat");
     return;
   }
   for (std::size_t i = 0; i < kInteriors.size(); ++i)
-    if (wishes[i] && vehicle.interior == kInteriors[i]) return;
+    if (wishes[i] && vehicle.Interior() == kInteriors[i]) return;
   Fail(pass, reason, "Keine übereinstimmende Innenausstattung");
 }
 

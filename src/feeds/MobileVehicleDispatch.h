@@ -8,10 +8,12 @@
 //
 // The Mobile feed reader and the push feed each own one MobileFilterSet
 // (made at start, destroyed at exit) and call DispatchMobileVehicle from their
-// thread with the snapshot they took for the page or ad.
+// thread with the snapshot they took for the page or ad, and the Mobile feed
+// reader with the FilterRun of its page.
 #include <string>
 
 #include "feeds/AgentSnapshot.h"
+#include "feeds/FilterRun.h"
 #include "feeds/MobileZRServerFilters.h"
 #include "feeds/VehicleDetails.h"
 
@@ -32,7 +34,13 @@ struct MobileFilterSet {
   const MobileCategoryFilter* ForClass(int vehicleClass) const;
 };
 
-// The hit text of the agent that takes the vehicle, or the empty text. The
-// record is taken by value: a caller that hands it over spares a copy.
-std::string DispatchMobileVehicle(VehicleDetails record, const AgentSnapshot& snapshot,
+// The hit text of the agent that takes the vehicle, or the empty text, within
+// the caller's walk (FilterRun.h). The record is handed over: the driver
+// judges it in place, without a copy or a move.
+std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
+                                  const MobileFilterSet& filterSet, const FilterRun& run);
+// The same as a walk of its own, on the record handed over or on a copy.
+std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
+                                  const MobileFilterSet& filterSet);
+std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet);

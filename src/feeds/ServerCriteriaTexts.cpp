@@ -86,27 +86,27 @@ bool ZRServerFilterBase::StartsWithHash(const std::string& text) { return text.s
 
 void ZRServerFilterBase::CheckMake(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                    std::string& reason) {
-  ContainsUnlessAny(agent.make, vehicle.make, pass, reason, "Marke");
+  ContainsUnlessAny(agent.make, vehicle.Make(), pass, reason, "Marke");
 }
 
 void ZRServerFilterBase::CheckFuel(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                    std::string& reason) {
-  ContainsUnlessAny(agent.fuel, vehicle.fuel, pass, reason, "Kraftstoff ", vehicle.fuel);
+  ContainsUnlessAny(agent.fuel, vehicle.Fuel(), pass, reason, "Kraftstoff ", vehicle.Fuel());
 }
 
 void ZRServerFilterBase::CheckGearbox(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                       std::string& reason) {
-  ContainsUnlessAny(agent.gearbox, vehicle.gearbox, pass, reason, "Getriebe ", vehicle.gearbox);
+  ContainsUnlessAny(agent.gearbox, vehicle.Gearbox(), pass, reason, "Getriebe ", vehicle.Gearbox());
 }
 
 void ZRServerFilterBase::CheckAxles(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
-  ContainsUnlessAny(agent.axles, vehicle.axles, pass, reason, "Anzahl der Achsen");
+  ContainsUnlessAny(agent.axles, vehicle.Axles(), pass, reason, "Anzahl der Achsen");
 }
 
 void ZRServerFilterBase::CheckWheelFormula(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                            std::string& reason) {
-  ContainsUnlessAny(agent.wheelFormula, vehicle.wheelFormula, pass, reason, "Radformel");
+  ContainsUnlessAny(agent.wheelFormula, vehicle.WheelFormula(), pass, reason, "Radformel");
 }
 
 void ZRServerFilterBase::CheckAccident(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
@@ -128,7 +128,7 @@ void ZRServerFilterBase::CheckNewAd(const AgentCriteria& agent, const FilterVehi
 void ZRServerFilterBase::CheckModel(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
   if (!pass || agent.model.empty()) return;
-  const auto pos = vehicle.modelKey.find(agent.model);
+  const auto pos = vehicle.ModelKey().find(agent.model);
   if (pos == std::string::npos) return Fail(pass, reason, "Model nicht gefunden");
   if (pos != 0 && agent.modelAtStart) Fail(pass, reason, "Model nicht am Anfang gefunden");
 }
@@ -140,7 +140,7 @@ void ZRServerFilterBase::CheckVariant(const AgentCriteria& agent, const FilterVe
   bool blankFree = false;
   for (const VariantTerm& term : agent.variantTerms) {
     if (!term.keepBlanks) blankFree = true;
-    const std::string& text = blankFree ? vehicle.modelKey : vehicle.modelUpper;
+    const std::string& text = blankFree ? vehicle.ModelKey() : vehicle.ModelUpper();
     if (!Has(text, term.text)) return Fail(pass, reason, agent.variantList ? "Varianten" : "Variante");
   }
 }
@@ -148,9 +148,9 @@ void ZRServerFilterBase::CheckVariant(const AgentCriteria& agent, const FilterVe
 void ZRServerFilterBase::CheckColor(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
   if (!pass) return;
-  if (vehicle.colourCleaned.empty() && !agent.colour.empty()) Fail(pass, reason, "keine Farbe");
-  if (!agent.colour.empty() && !Has(agent.colour, vehicle.colourCleaned)) Fail(pass, reason, "Farbe");
-  if (agent.metallic && !Has(vehicle.colourUpper, "METALLIC")) Fail(pass, reason, "Metallic");
+  if (vehicle.ColourCleaned().empty() && !agent.colour.empty()) Fail(pass, reason, "keine Farbe");
+  if (!agent.colour.empty() && !Has(agent.colour, vehicle.ColourCleaned())) Fail(pass, reason, "Farbe");
+  if (agent.metallic && !Has(vehicle.ColourUpper(), "METALLIC")) Fail(pass, reason, "Metallic");
 }
 
 void ZRServerFilterBase::CheckBody(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
@@ -159,8 +159,8 @@ void ZRServerFilterBase::CheckBody(const AgentCriteria& agent, const FilterVehic
   const int cls = vehicle.details.vehicleClass;
   const bool byCategory = cls == VehicleClass::Motorbike || cls == VehicleClass::ConstructionMachine;
   const std::string& wish = byCategory ? agent.category : agent.body;
-  if (wish == kAnyUpper || wish.empty() || vehicle.category.empty()) return;
-  const bool fails = cls == VehicleClass::Car ? !Has(wish, vehicle.category) : wish != vehicle.category;
+  if (wish == kAnyUpper || wish.empty() || vehicle.Category().empty()) return;
+  const bool fails = cls == VehicleClass::Car ? !Has(wish, vehicle.Category()) : wish != vehicle.Category();
   if (fails) Fail(pass, reason, "Aufbau");
 }
 
@@ -168,7 +168,7 @@ void ZRServerFilterBase::CheckClimate(const AgentCriteria& agent, const FilterVe
                                       std::string& reason) {
   if (!pass) return;
   const std::string& wish = agent.climate;
-  const std::string& have = vehicle.climate;
+  const std::string& have = vehicle.Climate();
   if (wish != "(beliebig)" && have.empty()) return Fail(pass, reason, "Kein Klima eingetragen");
   if (wish == "klimaanlage oder -automatik") {
     if (Has(have, "keine klimaanlage oder -automatik")) Fail(pass, reason, "ohne Klima");
@@ -231,20 +231,20 @@ void ZRServerFilterBase::CheckCab(const AgentCriteria& agent, const FilterVehicl
                                  {"NAHVERKEHR", "nicht Nachverkehr"},
                                  {"FERNVERKEHR", "nicht Fernverkehr"}};
   for (const Row& row : rows)
-    if (agent.cab == row.wish && vehicle.cab != row.wish) Fail(pass, reason, row.reason);
+    if (agent.cab == row.wish && vehicle.Cab() != row.wish) Fail(pass, reason, row.reason);
 }
 
 void ZRServerFilterBase::CheckCountry(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                       std::string& reason) {
   if (!pass || agent.anyCountry) return;
-  if (vehicle.country != agent.countryCode) Fail(pass, reason, "Land " + vehicle.country);
+  if (vehicle.Country() != agent.countryCode) Fail(pass, reason, "Land " + vehicle.Country());
 }
 
 void ZRServerFilterBase::CheckDistance(const AgentCriteria& agent, FilterVehicle& vehicle, bool& pass,
                                        std::string& reason) {
   if (!pass) return;
   VehicleDetails& v = vehicle.details;
-  const bool german = vehicle.country == "D" || vehicle.country == "DE";
+  const bool german = vehicle.Country() == "D" || vehicle.Country() == "DE";
   const bool agentInGermany = german && !agent.zip.empty() && agent.land == "Deutschland";
   int distance = 0;
   if (agentInGermany) {
@@ -295,7 +295,7 @@ void ZRServerFilterBase::CheckInterior(const AgentCriteria& agent, const FilterV
                                        std::string& reason) {
   if (!pass) return;
   const std::string& wish = agent.interior;
-  const std::string& have = vehicle.interior;
+  const std::string& have = vehicle.Interior();
   if (wish != kAnyUpper && have.empty()) return Fail(pass, reason, "Unbekannte Innenausstattung");
   struct Row {
     const char* wish;

@@ -1,7 +1,14 @@
 // The hit text of a vehicle from the maker's servers: 47 elements in a fixed
-// order, no element ever left out. Values go through AppendHitElement, so no
-// feed text can add or replace an element of its own.
-#include "core/HitText.h"
+// order, no element ever left out. Every "&", "<" and ">" of a value is
+// written as an entity (as AppendHitElement writes values), so no feed text
+// can add or replace an element of its own.
+#include <algorithm>
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "feeds/ZRServerFilterBase.h"
 
 namespace {
@@ -9,64 +16,143 @@ namespace {
 const char* YesNoLower(unsigned char flag) { return flag == 1 ? "ja" : "nein"; }
 const char* YesNoCapital(bool flag) { return flag ? "Ja" : "Nein"; }
 
+// An element's opening and closing tag as one constant text, "<tag></tag>",
+// so each goes into the hit text in one piece.
+template <std::size_t N>
+struct HitTag {
+  static constexpr std::size_t kName = N - 1;
+  static constexpr std::size_t kSize = 2 * kName + 5;
+  char text[kSize] = {};
+  consteval HitTag(const char (&name)[N]) {
+    std::size_t at = 0;
+    text[at++] = '<';
+    for (std::size_t i = 0; i < kName; ++i) text[at++] = name[i];
+    text[at++] = '>';
+    text[at++] = '<';
+    text[at++] = '/';
+    for (std::size_t i = 0; i < kName; ++i) text[at++] = name[i];
+    text[at++] = '>';
+  }
+  std::string_view Open() const { return {text, kName + 2}; }
+  std::string_view Close() const { return {text + kName + 2, kName + 3}; }
+};
+
+// Writes the elements straight into the text: before each element the text
+// is made long enough for its tags and its value with every byte an entity,
+// so the bytes go in without a check each; Take cuts it to what was written.
+class HitTextWriter {
+ public:
+  explicit HitTextWriter(std::size_t expected) { text_.resize(expected); }
+
+  // The element; a value given in pieces is escaped piece by piece, which
+  // gives the escaped whole ("&", "<" and ">" as entities, as
+  // AppendEscapedHitValue writes them).
+  template <std::size_t N, class... Pieces>
+  void Element(const HitTag<N>& tag, const Pieces&... value) {
+    const std::string_view pieces[] = {std::string_view(value)...};
+    std::size_t room = HitTag<N>::kSize;
+    for (std::string_view piece : pieces) room += kLongestEntity * piece.size();
+    MakeRoom(room);
+    Put(tag.Open());
+    for (std::string_view piece : pieces) PutEscaped(piece);
+    Put(tag.Close());
+  }
+
+  std::string Take() && {
+    text_.resize(used_);
+    return std::move(text_);
+  }
+
+ private:
+  static constexpr std::size_t kLongestEntity = 5;  // "&amp;"
+
+  void MakeRoom(std::size_t room) {
+    if (text_.size() - used_ < room) text_.resize(std::max(2 * text_.size(), used_ + room));
+  }
+  void Put(std::string_view bytes) {
+    std::memcpy(text_.data() + used_, bytes.data(), bytes.size());
+    used_ += bytes.size();
+  }
+  // A long value without any of the three marks (the usual one) goes in
+  // whole after three fast searches; any other is copied byte by byte.
+  void PutEscaped(std::string_view value) {
+    if (value.size() >= kLongValue && !std::memchr(value.data(), '&', value.size()) &&
+        !std::memchr(value.data(), '<', value.size()) && !std::memchr(value.data(), '>', value.size())) {
+      Put(value);
+      return;
+    }
+    char* out = text_.data() + used_;
+    for (const char c : value) {
+      switch (c) {
+        case '&': std::memcpy(out, "&amp;", 5); out += 5; break;
+        case '<': std::memcpy(out, "&lt;", 4); out += 4; break;
+        case '>': std::memcpy(out, "&gt;", 4); out += 4; break;
+        default: *out++ = c;
+      }
+    }
+    used_ = static_cast<std::size_t>(out - text_.data());
+  }
+
+  static constexpr std::size_t kLongValue = 32;
+  std::string text_;
+  std::size_t used_ = 0;
+};
+
 }  // namespace
 
 std::string ZRServerFilterBase::CreateHitXml(const VehicleDetails& v, const std::string& agentId, bool netPrice,
                                              bool sendEmail) {
-  std::string phones = v.phone;
-  if (!v.phone2.empty()) phones += "&" + v.phone2;
-  if (!v.phone3.empty()) phones += "&" + v.phone3;
-
-  std::string text;
   // The tags and short fields, and the long texts with room for a few entities.
-  text.reserve(2048 + v.description.size() + v.imageUrls.size() + v.features.size() + 2 * v.detailUrl.size() + 64);
-  auto add = [&text](std::string_view tag, std::string_view value) { AppendHitElement(text, tag, value); };
-  add("treffer", "neu");
-  add("modificationTime", v.modificationDate);
-  add("creationTime", v.creationDate);
-  add("autoname", v.make + " " + v.modelDescription);
-  add("make", v.make);
-  add("model", v.model);
-  add("modelDes", v.modelDescription);
-  add("autoez", v.firstRegistration);
-  add("autokilometer", v.mileage);
-  add("autoleistung", v.power);
-  add("autofarbe", v.exteriorColor);
-  add("autoort", v.sellerCountry + "-" + v.sellerZipcode + " " + v.sellerCity);
-  add("autoboerse", v.marketKey);
-  add("telefon", phones);
-  add("fax", v.fax);
-  add("autoid", v.adId);
-  add("autourlid", v.adId);
-  add("agentid", agentId);
-  add("entfernung", v.distance);
-  add("getriebeart", v.gearbox);
-  add("kraftstoff", v.fuel);
-  add("baujahr", v.constructionYear);
-  add("galleryImage", v.imageUrls);
-  add("emissionc", v.emissionClass);
-  add("emissions", v.emissionSticker);
-  add("doors", v.doors);
-  add("seats", v.seats);
-  add("clima", v.climatisation);
-  add("dealername", v.sellerName);
-  add("dealerstreet", v.sellerStreet);
-  add("interior", v.interiorType);
-  add("features", v.features);
-  add("freetext", v.description);
-  add("autobau", v.category);
-  add("licensedWeight", v.licensedWeight);
-  add("huDate", v.generalInspection);
-  add("auDate", v.emissionsInspection);
-  add("detailurl", v.detailUrl);
-  add("damaged", YesNoLower(v.damageUnrepaired));
-  add("roadworthy", YesNoLower(v.roadworthy));
-  add("damagedByAccident", YesNoLower(v.accidentDamaged));
-  add("mwst", YesNoLower(v.vatable));
-  add("autopreis", netPrice ? v.netPrice : v.price);
-  add("eMailsenden", YesNoCapital(sendEmail));
-  add("privat", YesNoCapital(v.privateSeller == 1));
-  add("justAd", YesNoCapital(v.newListing == 1));
-  add("detailurl", v.detailUrl);
-  return text;
+  HitTextWriter text(2048 + v.description.size() + v.imageUrls.size() + v.features.size() + 2 * v.detailUrl.size() +
+                     64);
+  text.Element(HitTag("treffer"), "neu");
+  text.Element(HitTag("modificationTime"), v.modificationDate);
+  text.Element(HitTag("creationTime"), v.creationDate);
+  text.Element(HitTag("autoname"), v.make, " ", v.modelDescription);
+  text.Element(HitTag("make"), v.make);
+  text.Element(HitTag("model"), v.model);
+  text.Element(HitTag("modelDes"), v.modelDescription);
+  text.Element(HitTag("autoez"), v.firstRegistration);
+  text.Element(HitTag("autokilometer"), v.mileage);
+  text.Element(HitTag("autoleistung"), v.power);
+  text.Element(HitTag("autofarbe"), v.exteriorColor);
+  text.Element(HitTag("autoort"), v.sellerCountry, "-", v.sellerZipcode, " ", v.sellerCity);
+  text.Element(HitTag("autoboerse"), v.marketKey);
+  // The phone numbers joined by "&".
+  text.Element(HitTag("telefon"), v.phone, v.phone2.empty() ? "" : "&", v.phone2, v.phone3.empty() ? "" : "&",
+               v.phone3);
+  text.Element(HitTag("fax"), v.fax);
+  text.Element(HitTag("autoid"), v.adId);
+  text.Element(HitTag("autourlid"), v.adId);
+  text.Element(HitTag("agentid"), agentId);
+  text.Element(HitTag("entfernung"), v.distance);
+  text.Element(HitTag("getriebeart"), v.gearbox);
+  text.Element(HitTag("kraftstoff"), v.fuel);
+  text.Element(HitTag("baujahr"), v.constructionYear);
+  text.Element(HitTag("galleryImage"), v.imageUrls);
+  text.Element(HitTag("emissionc"), v.emissionClass);
+  text.Element(HitTag("emissions"), v.emissionSticker);
+  text.Element(HitTag("doors"), v.doors);
+  text.Element(HitTag("seats"), v.seats);
+  text.Element(HitTag("clima"), v.climatisation);
+  text.Element(HitTag("dealername"), v.sellerName);
+  text.Element(HitTag("dealerstreet"), v.sellerStreet);
+  text.Element(HitTag("interior"), v.interiorType);
+  text.Element(HitTag("features"), v.features);
+  text.Element(HitTag("freetext"), v.description);
+  text.Element(HitTag("autobau"), v.category);
+  text.Element(HitTag("licensedWeight"), v.licensedWeight);
+  text.Element(HitTag("huDate"), v.generalInspection);
+  text.Element(HitTag("auDate"), v.emissionsInspection);
+  text.Element(HitTag("detailurl"), v.detailUrl);
+  text.Element(HitTag("damaged"), YesNoLower(v.damageUnrepaired));
+  text.Element(HitTag("roadworthy"), YesNoLower(v.roadworthy));
+  text.Element(HitTag("damagedByAccident"), YesNoLower(v.accidentDamaged));
+  text.Element(HitTag("mwst"), YesNoLower(v.vatable));
+  text.Element(HitTag("autopreis"), netPrice ? v.netPrice : v.price);
+  text.Element(HitTag("eMailsenden"), YesNoCapital(sendEmail));
+  text.Element(HitTag("privat"), YesNoCapital(v.privateSeller == 1));
+  text.Element(HitTag("justAd"), YesNoCapital(v.newListing == 1));
+  text.Element(HitTag("detailurl"), v.detailUrl);
+  return std::move(text).Take();
 }

@@ -1,5 +1,6 @@
 #include "feeds/ZRServerFilterBase.h"
 
+#include <array>
 #include <exception>
 #include <string_view>
 
@@ -12,6 +13,8 @@ namespace {
 
 constexpr const char* kFilterPlace = "ZRServerFilterBase::Filter";
 constexpr std::size_t kFetchAhead = 8;
+// Make wishes whose answers FindTakerQuickly keeps on the stack.
+constexpr std::size_t kStackMakeWishes = 128;
 
 // The reason text of a defined CheckAgent code; empty for any other code.
 std::string_view KnownCodeReason(int code) {
@@ -116,14 +119,18 @@ const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle
   if (!market) return nullptr;
   // Whether the vehicle's make contains each make wish, asked once per wish
   // and vehicle: 0 not asked yet, 1 yes, -1 no.
+  // The answers live on the stack for the usual number of make wishes.
   const EarlyRefusals early = RefusalsDecidedEarly();
-  std::vector<signed char> makeAnswers(early.make ? agents.index.makes.size() : 0);
+  const std::size_t wishes = early.make ? agents.index.makes.size() : 0;
+  std::array<signed char, kStackMakeWishes> stackAnswers{};
+  std::vector<signed char> heapAnswers(wishes > kStackMakeWishes ? wishes : 0);
+  signed char* const makeAnswers = wishes > kStackMakeWishes ? heapAnswers.data() : stackAnswers.data();
   const std::vector<AgentCriteria>& all = agents.agents;
   for (const IndexedAgent& entry : market->agents) {
     if (early.make && entry.makeSlot != AgentMarketIndex::kAnyMake) {
       signed char& answer = makeAnswers[entry.makeSlot];
       if (answer == 0)
-        answer = vehicle.make.find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
+        answer = vehicle.Make().find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
       if (answer < 0) continue;
     }
     if (early.price) {
@@ -148,6 +155,12 @@ std::string ZRServerFilterBase::Filter(VehicleDetails vehicle, const AgentSnapsh
 
 std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const AgentSnapshot& agents) const {
   if (agents.agents.empty()) return std::string();
+  return Guarded([&] { return FilterPrepared(candidate, agents, FilterRun()); });
+}
+
+std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const AgentSnapshot& agents,
+                                               const FilterRun& run) const {
+  if (agents.agents.empty()) return std::string();
   return Guarded([&]() -> std::string {
     // A filter whose agents the snapshot's index finds is asked first for the
     // taker alone: most vehicles end with a hit or, once today's
@@ -165,7 +178,7 @@ std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const A
     } else {
       // Once today's file is full, no block would be written: the
       // rejections are not collected and no block is formatted.
-      keepReasons = !TheFilterReasonLog().TodayFull();
+      keepReasons = !TheFilterReasonLog().TodayFull(run.logsFolder);
       if (keepReasons) rejections.reserve(agents.agents.size());
       taker = FindTaker(candidate, agents, keepReasons ? &rejections : nullptr);
     }
@@ -173,7 +186,7 @@ std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const A
     bool alreadyKnown = false;
     if (taker) alreadyKnown = taker->record->AddKnownId(KnownKey(taker->id, candidate.details), false);
     if (quick && !(taker && !alreadyKnown)) {
-      keepReasons = !TheFilterReasonLog().TodayFull();
+      keepReasons = !TheFilterReasonLog().TodayFull(run.logsFolder);
       if (keepReasons) {
         rejections.reserve(agents.agents.size());
         FindTaker(candidate, agents, &rejections);

@@ -45,6 +45,7 @@
 
 #include "core/SmallServices.h"  // FilteredOutContainer
 #include "feeds/AgentSnapshot.h"
+#include "feeds/FilterRun.h"
 #include "feeds/FilterVehicle.h"
 #include "feeds/ModelGroupTable.h"
 #include "feeds/VehicleDetails.h"
@@ -85,9 +86,12 @@ class ZRServerFilterBase {
   std::string Filter(VehicleDetails vehicle, const AgentSnapshot& agents) const;
   // The same with the current snapshot.
   std::string Filter(VehicleDetails vehicle) const;
-  // The same on a vehicle the caller prepared. The criteria may write into
-  // it (the distance); a caller that hands it to another filter afterwards
-  // puts back what that one must not see.
+  // The same on a vehicle the caller prepared, within the caller's walk
+  // (FilterRun.h). The criteria may write into it (the distance); a caller
+  // that hands it to another filter afterwards puts back what that one must
+  // not see.
+  std::string FilterPrepared(FilterVehicle& vehicle, const AgentSnapshot& agents, const FilterRun& run) const;
+  // The same as a walk of its own.
   std::string FilterPrepared(FilterVehicle& vehicle, const AgentSnapshot& agents) const;
   // The first agent that takes the vehicle, every agent visited in snapshot
   // order, and the rejections of the others when `rejections` is given. What

@@ -263,19 +263,23 @@ bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_
 }
 
 VehicleDetails NewListingMarker::Mark(VehicleDetails record) {
+  MarkInPlace(record);
+  return record;
+}
+
+void NewListingMarker::MarkInPlace(VehicleDetails& record) {
   ++count_;
   const long number = TextToLongSafe2(record.adId);
   highest_ = std::max(highest_, number);
   record.newListing = count_ > 100 && number >= highest_ - 1000;
-  return record;
 }
 
-VehicleDetails MarkMobileNewListing(VehicleDetails record) {
+void MarkMobileNewListing(VehicleDetails& record) {
   static NewListingMarker marker;
-  return marker.Mark(std::move(record));
+  marker.MarkInPlace(record);
 }
 
-VehicleDetails MarkAS24NewListing(VehicleDetails record) {
+void MarkAS24NewListing(VehicleDetails& record) {
   static NewListingMarker marker;
-  return marker.Mark(std::move(record));
+  marker.MarkInPlace(record);
 }

@@ -110,11 +110,14 @@ bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_
 class NewListingMarker {
  public:
   VehicleDetails Mark(VehicleDetails record);
+  // The same on the caller's record, in place.
+  void MarkInPlace(VehicleDetails& record);
 
  private:
   long count_ = 0;
   long highest_ = 0;
 };
 // The process-wide markers (Mobile worker only; no caller uses the AutoScout24 one).
-VehicleDetails MarkMobileNewListing(VehicleDetails record);
-VehicleDetails MarkAS24NewListing(VehicleDetails record);
+// They mark the caller's record in place.
+void MarkMobileNewListing(VehicleDetails& record);
+void MarkAS24NewListing(VehicleDetails& record);

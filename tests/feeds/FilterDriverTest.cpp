@@ -14,6 +14,7 @@
 #include "core/DataFolders.h"
 #include "core/Logger.h"
 #include "feeds/FilterReasonLog.h"
+#include "feeds/FilterRun.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
 
@@ -315,6 +316,71 @@ TEST_F(FilterDriver, DayChangeRemovesFilesOlderThanThreeDays) {
   log.Close();
   EXPECT_FALSE(fs::exists(old));
   EXPECT_TRUE(fs::exists(young));
+}
+
+// The check against the logs folder a walk resolved: true only for the very
+// folder of the open, capped file, on the file's day.
+TEST_F(FilterDriver, TodayFullForAFolderOnlyForTheFolderOfTheCappedFile) {
+  const std::string block = FilterReasonLog::FormatBlock({Record("C", "Marke", "eins")});
+  FilterReasonLog log(block.size() + 10);
+  const std::string folder = GetLogsFolder();
+  EXPECT_FALSE(log.TodayFull(folder));  // not opened yet
+  log.WriteBlock(block);
+  EXPECT_FALSE(log.TodayFull(folder));  // below the cap
+  log.WriteBlock(block);                // would pass the cap: dropped
+  struct Case {
+    std::string folder;
+    bool full;
+  };
+  const Case cases[] = {
+      {folder, true},
+      {folder + "/", false},
+      {folder.substr(0, folder.size() - 1), false},
+      {folder + "s", false},
+      {folder.substr(0, folder.rfind('/')), false},
+      {"", false},
+      {folder + "/FilterReasons 2024-03-15.txt", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(log.TodayFull(c.folder), c.full) << c.folder;
+  EXPECT_EQ(log.TodayFull(), log.TodayFull(folder));
+  clock_.SetLocal(2024, 3, 16, 0, 0, 1);  // the next day's file is another one
+  EXPECT_FALSE(log.TodayFull(folder));
+}
+
+// A run reads the logs folder when it is made and keeps it; the next run
+// reads the folder set meanwhile.
+TEST_F(FilterDriver, ARunKeepsTheLogsFolderItWasMadeWith) {
+  const FilterRun first;
+  EXPECT_EQ(first.logsFolder, GetLogsFolder());
+  ScopedDataDir other;
+  const FilterRun second;
+  EXPECT_EQ(second.logsFolder, GetLogsFolder());
+  EXPECT_NE(first.logsFolder, second.logsFolder);
+}
+
+// Vehicles judged within one run write the same blocks as vehicles judged
+// one by one.
+TEST_F(FilterDriver, ARunWritesTheSameBlocksAsSingleCalls) {
+  Agent("A");
+  Agent("B");
+  filter_.reasons = {{"A", "Marke 1"}};
+  filter_.codes = {{"B", ZRServerFilterBase::kWrongMarket}};
+  const auto judgeAll = [&](bool inOneRun) {
+    const FilterRun run;
+    const AgentSnapshot snapshot = Snapshot();
+    for (const char* id : {"1", "2", "3"}) {
+      FilterVehicle vehicle(Vehicle(id));
+      EXPECT_EQ(inOneRun ? filter_.FilterPrepared(vehicle, snapshot, run) : filter_.FilterPrepared(vehicle, snapshot),
+                "");
+    }
+    const std::string bytes = ReasonBytes();
+    TheFilterReasonLog().Close();
+    fs::remove(ReasonFile());
+    return bytes;
+  };
+  const std::string single = judgeAll(false);
+  EXPECT_NE(single.find("AdId: 3\t"), std::string::npos);
+  EXPECT_EQ(judgeAll(true), single);
 }
 
 TEST_F(FilterDriver, OpenFailureGivesOneErrorLineADay) {

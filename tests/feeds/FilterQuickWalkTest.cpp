@@ -6,6 +6,7 @@
 // empty agent fields.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -17,6 +18,7 @@
 #include "core/DataFolders.h"
 #include "core/DateText.h"
 #include "feeds/FilterReasonLog.h"
+#include "feeds/FilterRun.h"
 #include "feeds/MobileVehicleDispatch.h"
 #include "platform/Clock.h"
 #include "support/TempDir.h"
@@ -319,6 +321,81 @@ TEST_F(FilterQuickWalk, DispatchGivesTheSameHitTextWithTheFileFull) {
   const auto snapshot = BuildAgentSnapshot(agentsFor(), IgnoreConfig{});
   for (std::size_t i = 0; i < std::size(classes); ++i)
     EXPECT_EQ(DispatchMobileVehicle(Vehicle(classes[i]), *snapshot, filters_), written[i]) << classes[i];
+}
+
+// More make wishes than the quick walk keeps answers for on the stack: the
+// same taker as the full walk, for a make early, late and not wished.
+TEST_F(FilterQuickWalk, ManyMakeWishesGiveTheFullWalksTaker) {
+  AgentArray agents;
+  for (int i = 0; i < 300; ++i) {
+    char make[8];
+    std::snprintf(make, sizeof make, "M%03dX", i);
+    agents.push_back(Agent("C" + std::to_string(i), "Mobile (PKW)", [&](suchparameter& a) { a.Marke = make; }));
+  }
+  const auto snapshot = BuildAgentSnapshot(agents, IgnoreConfig{});
+  const struct {
+    const char* make;
+    const char* taker;
+  } cases[] = {{"M000X", "C0"}, {"M127X", "C127"}, {"M128X", "C128"}, {"M299X", "C299"}, {"M300X", ""}};
+  for (const auto& c : cases) {
+    const VehicleDetails vehicle = Vehicle(VehicleClass::Car, [&](VehicleDetails& v) { v.make = c.make; });
+    EXPECT_EQ(CompareWalks(filters_.car, vehicle, *snapshot, "").taker, c.taker) << c.make;
+  }
+}
+
+// A page's vehicles handed over within one run give the hit texts and the
+// reason-file bytes that copies dispatched one by one give, with reasons
+// written and with the file full; the all-trucks fallback gets the record's
+// own distance also when the record is judged in place.
+TEST_F(FilterQuickWalk, APageInOneRunGivesWhatSingleDispatchesGive) {
+  const auto agentsFor = [] {
+    return AgentArray{
+        Agent("P1", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "BMW"; }),
+        Agent("T", "Mobile (LKW über 7,5t)", [](suchparameter& a) {
+          a.PLZ = "80331";
+          a.Land = "Deutschland";
+          a.PLZUmkreis = "alle";
+          a.Freitext = "Kran";
+        }),
+        Agent("A1", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; a.Kategorie = "alle Busse"; }),
+        Agent("A2", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; }),
+        Agent("P2", "Mobile (PKW)", [](suchparameter& a) {
+          a.Marke = "Audi";
+          a.PLZ = "80331";
+          a.Land = "Deutschland";
+          a.PLZUmkreis = "alle";
+        }),
+    };
+  };
+  const int classes[] = {VehicleClass::Car, VehicleClass::TruckOver7500, VehicleClass::Bus,
+                         VehicleClass::ForkliftTruck, VehicleClass::Motorbike, 0};
+  const auto page = [&](bool inOneRun) {
+    const auto snapshot = BuildAgentSnapshot(agentsFor(), IgnoreConfig{});
+    const FilterRun run;
+    std::vector<std::string> hits;
+    for (int cls : classes) {
+      if (inOneRun) {
+        hits.push_back(DispatchMobileVehicle(Vehicle(cls), *snapshot, filters_, run));
+      } else {
+        const VehicleDetails copy = Vehicle(cls);
+        hits.push_back(DispatchMobileVehicle(copy, *snapshot, filters_));
+      }
+    }
+    return hits;
+  };
+  const std::vector<std::string> single = page(false);
+  const std::string singleBytes = ReasonBytes();
+  EXPECT_NE(single[0].find("<agentid>P2</agentid>"), std::string::npos);
+  EXPECT_NE(single[1].find("<agentid>A2</agentid>"), std::string::npos);
+  EXPECT_NE(single[1].find("<entfernung></entfernung>"), std::string::npos);
+  EXPECT_NE(single[2].find("<agentid>A1</agentid>"), std::string::npos);
+  EXPECT_EQ(single[4], "");
+  EXPECT_NE(singleBytes.find("Freitext fehlt"), std::string::npos);
+  fs::remove(fs::path(GetLogsFolder()) / "FilterReasons 2024-03-15.txt");
+  EXPECT_EQ(page(true), single);
+  EXPECT_EQ(ReasonBytes(), singleBytes);
+  FillTodaysReasonFile();
+  EXPECT_EQ(page(true), single);
 }
 
 // A truck agent that writes its distance into the vehicle and then refuses

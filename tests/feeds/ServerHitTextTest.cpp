@@ -213,4 +213,34 @@ TEST(VehicleDetailsRecord, FreshCopyAndIndependence) {
   EXPECT_NE(copy, FullVehicle());
 }
 
+// Elements whose value is put together from several fields: every "&", "<"
+// and ">" of every field written as an entity, the joining texts as they are.
+TEST(ServerHitText, JoinedValuesEscapeEveryPiece) {
+  struct Case {
+    const char* name;
+    void (*set)(VehicleDetails&);
+    const char* element;
+  };
+  const Case cases[] = {
+      {"make and model text", [](VehicleDetails& v) { v.make = "A&B"; v.modelDescription = "<X> & Y"; },
+       "<autoname>A&amp;B &lt;X&gt; &amp; Y</autoname>"},
+      {"model text alone", [](VehicleDetails& v) { v.modelDescription = "Z"; }, "<autoname> Z</autoname>"},
+      {"place", [](VehicleDetails& v) { v.sellerCountry = "D<E"; v.sellerZipcode = "8&0"; v.sellerCity = "Bad > Tölz"; },
+       "<autoort>D&lt;E-8&amp;0 Bad &gt; Tölz</autoort>"},
+      {"first and third phone", [](VehicleDetails& v) { v.phone = "089 <1>"; v.phone3 = "0171 & 3"; },
+       "<telefon>089 &lt;1&gt;&amp;0171 &amp; 3</telefon>"},
+      {"second phone only", [](VehicleDetails& v) { v.phone2 = "2"; }, "<telefon>&amp;2</telefon>"},
+      {"three phones", [](VehicleDetails& v) { v.phone = "1"; v.phone2 = "2"; v.phone3 = "3"; },
+       "<telefon>1&amp;2&amp;3</telefon>"},
+      {"long text with marks", [](VehicleDetails& v) { v.description = std::string(60, 'a') + "<b>&" + std::string(60, 'c'); },
+       "<freetext>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa&lt;b&gt;&amp;"
+       "cccccccccccccccccccccccccccccccccccccccccccccccccccccccccccc</freetext>"},
+  };
+  for (const Case& c : cases) {
+    VehicleDetails v;
+    c.set(v);
+    EXPECT_NE(ZRServerFilterBase::CreateHitXml(v, "A", false, false).find(c.element), std::string::npos) << c.name;
+  }
+}
+
 }  // namespace

@@ -1,0 +1,5 @@
+#include "feeds/FilterRun.h"
+
+#include "core/DataFolders.h"
+
+FilterRun::FilterRun() : logsFolder(GetLogsFolder()) {}
