@@ -108,16 +108,21 @@ struct RawFields {
   }
 };
 
-// Takes the text of a child named `name` unless its code had one before.
-void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields& raw,
-          std::array<bool, kCodeCount>& seen, std::size_t& next) {
-  const std::size_t code = CodeOf(name, next);
+// Takes the text of the child of code `code` unless the code had one before.
+void KeepCode(std::size_t code, std::string_view text, TextKind kind, RawFields& raw,
+              std::array<bool, kCodeCount>& seen, std::size_t& next) {
   if (code == kCodeCount) return;
   next = code + 1;
   if (seen[code]) return;
   seen[code] = true;
   raw.text[code] = text;
   raw.kind[code] = kind;
+}
+
+// Takes the text of a child named `name` unless its code had one before.
+void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields& raw,
+          std::array<bool, kCodeCount>& seen, std::size_t& next) {
+  KeepCode(CodeOf(name, next), text, kind, raw, seen, next);
 }
 
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -158,9 +163,28 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
   const char* const end = record.data() + record.size() - kClose.size();
   while (p < end) {
     if (*p != '<' || ++p == end || !IsNameStart(*p)) return false;
-    const char* const nameStart = p;
-    while (p < end && IsNameChar(*p)) ++p;
-    const std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+    // The feed sends the codes in reading order: the expected one is tried
+    // first.
+    std::size_t code = kCodeCount;
+    std::string_view name;
+    if (next < kCodeCount) {
+      const std::string_view expected = kCodeNames[next];
+      const std::size_t size = expected.size();
+      std::size_t k = 0;
+      if (static_cast<std::size_t>(end - p) > size)
+        while (k < size && p[k] == expected[k]) ++k;
+      if (k == size && !IsNameChar(p[size])) {
+        name = std::string_view(p, size);
+        code = next;
+        p += size;
+      }
+    }
+    if (name.empty()) {
+      const char* const nameStart = p;
+      while (p < end && IsNameChar(*p)) ++p;
+      name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
+      code = CodeOf(name, next);
+    }
     if (end - p < 2) return false;
     std::string_view text;
     TextKind kind = kPlain;  // the empty text
@@ -182,14 +206,15 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
         return false;
       }
       // "</" name ">"
-      if (static_cast<std::size_t>(end - p) < name.size() + 3 || p[1] != '/' ||
-          std::string_view(p + 2, name.size()) != name || p[2 + name.size()] != '>')
-        return false;
-      p += name.size() + 3;
+      const std::size_t size = name.size();
+      if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
+      for (std::size_t k = 0; k < size; ++k)
+        if (p[2 + k] != name[k]) return false;
+      p += size + 3;
     } else {
       return false;
     }
-    Keep(name, text, kind, raw, seen, next);
+    KeepCode(code, text, kind, raw, seen, next);
   }
   return true;
 }
