@@ -160,21 +160,26 @@ bool IsPlainAscii(std::string_view text, bool& blankRun) {
 }
 
 std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255) {
+  std::string out;
+  CleanPlainTextInto(out, text, blankRun, cutTo255);
+  return out;
+}
+
+void CleanPlainTextInto(std::string& out, std::string_view text, bool blankRun, bool cutTo255) {
   std::size_t first = 0, last = text.size();
   while (first < last && text[first] == ' ') ++first;
   while (last > first && text[last - 1] == ' ') --last;
   text = text.substr(first, last - first);
-  std::string out;
   if (!blankRun) {
     out.assign(text.substr(0, cutTo255 ? 255 : text.size()));
-    return out;
+    return;
   }
   // Each run of blanks becomes one blank.
+  out.clear();
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
   if (cutTo255 && out.size() > 255) out.resize(255);
-  return out;
 }
 
 }  // namespace feed_text

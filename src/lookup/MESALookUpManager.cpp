@@ -594,10 +594,11 @@ const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::st
   return FindByValueInClass(features_, value, classId);
 }
 
-std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {
+std::string MESALookUpManager::TranslateFeatureKeys(std::string_view keys, int classId) const {
   // The keys between the commas (empty ones skipped), read in place; the
   // texts of those that have one, joined by ", ".
   std::string texts;
+  texts.reserve(keys.size() + keys.size() / 2);  // the German texts run about as long as the keys
   const std::string_view all = keys;
   for (std::size_t start = 0; start < all.size();) {
     std::size_t comma = all.find(',', start);
