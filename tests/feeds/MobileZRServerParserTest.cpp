@@ -277,6 +277,32 @@ TEST_F(MobileParser, NamesLikeTheExpectedCodeReadAsTheirXml) {
   }
 }
 
+// A record's texts are first looked at all together: one piece that makes a
+// text other than plain ("&" before a letter, "#" or "_", a ">" in a text,
+// two blanks, a byte the cleaner drops or replaces) in any one of its texts,
+// at every place, reads as the document says.
+TEST_F(MobileParser, OnePieceInAnyTextAtAnyPlaceReadsAsItsXml) {
+  const char* const pieces[] = {"&b", "&#252;", "&_", "& ", "&", ">", "a>", "  ", "\xE4", "\xDF", "\xE9", "\xA0",
+                                "%28", "'", "\\", "\t", "\x7F", "&amp;", "&lt;"};
+  const std::string mv = "Audi A4 Avant 2.0 TDI Sport Style quattro";  // 41 bytes
+  for (const char* piece : pieces) {
+    for (std::size_t at = 0; at <= mv.size(); at += 3) {
+      for (const bool last : {false, true}) {
+        std::string text = mv;
+        text.insert(at, piece);
+        const std::string children = "<db_id>900001</db_id><mk>AUDI</mk>" + (last ? std::string() : "<mv>" + text + "</mv>") +
+                                     "<c>EstateCar</c><d>Gepflegt, Nichtraucher.</d>" +
+                                     (last ? "<mv>" + text + "</mv>" : std::string());
+        const std::string tight = Table(children);
+        std::string spaced = tight;
+        for (std::size_t gap = spaced.find("><"); gap != std::string::npos; gap = spaced.find("><", gap + 3))
+          spaced.insert(gap + 1, " ");
+        EXPECT_EQ(MobileZRServerParser::Parse(tight), MobileZRServerParser::Parse(spaced)) << tight;
+      }
+    }
+  }
+}
+
 // Records of codes and texts drawn at random (fixed seed) from the pieces
 // that matter to the reading (references, "&", markup, line ends, bytes
 // above 127, blanks): read in the feed's own shape and, with a blank between
