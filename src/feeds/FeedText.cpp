@@ -270,47 +270,6 @@ TextShape ShapeOf(std::string_view text, bool& blankRun) {
   return ShapeOfClasses(text, notKept, seen & kShapeAmp, seen & kShapeHigh, run != 0, blankRun);
 }
 
-bool TextsAllKept(std::string_view part, std::size_t& closers) {
-  const auto* p = reinterpret_cast<const unsigned char*>(part.data());
-  const std::size_t n = part.size();
-  // A byte that makes a text kOther wherever it stands (control characters,
-  // 127, "%", "'", "\\"), an "&" that opens a reference, or a blank after a
-  // blank; `d` is the byte after `c`.
-  const auto odd = [](unsigned char c, unsigned char d) {
-    unsigned char bad = c < 0x20;
-    bad |= c == 0x7F;
-    bad |= c == '%';
-    bad |= c == '\'';
-    bad |= c == '\\';
-    bad |= static_cast<unsigned char>((c == '&') & ((d == '#') | (d == '_') |
-                                                     (static_cast<unsigned char>((d | 0x20) - 'a') < 26)));
-    bad |= static_cast<unsigned char>((c == ' ') & (d == ' '));
-    return bad;
-  };
-  std::size_t count = 0, i = 0;
-  // Blocks of 32 bytes in a loop the compiler can widen; the bytes above
-  // 127 (rare) by the table in the blocks that hold one.
-  for (; i + 32 <= n; i += 32) {
-    unsigned char bad = 0, high = 0, closing = 0;
-    for (std::size_t k = 0; k < 32; ++k) {
-      bad |= odd(p[i + k], p[i + k + 1]);
-      high |= static_cast<unsigned char>(p[i + k] >> 7);
-      closing += static_cast<unsigned char>(p[i + k] == '>');
-    }
-    if (bad) return false;
-    if (high)
-      for (std::size_t k = 0; k < 32; ++k)
-        if (p[i + k] > 127 && (kShapeClass[p[i + k]] & kShapeNotKept)) return false;
-    count += closing;
-  }
-  for (; i < n; ++i) {
-    if (odd(p[i], p[i + 1]) || (p[i] > 127 && (kShapeClass[p[i]] & kShapeNotKept))) return false;
-    count += p[i] == '>';
-  }
-  closers = count;
-  return true;
-}
-
 std::string CleanedText(std::string_view text, bool cutTo255) {
   bool blankRun = false;
   if (!OnlyBlanksChange(text, blankRun)) return DecodeHtmlEntities(text, cutTo255);

@@ -47,14 +47,6 @@ void CleanPlainTextInto(std::string& out, std::string_view text, bool blankRun, 
 // and CleanedPlainText gives what CleanedText gives.
 enum class TextShape : unsigned char { kPlain, kKept, kOther };
 TextShape ShapeOf(std::string_view text, bool& blankRun);
-// Whether every text of an element in `part` (a piece of a record: the
-// bytes between a tag's ">" and the next "<") that holds no ">" is kPlain or
-// kKept without a blank run: told from the bytes alone, with no byte the
-// cleaner drops but "<" and ">", no "&" before "#", "_" or a letter and no
-// two blanks together. `part[part.size()]` is read as the byte after the
-// last one (it must be readable). `closers` counts the ">" in `part`: where
-// they are all the tags' own, no text holds one.
-bool TextsAllKept(std::string_view part, std::size_t& closers);
 // Whether `text` holds `part` with ASCII letters in either case (the feed's
 // keys and the texts looked for are ASCII; no other Windows-1252 letter folds
 // into an ASCII one).

@@ -180,10 +180,7 @@ bool TextAsItStands(std::string_view text) {
 // the other, "</Table>" at the very end; each text as TextAsItStands. Such a
 // record gives exactly the texts its document would. False for any other
 // shape, which the document reader takes; `raw` then holds nothing of use.
-// The walk of ReadPlainRecord. With `allKept` (TextsAllKept said so for the
-// record's inside) every text is taken as plain without a blank run, and
-// `closers` counts the ">" of the tags read.
-bool ReadPlainChildren(std::string_view record, RawFields& raw, bool allKept, std::size_t& closers) {
+bool ReadPlainRecord(std::string_view record, RawFields& raw) {
   constexpr std::string_view kOpen = "<Table>", kClose = "</Table>";
   if (record.size() < kOpen.size() + kClose.size() || !record.starts_with(kOpen) || !record.ends_with(kClose))
     return false;
@@ -221,7 +218,6 @@ bool ReadPlainChildren(std::string_view record, RawFields& raw, bool allKept, st
     if (*p == '/') {
       if (p[1] != '>') return false;
       p += 2;
-      ++closers;
     } else if (*p == '>') {
       const char* const textStart = ++p;
       const void* const lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
@@ -229,9 +225,7 @@ bool ReadPlainChildren(std::string_view record, RawFields& raw, bool allKept, st
       p = static_cast<const char*>(lt);
       text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
       bool blankRun = false;
-      if (allKept) {
-        closers += 2;
-      } else if (ShapeOf(text, blankRun) != TextShape::kOther) {
+      if (ShapeOf(text, blankRun) != TextShape::kOther) {
         kind = blankRun ? kPlainWithBlankRun : kPlain;
       } else if (TextAsItStands(text)) {
         kind = kNotKnown;
@@ -250,20 +244,6 @@ bool ReadPlainChildren(std::string_view record, RawFields& raw, bool allKept, st
     KeepCode(code, text, kind, raw, seen, next);
   }
   return true;
-}
-
-bool ReadPlainRecord(std::string_view record, RawFields& raw) {
-  constexpr std::size_t kInside = 7, kAround = 7 + 8;  // "<Table>", "<Table></Table>"
-  if (record.size() < kAround) return false;
-  // Most records hold only plain texts: told for all of them in one look.
-  // Should a text hold a ">" after all (more ">" than the tags have), the
-  // texts are read one by one.
-  std::size_t closers = 0, tagClosers = 0;
-  const bool allKept = TextsAllKept(record.substr(kInside, record.size() - kAround), closers);
-  if (!ReadPlainChildren(record, raw, allKept, tagClosers)) return false;
-  if (!allKept || closers == tagClosers) return true;
-  raw = RawFields{};
-  return ReadPlainChildren(record, raw, false, tagClosers);
 }
 
 // Any other record, through the XML document: the first element of each

@@ -277,10 +277,9 @@ TEST_F(MobileParser, NamesLikeTheExpectedCodeReadAsTheirXml) {
   }
 }
 
-// A record's texts are first looked at all together: one piece that makes a
-// text other than plain ("&" before a letter, "#" or "_", a ">" in a text,
-// two blanks, a byte the cleaner drops or replaces) in any one of its texts,
-// at every place, reads as the document says.
+// One piece that makes a text other than plain ("&" before a letter, "#" or
+// "_", a ">" in a text, two blanks, a byte the cleaner drops or replaces) in
+// a record's texts, at every place, reads as the document says.
 TEST_F(MobileParser, OnePieceInAnyTextAtAnyPlaceReadsAsItsXml) {
   const char* const pieces[] = {"&b", "&#252;", "&_", "& ", "&", ">", "a>", "  ", "\xE4", "\xDF", "\xE9", "\xA0",
                                 "%28", "'", "\\", "\t", "\x7F", "&amp;", "&lt;"};
