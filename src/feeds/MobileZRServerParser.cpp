@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "core/Codec.h"
 #include "core/Convert.h"
@@ -277,8 +278,10 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   // Every way out returns `v`, so that it is built in the caller's place.
   VehicleDetails v;
   RawFields raw;
-  std::array<std::string, kCodeCount> copies;  // the texts of a record read as a document
-  if (!ReadPlainRecord(recordText, raw) && !ReadRecordDocument(recordText, raw, copies)) {
+  // The texts of a record read as a document (made only for such a record).
+  std::unique_ptr<std::array<std::string, kCodeCount>> copies;
+  if (!ReadPlainRecord(recordText, raw) &&
+      !ReadRecordDocument(recordText, raw, *(copies = std::make_unique<std::array<std::string, kCodeCount>>()))) {
     DumpMalformedRecord("mobile", std::string(recordText));
     return v;
   }
