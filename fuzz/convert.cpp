@@ -49,7 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // ---- prices ----
   (void)GrossPriceText(text);
   (void)GrossPriceTextComma(text);
-  (void)WholeQuotientText(first, second);
+  // The whole-number reading of the usual quotient gives what floating point gives.
+  FUZZ_CHECK(WholeQuotientText(first, second) == WholeQuotientTextInFloatingPoint(first, second));
 
   // ---- colours: a written colour text reads back as its colour ----
   const COLORREF colour = TextToColour(text);

@@ -255,7 +255,69 @@ std::string GrossPriceTextComma(std::string_view text) {
   return WholeDigits(net / 100 * 19 + net, 8);
 }
 
+namespace {
+
+// WholeQuotientText in whole numbers for the usual net price: `a` up to
+// twelve digits, `b` (up to ten bytes) digits with at most one "." or ","
+// after the first and at most four digits behind it. The quotient a / (b + 1) is d + r / D exactly; its
+// whole digits are d, or d + 1 where the fraction rounds up at the eighth
+// significant digit. False (nothing written) for any other text, below 1,
+// from 10^8 on, and where the fraction stands so near the rounding edge
+// that the floating-point quotient might fall on either side of it.
+bool WholeQuotientQuick(std::string_view a, std::string_view b, char (&out)[16], std::size_t& size) {
+  const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  if (a.empty() || a.size() > 12 || b.empty() || b.size() > 10) return false;
+  std::uint64_t x = 0;
+  for (const char c : a) {
+    if (!digit(c)) return false;
+    x = x * 10 + static_cast<std::uint64_t>(c - '0');
+  }
+  std::uint64_t rate = 0, scale = 1;  // b = rate / scale
+  std::size_t i = 0, digits = 0;
+  for (; i < b.size() && digit(b[i]); ++i, ++digits) rate = rate * 10 + static_cast<std::uint64_t>(b[i] - '0');
+  if (digits == 0) return false;
+  if (i < b.size() && (b[i] == '.' || b[i] == ',')) {
+    for (++i; i < b.size() && digit(b[i]); ++i, ++digits) {
+      if (scale == 10000) return false;
+      rate = rate * 10 + static_cast<std::uint64_t>(b[i] - '0');
+      scale *= 10;
+    }
+  }
+  if (i != b.size()) return false;
+  // a / (rate / scale + 1) = a * scale / (scale + rate)
+  const std::uint64_t divisor = scale + rate, dividend = x * scale;
+  const std::uint64_t whole = dividend / divisor, rest = dividend % divisor;
+  if (whole == 0 || whole >= 100000000) return false;
+  std::uint64_t unit = 1;  // 10^(8 - whole digits): the places kept behind the point
+  for (std::uint64_t w = whole; w < 10000000; w *= 10) unit *= 10;
+  // Up where rest / divisor >= 1 - 1 / (2 unit); the quotient in floating
+  // point is off by far less than 10^-7, so a fraction farther than 10^-6
+  // from that edge falls on the same side.
+  const std::uint64_t twice = 2 * unit * rest, edge = (2 * unit - 1) * divisor;
+  const std::uint64_t distance = twice > edge ? twice - edge : edge - twice;
+  if (distance <= 2 * unit * divisor / 1000000) return false;
+  std::uint64_t result = whole + (twice > edge ? 1 : 0);
+  if (result >= 100000000) return false;  // eight digits are kept of a ninth place
+  char digitsOut[16];
+  std::size_t n = 0;
+  do {
+    digitsOut[n++] = static_cast<char>('0' + result % 10);
+    result /= 10;
+  } while (result);
+  for (size = 0; size < n; ++size) out[size] = digitsOut[n - 1 - size];
+  return true;
+}
+
+}  // namespace
+
 std::string WholeQuotientText(std::string_view a, std::string_view b) {
+  char quick[16];
+  std::size_t size = 0;
+  if (WholeQuotientQuick(a, b, quick, size)) return std::string(quick, size);
+  return WholeQuotientTextInFloatingPoint(a, b);
+}
+
+std::string WholeQuotientTextInFloatingPoint(std::string_view a, std::string_view b) {
   const double x = ReadDecimal(DotsToCommas(Trimmed(a)), ',');
   const double divisor = ReadDecimal(DotsToCommas(b), ',') + 1;
   // A divisor of 0 has no quotient: empty, like every result below 1.

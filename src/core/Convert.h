@@ -73,6 +73,9 @@ std::string GrossPriceTextComma(std::string_view text);
 // The whole-number part of a / (b + 1) (8 significant digits); empty below 1
 // and when b is -1 (no quotient).
 std::string WholeQuotientText(std::string_view a, std::string_view b);
+// The same, always computed in floating point (WholeQuotientText takes this
+// way for any text its whole-number reading does not cover).
+std::string WholeQuotientTextInFloatingPoint(std::string_view a, std::string_view b);
 
 // --- tests ---------------------------------------------------------------------
 

@@ -160,75 +160,114 @@ bool IsPlainAscii(std::string_view text, bool& blankRun) {
 }
 
 std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255) {
+  std::string out;
+  CleanPlainTextInto(out, text, blankRun, cutTo255);
+  return out;
+}
+
+void CleanPlainTextInto(std::string& out, std::string_view text, bool blankRun, bool cutTo255) {
   std::size_t first = 0, last = text.size();
   while (first < last && text[first] == ' ') ++first;
   while (last > first && text[last - 1] == ' ') --last;
   text = text.substr(first, last - first);
-  std::string out;
   if (!blankRun) {
     out.assign(text.substr(0, cutTo255 ? 255 : text.size()));
-    return out;
+    return;
   }
   // Each run of blanks becomes one blank.
+  out.clear();
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i)
     if (text[i] != ' ' || text[i - 1] != ' ') out += text[i];
   if (cutTo255 && out.size() > 255) out.resize(255);
-  return out;
 }
 
-TextShape ShapeOf(std::string_view text, bool& blankRun) {
-  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
-  const std::size_t n = text.size();
-  unsigned char notKept = 0, amp = 0, high = 0, run = 0;
-  if (n < 64) {
-    unsigned char seen = 0, before = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned char k = kShapeClass[p[i]];
-      seen |= k;
-      run |= static_cast<unsigned char>(k & before);
-      before = k;
-    }
-    notKept = seen & kShapeNotKept;
-    amp = seen & kShapeAmp;
-    high = seen & kShapeHigh;
-    run &= kShapeBlank;
-  } else {
-    // Long texts are mostly plain: the quicker test first.
-    if (IsPlainAscii(text, blankRun)) return TextShape::kPlain;
-    // Loops without branches the compiler can widen (one test per
-    // statement, as in IsPlainAscii).
-    for (std::size_t i = 0; i < n; ++i) {
-      const unsigned char c = p[i];
-      notKept |= c < 0x20;
-      notKept |= c == 0x7F;
-      notKept |= c == '%';
-      notKept |= c == '\'';
-      notKept |= static_cast<unsigned char>(c | 2) == '>';  // "<", ">"
-      notKept |= c == '\\';
-      amp |= c == '&';
-      // The kept letters above 127 added up, not joined (joined, the
-      // compiler makes a bit test of them, which it cannot widen).
-      const unsigned char above = c >> 7;
-      const auto letters = static_cast<unsigned char>((c == 0xE4) + (c == 0xF6) + (c == 0xFC) + (c == 0xC4) +
-                                                      (c == 0xD6) + (c == 0xDC) + (c == 0xDF) + (c == 0x80));
-      high |= above;
-      notKept |= static_cast<unsigned char>(above - letters);
-    }
-    if (!notKept)
-      for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
-  }
+}  // namespace feed_text
+
+namespace {
+
+using feed_text::TextShape;
+
+// The end of ShapeOf, once the bytes are read: `notKept`, `amp`, `high` and
+// `run` tell whether any byte was of that kind (a blank run for `run`).
+TextShape ShapeOfClasses(std::string_view text, bool notKept, bool amp, bool high, bool run, bool& blankRun) {
   if (notKept) return TextShape::kOther;
   if (amp) {
     // Every "&" at the end or before a byte that opens no reference
     // (neither "#", "_" nor a letter).
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t n = text.size();
     for (std::size_t at = text.find('&'); at != std::string_view::npos && at + 1 < n; at = text.find('&', at + 1)) {
       const unsigned char next = p[at + 1];
       if (next == '#' || next == '_' || IsAsciiLetter(next)) return TextShape::kOther;
     }
   }
-  blankRun = run != 0;
+  blankRun = run;
   return amp || high ? TextShape::kKept : TextShape::kPlain;
+}
+
+// ShapeOf of a text of 64 bytes or more, apart from the short ones so that
+// those pay for no more than their own loop.
+[[gnu::noinline]] TextShape ShapeOfLong(std::string_view text, bool& blankRun) {
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  const std::size_t n = text.size();
+  // Long texts are mostly plain ASCII: blocks of 32 bytes are checked for
+  // any other byte in a loop the compiler can widen (one test per
+  // statement, as in IsPlainAscii), and only blocks with one are read by
+  // the table. Blanks stand anywhere: their runs are looked for at the end.
+  unsigned char seen = 0, run = 0;
+  std::size_t i = 0;
+  for (; i + 32 <= n; i += 32) {
+    unsigned char odd = 0;
+    for (std::size_t k = 0; k < 32; ++k) {
+      const unsigned char c = p[i + k];
+      odd |= static_cast<unsigned char>(c - 0x20) > 0x5E;  // control characters, 127 and above
+      odd |= static_cast<unsigned char>(c - 0x25) < 3;     // "%", "&", "'"
+      odd |= static_cast<unsigned char>(c | 2) == '>';     // "<", ">"
+      odd |= c == '\\';
+    }
+    if (odd)
+      for (std::size_t k = 0; k < 32; ++k) seen |= kShapeClass[p[i + k]];
+  }
+  for (; i < n; ++i) seen |= kShapeClass[p[i]];
+  const bool notKept = seen & kShapeNotKept;
+  if (!notKept)
+    for (std::size_t k = 0; k + 1 < n; ++k) run |= static_cast<unsigned char>((p[k] == ' ') & (p[k + 1] == ' '));
+  return ShapeOfClasses(text, notKept, seen & kShapeAmp, seen & kShapeHigh, run != 0, blankRun);
+}
+
+}  // namespace
+
+namespace feed_text {
+
+TextShape ShapeOf(std::string_view text, bool& blankRun) {
+  const std::size_t n = text.size();
+  if (n >= 64) return ShapeOfLong(text, blankRun);
+  // The classes of the bytes joined; where a blank is among them, a second
+  // look for two together (most short texts have none or a few).
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  // Four bytes a step, and out at the first byte the cleaner does not keep
+  // (the text is kOther then): a loop the compiler leaves as it is, where a
+  // widened one would gather the table's bytes one by one.
+  unsigned char seen = 0, run = 0;
+  std::size_t i = 0;
+  for (; i + 4 <= n; i += 4) {
+    seen |= static_cast<unsigned char>(kShapeClass[p[i]] | kShapeClass[p[i + 1]] | kShapeClass[p[i + 2]] |
+                                       kShapeClass[p[i + 3]]);
+    if (seen & kShapeNotKept) break;
+  }
+  for (; i < n; ++i) {
+    seen |= kShapeClass[p[i]];
+    if (seen & kShapeNotKept) break;
+  }
+  const bool notKept = seen & kShapeNotKept;
+  if ((seen & kShapeBlank) && !notKept)
+    for (std::size_t i = 0; i + 1 < n; ++i) run |= static_cast<unsigned char>((p[i] == ' ') & (p[i + 1] == ' '));
+  if (!(seen & (kShapeNotKept | kShapeAmp | kShapeHigh))) {
+    blankRun = run != 0;
+    return TextShape::kPlain;
+  }
+  return ShapeOfClasses(text, notKept, seen & kShapeAmp, seen & kShapeHigh, run != 0, blankRun);
 }
 
 std::string CleanedText(std::string_view text, bool cutTo255) {

@@ -33,6 +33,9 @@ bool IsPlainAscii(std::string_view text, bool& blankRun);
 // CleanedText of such a text: runs of blanks made one, blanks at both ends
 // removed, then the cut.
 std::string CleanedPlainText(std::string_view text, bool blankRun, bool cutTo255);
+// The same written into `out` (whatever it held before is replaced; its
+// room is kept).
+void CleanPlainTextInto(std::string& out, std::string_view text, bool blankRun, bool cutTo255);
 
 // What one reading of a text tells the feed readers:
 //   kPlain: IsPlainAscii;

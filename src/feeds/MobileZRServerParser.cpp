@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <exception>
+#include <memory>
 
 #include "core/Codec.h"
 #include "core/Convert.h"
@@ -61,8 +62,18 @@ constexpr struct {
 // Trimmed, entities decoded, cut to 255 characters.
 std::string Cleaned(std::string_view raw) { return CleanedText(TrimmedView(raw), true); }
 
-// Phone numbers lose their brackets.
-std::string PhonePart(std::string part) { return Trimmed(Without(Without(std::move(part), "("), ")")); }
+// Phone numbers lose their brackets, then the white space at both ends.
+std::string PhonePart(std::string_view part) {
+  std::string number;
+  number.reserve(part.size());
+  for (const char c : part)
+    if (c != '(' && c != ')') number += c;
+  const std::string_view kept = TrimmedView(number);
+  const auto from = static_cast<std::size_t>(kept.data() - number.data());
+  number.resize(from + kept.size());
+  number.erase(0, from);
+  return number;
+}
 
 // A decimal fraction such as "0.19" or "0,19": digits with at most one
 // separator and at least one digit.
@@ -97,6 +108,23 @@ struct RawFields {
     if (kind[code] == kNotKnown) return CleanedText(TrimmedView(text[code]), cutTo255);
     return CleanedPlainText(text[code], kind[code] == kPlainWithBlankRun, cutTo255);
   }
+  // The same written into `out`.
+  void CleanInto(std::size_t code, std::string& out, bool cutTo255 = true) const {
+    if (kind[code] == kNotKnown) {
+      out = CleanedText(TrimmedView(text[code]), cutTo255);
+      return;
+    }
+    CleanPlainTextInto(out, text[code], kind[code] == kPlainWithBlankRun, cutTo255);
+  }
+  // Cleaned(code) without a copy where the text needs no more than trimming
+  // and the cut; else the cleaned text is kept in `scratch`.
+  std::string_view CleanedCutView(std::size_t code, std::string& scratch) const {
+    if (kind[code] != kPlain) return scratch = Cleaned(code);
+    std::string_view t = text[code];
+    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+    return t.substr(0, 255);
+  }
   // The same without a copy where the text needs no more than trimming
   // (uncut); else the cleaned text is kept in `scratch`.
   std::string_view CleanedView(std::size_t code, std::string& scratch) const {
@@ -108,16 +136,21 @@ struct RawFields {
   }
 };
 
-// Takes the text of a child named `name` unless its code had one before.
-void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields& raw,
-          std::array<bool, kCodeCount>& seen, std::size_t& next) {
-  const std::size_t code = CodeOf(name, next);
+// Takes the text of the child of code `code` unless the code had one before.
+void KeepCode(std::size_t code, std::string_view text, TextKind kind, RawFields& raw,
+              std::array<bool, kCodeCount>& seen, std::size_t& next) {
   if (code == kCodeCount) return;
   next = code + 1;
   if (seen[code]) return;
   seen[code] = true;
   raw.text[code] = text;
   raw.kind[code] = kind;
+}
+
+// Takes the text of a child named `name` unless its code had one before.
+void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields& raw,
+          std::array<bool, kCodeCount>& seen, std::size_t& next) {
+  KeepCode(CodeOf(name, next), text, kind, raw, seen, next);
 }
 
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
@@ -158,9 +191,28 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
   const char* const end = record.data() + record.size() - kClose.size();
   while (p < end) {
     if (*p != '<' || ++p == end || !IsNameStart(*p)) return false;
-    const char* const nameStart = p;
-    while (p < end && IsNameChar(*p)) ++p;
-    const std::string_view name(nameStart, static_cast<std::size_t>(p - nameStart));
+    // The feed sends the codes in reading order: the expected one is tried
+    // first.
+    std::size_t code = kCodeCount;
+    std::string_view name;
+    if (next < kCodeCount) {
+      const std::string_view expected = kCodeNames[next];
+      const std::size_t size = expected.size();
+      std::size_t k = 0;
+      if (static_cast<std::size_t>(end - p) > size)
+        while (k < size && p[k] == expected[k]) ++k;
+      if (k == size && !IsNameChar(p[size])) {
+        name = std::string_view(p, size);
+        code = next;
+        p += size;
+      }
+    }
+    if (name.empty()) {
+      const char* const nameStart = p;
+      while (p < end && IsNameChar(*p)) ++p;
+      name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
+      code = CodeOf(name, next);
+    }
     if (end - p < 2) return false;
     std::string_view text;
     TextKind kind = kPlain;  // the empty text
@@ -182,14 +234,15 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
         return false;
       }
       // "</" name ">"
-      if (static_cast<std::size_t>(end - p) < name.size() + 3 || p[1] != '/' ||
-          std::string_view(p + 2, name.size()) != name || p[2 + name.size()] != '>')
-        return false;
-      p += name.size() + 3;
+      const std::size_t size = name.size();
+      if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
+      for (std::size_t k = 0; k < size; ++k)
+        if (p[2 + k] != name[k]) return false;
+      p += size + 3;
     } else {
       return false;
     }
-    Keep(name, text, kind, raw, seen, next);
+    KeepCode(code, text, kind, raw, seen, next);
   }
   return true;
 }
@@ -225,56 +278,59 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   // Every way out returns `v`, so that it is built in the caller's place.
   VehicleDetails v;
   RawFields raw;
-  std::array<std::string, kCodeCount> copies;  // the texts of a record read as a document
-  if (!ReadPlainRecord(recordText, raw) && !ReadRecordDocument(recordText, raw, copies)) {
+  // The texts of a record read as a document (made only for such a record).
+  std::unique_ptr<std::array<std::string, kCodeCount>> copies;
+  if (!ReadPlainRecord(recordText, raw) &&
+      !ReadRecordDocument(recordText, raw, *(copies = std::make_unique<std::array<std::string, kCodeCount>>()))) {
     DumpMalformedRecord("mobile", std::string(recordText));
     return v;
   }
 
   const MobileMesaTranslator translate;
+  std::string scratch;  // a cleaned text that is only looked at
   v.feedId = raw[kDbId];
-  v.modificationDate = raw.Cleaned(kMd);
-  v.creationDate = raw.Cleaned(kCd);
+  raw.CleanInto(kMd, v.modificationDate);
+  raw.CleanInto(kCd, v.creationDate);
   const int classId = MESALookUpManager::GetClassId(raw.Cleaned(kCs));
   v.vehicleClass = classId;
   const std::string changed = Lower(raw.Cleaned(kHc));
   v.changedListing = (changed == "0" || changed == "false") ? 0 : 1;
-  v.damageUnrepaired = raw.Cleaned(kAcc) == "true" ? 1 : 0;
-  v.adId = raw.Cleaned(kK);
+  v.damageUnrepaired = raw.CleanedCutView(kAcc, scratch) == "true" ? 1 : 0;
+  raw.CleanInto(kK, v.adId);
   std::string make = raw.Cleaned(kMk);
   if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
   v.make = NormalizeCamperMake(make);
-  v.model = raw.Cleaned(kMod);
-  v.modelDescription = raw.Cleaned(kMv);
+  raw.CleanInto(kMod, v.model);
+  raw.CleanInto(kMv, v.modelDescription);
   const std::string categoryKey = raw.Cleaned(kC);
   const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
   v.category = category ? category->DisplayName() : categoryKey;
-  v.detailUrl = raw.Cleaned(kQ);
-  v.firstRegistration = raw.Cleaned(kFr);
-  v.constructionYear = raw.Cleaned(kCy);
-  v.climatisation = translate.TranslateClimatisation(raw.Cleaned(kCl));
+  raw.CleanInto(kQ, v.detailUrl);
+  raw.CleanInto(kFr, v.firstRegistration);
+  raw.CleanInto(kCy, v.constructionYear);
+  v.climatisation = translate.TranslateClimatisation(raw.CleanedCutView(kCl, scratch));
   const std::string mileage = raw.Cleaned(kM);
   v.mileage = mileage.empty() ? std::string() : Without(mileage + " km", ".");
   v.gearbox = lookup.GetGear(raw.Cleaned(kG));
   v.fuel = lookup.GetFuel(raw.Cleaned(kFu));
-  v.doors = translate.TranslateDoorCount(raw.Cleaned(kDc));
+  v.doors = translate.TranslateDoorCount(raw.CleanedCutView(kDc, scratch));
   const std::string power = raw.Cleaned(kP);
   v.power = power.empty() ? std::string() : power + " kW";
-  v.interiorType = raw.Cleaned(kIt);
-  v.sellerZipcode = raw.Cleaned(kZ);
-  v.sellerCountry = raw.Cleaned(kCoc);
-  v.sellerCity = raw.Cleaned(kCi);
-  v.exteriorColor = translate.TranslateColor(raw.Cleaned(kEc));
-  v.emissionSticker = translate.TranslateEmissionSticker(raw.Cleaned(kEms));
-  v.emissionClass = raw.Cleaned(kEmc);
+  raw.CleanInto(kIt, v.interiorType);
+  raw.CleanInto(kZ, v.sellerZipcode);
+  raw.CleanInto(kCoc, v.sellerCountry);
+  raw.CleanInto(kCi, v.sellerCity);
+  v.exteriorColor = translate.TranslateColor(raw.CleanedCutView(kEc, scratch));
+  v.emissionSticker = translate.TranslateEmissionSticker(raw.CleanedCutView(kEms, scratch));
+  raw.CleanInto(kEmc, v.emissionClass);
   v.generalInspection = Cleaned(Without(std::string(raw[kGi]), "HU:"));
-  v.licensedWeight = raw.Cleaned(kLw);
-  v.loadCapacity = raw.Cleaned(kLc);
-  v.axles = raw.Cleaned(kA);
-  v.operatingHours = raw.Cleaned(kOh);
-  v.drivingMode = translate.TranslateDrive(raw.Cleaned(kDm));
-  v.seats = raw.Cleaned(kNs);
-  v.drivingCab = translate.TranslateDrivingCab(raw.Cleaned(kDrc));
+  raw.CleanInto(kLw, v.licensedWeight);
+  raw.CleanInto(kLc, v.loadCapacity);
+  raw.CleanInto(kA, v.axles);
+  raw.CleanInto(kOh, v.operatingHours);
+  v.drivingMode = translate.TranslateDrive(raw.CleanedCutView(kDm, scratch));
+  raw.CleanInto(kNs, v.seats);
+  v.drivingCab = translate.TranslateDrivingCab(raw.CleanedCutView(kDrc, scratch));
 
   std::string phones = raw.Cleaned(kTel);
   if (phones.find('&') == std::string::npos) {
@@ -287,41 +343,41 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
     for (std::string* number : numbers) {
       const std::size_t amp = phones.find('&', start);
       if (amp == std::string::npos) {
-        if (start < phones.size()) *number = PhonePart(phones.substr(start));
+        if (start < phones.size()) *number = PhonePart(std::string_view(phones).substr(start));
         break;
       }
-      *number = PhonePart(phones.substr(start, amp - start));
+      *number = PhonePart(std::string_view(phones).substr(start, amp - start));
       start = amp + 1;
     }
   }
-  v.fax = raw.Cleaned(kFax);
+  raw.CleanInto(kFax, v.fax);
 
   std::string price = Trimmed(raw[kCp]);
   if (const auto dot = price.find('.'); dot != std::string::npos) price.resize(dot);
   v.price = Without(CleanedText(price, true), ".");
 
-  const bool commercial = raw.Cleaned(kSc) == "true";
-  if (raw.Cleaned(kSd) == "FOR_SALE_BY_OWNER") {
+  const bool commercial = raw.CleanedCutView(kSc, scratch) == "true";
+  if (raw.CleanedCutView(kSd, scratch) == "FOR_SALE_BY_OWNER") {
     v.privateSeller = 1;
     v.sellerType = commercial ? "Gewerblicher Anbieter" : "Privater Anbieter";
   } else {
     v.privateSeller = 0;
     v.sellerType = "Händler";
   }
-  v.sellerName = raw.Cleaned(kSn);
-  v.sellerStreet = raw.Cleaned(kSs);
+  raw.CleanInto(kSn, v.sellerName);
+  raw.CleanInto(kSs, v.sellerStreet);
   // A rate that is no number gives no net price rather than a quotient of
   // whatever its reading makes of it.
   const std::string rate = raw.Cleaned(kVr);
   if (!rate.empty() && IsDecimalText(rate)) v.netPrice = Without(WholeQuotientText(v.price, rate), ".");
-  v.vatable = raw.Cleaned(kV) == "true" ? 1 : 0;
-  v.description = raw.Cleaned(kD, false);
+  v.vatable = raw.CleanedCutView(kV, scratch) == "true" ? 1 : 0;
+  raw.CleanInto(kD, v.description, false);
 
   std::string featureScratch;
   const std::string_view featureKeys = raw.CleanedView(kF, featureScratch);
-  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(std::string(featureKeys), classId);
+  if (!featureKeys.empty()) v.features = lookup.TranslateFeatureKeys(featureKeys, classId);
   if (featureKeys.find("HU_AU_NEU") != std::string_view::npos) v.generalInspection = "Neu";
-  v.imageUrls = raw.Cleaned(kGu);
+  raw.CleanInto(kGu, v.imageUrls);
   v.wheelFormula.clear();
 
   v.marketKey = MESALookUpManager::GetMarketName(classId);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 
@@ -132,6 +134,23 @@ std::size_t NextMark(const char* text, std::size_t at, std::size_t n) {
       any |= static_cast<unsigned char>(c - '%') < 2;  // "%", "&"
     }
     if (any) break;
+  }
+  // In the block with a mark, eight bytes a step as one word (the byte first
+  // in the text lowest), then the table for the last few bytes.
+  static_assert(std::endian::native == std::endian::little, "the mark search reads bytes as little-endian words");
+  constexpr std::uint64_t kOnes = 0x0101010101010101ull, kLow7 = kOnes * 0x7F, kHigh = kOnes * 0x80;
+  // 0x80 in each byte of `low` (bytes up to 0x7F) that is `c`; no byte
+  // carries into the next.
+  const auto equal = [](std::uint64_t low, unsigned char c) {
+    const std::uint64_t x = low ^ (kOnes * c);
+    return ~((x + kLow7) | x) & kHigh;
+  };
+  for (; at + 8 <= n; at += 8) {
+    std::uint64_t w;
+    std::memcpy(&w, p + at, 8);
+    const std::uint64_t low = w & kLow7;
+    const std::uint64_t marks = (w & kHigh) | equal(low, '\n') | equal(low, '&') | equal(low, '%');
+    if (marks) return at + static_cast<std::size_t>(std::countr_zero(marks)) / 8;
   }
   while (at < n && !kMark[p[at]]) ++at;
   return at;

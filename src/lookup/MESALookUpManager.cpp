@@ -177,32 +177,29 @@ class MESALookUpManager::KeyIndex {
   const HierarchicalLookupData* Find(std::string_view key, int classId) const {
     // Trimmed as TrimSpace does (cp1252::IsSpace), without a call per byte.
     const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    // The usual key: up to sixteen ASCII bytes, nothing to trim. Read into
-    // two words (the last bytes by loads that overlap the first), folded and
-    // hashed as below, and compared as words.
-    if (key.size() - 1 < 16 && !space(key.front()) && !space(key.back())) {
-      const std::size_t n = key.size();
+    // The usual key: up to 32 ASCII bytes, nothing to trim. Read into four
+    // words (the last bytes by a load that overlaps the word before), folded
+    // and hashed as below, and compared as words.
+    if (key.size() - 1 < 32 && !space(key.front()) && !space(key.back())) {
+      const std::size_t n = key.size(), full = n / 8;  // full: the whole words
       const char* p = key.data();
-      std::uint64_t w0 = 0, w1 = 0;
+      std::array<std::uint64_t, 4> w{};
       if (n >= 8) {
-        w0 = Load<std::uint64_t>(p);
-        if (n > 8) w1 = Load<std::uint64_t>(p + n - 8) >> (8 * (16 - n));
+        for (std::size_t i = 0; i < full; ++i) w[i] = Load<std::uint64_t>(p + 8 * i);
+        if (n % 8) w[full] = Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n % 8));
       } else if (n >= 4) {
-        w0 = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
+        w[0] = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
       } else {
-        w0 = std::uint64_t{static_cast<unsigned char>(p[0])} |
-             std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
-             std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
+        w[0] = std::uint64_t{static_cast<unsigned char>(p[0])} |
+               std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
+               std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
       }
-      if (!((w0 | w1) & 0x8080808080808080ull)) {
-        w0 = FoldAscii(w0);
-        w1 = FoldAscii(w1);
+      if (!((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)) {
         std::uint64_t h = 14695981039346656037ull ^ n;
-        if (n >= 8) h = Mix(h, w0);
-        if (n == 16) h = Mix(h, w1);
-        return Probe(Finish(h, n < 8 ? w0 : n < 16 ? w1 : 0), classId, [&](const Entry& e) {
-          return e.key.size() == n && e.words[0] == w0 && e.words[1] == w1;
-        });
+        for (std::size_t i = 0; i < 4; ++i) w[i] = FoldAscii(w[i]);
+        for (std::size_t i = 0; i < full; ++i) h = Mix(h, w[i]);
+        return Probe(Finish(h, full < 4 ? w[full] : 0), classId,
+                     [&](const Entry& e) { return e.key.size() == n && e.words == w; });
       }
     }
     while (!key.empty() && space(key.front())) key.remove_prefix(1);
@@ -244,7 +241,7 @@ class MESALookUpManager::KeyIndex {
  private:
   struct Entry {
     std::size_t hash;
-    std::array<std::uint64_t, 2> words;  // the key's first sixteen bytes, zero after its end
+    std::array<std::uint64_t, 4> words;  // the key's first 32 bytes, zero after its end
     std::string key;
     std::vector<const HierarchicalLookupData*> nodes;
   };
@@ -318,8 +315,8 @@ class MESALookUpManager::KeyIndex {
     h = (h ^ chunk) * 0x9E3779B97F4A7C15ull;
     return h ^ (h >> 29);
   }
-  static std::array<std::uint64_t, 2> WordsOf(std::string_view key) {
-    std::array<std::uint64_t, 2> words{};
+  static std::array<std::uint64_t, 4> WordsOf(std::string_view key) {
+    std::array<std::uint64_t, 4> words{};
     std::memcpy(words.data(), key.data(), std::min(key.size(), sizeof words));
     return words;
   }
@@ -594,10 +591,11 @@ const HierarchicalLookupData* MESALookUpManager::FindFeatureByName(const std::st
   return FindByValueInClass(features_, value, classId);
 }
 
-std::string MESALookUpManager::TranslateFeatureKeys(const std::string& keys, int classId) const {
+std::string MESALookUpManager::TranslateFeatureKeys(std::string_view keys, int classId) const {
   // The keys between the commas (empty ones skipped), read in place; the
   // texts of those that have one, joined by ", ".
   std::string texts;
+  texts.reserve(keys.size() + keys.size() / 2);  // the German texts run about as long as the keys
   const std::string_view all = keys;
   for (std::size_t start = 0; start < all.size();) {
     std::size_t comma = all.find(',', start);

@@ -141,7 +141,7 @@ class MESALookUpManager {
   const HierarchicalLookupData* FindFeatureByName(const std::string& value, int classId) const;
   // Comma-separated feature keys -> their texts, joined by ", " (unknown keys
   // and features without text drop out); and the way back.
-  std::string TranslateFeatureKeys(const std::string& keys, int classId) const;
+  std::string TranslateFeatureKeys(std::string_view keys, int classId) const;
   std::string TranslateFeatureNames(const std::string& values, int classId) const;
 
   // The text of a fuel (gear) key; the empty text for an unknown key.

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <tuple>
+
 #include <climits>
 #include <string>
 #include <vector>
@@ -175,6 +178,55 @@ TEST(Convert, WholeQuotientText) {
       {"100", "3", "25"}, {"12,5", "0", "12"}, {"1", "3", ""}, {" 250 ", "4", "50"}, {"10", "-1", ""}, {"0", "-1", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(WholeQuotientText(c.a, c.b), c.out) << c.a << " / " << c.b;
+}
+
+// The net price is computed in whole numbers where it can be: a table of
+// prices and rates (rounding edges at every number of whole digits, zero,
+// huge and negative values, malformed numbers) gives what the computation in
+// floating point gives, and the rows whose result is known say it.
+TEST(Convert, WholeQuotientTextAsInFloatingPoint) {
+  struct Case {
+    std::string a, b, out;
+  };
+  const std::vector<Case> known = {
+      {"119", "0.19", "100"},          {"10919", "0.19", "9175"},      {"11900", "0,19", "10000"},
+      {"1", "0.19", ""},               {"0", "0.19", ""},              {"", "0.19", ""},
+      {"100", "3", "25"},              {"99", "0", "99"},              {"3", "1", "1"},
+      {"199999999", "1", "10000000"},  {"199999998", "1", "99999999"}, {"19999999", "1", "9999999"},
+      {"999999999", "0", "10000000"},  {"10", "-1", ""},               {"1000000", "0.0001", "999900"},
+      {"107", "0.07", "100"},          {"105", "0.05", "100"},         {"106", "0.06", "100"},
+  };
+  for (const auto& c : known) EXPECT_EQ(WholeQuotientText(c.a, c.b), c.out) << c.a << " / " << c.b;
+  std::vector<Case> rows = known;
+  const char* const prices[] = {"0", "1", "2", "9", "10", "99", "100", "119", "1190", "9999", "10000", "99999",
+                                "999999", "1000000", "9999999", "10000000", "99999999", "100000000",
+                                "119000000", "999999999999", "1000000000000", "00119", "12,5", "12.5", " 119",
+                                "119 ", "-119", "+119", "1e3", "abc", "", "18446744073709551616"};
+  const char* const rates[] = {"0.19", "0,19", "0.07", "0", "1", "0.5", "19", ".19", "19.", "0.1900", "0.19000",
+                               "0.1999", "3.0001", "9999999999", "99999999999", "-0.19", "-1", "+0.19", "0.1.9",
+                               "", "x", "0x10", "1e2", " 0.19", "0.19 "};
+  for (const char* a : prices)
+    for (const char* b : rates) rows.push_back({a, b, ""});
+  // Prices just around where a quotient by 1.19, 1.07 and 2 reaches the
+  // next whole number at each number of digits.
+  for (std::uint64_t whole = 1; whole < 1000000000; whole *= 10) {
+    for (const std::uint64_t q : {whole, whole - 1, whole + 1, whole * 5, whole * 9}) {
+      for (const auto& [rate, numerator, denominator] :
+           {std::tuple{"0.19", 119u, 100u}, std::tuple{"0.07", 107u, 100u}, std::tuple{"1", 2u, 1u}}) {
+        const std::uint64_t price = q * numerator / denominator;
+        for (std::uint64_t p = price > 3 ? price - 3 : 0; p <= price + 3; ++p)
+          rows.push_back({std::to_string(p), rate, ""});
+      }
+    }
+  }
+  for (const auto& c : rows)
+    EXPECT_EQ(WholeQuotientText(c.a, c.b), WholeQuotientTextInFloatingPoint(c.a, c.b)) << c.a << " / " << c.b;
+  std::mt19937_64 draw(71);
+  for (int round = 0; round < 20000; ++round) {
+    const std::string a = std::to_string(draw() % (round % 2 ? 100000 : 1000000000000ull));
+    const std::string b = std::to_string(draw() % 100) + "." + std::to_string(draw() % 10000);
+    ASSERT_EQ(WholeQuotientText(a, b), WholeQuotientTextInFloatingPoint(a, b)) << a << " / " << b;
+  }
 }
 
 TEST(Convert, IsWholeNumberText) {

@@ -203,6 +203,51 @@ TEST(FeedTextShape, PlainKeptOrOther) {
   }
 }
 
+// Texts are read in steps and blocks: one byte of each kind at every place
+// of a plain text, short and long (across the step and block edges, first
+// and last byte included), and two blanks together at every place.
+TEST(FeedTextShape, OneByteAtEveryPlaceOfALongText) {
+  using feed_text::ShapeOf;
+  using feed_text::TextShape;
+  const struct {
+    const char* piece;
+    TextShape shape;
+  } rows[] = {
+      {"\xE4", TextShape::kKept},  {"\xDF", TextShape::kKept},  {"\x80", TextShape::kKept},
+      {"& ", TextShape::kKept},    {"&-", TextShape::kKept},    {"&b", TextShape::kOther},
+      {"&#", TextShape::kOther},   {"&_", TextShape::kOther},   {"%", TextShape::kOther},
+      {"'", TextShape::kOther},    {"<", TextShape::kOther},    {">", TextShape::kOther},
+      {"\\", TextShape::kOther},   {"\t", TextShape::kOther},   {"\x7F", TextShape::kOther},
+      {"\xE9", TextShape::kOther}, {"\xA0", TextShape::kOther}, {"", TextShape::kOther},  // "": the zero byte
+  };
+  for (const std::size_t size : {3u, 4u, 5u, 7u, 8u, 9u, 63u, 64u, 65u, 95u, 96u, 97u, 130u}) {
+    for (std::size_t at = 0; at < size; ++at) {
+      for (const auto& row : rows) {
+        std::string text(size, 'x');
+        const std::string piece = *row.piece ? std::string(row.piece) : std::string(1, '\0');
+        if (at + piece.size() > size) continue;
+        text.replace(at, piece.size(), piece);
+        bool run = true;
+        EXPECT_EQ(ShapeOf(text, run), row.shape) << size << " " << at << " [" << row.piece << "]";
+        if (row.shape != TextShape::kOther) {
+          EXPECT_FALSE(run) << size << " " << at;
+        }
+      }
+      if (at + 2 <= size) {
+        std::string text(size, 'x');
+        text.replace(at, 2, "  ");
+        bool run = false;
+        EXPECT_EQ(ShapeOf(text, run), TextShape::kPlain) << size << " " << at;
+        EXPECT_TRUE(run) << size << " " << at;
+        text[at == 0 ? size - 1 : 0] = '\xFC';
+        run = false;
+        EXPECT_EQ(ShapeOf(text, run), TextShape::kKept) << size << " " << at;
+        EXPECT_TRUE(run) << size << " " << at;
+      }
+    }
+  }
+}
+
 // Drawn texts (fixed seed), short and long: plain exactly where
 // IsPlainAscii says so, and for plain and kept texts the quick cleaning
 // gives what DecodeHtmlEntities gives.

@@ -248,6 +248,60 @@ TEST_F(MobileParser, FullRecordReadsTheSameInEitherWay) {
   EXPECT_EQ(v.feedId, "900001");
 }
 
+// The feed's codes come in reading order; names that begin like the code
+// expected next but are longer or shorter, codes out of order, repeated and
+// unknown ones read as their XML says.
+TEST_F(MobileParser, NamesLikeTheExpectedCodeReadAsTheirXml) {
+  const char* const rows[] = {
+      "<db_id>1</db_id><mdx>2</mdx><md>3</md>",
+      "<db_id>1</db_id><m>2</m><md>3</md>",
+      "<db_idx>1</db_idx><db_id>2</db_id>",
+      "<db_i>1</db_i><db_id>2</db_id>",
+      "<db_id>1</db_id><md/><md>3</md><cd>4</cd>",
+      "<k>1</k><mk>AUDI</mk><mkk>BMW</mkk><mod>A4</mod>",
+      "<mod>A4</mod><mv>x</mv><mvv>y</mvv><c>Limousine</c><cs>Car</cs>",
+      "<c>EstateCar</c><cs>Car</cs><c>Limousine</c>",
+      "<cs>Car</cs><hc>true</hc><hc_>false</hc_><acc>true</acc>",
+      "<gu>a</gu><gu>b</gu>",
+      "<f>ABS</f><g>MANUAL_GEAR</g><gu>c</gu>",
+      "<v>true</v><vr>0.19</vr><v>false</v><cp>1190</cp>",
+      "<s1>x</s1><sn>Name</sn><ss>Weg 1</ss>",
+  };
+  for (const char* children : rows) {
+    const std::string tight = Table(children);
+    std::string spaced = tight;
+    for (std::size_t at = spaced.find("><"); at != std::string::npos; at = spaced.find("><", at + 3))
+      spaced.insert(at + 1, " ");
+    ASSERT_NE(tight, spaced);
+    EXPECT_EQ(MobileZRServerParser::Parse(tight), MobileZRServerParser::Parse(spaced)) << tight;
+  }
+}
+
+// One piece that makes a text other than plain ("&" before a letter, "#" or
+// "_", a ">" in a text, two blanks, a byte the cleaner drops or replaces) in
+// a record's texts, at every place, reads as the document says.
+TEST_F(MobileParser, OnePieceInAnyTextAtAnyPlaceReadsAsItsXml) {
+  const char* const pieces[] = {"&b", "&#252;", "&_", "& ", "&", ">", "a>", "  ", "\xE4", "\xDF", "\xE9", "\xA0",
+                                "%28", "'", "\\", "\t", "\x7F", "&amp;", "&lt;"};
+  const std::string mv = "Audi A4 Avant 2.0 TDI Sport Style quattro";  // 41 bytes
+  for (const char* piece : pieces) {
+    for (std::size_t at = 0; at <= mv.size(); at += 3) {
+      for (const bool last : {false, true}) {
+        std::string text = mv;
+        text.insert(at, piece);
+        const std::string children = "<db_id>900001</db_id><mk>AUDI</mk>" + (last ? std::string() : "<mv>" + text + "</mv>") +
+                                     "<c>EstateCar</c><d>Gepflegt, Nichtraucher.</d>" +
+                                     (last ? "<mv>" + text + "</mv>" : std::string());
+        const std::string tight = Table(children);
+        std::string spaced = tight;
+        for (std::size_t gap = spaced.find("><"); gap != std::string::npos; gap = spaced.find("><", gap + 3))
+          spaced.insert(gap + 1, " ");
+        EXPECT_EQ(MobileZRServerParser::Parse(tight), MobileZRServerParser::Parse(spaced)) << tight;
+      }
+    }
+  }
+}
+
 // Records of codes and texts drawn at random (fixed seed) from the pieces
 // that matter to the reading (references, "&", markup, line ends, bytes
 // above 127, blanks): read in the feed's own shape and, with a blank between

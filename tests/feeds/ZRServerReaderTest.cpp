@@ -244,6 +244,34 @@ TEST(ZRServerReaderDataSet, LongDrawnSetsRepairedAsAWhole) {
   }
 }
 
+// One mark of each kind at every place of a long plain text (the blocks the
+// pass skips, the steps inside a block, the last bytes before the set's end)
+// and two marks at every distance: what the repair of the whole set gives.
+TEST(ZRServerReaderDataSet, EveryMarkAtEveryPlace) {
+  const char* const marks[] = {"\n", "&", "&amp;", "%", "%28", "\xC3\xA4", "\xC3\x9F", "\xC3", "\xE9", "\x80", "\xFF",
+                               "\xE2\x82\xAC"};
+  const auto check = [](const std::string& text) {
+    const std::string set = "<NewDataSet><a>" + text + "</a></NewDataSet>";
+    std::string withoutFeeds;
+    for (char c : set)
+      if (c != '\n') withoutFeeds += c;
+    return CutDataSet(set) == DecodeHtmlEntitiesShort(withoutFeeds);
+  };
+  for (std::size_t at = 0; at <= 140; ++at) {
+    for (const char* mark : marks) {
+      std::string text(140, 'q');
+      text.insert(at, mark);
+      ASSERT_TRUE(check(text)) << at << " [" << mark << "]";
+      for (std::size_t second = at; second <= at + 20 && second <= 140; ++second) {
+        std::string two(140, 'q');
+        two.insert(second, "\xC3\xBC");
+        two.insert(at, mark);
+        ASSERT_TRUE(check(two)) << at << " " << second << " [" << mark << "]";
+      }
+    }
+  }
+}
+
 TEST(NewListing, HundredthAndHundredFirstRecord) {
   auto withId = [](const char* id) {
     VehicleDetails v;

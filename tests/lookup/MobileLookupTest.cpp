@@ -970,3 +970,53 @@ TEST(MobileShipped, KeyIndexAgreesWithTheLists) {
   EXPECT_LE(*sizes.begin(), 4u);
   EXPECT_GE(*sizes.rbegin(), 17u);
 }
+
+// Every feature and category key of the shipped data, as stored, in small
+// letters, with white space around it, one byte longer, one byte shorter and
+// with its last letter changed, and keys of every length up to 40 that no
+// record has: each look-up finds what a walk over the list finds (the first
+// record of the class whose upper-cased, trimmed key is equal).
+TEST(MobileShipped, KeyLookUpsFindWhatAWalkFinds) {
+  const MESALookUpManager& m = Shipped();
+  // White space as the look-ups take it: blank, tab, line ends, vertical tab
+  // and form feed.
+  const auto trimmed = [](std::string_view s) {
+    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
+    while (!s.empty() && space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && space(s.back())) s.remove_suffix(1);
+    return s;
+  };
+  const auto walk = [&](const LookupTree& list, std::string_view key, int classId) -> const HierarchicalLookupData* {
+    const std::string wanted = cp1252::Upper(trimmed(key));
+    for (const auto& node : list)
+      if (cp1252::Upper(trimmed(node->key)) == wanted && (classId == 0 || node->classId == classId))
+        return node.get();
+    return nullptr;
+  };
+  const struct {
+    const LookupTree& list;
+    const HierarchicalLookupData* (MESALookUpManager::*find)(std::string_view, int) const;
+  } lists[] = {{m.Features(), &MESALookUpManager::FindFeatureByKey},
+               {m.Categories(), &MESALookUpManager::FindCategoryByKey}};
+  std::vector<std::string> others;
+  for (std::size_t n = 1; n <= 40; ++n) {
+    others.push_back(std::string(n, 'Q'));
+    others.push_back(std::string(n - 1, 'a') + "\xE4");
+  }
+  for (const auto& l : lists) {
+    std::vector<std::string> keys = others;
+    for (const auto& node : l.list) {
+      const std::string key = node->key;
+      if (key.empty()) continue;
+      keys.push_back(key);
+      keys.push_back(cp1252::Lower(key));
+      keys.push_back(" " + key + "\t");
+      keys.push_back(key + "X");
+      keys.push_back(key.substr(0, key.size() - 1));
+      keys.push_back(key.substr(0, key.size() - 1) + (key.back() == 'Z' ? "Y" : "Z"));
+    }
+    for (const std::string& key : keys)
+      for (const int classId : {0, 1, 2, 6})
+        ASSERT_EQ((m.*l.find)(key, classId), walk(l.list, key, classId)) << "[" << key << "] " << classId;
+  }
+}
