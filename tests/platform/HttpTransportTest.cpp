@@ -407,7 +407,9 @@ TEST(HttpTransport, SlowLorisEndsAtTheDefaultTotalTimeout) {
 
   EXPECT_EQ(res.error, HttpError::Timeout);
   EXPECT_EQ(res.status, -1);
-  EXPECT_GE(took, 1200ms);
+  // curl reads its clock in whole milliseconds, so it may end the request a
+  // hair before ours shows 1,200 ms.
+  EXPECT_GE(took, 1150ms);
   EXPECT_LT(took, 4000ms);
 }
 
