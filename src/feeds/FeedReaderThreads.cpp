@@ -237,11 +237,6 @@ std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnap
   return DispatchMobileVehicle(std::move(record), agents, filters, run);
 }
 
-std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
-                                        const MobileFilterSet& filters) {
-  return DispatchMobileServerVehicle(std::move(record), agents, filters, FilterRun());
-}
-
 namespace {
 
 void InitReader(ZRServerReader& reader, std::string MarketServerConfig::*host, const char* path,

@@ -37,9 +37,6 @@ void GetVehiclesFromMobileZRServerReader(ZRServerReader& reader, HitTextReceiver
 // to the filter driver without a copy.
 std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
                                         const MobileFilterSet& filters, const FilterRun& run);
-// The same as a walk of its own.
-std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnapshot& agents,
-                                        const MobileFilterSet& filters);
 
 // Fills a reader at start-up: "http://" + the routed host (empty while none
 // is routed), the interface path, the account and the tag of its feed.
