@@ -83,8 +83,6 @@ std::string FilterReasonLog::TodayPathLocked(std::string& day) {
   return path;
 }
 
-bool FilterReasonLog::TodayFull() { return TodayFull(GetLogsFolder()); }
-
 bool FilterReasonLog::TodayFull(std::string_view logsFolder) {
   std::lock_guard<std::mutex> lock(mu_);
   if (!file_ || !capped_) return false;

@@ -42,12 +42,11 @@ class FilterReasonLog {
   static void AppendBlockEnd(std::string& block) { block += "\r\n"; }
   // Appends one block to today's file in the current logs folder. Any thread.
   void WriteBlock(const std::string& block);
-  // Today's file in the current logs folder has reached the cap: a block
-  // written now would be dropped, so the filters need not format one. False
-  // before the file was first opened (WriteBlock finds out). Any thread.
-  bool TodayFull();
-  // The same for the logs folder the caller resolved (FilterRun), without
-  // reading the environment; nothing is built while the file takes blocks.
+  // Today's file in `logsFolder` (the current one, as the caller resolved it:
+  // FilterRun) has reached the cap: a block written now would be dropped, so
+  // the filters need not format one. False before the file was first opened
+  // (WriteBlock finds out). Nothing is built while the file takes blocks. Any
+  // thread.
   bool TodayFull(std::string_view logsFolder);
   // Closes the open file (the next block opens it again).
   void Close();

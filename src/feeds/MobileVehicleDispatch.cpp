@@ -24,13 +24,13 @@ std::string DispatchPrepared(FilterVehicle& vehicle, const AgentSnapshot& snapsh
                              const FilterRun& run) {
   const int vehicleClass = vehicle.details.vehicleClass;
   if (const MobileCategoryFilter* own = filterSet.ForClass(vehicleClass)) {
-    std::string distance = vehicle.details.distance;
+    // Cars, motorbikes and motorhomes are no commercial vehicles: only the
+    // others go on to the all-trucks agents, so only theirs keep the distance.
+    const bool commercial = vehicleClass != VehicleClass::Car && vehicleClass != VehicleClass::Motorbike &&
+                            vehicleClass != VehicleClass::Motorhome;
+    std::string distance = commercial ? vehicle.details.distance : std::string();
     std::string hit = own->FilterPrepared(vehicle, snapshot, run);
-    if (!hit.empty()) return hit;
-    // Cars, motorbikes and motorhomes are no commercial vehicles.
-    if (vehicleClass == VehicleClass::Car || vehicleClass == VehicleClass::Motorbike ||
-        vehicleClass == VehicleClass::Motorhome)
-      return {};
+    if (!hit.empty() || !commercial) return hit;
     vehicle.details.distance = std::move(distance);
   }
   return filterSet.allTrucks.FilterPrepared(vehicle, snapshot, run);
@@ -43,12 +43,6 @@ std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& 
   if (snapshot.agents.empty()) return {};
   FilterVehicle vehicle(FilterVehicle::Borrow{}, record);
   return DispatchPrepared(vehicle, snapshot, filterSet, run);
-}
-
-std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
-                                  const MobileFilterSet& filterSet) {
-  if (snapshot.agents.empty()) return {};
-  return DispatchMobileVehicle(std::move(record), snapshot, filterSet, FilterRun());
 }
 
 std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnapshot& snapshot,

@@ -39,8 +39,6 @@ struct MobileFilterSet {
 // judges it in place, without a copy or a move.
 std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet, const FilterRun& run);
-// The same as a walk of its own, on the record handed over or on a copy.
-std::string DispatchMobileVehicle(VehicleDetails&& record, const AgentSnapshot& snapshot,
-                                  const MobileFilterSet& filterSet);
+// The same as a walk of its own, on a copy of the record.
 std::string DispatchMobileVehicle(const VehicleDetails& record, const AgentSnapshot& snapshot,
                                   const MobileFilterSet& filterSet);

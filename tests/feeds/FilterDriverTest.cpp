@@ -244,27 +244,27 @@ TEST_F(FilterDriver, CapStopsTheDayWithOneRunLogLine) {
 TEST_F(FilterDriver, TodayFullOnlyWhileTodaysFileInThisFolderIsAtTheCap) {
   const std::string block = FilterReasonLog::FormatBlock({Record("C", "Marke", "eins")});
   FilterReasonLog log(block.size() * 2 + 10);
-  EXPECT_FALSE(log.TodayFull());  // not opened yet
+  EXPECT_FALSE(log.TodayFull(GetLogsFolder()));  // not opened yet
   log.WriteBlock(block);
   log.WriteBlock(block);
-  EXPECT_FALSE(log.TodayFull());  // at two blocks, below the cap
+  EXPECT_FALSE(log.TodayFull(GetLogsFolder()));  // at two blocks, below the cap
   log.WriteBlock(block);          // would pass the cap: dropped
-  EXPECT_TRUE(log.TodayFull());
+  EXPECT_TRUE(log.TodayFull(GetLogsFolder()));
   EXPECT_EQ(ReasonBytes(), block + block);
   // Another logs folder has a file of its own.
   {
     ScopedDataDir other;
-    EXPECT_FALSE(log.TodayFull());
+    EXPECT_FALSE(log.TodayFull(GetLogsFolder()));
     log.WriteBlock(block);
     EXPECT_EQ(ReadFileBytes(ReasonFile()), block);
   }
   log.Close();
-  EXPECT_FALSE(log.TodayFull());  // closed: the next block finds out again
+  EXPECT_FALSE(log.TodayFull(GetLogsFolder()));  // closed: the next block finds out again
   log.WriteBlock(block);
-  EXPECT_TRUE(log.TodayFull());
+  EXPECT_TRUE(log.TodayFull(GetLogsFolder()));
   // The next day starts a new file.
   clock_.SetLocal(2024, 3, 16, 0, 0, 1);
-  EXPECT_FALSE(log.TodayFull());
+  EXPECT_FALSE(log.TodayFull(GetLogsFolder()));
   log.WriteBlock(block);
   EXPECT_EQ(ReadFileBytes(ReasonFile("2024-03-16")), block);
 }
@@ -287,9 +287,9 @@ TEST_F(FilterDriver, PastTheCapTheDriverDecidesAsBeforeAndTheFileStays) {
   WriteFileBytes(ReasonFile(), "");
   fs::resize_file(ReasonFile(), FilterReasonLog::kDefaultCapBytes - oneBlock.size());
   EXPECT_EQ(filter_.Filter(Vehicle("1"), Snapshot()), "");
-  EXPECT_FALSE(TheFilterReasonLog().TodayFull());
+  EXPECT_FALSE(TheFilterReasonLog().TodayFull(GetLogsFolder()));
   EXPECT_EQ(filter_.Filter(Vehicle("2"), Snapshot()), "");  // reaches the cap: dropped
-  EXPECT_TRUE(TheFilterReasonLog().TodayFull());
+  EXPECT_TRUE(TheFilterReasonLog().TodayFull(GetLogsFolder()));
   EXPECT_EQ(filter_.Filter(Vehicle("3"), Snapshot()), "");
   filter_.reasons.clear();  // A takes the next one
   EXPECT_NE(filter_.Filter(Vehicle("4"), Snapshot()), "");
@@ -342,7 +342,7 @@ TEST_F(FilterDriver, TodayFullForAFolderOnlyForTheFolderOfTheCappedFile) {
       {folder + "/FilterReasons 2024-03-15.txt", false},
   };
   for (const Case& c : cases) EXPECT_EQ(log.TodayFull(c.folder), c.full) << c.folder;
-  EXPECT_EQ(log.TodayFull(), log.TodayFull(folder));
+  EXPECT_EQ(log.TodayFull(GetLogsFolder()), log.TodayFull(folder));
   clock_.SetLocal(2024, 3, 16, 0, 0, 1);  // the next day's file is another one
   EXPECT_FALSE(log.TodayFull(folder));
 }

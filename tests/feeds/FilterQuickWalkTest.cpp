@@ -71,7 +71,7 @@ class FilterQuickWalk : public ::testing::Test {
     fs::resize_file(file, FilterReasonLog::kDefaultCapBytes);
     TheFilterReasonLog().Close();
     TheFilterReasonLog().WriteBlock("x");
-    ASSERT_TRUE(TheFilterReasonLog().TodayFull());
+    ASSERT_TRUE(TheFilterReasonLog().TodayFull(GetLogsFolder()));
   }
   static std::string ReasonBytes() {
     const fs::path file = fs::path(GetLogsFolder()) / "FilterReasons 2024-03-15.txt";
