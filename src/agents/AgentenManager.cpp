@@ -153,7 +153,7 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
     return false;
   }
   const std::size_t before = agents_.size();
-  if (!LoadText(bytes, check.agents)) {
+  if (!LoadSearchParameterText(bytes, check.agents)) {
     agents_.resize(before);
     TheLogger().Log("Laden der Suchparameter abgebrochen: " + path);
     return false;
@@ -189,9 +189,7 @@ void AgentenManager::SetDefaultRequestHook(RequestHook hook) { DefaultRequestHoo
 
 void AgentenManager::SetDefaultRequestHooks(RequestHooks hooks) { DefaultRequestHooks() = std::move(hooks); }
 
-bool AgentenManager::LoadSearchParameterText(std::string_view bytes) { return LoadText(bytes, 0); }
-
-bool AgentenManager::LoadText(std::string_view bytes, std::size_t expected) {
+bool AgentenManager::LoadSearchParameterText(std::string_view bytes, std::size_t expected) {
   loadedIds_.reset();
   const RequestHooks& hooks = requestHooks_.bind || requestHooks_.build ? requestHooks_ : DefaultRequestHooks();
   // One builder for every agent of this load.

@@ -122,8 +122,9 @@ class AgentenManager {
   // "Suchparameter geladen: " + path and the number of agents to the run log.
   bool LoadSearchParameterFile(const std::string& path, std::string* fileBytes = nullptr);
   // The same for the bytes of a file (no message, no log line); false when
-  // the load was stopped (the agents up to there are appended).
-  bool LoadSearchParameterText(std::string_view bytes);
+  // the load was stopped (the agents up to there are appended). `expected`
+  // agents (the whole-file check's count) get room made at once.
+  bool LoadSearchParameterText(std::string_view bytes, std::size_t expected = 0);
   // After a load into an empty array that ran to its end: the ids of the
   // agents it appended, each once (views into their records, good while the
   // records live and keep their ids); else none. Taken once, for
@@ -157,7 +158,4 @@ class AgentenManager {
   mutable AgentIdIndex byId_;
   LoadStop loadStop_;
   std::optional<AgentIdSet> loadedIds_;  // see TakeLoadedIds
-
-  // LoadSearchParameterText with room made for `expected` agents.
-  bool LoadText(std::string_view bytes, std::size_t expected);
 };
