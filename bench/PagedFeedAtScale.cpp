@@ -1,8 +1,8 @@
 // A page of the Mobile feed of the maker's vehicle server (1,000 vehicles,
 // MobileFeedPage.h: every element the feed fills, UTF-8 as the server sends
 // it, about 1.6 MB) on the reader's own way (feeds/FeedReaderThreads.cpp):
-// the data set cut out of the answer and its character set repaired
-// (CutDataSet), the records walked (NextTableRecord) and read
+// the records of the data set cut out of the answer one by one, each with
+// its character set repaired (DataSetWalk), and read
 // (MobileZRServerParser::Parse), each vehicle marked and handed to the
 // filter of its class (DispatchMobileServerVehicle) with the dealer's agents,
 // within one FilterRun per page, as the reader's walk hands them.
@@ -34,6 +34,7 @@
 #include "BenchRatio.h"
 #include "FilterReasonFolders.h"
 #include "MobileFeedPage.h"
+#include "feeds/DataSetWalk.h"
 #include "feeds/FeedReaderThreads.h"
 #include "feeds/FilterRun.h"
 #include "feeds/MobileVehicleDispatch.h"
@@ -68,10 +69,10 @@ const PageData& ThePage() {
 // The reader's walk over a page; `judge` gets every vehicle.
 template <class Judge>
 std::size_t ReadPage(const std::string& answer, Judge judge) {
-  const std::string dataSet = CutDataSet(answer);
-  std::size_t offset = 0, records = 0;
+  DataSetWalk walk(answer);
+  std::size_t records = 0;
   std::string_view record;
-  while (NextTableRecord(dataSet, offset, record)) {
+  while (walk.Next(record)) {
     if (record.empty()) continue;
     judge(MobileZRServerParser::Parse(record));
     ++records;

@@ -1,8 +1,9 @@
 // A page of the maker's vehicle feed server (feeds/ZRServerReader.h) with any
 // bytes through the marker readers and the record walk: no crash, the walk
 // ends, every record lies inside the data set, the data set is what the
-// character-set repair of the whole set gives, and the record id only moves
-// forward.
+// character-set repair of the whole set gives, the record id only moves
+// forward, and the walk of the records one by one (DataSetWalk) gives the
+// records of the walk over the whole repaired set.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "FuzzSupport.h"
 #include "core/Codec.h"
+#include "feeds/DataSetWalk.h"
 #include "feeds/ZRServerReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -37,11 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
   std::size_t offset = 0, last = 0;
-  std::string_view record;
+  std::string_view record, walked;
+  DataSetWalk walk(page);
   while (NextTableRecord(set, offset, record)) {
     FUZZ_CHECK(offset > last && offset <= set.size());
     FUZZ_CHECK(record.empty() || (record.starts_with("<Table>") && record.ends_with("</Table>")));
+    FUZZ_CHECK(walk.Next(walked) && walked == record);
     last = offset;
   }
+  FUZZ_CHECK(!walk.Next(walked));
   return 0;
 }

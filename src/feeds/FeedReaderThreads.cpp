@@ -12,6 +12,7 @@
 #include "core/WebGrab.h"
 #include "feeds/AS24ZRServerFilter.h"
 #include "feeds/AgentSnapshot.h"
+#include "feeds/DataSetWalk.h"
 #include "feeds/MobileVehicleDispatch.h"
 #include "feeds/AS24ZRServerParser.h"
 #include "feeds/MobileZRServerParser.h"
@@ -116,17 +117,16 @@ void GuardedRun(ZRServerReader& reader, const char* place, Body body) {
   }
 }
 
-// The records of a page's data set: each parsed, the first record id kept,
-// the hit text of `judge` counted and sent. A page without any id keeps the
-// reader's position, so the feed is neither read again from its start nor
-// jumps to its head.
-template <class Parse, class Judge>
-void WalkRecords(ZRServerReader& reader, const std::string& dataSet, Parse parse, Judge judge,
-                 void (Logger::*countHit)(bool), HitTextReceiver* receiver, const std::atomic<bool>& terminate) {
+// The records of a page's data set, as `next` hands them: each parsed, the
+// first record id kept, the hit text of `judge` counted and sent. A page
+// without any id keeps the reader's position, so the feed is neither read
+// again from its start nor jumps to its head.
+template <class NextRecord, class Parse, class Judge>
+void WalkRecords(ZRServerReader& reader, NextRecord next, Parse parse, Judge judge, void (Logger::*countHit)(bool),
+                 HitTextReceiver* receiver, const std::atomic<bool>& terminate) {
   std::string keptId;
-  std::size_t offset = 0;
   std::string_view record;
-  while (!terminate.load() && NextTableRecord(dataSet, offset, record)) {
+  while (!terminate.load() && next(record)) {
     if (record.empty()) continue;
     VehicleDetails vehicle = parse(record);
     if (keptId.empty()) keptId = vehicle.feedId;
@@ -162,8 +162,11 @@ void RunAS24(ZRServerReader& reader, HitTextReceiver* receiver, const std::atomi
   const AS24ZRServerParser parser;
   const AS24ZRServerFilter filter;
   const std::shared_ptr<const AgentSnapshot> agents = Agents();
+  const std::string dataSet = CutDataSet(answer);
+  std::size_t offset = 0;
   WalkRecords(
-      reader, CutDataSet(answer), [&](std::string_view record) { return parser.Parse(std::string(record)); },
+      reader, [&](std::string_view& record) { return NextTableRecord(dataSet, offset, record); },
+      [&](std::string_view record) { return parser.Parse(std::string(record)); },
       [&](VehicleDetails vehicle) {
         // A record without a make is skipped (its id still counts).
         return vehicle.make.empty() ? std::string() : filter.Filter(std::move(vehicle), *agents);
@@ -209,8 +212,10 @@ void RunMobile(ZRServerReader& reader, HitTextReceiver* receiver, const std::ato
 
   const std::shared_ptr<const AgentSnapshot> agents = Agents();
   const FilterRun run;
+  DataSetWalk records(answer);
   WalkRecords(
-      reader, CutDataSet(answer), [](std::string_view record) { return MobileZRServerParser::Parse(record); },
+      reader, [&](std::string_view& record) { return records.Next(record); },
+      [](std::string_view record) { return MobileZRServerParser::Parse(record); },
       [&](VehicleDetails&& vehicle) {
         return DispatchMobileServerVehicle(std::move(vehicle), *agents, MobileFeedFilters(), run);
       },

@@ -214,46 +214,55 @@ std::string CutDataSet(std::string_view answer) {
   const void* const end = memmem(answer.data() + from, answer.size() - from, kClose.data(), kClose.size());
   if (!end) return {};
   const auto to = static_cast<std::size_t>(static_cast<const char*>(end) - answer.data());
-  // One pass over the set: line feeds dropped, the umlauts and "&amp;"
+  std::string set;
+  set.reserve(to + kClose.size() - from);
+  RepairDataSetPart(answer.substr(from, to + kClose.size() - from), set);
+  return set;
+}
+
+bool RepairDataSetPart(std::string_view part, std::string& out) {
+  // One pass over the part: line feeds dropped, the umlauts and "&amp;"
   // replaced where they stand, and any piece between two "<" with another
   // mark (or one broken by a line feed) repaired with DecodeHtmlEntitiesShort
   // as a whole, which gives what it gives for the whole set: no step of the
   // repair reaches over a "<". The result is never longer than what is read.
-  const std::string_view whole = answer.substr(from, to + kClose.size() - from);
-  const char* const in = whole.data();
-  const std::size_t n = whole.size();
-  std::string set;
-  set.reserve(n);
+  const char* const in = part.data();
+  const std::size_t n = part.size();
+  bool tagsKept = true;
   std::size_t read = 0;
-  std::size_t doneRead = 0, doneWritten = 0;  // where the last repaired piece ended
+  std::size_t doneRead = 0, doneWritten = out.size();  // where the last repaired piece ended
   while (read < n) {
     const std::size_t mark = NextMark(in, read, n);
-    set.append(in + read, mark - read);
+    out.append(in + read, mark - read);
     read = mark;
     if (read == n) break;
     const auto c = static_cast<unsigned char>(in[read]);
     if (c == '\n') {
-      ++read;
+      // A run of line feeds between a ">" and a "<" joins no tag to another.
+      const std::size_t runStart = read;
+      while (read < n && in[read] == '\n') ++read;
+      if (!((runStart == 0 || in[runStart - 1] == '>') && read < n && in[read] == '<')) tagsKept = false;
       continue;
     }
     if (c == 0xC3 && read + 1 < n && kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]) {
-      set += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]);
+      out += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]);
       read += 2;
       continue;
     }
-    if (whole.substr(read, 5) == "&amp;") {
-      set += '&';
+    if (part.substr(read, 5) == "&amp;") {
+      out += '&';
       read += 5;
       continue;
     }
     // The mark's piece, from behind the "<" before it to the next "<" (the
     // "<" match one to one in what is read and what is written).
+    tagsKept = false;
     const void* const openIn = LastBefore(in, doneRead, read, '<');
-    const char* const out = set.data();
-    const void* const openOut = LastBefore(out, doneWritten, set.size(), '<');
+    const char* const written = out.data();
+    const void* const openOut = LastBefore(written, doneWritten, out.size(), '<');
     const std::size_t pieceIn = openIn ? static_cast<std::size_t>(static_cast<const char*>(openIn) - in) + 1 : doneRead;
     const std::size_t pieceOut =
-        openOut ? static_cast<std::size_t>(static_cast<const char*>(openOut) - out) + 1 : doneWritten;
+        openOut ? static_cast<std::size_t>(static_cast<const char*>(openOut) - written) + 1 : doneWritten;
     const void* const close = std::memchr(in + read, '<', n - read);
     const std::size_t pieceEnd = close ? static_cast<std::size_t>(static_cast<const char*>(close) - in) : n;
     std::string piece;
@@ -261,12 +270,37 @@ std::string CutDataSet(std::string_view answer) {
     for (std::size_t i = pieceIn; i < pieceEnd; ++i)
       if (in[i] != '\n') piece += in[i];
     const std::string repaired = DecodeHtmlEntitiesShort(std::move(piece));
-    set.resize(pieceOut);
-    set += repaired;
+    out.resize(pieceOut);
+    out += repaired;
     read = doneRead = pieceEnd;
-    doneWritten = set.size();
+    doneWritten = out.size();
   }
-  return set;
+  return tagsKept;
+}
+
+std::size_t FindRecordOrSetEnd(std::string_view text, std::size_t from) {
+  constexpr std::string_view kRecordEnd = "</Table>", kSetEnd = "</NewDataSet>";
+  const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+  // Both tags open with "</" and a capital no other place of a record
+  // holds so often: blocks of places where "</T" or "</N" does not start
+  // are passed over in a loop the compiler can widen.
+  const std::size_t starts = text.size() < 3 ? 0 : text.size() - 2;  // the places "</X" can start at
+  std::size_t at = from;
+  while (at < starts) {
+    for (; at + 32 <= starts; at += 32) {
+      unsigned char any = 0;
+      for (std::size_t k = 0; k < 32; ++k)
+        any |= static_cast<unsigned char>((p[at + k] == '<') & (p[at + k + 1] == '/') &
+                                          ((p[at + k + 2] == 'T') | (p[at + k + 2] == 'N')));
+      if (any) break;
+    }
+    for (const std::size_t blockEnd = std::min(starts, at + 32); at < blockEnd; ++at) {
+      if (p[at] != '<') continue;
+      const std::string_view rest = text.substr(at);
+      if (rest.starts_with(kRecordEnd) || rest.starts_with(kSetEnd)) return at;
+    }
+  }
+  return std::string_view::npos;
 }
 
 bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_view& record) {

@@ -104,6 +104,18 @@ std::string CutDataSet(std::string_view answer);
 // false when no "</Table>" follows. `offset` moves behind the record. A
 // record without its "<Table>" comes back empty.
 bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_view& record);
+// Appends `part` of a page's data set to `out`, repaired as CutDataSet
+// repairs the whole set. A part runs from the set's "<NewDataSet>" or from
+// just behind a "</Table>" through the next "</Table>" or the set's
+// "</NewDataSet>"; the repairs of such parts, one after the other, are the
+// repair of the set (no step of the repair reaches over a "<", nor over the
+// ">" that ends a part). True when the repair did no more than drop line
+// feeds between a ">" and a "<" and replace umlauts and "&amp;": then it
+// made and broke no tag.
+bool RepairDataSetPart(std::string_view part, std::string& out);
+// The place of the first "</Table>" or "</NewDataSet>" in `text` from
+// `from` on; npos when there is neither.
+std::size_t FindRecordOrSetEnd(std::string_view text, std::size_t from);
 
 // The new-listing guess of the feed records: from the 101st record on, a
 // listing number within 1000 of the highest seen so far is new.
