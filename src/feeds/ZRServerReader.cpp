@@ -285,16 +285,17 @@ std::size_t FindRecordOrSetEnd(std::string_view text, std::size_t from) {
   // holds so often: blocks of places where "</T" or "</N" does not start
   // are passed over in a loop the compiler can widen.
   const std::size_t starts = text.size() < 3 ? 0 : text.size() - 2;  // the places "</X" can start at
+  constexpr std::size_t kBlock = 64;
   std::size_t at = from;
   while (at < starts) {
-    for (; at + 32 <= starts; at += 32) {
+    for (; at + kBlock <= starts; at += kBlock) {
       unsigned char any = 0;
-      for (std::size_t k = 0; k < 32; ++k)
+      for (std::size_t k = 0; k < kBlock; ++k)
         any |= static_cast<unsigned char>((p[at + k] == '<') & (p[at + k + 1] == '/') &
                                           ((p[at + k + 2] == 'T') | (p[at + k + 2] == 'N')));
       if (any) break;
     }
-    for (const std::size_t blockEnd = std::min(starts, at + 32); at < blockEnd; ++at) {
+    for (const std::size_t blockEnd = std::min(starts, at + kBlock); at < blockEnd; ++at) {
       if (p[at] != '<') continue;
       const std::string_view rest = text.substr(at);
       if (rest.starts_with(kRecordEnd) || rest.starts_with(kSetEnd)) return at;

@@ -160,7 +160,10 @@ class MESALookUpManager::KeyIndex {
     for (const auto& node : list) {
       std::string key = cp1252::Upper(TrimSpace(node->key));
       const auto [it, added] = entryOf.try_emplace(key, entries_.size());
-      if (added) entries_.push_back(Entry{HashOf(key), WordsOf(key), std::move(key), {}});
+      if (added) {
+        hot_.push_back(Hot{WordsOf(key), HashOf(key), node.get(), node->classId, static_cast<std::uint32_t>(key.size())});
+        entries_.push_back(Entry{std::move(key), {}});
+      }
       entries_[it->second].nodes.push_back(node.get());
     }
     std::size_t size = 16;
@@ -168,7 +171,7 @@ class MESALookUpManager::KeyIndex {
     slots_.assign(size, kEmpty);
     mask_ = size - 1;
     for (std::size_t e = 0; e < entries_.size(); ++e) {
-      std::size_t slot = entries_[e].hash & mask_;
+      std::size_t slot = hot_[e].hash & mask_;
       while (slots_[slot] != kEmpty) slot = (slot + 1) & mask_;
       slots_[slot] = static_cast<std::uint32_t>(e);
     }
@@ -183,23 +186,32 @@ class MESALookUpManager::KeyIndex {
     if (key.size() - 1 < 32 && !space(key.front()) && !space(key.back())) {
       const std::size_t n = key.size(), full = n / 8;  // full: the whole words
       const char* p = key.data();
-      std::array<std::uint64_t, 4> w{};
-      if (n >= 8) {
-        for (std::size_t i = 0; i < full; ++i) w[i] = Load<std::uint64_t>(p + 8 * i);
-        if (n % 8) w[full] = Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n % 8));
-      } else if (n >= 4) {
-        w[0] = Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
-      } else {
-        w[0] = std::uint64_t{static_cast<unsigned char>(p[0])} |
+      // The words stay in registers (a word array on the stack, written
+      // byte-wise and read whole, stalls the loads).
+      const auto word = [&](std::size_t i) -> std::uint64_t {
+        if (8 * i + 8 <= n) return Load<std::uint64_t>(p + 8 * i);
+        if (8 * i >= n) return 0;
+        if (n >= 8) return Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n % 8));
+        if (n >= 4) return Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
+        return std::uint64_t{static_cast<unsigned char>(p[0])} |
                std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
                std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
-      }
-      if (!((w[0] | w[1] | w[2] | w[3]) & 0x8080808080808080ull)) {
+      };
+      std::uint64_t w0 = word(0), w1 = word(1), w2 = word(2), w3 = word(3);
+      if (!((w0 | w1 | w2 | w3) & 0x8080808080808080ull)) {
+        w0 = FoldAscii(w0);
+        w1 = FoldAscii(w1);
+        w2 = FoldAscii(w2);
+        w3 = FoldAscii(w3);
         std::uint64_t h = 14695981039346656037ull ^ n;
-        for (std::size_t i = 0; i < 4; ++i) w[i] = FoldAscii(w[i]);
-        for (std::size_t i = 0; i < full; ++i) h = Mix(h, w[i]);
-        return Probe(Finish(h, full < 4 ? w[full] : 0), classId,
-                     [&](const Entry& e) { return e.key.size() == n && e.words == w; });
+        if (full > 0) h = Mix(h, w0);
+        if (full > 1) h = Mix(h, w1);
+        if (full > 2) h = Mix(h, w2);
+        if (full > 3) h = Mix(h, w3);
+        const std::uint64_t tail = full == 0 ? w0 : full == 1 ? w1 : full == 2 ? w2 : full == 3 ? w3 : 0;
+        return Probe(Finish(h, tail), classId, [&](const Hot& e, std::size_t) {
+          return e.size == n && e.words[0] == w0 && e.words[1] == w1 && e.words[2] == w2 && e.words[3] == w3;
+        });
       }
     }
     while (!key.empty() && space(key.front())) key.remove_prefix(1);
@@ -235,15 +247,23 @@ class MESALookUpManager::KeyIndex {
       tail |= std::uint64_t{static_cast<unsigned char>(folded[j])} << (8 * (j - i));
     }
     const std::string_view wanted(folded, key.size());
-    return Probe(Finish(h, tail), classId, [&](const Entry& e) { return SameBytes(e.key, wanted); });
+    return Probe(Finish(h, tail), classId,
+                 [&](const Hot&, std::size_t e) { return SameBytes(entries_[e].key, wanted); });
   }
 
  private:
-  struct Entry {
-    std::size_t hash;
+  // What a look-up reads of a key, in one cache line: a usual look-up
+  // finds its record here without reaching the key's own Entry.
+  struct alignas(64) Hot {
     std::array<std::uint64_t, 4> words;  // the key's first 32 bytes, zero after its end
+    std::size_t hash;
+    const HierarchicalLookupData* first;  // the key's first record
+    int firstClass;                       // and its class
+    std::uint32_t size;                   // the key's length
+  };
+  struct Entry {
     std::string key;
-    std::vector<const HierarchicalLookupData*> nodes;
+    std::vector<const HierarchicalLookupData*> nodes;  // the key's records in load order
   };
   static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
 
@@ -267,10 +287,12 @@ class MESALookUpManager::KeyIndex {
   template <class Same>
   const HierarchicalLookupData* Probe(std::size_t hash, int classId, const Same& same) const {
     for (std::size_t slot = hash & mask_; slots_[slot] != kEmpty; slot = (slot + 1) & mask_) {
-      const Entry& e = entries_[slots_[slot]];
-      if (e.hash != hash || !same(e)) continue;
-      for (const HierarchicalLookupData* node : e.nodes)
-        if (classId == 0 || node->classId == classId) return node;
+      const std::size_t index = slots_[slot];
+      const Hot& e = hot_[index];
+      if (e.hash != hash || !same(e, index)) continue;
+      if (classId == 0 || e.firstClass == classId) return e.first;
+      for (const HierarchicalLookupData* node : entries_[index].nodes)
+        if (node->classId == classId) return node;
       return nullptr;
     }
     return nullptr;
@@ -329,6 +351,7 @@ class MESALookUpManager::KeyIndex {
     return table;
   }
 
+  std::vector<Hot> hot_;  // by entry
   std::vector<Entry> entries_;
   std::vector<std::uint32_t> slots_;
   std::size_t mask_ = 0;
