@@ -1,9 +1,9 @@
 // A page of the Mobile feed of the maker's vehicle server (1,000 vehicles,
 // MobileFeedPage.h: every element the feed fills, UTF-8 as the server sends
 // it, about 1.6 MB) on the reader's own way (feeds/FeedReaderThreads.cpp):
-// the records of the data set cut out of the answer one by one, each with
-// its character set repaired (DataSetWalk), and read
-// (MobileZRServerParser::Parse), each vehicle marked and handed to the
+// the records of the data set read one by one straight from the answer,
+// their texts' character set repaired as they are taken (DataSetWalk,
+// MobileZRServerParser::ParseNext), each vehicle marked and handed to the
 // filter of its class (DispatchMobileServerVehicle) with the dealer's agents,
 // within one FilterRun per page, as the reader's walk hands them.
 // Today's filter-reason file has reached its cap (FilterReasonFolders.h), as
@@ -71,10 +71,10 @@ template <class Judge>
 std::size_t ReadPage(const std::string& answer, Judge judge) {
   DataSetWalk walk(answer);
   std::size_t records = 0;
-  std::string_view record;
-  while (walk.Next(record)) {
-    if (record.empty()) continue;
-    judge(MobileZRServerParser::Parse(record));
+  for (bool read = true;;) {
+    VehicleDetails vehicle = MobileZRServerParser::ParseNext(walk, read);
+    if (!read) break;
+    judge(std::move(vehicle));
     ++records;
   }
   return records;
@@ -96,7 +96,7 @@ void BM_ReadPagedFeedPage(benchmark::State& state) {
       LoadBare(doc, page.dataSet);
       benchmark::DoNotOptimize(doc.first_child());
     });
-    timer.Subject(state, [&] { records = ReadPage(page.answer, [](VehicleDetails v) { benchmark::DoNotOptimize(v); }); });
+    timer.Subject(state, [&] { records = ReadPage(page.answer, [](VehicleDetails&& v) { benchmark::DoNotOptimize(v); }); });
   }
   timer.Report(state);
   state.counters["records"] = static_cast<double>(records);
@@ -126,7 +126,7 @@ void BM_PagedFeedPageToAgents(benchmark::State& state) {
       // Each record handed over within the page's run, as the reader's walk
       // hands it.
       const FilterRun run;
-      ReadPage(page.answer, [&](VehicleDetails v) {
+      ReadPage(page.answer, [&](VehicleDetails&& v) {
         hits += DispatchMobileServerVehicle(std::move(v), *agents, filters, run).empty() ? 0 : 1;
       });
     });

@@ -3,7 +3,8 @@
 // ends, every record lies inside the data set, the data set is what the
 // character-set repair of the whole set gives, the record id only moves
 // forward, and the walk of the records one by one (DataSetWalk) gives the
-// records of the walk over the whole repaired set.
+// records of the walk over the whole repaired set; the Mobile reader's walk
+// (MobileZRServerParser::ParseNext) gives the vehicles those records give.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -12,9 +13,19 @@
 #include "FuzzSupport.h"
 #include "core/Codec.h"
 #include "feeds/DataSetWalk.h"
+#include "feeds/MobileZRServerParser.h"
+#include "lookup/MESALookUpManager.h"
+#include "lookup/XmlResources.h"
 #include "feeds/ZRServerReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool ready = [] {
+    FuzzDataFolder();
+    std::string mobile;
+    if (LoadXmlResource(kMobileLookupResource, mobile)) theMesaLookup.LoadFromXml(mobile);
+    return true;
+  }();
+  (void)ready;
   std::string page;
   if (!FuzzInput(data, size, 1024 * 1024, page)) return 0;
   ZRServerReader reader;
@@ -40,13 +51,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   std::size_t offset = 0, last = 0;
   std::string_view record, walked;
-  DataSetWalk walk(page);
+  DataSetWalk walk(page), vehicles(page);
+  bool read = true;
   while (NextTableRecord(set, offset, record)) {
     FUZZ_CHECK(offset > last && offset <= set.size());
     FUZZ_CHECK(record.empty() || (record.starts_with("<Table>") && record.ends_with("</Table>")));
     FUZZ_CHECK(walk.Next(walked) && walked == record);
+    if (!record.empty())
+      FUZZ_CHECK(MobileZRServerParser::ParseNext(vehicles, read) == MobileZRServerParser::Parse(record) && read);
     last = offset;
   }
   FUZZ_CHECK(!walk.Next(walked));
+  (void)MobileZRServerParser::ParseNext(vehicles, read);
+  FUZZ_CHECK(!read);
   return 0;
 }

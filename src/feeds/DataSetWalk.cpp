@@ -6,6 +6,9 @@ namespace {
 
 constexpr std::string_view kSetOpen = "<NewDataSet>", kSetClose = "</NewDataSet>";
 constexpr std::string_view kRecordOpen = "<Table>", kRecordClose = "</Table>";
+// The records' texts are far shorter; a longer one takes the repair of its
+// record's whole part.
+constexpr std::size_t kTextRoom = 64 * 1024;
 
 }  // namespace
 
@@ -17,8 +20,21 @@ DataSetWalk::DataSetWalk(std::string_view answer) : answer_(answer) {
   // after it, as "</" cannot stand where "<N" does.
   const std::size_t last = answer.rfind(kSetClose);
   if (last == std::string_view::npos || last < from) return;
-  read_ = from;
+  read_ = setStart_ = from;
   ended_ = false;
+  textRoom_.reserve(kTextRoom);
+}
+
+bool DataSetWalk::Ahead(std::string_view& ahead, bool& atSetStart) const {
+  if (whole_ || ended_) return false;
+  ahead = answer_.substr(read_);
+  atSetStart = read_ == setStart_;
+  return true;
+}
+
+void DataSetWalk::Skip(std::size_t read, std::size_t written) {
+  read_ += read;
+  written_ += written;
 }
 
 bool DataSetWalk::Next(std::string_view& record) {

@@ -24,6 +24,19 @@ class DataSetWalk {
   // "</Table>" follows in the data set, or the answer has none.
   bool Next(std::string_view& record);
 
+  // For a reader that takes the next record straight from the answer
+  // (MobileZRServerParser::ParseNext): the answer from where the walk
+  // stands, and whether that is the set's "<NewDataSet>"; false when the
+  // walk has ended or goes on in the whole set.
+  bool Ahead(std::string_view& ahead, bool& atSetStart) const;
+  // Moves on behind `read` bytes of the answer, which that reader took as
+  // one record (with what stands before it) and which give `written` bytes
+  // of the repaired set.
+  void Skip(std::size_t read, std::size_t written);
+  // Room for the texts such a reader repairs (its capacity kept over the
+  // records).
+  std::string& TextRoom() { return textRoom_; }
+
  private:
   // Goes on in the repair of the whole set from where the walk stands.
   bool NextInWholeSet(std::string_view& record);
@@ -31,8 +44,10 @@ class DataSetWalk {
   std::string_view answer_;
   std::size_t read_ = 0;     // the answer's bytes before this place are walked
   std::size_t written_ = 0;  // what they give in the repaired set
+  std::size_t setStart_ = 0;  // where the set's "<NewDataSet>" stands
   bool ended_ = true;
   bool whole_ = false;  // the walk goes on in wholeSet_
   std::string part_;    // the current part, repaired
   std::string wholeSet_;
+  std::string textRoom_;
 };

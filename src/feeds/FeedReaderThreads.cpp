@@ -117,18 +117,18 @@ void GuardedRun(ZRServerReader& reader, const char* place, Body body) {
   }
 }
 
-// The records of a page's data set, as `next` hands them: each parsed, the
-// first record id kept, the hit text of `judge` counted and sent. A page
-// without any id keeps the reader's position, so the feed is neither read
-// again from its start nor jumps to its head.
-template <class NextRecord, class Parse, class Judge>
-void WalkRecords(ZRServerReader& reader, NextRecord next, Parse parse, Judge judge, void (Logger::*countHit)(bool),
+// The vehicles of a page's records, as `next(read)` reads them (`read`
+// false at the end): the first record id kept, the hit text of `judge`
+// counted and sent. A page without any id keeps the reader's position, so
+// the feed is neither read again from its start nor jumps to its head.
+template <class NextVehicle, class Judge>
+void WalkRecords(ZRServerReader& reader, NextVehicle next, Judge judge, void (Logger::*countHit)(bool),
                  HitTextReceiver* receiver, const std::atomic<bool>& terminate) {
   std::string keptId;
-  std::string_view record;
-  while (!terminate.load() && next(record)) {
-    if (record.empty()) continue;
-    VehicleDetails vehicle = parse(record);
+  bool read = true;
+  while (!terminate.load()) {
+    VehicleDetails vehicle = next(read);
+    if (!read) break;
     if (keptId.empty()) keptId = vehicle.feedId;
     const std::string hit = judge(std::move(vehicle));
     if (hit.empty()) continue;
@@ -165,8 +165,13 @@ void RunAS24(ZRServerReader& reader, HitTextReceiver* receiver, const std::atomi
   const std::string dataSet = CutDataSet(answer);
   std::size_t offset = 0;
   WalkRecords(
-      reader, [&](std::string_view& record) { return NextTableRecord(dataSet, offset, record); },
-      [&](std::string_view record) { return parser.Parse(std::string(record)); },
+      reader,
+      [&](bool& read) {
+        std::string_view record;
+        while ((read = NextTableRecord(dataSet, offset, record)))
+          if (!record.empty()) return parser.Parse(std::string(record));
+        return VehicleDetails();
+      },
       [&](VehicleDetails vehicle) {
         // A record without a make is skipped (its id still counts).
         return vehicle.make.empty() ? std::string() : filter.Filter(std::move(vehicle), *agents);
@@ -214,8 +219,7 @@ void RunMobile(ZRServerReader& reader, HitTextReceiver* receiver, const std::ato
   const FilterRun run;
   DataSetWalk records(answer);
   WalkRecords(
-      reader, [&](std::string_view& record) { return records.Next(record); },
-      [](std::string_view record) { return MobileZRServerParser::Parse(record); },
+      reader, [&](bool& read) { return MobileZRServerParser::ParseNext(records, read); },
       [&](VehicleDetails&& vehicle) {
         return DispatchMobileServerVehicle(std::move(vehicle), *agents, MobileFeedFilters(), run);
       },

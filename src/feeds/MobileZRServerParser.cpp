@@ -11,6 +11,7 @@
 #include "core/TextHelpers.h"
 #include "feeds/FeedDumps.h"
 #include "feeds/FeedText.h"
+#include "feeds/ZRServerReader.h"
 #include "feeds/MobileMesaTranslator.h"
 #include "lookup/MESALookUpManager.h"
 #include "platform/Cp1252.h"
@@ -176,6 +177,75 @@ bool TextAsItStands(std::string_view text) {
   return true;
 }
 
+// The kind of a child's text as the record reader takes it: known to the
+// cleaner, or as it stands in the document; false when a document would
+// read it otherwise (the record then goes to the document reader).
+bool KindOfText(std::string_view text, TextKind& kind) {
+  bool blankRun = false;
+  if (ShapeOf(text, blankRun) != TextShape::kOther) {
+    kind = blankRun ? kPlainWithBlankRun : kPlain;
+    return true;
+  }
+  kind = kNotKnown;
+  return TextAsItStands(text);
+}
+
+// One child at `p` (its "<"): "<code>text</code>" or "<code/>", before
+// `end`; `p` moves behind it. `textOf(text, kind)` turns the text as it
+// stands into the text the record holds and gives its kind; false for any
+// other shape. The name is left in `name`.
+template <class TextOf>
+bool ReadChild(const char*& p, const char* end, std::string_view& name, RawFields& raw,
+               std::array<bool, kCodeCount>& seen, std::size_t& next, TextOf textOf) {
+  if (*p != '<' || ++p == end || !IsNameStart(*p)) return false;
+  // The feed sends the codes in reading order: the expected one is tried
+  // first.
+  std::size_t code = kCodeCount;
+  name = {};
+  if (next < kCodeCount) {
+    const std::string_view expected = kCodeNames[next];
+    const std::size_t size = expected.size();
+    std::size_t k = 0;
+    if (static_cast<std::size_t>(end - p) > size)
+      while (k < size && p[k] == expected[k]) ++k;
+    if (k == size && !IsNameChar(p[size])) {
+      name = std::string_view(p, size);
+      code = next;
+      p += size;
+    }
+  }
+  if (name.empty()) {
+    const char* const nameStart = p;
+    while (p < end && IsNameChar(*p)) ++p;
+    name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
+    code = CodeOf(name, next);
+  }
+  if (end - p < 2) return false;
+  std::string_view text;
+  TextKind kind = kPlain;  // the empty text
+  if (*p == '/') {
+    if (p[1] != '>') return false;
+    p += 2;
+  } else if (*p == '>') {
+    const char* const textStart = ++p;
+    const void* const lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
+    if (!lt) return false;
+    p = static_cast<const char*>(lt);
+    text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
+    if (!textOf(text, kind)) return false;
+    // "</" name ">"
+    const std::size_t size = name.size();
+    if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
+    for (std::size_t k = 0; k < size; ++k)
+      if (p[2 + k] != name[k]) return false;
+    p += size + 3;
+  } else {
+    return false;
+  }
+  KeepCode(code, text, kind, raw, seen, next);
+  return true;
+}
+
 // A record in the shape the feed sends, read without building a document:
 // "<Table>", then only children "<code>text</code>" or "<code/>" one after
 // the other, "</Table>" at the very end; each text as TextAsItStands. Such a
@@ -189,62 +259,52 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
   std::size_t next = 0;
   const char* p = record.data() + kOpen.size();
   const char* const end = record.data() + record.size() - kClose.size();
-  while (p < end) {
-    if (*p != '<' || ++p == end || !IsNameStart(*p)) return false;
-    // The feed sends the codes in reading order: the expected one is tried
-    // first.
-    std::size_t code = kCodeCount;
-    std::string_view name;
-    if (next < kCodeCount) {
-      const std::string_view expected = kCodeNames[next];
-      const std::size_t size = expected.size();
-      std::size_t k = 0;
-      if (static_cast<std::size_t>(end - p) > size)
-        while (k < size && p[k] == expected[k]) ++k;
-      if (k == size && !IsNameChar(p[size])) {
-        name = std::string_view(p, size);
-        code = next;
-        p += size;
-      }
-    }
-    if (name.empty()) {
-      const char* const nameStart = p;
-      while (p < end && IsNameChar(*p)) ++p;
-      name = std::string_view(nameStart, static_cast<std::size_t>(p - nameStart));
-      code = CodeOf(name, next);
-    }
-    if (end - p < 2) return false;
-    std::string_view text;
-    TextKind kind = kPlain;  // the empty text
-    if (*p == '/') {
-      if (p[1] != '>') return false;
-      p += 2;
-    } else if (*p == '>') {
-      const char* const textStart = ++p;
-      const void* const lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
-      if (!lt) return false;
-      p = static_cast<const char*>(lt);
-      text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
-      bool blankRun = false;
-      if (ShapeOf(text, blankRun) != TextShape::kOther) {
-        kind = blankRun ? kPlainWithBlankRun : kPlain;
-      } else if (TextAsItStands(text)) {
-        kind = kNotKnown;
-      } else {
-        return false;
-      }
-      // "</" name ">"
-      const std::size_t size = name.size();
-      if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
-      for (std::size_t k = 0; k < size; ++k)
-        if (p[2 + k] != name[k]) return false;
-      p += size + 3;
-    } else {
-      return false;
-    }
-    KeepCode(code, text, kind, raw, seen, next);
-  }
+  std::string_view name;
+  const auto asItStands = [](std::string_view& text, TextKind& kind) { return KindOfText(text, kind); };
+  while (p < end)
+    if (!ReadChild(p, end, name, raw, seen, next, asItStands)) return false;
   return true;
+}
+
+// A record straight from the server's answer: `from` opens with "<Table>"
+// and goes on to the end of the answer. Read as ReadPlainRecord reads the
+// record the data set's repair gives, its texts repaired one by one into
+// `repaired` (ZRServerReader.h); `read` is the record's length in the
+// answer, `saved` what the repair takes off it. False for any record the
+// repair of its whole part or the document reader must take: another shape,
+// a text the repair changes otherwise, and children named as the record or
+// the set (their closing tags end one of them).
+bool ReadRecordFromAnswer(std::string_view from, RawFields& raw, std::string& repaired, std::size_t& read,
+                          std::size_t& saved) {
+  constexpr std::string_view kOpen = "<Table>", kClose = "</Table>";
+  if (!from.starts_with(kOpen)) return false;
+  std::array<bool, kCodeCount> seen{};
+  std::size_t next = 0;
+  const char* p = from.data() + kOpen.size();
+  const char* const end = from.data() + from.size();
+  repaired.clear();
+  saved = 0;
+  const auto textOf = [&](std::string_view& text, TextKind& kind) {
+    bool blankRun = false;
+    // Plain ASCII holds nothing the repair changes.
+    if (ShapeOf(text, blankRun) == TextShape::kPlain) {
+      kind = blankRun ? kPlainWithBlankRun : kPlain;
+      return true;
+    }
+    const std::size_t size = text.size();
+    if (!RepairTextOfDataSet(text, repaired)) return false;
+    saved += size - text.size();
+    return KindOfText(text, kind);
+  };
+  std::string_view name;
+  for (;;) {
+    if (static_cast<std::size_t>(end - p) >= kClose.size() && std::string_view(p, kClose.size()) == kClose) {
+      read = static_cast<std::size_t>(p - from.data()) + kClose.size();
+      return true;
+    }
+    if (p == end || !ReadChild(p, end, name, raw, seen, next, textOf)) return false;
+    if (name == "Table" || name == "NewDataSet") return false;
+  }
 }
 
 // Any other record, through the XML document: the first element of each
@@ -268,6 +328,11 @@ bool ReadRecordDocument(std::string_view record, RawFields& raw, std::array<std:
 
 namespace MobileZRServerParser {
 
+namespace {
+// The vehicle of a record's texts, built into `v` (a new record).
+void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleDetails& v);
+}  // namespace
+
 std::string NormalizeCamperMake(const std::string& make) {
   for (const auto& row : kCamperMakes)
     if (row.key == make) return row.name;
@@ -285,7 +350,13 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
     DumpMalformedRecord("mobile", std::string(recordText));
     return v;
   }
+  FillVehicle(raw, lookup, v);
+  return v;
+}
 
+namespace {
+
+void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleDetails& v) {
   const MobileMesaTranslator translate;
   std::string scratch;  // a cleaned text that is only looked at
   v.feedId = raw[kDbId];
@@ -383,17 +454,60 @@ VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& 
   v.marketKey = MESALookUpManager::GetMarketName(classId);
   if (ContainsAsciiNoCase(v.features, "metallic")) v.exteriorColor = Trimmed(v.exteriorColor + " metallic");
   TheLogger().CountMobileServerRecord(false);
-  return v;
 }
 
-VehicleDetails Parse(std::string_view recordText, const MESALookUpManager& lookup) {
+}  // namespace
+
+namespace {
+
+// What `read` gives; an empty record after an exception (one error-log
+// entry).
+template <class Read>
+VehicleDetails Guarded(Read read) {
   try {
-    return ParseTable(recordText, lookup);
+    return read();
   } catch (const std::exception& e) {
     TheLogger().LogError(kParsePlace, "CException", std::string(e.what()).substr(0, 255));
   } catch (...) {
     TheLogger().LogError(kParsePlace, "CException", "unbekannter Fehler");
   }
+  return {};
+}
+
+}  // namespace
+
+VehicleDetails Parse(std::string_view recordText, const MESALookUpManager& lookup) {
+  return Guarded([&] { return ParseTable(recordText, lookup); });
+}
+
+VehicleDetails ParseNext(DataSetWalk& walk, bool& read, const MESALookUpManager& lookup) {
+  // Every way out returns a new record, so that it is built in the
+  // caller's place.
+  constexpr std::string_view kSetOpen = "<NewDataSet>";
+  read = true;
+  std::string_view ahead;
+  bool atSetStart = false;
+  if (walk.Ahead(ahead, atSetStart)) {
+    // Before the record: the set's opening tag, then line feeds (between a
+    // ">" and a "<", so their removal joins no tags).
+    const std::size_t opening = atSetStart ? kSetOpen.size() : 0;
+    std::size_t gap = opening;
+    while (gap < ahead.size() && ahead[gap] == '\n') ++gap;
+    RawFields raw;
+    std::size_t length = 0, saved = 0;
+    if (ReadRecordFromAnswer(ahead.substr(gap), raw, walk.TextRoom(), length, saved)) {
+      walk.Skip(gap + length, opening + length - saved);
+      return Guarded([&] {
+        VehicleDetails v;
+        FillVehicle(raw, lookup, v);
+        return v;
+      });
+    }
+  }
+  std::string_view record;
+  while (walk.Next(record))
+    if (!record.empty()) return Parse(record, lookup);
+  read = false;
   return {};
 }
 

@@ -278,6 +278,35 @@ bool RepairDataSetPart(std::string_view part, std::string& out) {
   return tagsKept;
 }
 
+bool RepairTextOfDataSet(std::string_view& text, std::string& repaired) {
+  const char* const in = text.data();
+  const std::size_t n = text.size();
+  std::size_t at = NextMark(in, 0, n);
+  if (at == n) return true;
+  if (repaired.capacity() - repaired.size() < n) return false;  // the repair is never longer
+  const std::size_t from = repaired.size();
+  std::size_t done = 0;
+  while (at < n) {
+    repaired.append(in + done, at - done);
+    const auto c = static_cast<unsigned char>(in[at]);
+    if (c == 0xC3 && at + 1 < n && kUmlautAfterC3[static_cast<unsigned char>(in[at + 1])]) {
+      repaired += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[at + 1])]);
+      at += 2;
+    } else if (text.substr(at, 5) == "&amp;") {
+      repaired += '&';
+      at += 5;
+    } else {
+      repaired.resize(from);
+      return false;
+    }
+    done = at;
+    at = NextMark(in, at, n);
+  }
+  repaired.append(in + done, n - done);
+  text = std::string_view(repaired).substr(from);
+  return true;
+}
+
 std::size_t FindRecordOrSetEnd(std::string_view text, std::size_t from) {
   constexpr std::string_view kRecordEnd = "</Table>", kSetEnd = "</NewDataSet>";
   const auto* p = reinterpret_cast<const unsigned char*>(text.data());

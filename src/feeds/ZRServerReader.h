@@ -113,6 +113,14 @@ bool NextTableRecord(std::string_view dataSet, std::size_t& offset, std::string_
 // feeds between a ">" and a "<" and replace umlauts and "&amp;": then it
 // made and broke no tag.
 bool RepairDataSetPart(std::string_view part, std::string& out);
+// A text between two tags of a data set, as the set's repair gives it:
+// unchanged when it holds none of the bytes the repair looks at (line feed,
+// "&", "%", bytes above 127); else, where those are only UTF-8 umlauts and
+// "&amp;", the repaired text is appended to `repaired` and `text` views it
+// there. This stays within the room `repaired` has, so that texts repaired
+// before stay where they are. False (nothing appended) for any other text,
+// which needs the repair of its whole part.
+bool RepairTextOfDataSet(std::string_view& text, std::string& repaired);
 // The place of the first "</Table>" or "</NewDataSet>" in `text` from
 // `from` on; npos when there is neither.
 std::size_t FindRecordOrSetEnd(std::string_view text, std::size_t from);

@@ -44,7 +44,19 @@ std::vector<VehicleDetails> OldVehicles(std::string_view answer) {
   return vehicles;
 }
 
+// The reader's way: each record read straight from the answer where it can.
 std::vector<VehicleDetails> WalkedVehicles(std::string_view answer) {
+  std::vector<VehicleDetails> vehicles;
+  DataSetWalk walk(answer);
+  for (bool read = true;;) {
+    VehicleDetails vehicle = MobileZRServerParser::ParseNext(walk, read);
+    if (!read) return vehicles;
+    vehicles.push_back(std::move(vehicle));
+  }
+}
+
+// The walk's records, each through Parse.
+std::vector<VehicleDetails> RecordVehicles(std::string_view answer) {
   std::vector<VehicleDetails> vehicles;
   DataSetWalk walk(answer);
   std::string_view record;
@@ -161,6 +173,7 @@ TEST_F(DataSetWalkTest, DrawnPagesGiveTheRecordsOfTheWholeSet) {
     for (int k = 0; k < count; ++k) answer += pieces[draw() % std::size(pieces)];
     if (draw() % 4) answer += "</NewDataSet>fuss";
     ASSERT_EQ(WalkedRecords(answer), OldRecords(answer)) << answer;
+    ASSERT_EQ(WalkedVehicles(answer), OldVehicles(answer)) << answer;
   }
 }
 
