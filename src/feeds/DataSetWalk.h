@@ -7,7 +7,8 @@
 // gives them from CutDataSet(answer) (ZRServerReader.h), empty ones included.
 // Where a repair makes or breaks a tag, so that a record cannot be told
 // apart on its own, the walk repairs the whole set the old way once and goes
-// on in it from the same place.
+// on in it from the same place. A reader may also take a record straight
+// from the answer (Ahead, Skip: MobileZRServerParser::ParseNext).
 //
 // Used by the Mobile feed reader (FeedReaderThreads.cpp) on its worker
 // thread, one walk per page. The walk only views `answer`, which the caller

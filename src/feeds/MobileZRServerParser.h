@@ -6,8 +6,9 @@
 // Mobile reference data (theMesaLookup), the API constants through
 // MobileMesaTranslator.
 //
-// Called by the Mobile feed reader for every record of a page (ParseNext). Stateless: any
-// thread (the reference data is only read). A record that is not XML gives an
+// Called by the Mobile feed reader for every record of a page (ParseNext,
+// with the page's walk). Stateless: any thread (the reference data is only
+// read; a walk belongs to one thread). A record that is not XML gives an
 // empty record (class 0) and is dumped with the prefix "mobile" (within the
 // dump limit, FeedDumps.h); Parse never throws.
 #include <string>
