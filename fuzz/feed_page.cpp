@@ -10,21 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzMobileLookup.h"
 #include "FuzzSupport.h"
 #include "core/Codec.h"
 #include "feeds/DataSetWalk.h"
 #include "feeds/MobileZRServerParser.h"
-#include "lookup/MESALookUpManager.h"
-#include "lookup/XmlResources.h"
 #include "feeds/ZRServerReader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const bool ready = [] {
-    FuzzDataFolder();
-    std::string mobile;
-    if (LoadXmlResource(kMobileLookupResource, mobile)) theMesaLookup.LoadFromXml(mobile);
-    return true;
-  }();
+  static const bool ready = FuzzMobileSetUp();
   (void)ready;
   std::string page;
   if (!FuzzInput(data, size, 1024 * 1024, page)) return 0;
