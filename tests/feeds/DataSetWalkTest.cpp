@@ -3,7 +3,6 @@
 // records, empty ones included, and the same vehicles from the Mobile record
 // reader, for hand-written pages of every kind the repair and the walk react
 // to, for pages drawn from such pieces, and for the benchmark's full page.
-#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <random>
