@@ -286,8 +286,9 @@ bool ReadRecordFromAnswer(std::string_view from, RawFields& raw, std::string& re
   saved = 0;
   const auto textOf = [&](std::string_view& text, TextKind& kind) {
     bool blankRun = false;
-    // Plain ASCII holds nothing the repair changes.
-    if (ShapeOf(text, blankRun) == TextShape::kPlain) {
+    // Plain ASCII holds nothing the repair changes. A long text is looked
+    // at once, after its repair.
+    if (text.size() < 64 && ShapeOf(text, blankRun) == TextShape::kPlain) {
       kind = blankRun ? kPlainWithBlankRun : kPlain;
       return true;
     }
