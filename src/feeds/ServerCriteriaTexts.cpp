@@ -148,8 +148,11 @@ void ZRServerFilterBase::CheckVariant(const AgentCriteria& agent, const FilterVe
 void ZRServerFilterBase::CheckColor(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
   if (!pass) return;
-  if (vehicle.ColourCleaned().empty() && !agent.colour.empty()) Fail(pass, reason, "keine Farbe");
-  if (!agent.colour.empty() && !Has(agent.colour, vehicle.ColourCleaned())) Fail(pass, reason, "Farbe");
+  // The vehicle's colour is looked at only for a colour wish.
+  if (!agent.colour.empty()) {
+    if (vehicle.ColourCleaned().empty()) Fail(pass, reason, "keine Farbe");
+    if (!Has(agent.colour, vehicle.ColourCleaned())) Fail(pass, reason, "Farbe");
+  }
   if (agent.metallic && !Has(vehicle.ColourUpper(), "METALLIC")) Fail(pass, reason, "Metallic");
 }
 
@@ -168,8 +171,10 @@ void ZRServerFilterBase::CheckClimate(const AgentCriteria& agent, const FilterVe
                                       std::string& reason) {
   if (!pass) return;
   const std::string& wish = agent.climate;
+  // Any climatisation passes, also none given.
+  if (wish == "(beliebig)") return;
   const std::string& have = vehicle.Climate();
-  if (wish != "(beliebig)" && have.empty()) return Fail(pass, reason, "Kein Klima eingetragen");
+  if (have.empty()) return Fail(pass, reason, "Kein Klima eingetragen");
   if (wish == "klimaanlage oder -automatik") {
     if (Has(have, "keine klimaanlage oder -automatik")) Fail(pass, reason, "ohne Klima");
     else if (!Has(have, "klimaautomatik") && !Has(have, "klimaanlage"))
