@@ -58,17 +58,58 @@ const std::string& FilterVehicleForms::FeaturesLower() const {
   return *featuresLower_;
 }
 
+namespace {
+
+constexpr std::size_t kPlainDigits = 9;
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// TextToLongSafe2, the quick way first.
+long ReadNumber(const std::string& text) {
+  if (const std::optional<long> number = LeadingNumber(text)) return *number;
+  return TextToLongSafe2(text);
+}
+
+}  // namespace
+
+std::optional<long> PlainNumber(std::string_view text, char separator) {
+  long number = 0;
+  std::size_t digits = 0;
+  for (const char c : text) {
+    if (Digit(c)) {
+      if (++digits > kPlainDigits) return std::nullopt;
+      number = number * 10 + (c - '0');
+    } else if (c != separator || separator == '\0') {
+      return std::nullopt;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  return number;
+}
+
+std::optional<long> LeadingNumber(std::string_view text) {
+  long number = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && Digit(text[digits])) {
+    if (digits == kPlainDigits) return std::nullopt;
+    number = number * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return number;
+}
+
 long FilterVehicleForms::PriceNumber() const {
-  if (!priceNumber_) priceNumber_ = TextToLongSafe2(record_->price);
+  if (!priceNumber_) priceNumber_ = ReadNumber(record_->price);
   return *priceNumber_;
 }
 
 long FilterVehicleForms::NetPriceNumber() const {
-  if (!netPriceNumber_) netPriceNumber_ = TextToLongSafe2(record_->netPrice);
+  if (!netPriceNumber_) netPriceNumber_ = ReadNumber(record_->netPrice);
   return *netPriceNumber_;
 }
 
 long FilterVehicleForms::SeatsNumber() const {
-  if (!seatsNumber_) seatsNumber_ = TextToLongSafe2(record_->seats);
+  if (!seatsNumber_) seatsNumber_ = ReadNumber(record_->seats);
   return *seatsNumber_;
 }
