@@ -72,18 +72,27 @@ long ReadNumber(const std::string& text) {
 
 }  // namespace
 
-std::optional<long> PlainNumber(std::string_view text, char separator) {
+std::optional<long> PlainNumber(std::string_view text, char separator, std::string_view unit) {
   long number = 0;
-  std::size_t digits = 0;
-  for (const char c : text) {
+  std::size_t digits = 0, at = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
     if (Digit(c)) {
       if (++digits > kPlainDigits) return std::nullopt;
       number = number * 10 + (c - '0');
     } else if (c != separator || separator == '\0') {
-      return std::nullopt;
+      break;
     }
   }
   if (digits == 0) return std::nullopt;
+  // Blanks, the unit (upper-case letters, in either case), the end.
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size() && !unit.empty() && text.size() - at == unit.size()) {
+    for (std::size_t i = 0; i < unit.size(); ++i)
+      if (text[at + i] != unit[i] && text[at + i] != unit[i] - 'A' + 'a') return std::nullopt;
+    at = text.size();
+  }
+  if (at != text.size()) return std::nullopt;
   return number;
 }
 

@@ -93,8 +93,9 @@ class FilterVehicleForms {
 // are: the number TextToLong reads from it, or nothing for any other text
 // (the caller then reads it the full way). Up to nine digits, so no bound of
 // the reading is reached.
-// Digits only, with any `separator` bytes between them left out ("123.456").
-std::optional<long> PlainNumber(std::string_view text, char separator = '\0');
+// Digits, with any `separator` bytes between them left out ("123.456"),
+// then maybe blanks and the `unit` in either case ("110 kW" with unit "KW").
+std::optional<long> PlainNumber(std::string_view text, char separator = '\0', std::string_view unit = {});
 // One to nine digits at the start, and whatever follows the last of them
 // ("15000.00"), as Atol reads it.
 std::optional<long> LeadingNumber(std::string_view text);

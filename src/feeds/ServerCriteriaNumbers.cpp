@@ -29,13 +29,14 @@ void CheckUpper(const AgentBound& bound, long value, const char* stem, bool& pas
   if (bound.set && value > bound.value) Fail(pass, reason, std::string(stem) + (bound.exact ? " 1" : " 2"));
 }
 
-// A plain text of digits (and points, for the mileage) is read as it is.
+// A plain text of digits (and points, for the mileage) and the unit is read
+// as it is.
 long MileageNumber(const VehicleDetails& v) {
-  if (const std::optional<long> plain = PlainNumber(v.mileage, '.')) return *plain;
+  if (const std::optional<long> plain = PlainNumber(v.mileage, '.', "KM")) return *plain;
   return TextToLong(Trimmed(Without(Without(Upper(v.mileage), "KM"), ".")));
 }
 long PowerNumber(const VehicleDetails& v) {
-  if (const std::optional<long> plain = PlainNumber(v.power)) return *plain;
+  if (const std::optional<long> plain = PlainNumber(v.power, '\0', "KW")) return *plain;
   return TextToLong(Trimmed(Without(Upper(v.power), "KW")));
 }
 // The same, read once per vehicle.

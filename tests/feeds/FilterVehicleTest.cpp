@@ -145,13 +145,39 @@ TEST(FilterVehicle, PlainNumberTextsReadAsTheFullReading) {
       {"99.999.999.9", std::nullopt, 999999999, 99},
       {"1.000.000.000", std::nullopt, std::nullopt, 1},
       {" 150", std::nullopt, std::nullopt, std::nullopt},
-      {"150 ", std::nullopt, std::nullopt, 150},
+      {"150 ", 150, 150, 150},
       {"150 km", std::nullopt, std::nullopt, 150},
       {"-5", std::nullopt, std::nullopt, std::nullopt},
       {"+5", std::nullopt, std::nullopt, std::nullopt},
       {"1,5", std::nullopt, std::nullopt, 1},
       {"\xB2", std::nullopt, std::nullopt, std::nullopt},
   };
+  // With the unit of the mileage or the power after the digits.
+  const struct {
+    const char* text;
+    std::optional<long> mileage, power;
+  } units[] = {
+      {"123456 km", 123456, std::nullopt},
+      {"123.456 KM", 123456, std::nullopt},
+      {"45000kM", 45000, std::nullopt},
+      {"45000   Km", 45000, std::nullopt},
+      {"45000 km ", std::nullopt, std::nullopt},
+      {"45000 k", std::nullopt, std::nullopt},
+      {"45000 kmh", std::nullopt, std::nullopt},
+      {"45000 km km", std::nullopt, std::nullopt},
+      {"km", std::nullopt, std::nullopt},
+      {" km", std::nullopt, std::nullopt},
+      {"110 kW", std::nullopt, 110},
+      {"110KW", std::nullopt, 110},
+      {"110 kw", std::nullopt, 110},
+      {"110.5 kW", std::nullopt, std::nullopt},
+      {"110  ", 110, 110},
+      {"1000000000 kW", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : units) {
+    EXPECT_EQ(PlainNumber(c.text, '.', "KM"), c.mileage) << c.text;
+    EXPECT_EQ(PlainNumber(c.text, '\0', "KW"), c.power) << c.text;
+  }
   for (const auto& c : cases) {
     EXPECT_EQ(PlainNumber(c.text), c.plain) << c.text;
     EXPECT_EQ(PlainNumber(c.text, '.'), c.plainWithPoints) << c.text;
@@ -177,11 +203,11 @@ TEST(FilterVehicle, PlainNumberTextsReadAsTheFullReading) {
     EXPECT_EQ(vehicle.PriceNumber(), TextToLongSafe2(text)) << text;
     EXPECT_EQ(vehicle.NetPriceNumber(), TextToLongSafe2(text)) << text;
     EXPECT_EQ(vehicle.SeatsNumber(), TextToLongSafe2(text)) << text;
-    if (const auto plain = PlainNumber(text, '.'))
+    if (const auto plain = PlainNumber(text, '.', "KM"))
       EXPECT_EQ(*plain, TextToLong(feed_text::Trimmed(
                             feed_text::Without(feed_text::Without(feed_text::Upper(text), "KM"), "."))))
           << text;
-    if (const auto plain = PlainNumber(text))
+    if (const auto plain = PlainNumber(text, '\0', "KW"))
       EXPECT_EQ(*plain, TextToLong(feed_text::Trimmed(feed_text::Without(feed_text::Upper(text), "KW")))) << text;
   }
 }
