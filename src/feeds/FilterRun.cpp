@@ -7,6 +7,12 @@
 FilterRun::FilterRun() : logsFolder(GetLogsFolder()) {}
 
 bool FilterRun::ReasonFileFull() const {
+  // The first ask of a walk (a walk of one vehicle asks once) goes to the log
+  // alone.
+  if (!asked_) {
+    asked_ = true;
+    return TheFilterReasonLog().TodayFull(logsFolder);
+  }
   const auto before = static_cast<long long>(NowTime());
   if (full_ && before == fullSecond_) return true;
   if (!TheFilterReasonLog().TodayFull(logsFolder)) return false;

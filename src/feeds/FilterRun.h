@@ -24,13 +24,14 @@ struct FilterRun {
   // Whether today's filter-reason file in logsFolder has reached its cap
   // (FilterReasonLog::TodayFull). A yes holds for the rest of its clock
   // second (neither day nor folder change within it), so most vehicles of a
-  // page ask the clock only.
+  // page ask the clock only. The first ask of a walk keeps nothing.
   bool ReasonFileFull() const;
 
   // Filled by the driver calls of the walk (all on the walking thread).
   mutable PageMakeCandidates makes;
 
  private:
+  mutable bool asked_ = false;       // asked before in this walk
   mutable bool full_ = false;        // a yes was kept
   mutable long long fullSecond_ = 0;  // the clock second of that yes
 };

@@ -33,8 +33,8 @@ void ContainsUnlessAny(const std::string& wish, const std::string& have, bool& p
 }
 
 struct EmissionRow {
-  const char* wish;
-  std::array<const char*, 9> passing;  // nullptr-terminated when shorter
+  std::string_view wish;
+  std::array<std::string_view, 9> passing;  // ends at the first empty entry when shorter
   const char* reason;
 };
 
@@ -209,8 +209,8 @@ void ZRServerFilterBase::CheckEmissionClass(const AgentCriteria& agent, const Fi
   if (!pass) return;
   for (const EmissionRow& row : EmissionRows()) {
     if (agent.emissionClass != row.wish) continue;
-    for (const char* ok : row.passing)
-      if (ok && vehicle.emissionClass == ok) return;
+    for (const std::string_view ok : row.passing)
+      if (!ok.empty() && vehicle.emissionClass == ok) return;
     return Fail(pass, reason, row.reason);
   }
 }

@@ -4,6 +4,7 @@
 // can add or replace an element of its own.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -37,9 +38,36 @@ struct HitTag {
   std::string_view Close() const { return {text + kName + 2, kName + 3}; }
 };
 
-// Whether the value holds a byte that is written as an entity. Every byte is
-// looked at (no early way out), which the compiler turns into wide compares.
+// Whether a word holds one of the three marks: a byte of the word xor the
+// mark is zero exactly where the mark is, and (x - 1) & ~x sets the top bit
+// of a byte that is zero (the first such byte is found exactly, which is all
+// the answer needs).
+template <class Word>
+bool WordHasMark(Word w) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  constexpr Word kTops = kOnes * 0x80;
+  const auto zeroByte = [](Word x) { return static_cast<Word>((x - kOnes) & ~x & kTops); };
+  return (zeroByte(w ^ (kOnes * '&')) | zeroByte(w ^ (kOnes * '<')) | zeroByte(w ^ (kOnes * '>'))) != 0;
+}
+
+template <class Word>
+Word LoadWord(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// Whether the value holds a byte that is written as an entity. Short values
+// are looked at as two overlapping words (no byte outside the value read);
+// longer ones byte by byte without an early way out, which the compiler
+// turns into wide compares.
 bool HasMark(std::string_view value) {
+  const char* const p = value.data();
+  const std::size_t n = value.size();
+  if (n >= 8 && n <= 16)
+    return WordHasMark(LoadWord<std::uint64_t>(p)) || WordHasMark(LoadWord<std::uint64_t>(p + n - 8));
+  if (n >= 4 && n < 8)
+    return WordHasMark(LoadWord<std::uint32_t>(p)) || WordHasMark(LoadWord<std::uint32_t>(p + n - 4));
   unsigned char any = 0;
   for (const char c : value) any |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
   return any != 0;
@@ -87,7 +115,7 @@ class HitTextWriter {
   }
   // Most values are a few bytes: up to 16 go in as two overlapping copies of
   // a fixed size (no byte outside the value read), not by a library call.
-  void Put(std::string_view bytes) {
+  [[gnu::always_inline]] void Put(std::string_view bytes) {
     char* const out = text_.data() + used_;
     const char* const in = bytes.data();
     const std::size_t n = bytes.size();

@@ -61,7 +61,13 @@ std::string ZRServerFilterBase::AgentCodeReason(int code) {
 
 std::string ZRServerFilterBase::KnownKey(const std::string& agentId, const VehicleDetails& vehicle) {
   const std::string& date = vehicle.modificationDate;
-  return agentId + vehicle.adId + (date.size() == 25 ? date.substr(0, 14) : date);
+  const std::size_t dateLength = date.size() == 25 ? 14 : date.size();
+  std::string key;
+  key.reserve(agentId.size() + vehicle.adId.size() + dateLength);
+  key += agentId;
+  key += vehicle.adId;
+  key.append(date, 0, dateLength);
+  return key;
 }
 
 FilteredOutContainer ZRServerFilterBase::AddFilteredOut(const std::string& reason, const std::string& agentName,

@@ -27,14 +27,12 @@ namespace {
 
 using Tweak = std::function<void(suchparameter&)>;
 
+// An active, started agent of the market with the tweak's wishes.
 std::shared_ptr<suchparameter> Agent(const std::string& id, const std::string& market, const Tweak& tweak = {}) {
-  auto a = std::make_shared<suchparameter>();
-  a->ID = id;
-  a->Agentname = "Agent " + id;
-  a->Boerse = market;
-  a->started = 1;
-  if (tweak) tweak(*a);
-  return a;
+  AgentArray made;
+  const std::shared_ptr<suchparameter> agent = AddMarketAgent(made, id, market);
+  if (tweak) tweak(*agent);
+  return agent;
 }
 
 Tweak MakeWish(const char* make) {
@@ -126,15 +124,18 @@ class PageWalk : public ::testing::Test {
     return (fs::path(GetLogsFolder()) / ("FilterReasons " + FormatLocalTimeText(NowTime(), "%Y-%m-%d") + ".txt"))
         .string();
   }
-  // Today's filter-reason file at its cap, opened by one dropped block.
+  // Today's filter-reason file at its cap: a file of the cap's size, which
+  // the writer finds full when it opens it for one more block.
   static void FillTodaysReasonFile() {
-    const fs::path file = TodaysFile();
-    fs::create_directories(file.parent_path());
-    std::ofstream(file, std::ios::binary).flush();
-    fs::resize_file(file, FilterReasonLog::kDefaultCapBytes);
-    TheFilterReasonLog().Close();
-    TheFilterReasonLog().WriteBlock("x");
-    ASSERT_TRUE(TheFilterReasonLog().TodayFull(GetLogsFolder()));
+    fs::create_directories(GetLogsFolder());
+    {
+      std::ofstream file(TodaysFile(), std::ios::binary | std::ios::trunc);
+    }
+    fs::resize_file(TodaysFile(), FilterReasonLog::kDefaultCapBytes);
+    FilterReasonLog& log = TheFilterReasonLog();
+    log.Close();
+    log.WriteBlock("one block past the cap");
+    ASSERT_TRUE(log.TodayFull(GetLogsFolder()));
   }
 
   ScopedDataDir data_;

@@ -245,7 +245,8 @@ TEST(ServerHitText, JoinedValuesEscapeEveryPiece) {
 }
 
 // Values of every length from none to past the longest short value, plain
-// and with a mark at the first, a middle and the last place, in an element
+// (with the bytes next to the marks, "%", "'", ";", "=" and "?") and with a
+// mark at every place, in an element
 // of one field and in one joined from pieces: each byte as it is, each mark
 // as its entity, nothing of the neighbouring fields.
 TEST(ServerHitText, EveryValueLengthWithAndWithoutMarks) {
@@ -261,10 +262,11 @@ TEST(ServerHitText, EveryValueLengthWithAndWithoutMarks) {
   };
   for (std::size_t length = 0; length <= 40; ++length) {
     std::string plain;
-    for (std::size_t i = 0; i < length; ++i) plain += static_cast<char>(i % 2 ? 'a' + i % 26 : '\xE4');
+    const char near[] = "%';=?\xE4\xA6\xBC\xBE";
+    for (std::size_t i = 0; i < length; ++i) plain += i % 2 ? static_cast<char>('a' + i % 26) : near[i / 2 % 9];
     std::vector<std::string> values = {plain};
     if (length > 0) {
-      for (const std::size_t at : {std::size_t{0}, length / 2, length - 1}) {
+      for (std::size_t at = 0; at < length; ++at) {
         for (const char mark : {'&', '<', '>'}) {
           std::string marked = plain;
           marked[at] = mark;
