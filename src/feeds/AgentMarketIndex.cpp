@@ -1,5 +1,6 @@
 #include "feeds/AgentMarketIndex.h"
 
+#include <atomic>
 #include <unordered_map>
 
 #include "feeds/AgentSnapshot.h"
@@ -15,7 +16,9 @@ bool AgentMarketIndex::Covers(const std::vector<AgentCriteria>& agents) const {
 }
 
 AgentMarketIndex BuildAgentMarketIndex(const std::vector<AgentCriteria>& agents) {
+  static std::atomic<std::uint64_t> built{0};
   AgentMarketIndex index;
+  index.serial = ++built;
   index.agentCount = agents.size();
   if (index.agentCount > AgentMarketIndex::kAnyMake) return index;  // never used, see Covers
   std::unordered_map<std::string, std::uint32_t> makeSlots;

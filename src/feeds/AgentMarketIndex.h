@@ -43,6 +43,9 @@ struct AgentMarketIndex {
   // only when it equals the snapshot's (a snapshot put together by hand has
   // none).
   std::size_t agentCount = 0;
+  // Tells indexes apart for what a walk keeps about one (PageMakeCandidates):
+  // each built index has a number of its own; a copy keeps it.
+  std::uint64_t serial = 0;
   std::vector<MarketAgents> markets;  // one per market key with a listed agent
   std::vector<std::string> makes;     // the distinct make wishes (upper, no blanks)
 

@@ -58,17 +58,67 @@ const std::string& FilterVehicleForms::FeaturesLower() const {
   return *featuresLower_;
 }
 
+namespace {
+
+constexpr std::size_t kPlainDigits = 9;
+
+bool Digit(char c) { return c >= '0' && c <= '9'; }
+
+// TextToLongSafe2, the quick way first.
+long ReadNumber(const std::string& text) {
+  if (const std::optional<long> number = LeadingNumber(text)) return *number;
+  return TextToLongSafe2(text);
+}
+
+}  // namespace
+
+std::optional<long> PlainNumber(std::string_view text, char separator, std::string_view unit) {
+  long number = 0;
+  std::size_t digits = 0, at = 0;
+  for (; at < text.size(); ++at) {
+    const char c = text[at];
+    if (Digit(c)) {
+      if (++digits > kPlainDigits) return std::nullopt;
+      number = number * 10 + (c - '0');
+    } else if (c != separator || separator == '\0') {
+      break;
+    }
+  }
+  if (digits == 0) return std::nullopt;
+  // Blanks, the unit (upper-case letters, in either case), the end.
+  while (at < text.size() && text[at] == ' ') ++at;
+  if (at < text.size() && !unit.empty() && text.size() - at == unit.size()) {
+    for (std::size_t i = 0; i < unit.size(); ++i)
+      if (text[at + i] != unit[i] && text[at + i] != unit[i] - 'A' + 'a') return std::nullopt;
+    at = text.size();
+  }
+  if (at != text.size()) return std::nullopt;
+  return number;
+}
+
+std::optional<long> LeadingNumber(std::string_view text) {
+  long number = 0;
+  std::size_t digits = 0;
+  while (digits < text.size() && Digit(text[digits])) {
+    if (digits == kPlainDigits) return std::nullopt;
+    number = number * 10 + (text[digits] - '0');
+    ++digits;
+  }
+  if (digits == 0) return std::nullopt;
+  return number;
+}
+
 long FilterVehicleForms::PriceNumber() const {
-  if (!priceNumber_) priceNumber_ = TextToLongSafe2(record_->price);
+  if (!priceNumber_) priceNumber_ = ReadNumber(record_->price);
   return *priceNumber_;
 }
 
 long FilterVehicleForms::NetPriceNumber() const {
-  if (!netPriceNumber_) netPriceNumber_ = TextToLongSafe2(record_->netPrice);
+  if (!netPriceNumber_) netPriceNumber_ = ReadNumber(record_->netPrice);
   return *netPriceNumber_;
 }
 
 long FilterVehicleForms::SeatsNumber() const {
-  if (!seatsNumber_) seatsNumber_ = TextToLongSafe2(record_->seats);
+  if (!seatsNumber_) seatsNumber_ = ReadNumber(record_->seats);
   return *seatsNumber_;
 }

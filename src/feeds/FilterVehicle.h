@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "core/KeywordMatcher.h"
 #include "feeds/VehicleDetails.h"
@@ -87,6 +88,17 @@ class FilterVehicleForms {
  protected:
   const VehicleDetails* record_ = nullptr;  // the record the forms are made of
 };
+
+// A number text of the feeds read the quick way when it is plain, as most
+// are: the number TextToLong reads from it, or nothing for any other text
+// (the caller then reads it the full way). Up to nine digits, so no bound of
+// the reading is reached.
+// Digits, with any `separator` bytes between them left out ("123.456"),
+// then maybe blanks and the `unit` in either case ("110 kW" with unit "KW").
+std::optional<long> PlainNumber(std::string_view text, char separator = '\0', std::string_view unit = {});
+// One to nine digits at the start, and whatever follows the last of them
+// ("15000.00"), as Atol reads it.
+std::optional<long> LeadingNumber(std::string_view text);
 
 struct FilterVehicle : FilterVehicleForms {
   // A record of its own: a copy of the caller's, or the caller's handed over.

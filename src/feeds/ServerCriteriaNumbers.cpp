@@ -1,5 +1,6 @@
 // The criteria of the feed filters on numbers, prices and dates. Agent bounds
 // come parsed (AgentSnapshot.h); the present comes from the program clock.
+#include <optional>
 #include <string_view>
 
 #include "core/Convert.h"
@@ -28,8 +29,16 @@ void CheckUpper(const AgentBound& bound, long value, const char* stem, bool& pas
   if (bound.set && value > bound.value) Fail(pass, reason, std::string(stem) + (bound.exact ? " 1" : " 2"));
 }
 
-long MileageNumber(const VehicleDetails& v) { return TextToLong(Trimmed(Without(Without(Upper(v.mileage), "KM"), "."))); }
-long PowerNumber(const VehicleDetails& v) { return TextToLong(Trimmed(Without(Upper(v.power), "KW"))); }
+// A plain text of digits (and points, for the mileage) and the unit is read
+// as it is.
+long MileageNumber(const VehicleDetails& v) {
+  if (const std::optional<long> plain = PlainNumber(v.mileage, '.', "KM")) return *plain;
+  return TextToLong(Trimmed(Without(Without(Upper(v.mileage), "KM"), ".")));
+}
+long PowerNumber(const VehicleDetails& v) {
+  if (const std::optional<long> plain = PlainNumber(v.power, '\0', "KW")) return *plain;
+  return TextToLong(Trimmed(Without(Upper(v.power), "KW")));
+}
 // The same, read once per vehicle.
 long MileageNumber(const FilterVehicle& v) {
   if (!v.mileageNumber) v.mileageNumber = MileageNumber(v.details);

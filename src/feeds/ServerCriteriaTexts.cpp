@@ -33,8 +33,8 @@ void ContainsUnlessAny(const std::string& wish, const std::string& have, bool& p
 }
 
 struct EmissionRow {
-  const char* wish;
-  std::array<const char*, 9> passing;  // nullptr-terminated when shorter
+  std::string_view wish;
+  std::array<std::string_view, 9> passing;  // ends at the first empty entry when shorter
   const char* reason;
 };
 
@@ -148,8 +148,11 @@ void ZRServerFilterBase::CheckVariant(const AgentCriteria& agent, const FilterVe
 void ZRServerFilterBase::CheckColor(const AgentCriteria& agent, const FilterVehicle& vehicle, bool& pass,
                                     std::string& reason) {
   if (!pass) return;
-  if (vehicle.ColourCleaned().empty() && !agent.colour.empty()) Fail(pass, reason, "keine Farbe");
-  if (!agent.colour.empty() && !Has(agent.colour, vehicle.ColourCleaned())) Fail(pass, reason, "Farbe");
+  // The vehicle's colour is looked at only for a colour wish.
+  if (!agent.colour.empty()) {
+    if (vehicle.ColourCleaned().empty()) Fail(pass, reason, "keine Farbe");
+    if (!Has(agent.colour, vehicle.ColourCleaned())) Fail(pass, reason, "Farbe");
+  }
   if (agent.metallic && !Has(vehicle.ColourUpper(), "METALLIC")) Fail(pass, reason, "Metallic");
 }
 
@@ -168,8 +171,10 @@ void ZRServerFilterBase::CheckClimate(const AgentCriteria& agent, const FilterVe
                                       std::string& reason) {
   if (!pass) return;
   const std::string& wish = agent.climate;
+  // Any climatisation passes, also none given.
+  if (wish == "(beliebig)") return;
   const std::string& have = vehicle.Climate();
-  if (wish != "(beliebig)" && have.empty()) return Fail(pass, reason, "Kein Klima eingetragen");
+  if (have.empty()) return Fail(pass, reason, "Kein Klima eingetragen");
   if (wish == "klimaanlage oder -automatik") {
     if (Has(have, "keine klimaanlage oder -automatik")) Fail(pass, reason, "ohne Klima");
     else if (!Has(have, "klimaautomatik") && !Has(have, "klimaanlage"))
@@ -204,8 +209,8 @@ void ZRServerFilterBase::CheckEmissionClass(const AgentCriteria& agent, const Fi
   if (!pass) return;
   for (const EmissionRow& row : EmissionRows()) {
     if (agent.emissionClass != row.wish) continue;
-    for (const char* ok : row.passing)
-      if (ok && vehicle.emissionClass == ok) return;
+    for (const std::string_view ok : row.passing)
+      if (!ok.empty() && vehicle.emissionClass == ok) return;
     return Fail(pass, reason, row.reason);
   }
 }

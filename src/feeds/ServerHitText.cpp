@@ -4,6 +4,7 @@
 // can add or replace an element of its own.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -37,9 +38,45 @@ struct HitTag {
   std::string_view Close() const { return {text + kName + 2, kName + 3}; }
 };
 
+// Whether a word holds one of the three marks: a byte of the word xor the
+// mark is zero exactly where the mark is, and (x - 1) & ~x sets the top bit
+// of a byte that is zero (the first such byte is found exactly, which is all
+// the answer needs).
+template <class Word>
+bool WordHasMark(Word w) {
+  constexpr Word kOnes = static_cast<Word>(~Word{0}) / 0xFF;
+  constexpr Word kTops = kOnes * 0x80;
+  const auto zeroByte = [](Word x) { return static_cast<Word>((x - kOnes) & ~x & kTops); };
+  return (zeroByte(w ^ (kOnes * '&')) | zeroByte(w ^ (kOnes * '<')) | zeroByte(w ^ (kOnes * '>'))) != 0;
+}
+
+template <class Word>
+Word LoadWord(const char* at) {
+  Word w;
+  std::memcpy(&w, at, sizeof w);
+  return w;
+}
+
+// Whether the value holds a byte that is written as an entity. Short values
+// are looked at as two overlapping words (no byte outside the value read);
+// longer ones byte by byte without an early way out, which the compiler
+// turns into wide compares.
+bool HasMark(std::string_view value) {
+  const char* const p = value.data();
+  const std::size_t n = value.size();
+  if (n >= 8 && n <= 16)
+    return WordHasMark(LoadWord<std::uint64_t>(p)) || WordHasMark(LoadWord<std::uint64_t>(p + n - 8));
+  if (n >= 4 && n < 8)
+    return WordHasMark(LoadWord<std::uint32_t>(p)) || WordHasMark(LoadWord<std::uint32_t>(p + n - 4));
+  unsigned char any = 0;
+  for (const char c : value) any |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
+  return any != 0;
+}
+
 // Writes the elements straight into the text: before each element the text
-// is made long enough for its tags and its value with every byte an entity,
-// so the bytes go in without a check each; Take cuts it to what was written.
+// is made long enough for its tags and its value (with every byte an entity
+// where the value holds a mark), so the bytes go in without a check each;
+// Take cuts it to what was written.
 class HitTextWriter {
  public:
   explicit HitTextWriter(std::size_t expected) { text_.resize(expected); }
@@ -48,13 +85,20 @@ class HitTextWriter {
   // gives the escaped whole ("&", "<" and ">" as entities, as
   // AppendEscapedHitValue writes them).
   template <std::size_t N, class... Pieces>
-  void Element(const HitTag<N>& tag, const Pieces&... value) {
+  [[gnu::always_inline]] void Element(const HitTag<N>& tag, const Pieces&... value) {
     const std::string_view pieces[] = {std::string_view(value)...};
+    bool marked[sizeof...(Pieces)];
     std::size_t room = HitTag<N>::kSize;
-    for (std::string_view piece : pieces) room += kLongestEntity * piece.size();
+    for (std::size_t i = 0; i < sizeof...(Pieces); ++i) {
+      marked[i] = HasMark(pieces[i]);
+      room += (marked[i] ? kLongestEntity : 1) * pieces[i].size();
+    }
     MakeRoom(room);
     Put(tag.Open());
-    for (std::string_view piece : pieces) PutEscaped(piece);
+    for (std::size_t i = 0; i < sizeof...(Pieces); ++i) {
+      if (marked[i]) PutEscaped(pieces[i]);
+      else Put(pieces[i]);
+    }
     Put(tag.Close());
   }
 
@@ -66,21 +110,30 @@ class HitTextWriter {
  private:
   static constexpr std::size_t kLongestEntity = 5;  // "&amp;"
 
-  void MakeRoom(std::size_t room) {
+  [[gnu::always_inline]] void MakeRoom(std::size_t room) {
     if (text_.size() - used_ < room) text_.resize(std::max(2 * text_.size(), used_ + room));
   }
-  void Put(std::string_view bytes) {
-    std::memcpy(text_.data() + used_, bytes.data(), bytes.size());
-    used_ += bytes.size();
-  }
-  // A long value without any of the three marks (the usual one) goes in
-  // whole after three fast searches; any other is copied byte by byte.
-  void PutEscaped(std::string_view value) {
-    if (value.size() >= kLongValue && !std::memchr(value.data(), '&', value.size()) &&
-        !std::memchr(value.data(), '<', value.size()) && !std::memchr(value.data(), '>', value.size())) {
-      Put(value);
-      return;
+  // Most values are a few bytes: up to 16 go in as two overlapping copies of
+  // a fixed size (no byte outside the value read), not by a library call.
+  [[gnu::always_inline]] void Put(std::string_view bytes) {
+    char* const out = text_.data() + used_;
+    const char* const in = bytes.data();
+    const std::size_t n = bytes.size();
+    if (n > 16) {
+      std::memcpy(out, in, n);
+    } else if (n >= 8) {
+      std::memcpy(out, in, 8);
+      std::memcpy(out + n - 8, in + n - 8, 8);
+    } else if (n >= 4) {
+      std::memcpy(out, in, 4);
+      std::memcpy(out + n - 4, in + n - 4, 4);
+    } else {
+      for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
     }
+    used_ += n;
+  }
+  // A value with a mark, byte by byte.
+  void PutEscaped(std::string_view value) {
     char* out = text_.data() + used_;
     for (const char c : value) {
       switch (c) {
@@ -93,7 +146,6 @@ class HitTextWriter {
     used_ = static_cast<std::size_t>(out - text_.data());
   }
 
-  static constexpr std::size_t kLongValue = 32;
   std::string text_;
   std::size_t used_ = 0;
 };

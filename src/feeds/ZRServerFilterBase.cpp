@@ -61,7 +61,13 @@ std::string ZRServerFilterBase::AgentCodeReason(int code) {
 
 std::string ZRServerFilterBase::KnownKey(const std::string& agentId, const VehicleDetails& vehicle) {
   const std::string& date = vehicle.modificationDate;
-  return agentId + vehicle.adId + (date.size() == 25 ? date.substr(0, 14) : date);
+  const std::size_t dateLength = date.size() == 25 ? 14 : date.size();
+  std::string key;
+  key.reserve(agentId.size() + vehicle.adId.size() + dateLength);
+  key += agentId;
+  key += vehicle.adId;
+  key.append(date, 0, dateLength);
+  return key;
 }
 
 FilteredOutContainer ZRServerFilterBase::AddFilteredOut(const std::string& reason, const std::string& agentName,
@@ -113,19 +119,48 @@ const AgentCriteria* ZRServerFilterBase::FindTaker(FilterVehicle& vehicle, const
 }
 
 const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents) const {
+  return FindTakerQuickly(vehicle, agents, nullptr);
+}
+
+const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents,
+                                                          const FilterRun& run) const {
+  return FindTakerQuickly(vehicle, agents, &run);
+}
+
+const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents,
+                                                          const FilterRun* run) const {
   const std::string_view key = AgentMarketKey();
   if (key.empty() || !agents.index.Covers(agents.agents)) return FindTaker(vehicle, agents, nullptr);
   const MarketAgents* market = agents.index.Find(key);
   if (!market) return nullptr;
+  const EarlyRefusals early = RefusalsDecidedEarly();
+  const std::vector<AgentCriteria>& all = agents.agents;
+  // The agents left after the make wish: their price bounds, then their own
+  // check and chain.
+  const auto takes = [&](const IndexedAgent& entry) {
+    if (early.price) {
+      const long price = entry.netPrice ? vehicle.NetPriceNumber() : vehicle.PriceNumber();
+      if (price < entry.priceLow || price > entry.priceHigh) return false;
+    }
+    const AgentCriteria& agent = all[entry.agent];
+    return CheckAgent(agent) == 0 && CheckVehicle(agent, vehicle).empty();
+  };
+  // Within a walk of a page, the agents the vehicle's make can meet were
+  // listed by the first vehicle of that make.
+  if (early.make && run) {
+    if (const std::vector<IndexedAgent>* meeting = run->makes.Find(agents.index, *market, vehicle.Make())) {
+      for (const IndexedAgent& entry : *meeting)
+        if (takes(entry)) return &all[entry.agent];
+      return nullptr;
+    }
+  }
   // Whether the vehicle's make contains each make wish, asked once per wish
   // and vehicle: 0 not asked yet, 1 yes, -1 no.
   // The answers live on the stack for the usual number of make wishes.
-  const EarlyRefusals early = RefusalsDecidedEarly();
   const std::size_t wishes = early.make ? agents.index.makes.size() : 0;
   std::array<signed char, kStackMakeWishes> stackAnswers{};
   std::vector<signed char> heapAnswers(wishes > kStackMakeWishes ? wishes : 0);
   signed char* const makeAnswers = wishes > kStackMakeWishes ? heapAnswers.data() : stackAnswers.data();
-  const std::vector<AgentCriteria>& all = agents.agents;
   for (const IndexedAgent& entry : market->agents) {
     if (early.make && entry.makeSlot != AgentMarketIndex::kAnyMake) {
       signed char& answer = makeAnswers[entry.makeSlot];
@@ -133,14 +168,7 @@ const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle
         answer = vehicle.Make().find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
       if (answer < 0) continue;
     }
-    if (early.price) {
-      const long price = entry.netPrice ? vehicle.NetPriceNumber() : vehicle.PriceNumber();
-      if (price < entry.priceLow || price > entry.priceHigh) continue;
-    }
-    const AgentCriteria& agent = all[entry.agent];
-    if (CheckAgent(agent) != 0) continue;
-    if (!CheckVehicle(agent, vehicle).empty()) continue;
-    return &agent;
+    if (takes(entry)) return &all[entry.agent];
   }
   return nullptr;
 }
@@ -174,11 +202,11 @@ std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const A
     const AgentCriteria* taker = nullptr;
     bool keepReasons = true;
     if (quick) {
-      taker = FindTakerQuickly(candidate, agents);
+      taker = FindTakerQuickly(candidate, agents, run);
     } else {
       // Once today's file is full, no block would be written: the
       // rejections are not collected and no block is formatted.
-      keepReasons = !TheFilterReasonLog().TodayFull(run.logsFolder);
+      keepReasons = !run.ReasonFileFull();
       if (keepReasons) rejections.reserve(agents.agents.size());
       taker = FindTaker(candidate, agents, keepReasons ? &rejections : nullptr);
     }
@@ -186,7 +214,7 @@ std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const A
     bool alreadyKnown = false;
     if (taker) alreadyKnown = taker->record->AddKnownId(KnownKey(taker->id, candidate.details), false);
     if (quick && !(taker && !alreadyKnown)) {
-      keepReasons = !TheFilterReasonLog().TodayFull(run.logsFolder);
+      keepReasons = !run.ReasonFileFull();
       if (keepReasons) {
         rejections.reserve(agents.agents.size());
         FindTaker(candidate, agents, &rejections);

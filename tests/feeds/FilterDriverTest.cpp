@@ -166,6 +166,26 @@ TEST_F(FilterDriver, KnownKeyByModificationDate) {
   }
 }
 
+// The known key's text: agent id, listing id, and the modification date (of
+// a 25-character date its first 14 characters).
+TEST_F(FilterDriver, KnownKeyText) {
+  const struct {
+    const char* date;
+    const char* key;
+  } cases[] = {
+      {"2024-03-15T08:00:00+01:00", "A177" "2024-03-15T08:"},
+      {"2024-03-15T08:00:00+0100", "A177" "2024-03-15T08:00:00+0100"},
+      {"2024-03-15T08:00:00+01:000", "A177" "2024-03-15T08:00:00+01:000"},
+      {"", "A177"},
+  };
+  for (const auto& c : cases) {
+    VehicleDetails v;
+    v.adId = "77";
+    v.modificationDate = c.date;
+    EXPECT_EQ(ZRServerFilterBase::KnownKey("A1", v), c.key) << c.date;
+  }
+}
+
 TEST_F(FilterDriver, ExceptionInAFilterEndsTheCallWithAnErrorEntry) {
   Agent("X");
   filter_.throwingId = "X";

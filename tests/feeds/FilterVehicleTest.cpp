@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "core/Convert.h"
+#include "feeds/FeedText.h"
 #include "feeds/FilterVehicle.h"
 
 namespace {
@@ -119,6 +121,95 @@ TEST(FilterVehicle, ACopyReadsItsOwnRecord) {
   EXPECT_EQ(madeAfter->Make(), "MERCEDESBENZ");
   EXPECT_EQ(madeAfter->ColourCleaned(), "SILBER");
   EXPECT_EQ(madeAfter->details.make, "Mercedes Benz");
+}
+
+// The quick reading of plain number texts: the number the full reading gives
+// (the price, net price and seats read with TextToLongSafe2; the mileage with
+// "KM" and points, the power with "KW" left out), and nothing where the text
+// is not plain.
+TEST(FilterVehicle, PlainNumberTextsReadAsTheFullReading) {
+  const struct {
+    const char* text;
+    std::optional<long> plain, plainWithPoints, leading;
+  } cases[] = {
+      {"", std::nullopt, std::nullopt, std::nullopt},
+      {"0", 0, 0, 0},
+      {"007", 7, 7, 7},
+      {"15000", 15000, 15000, 15000},
+      {"15000.00", std::nullopt, 1500000, 15000},
+      {"123.456", std::nullopt, 123456, 123},
+      {".", std::nullopt, std::nullopt, std::nullopt},
+      {"1.", std::nullopt, 1, 1},
+      {"999999999", 999999999, 999999999, 999999999},
+      {"1000000000", std::nullopt, std::nullopt, std::nullopt},
+      {"99.999.999.9", std::nullopt, 999999999, 99},
+      {"1.000.000.000", std::nullopt, std::nullopt, 1},
+      {" 150", std::nullopt, std::nullopt, std::nullopt},
+      {"150 ", 150, 150, 150},
+      {"150 km", std::nullopt, std::nullopt, 150},
+      {"-5", std::nullopt, std::nullopt, std::nullopt},
+      {"+5", std::nullopt, std::nullopt, std::nullopt},
+      {"1,5", std::nullopt, std::nullopt, 1},
+      {"\xB2", std::nullopt, std::nullopt, std::nullopt},
+  };
+  // With the unit of the mileage or the power after the digits.
+  const struct {
+    const char* text;
+    std::optional<long> mileage, power;
+  } units[] = {
+      {"123456 km", 123456, std::nullopt},
+      {"123.456 KM", 123456, std::nullopt},
+      {"45000kM", 45000, std::nullopt},
+      {"45000   Km", 45000, std::nullopt},
+      {"45000 km ", std::nullopt, std::nullopt},
+      {"45000 k", std::nullopt, std::nullopt},
+      {"45000 kmh", std::nullopt, std::nullopt},
+      {"45000 km km", std::nullopt, std::nullopt},
+      {"km", std::nullopt, std::nullopt},
+      {" km", std::nullopt, std::nullopt},
+      {"110 kW", std::nullopt, 110},
+      {"110KW", std::nullopt, 110},
+      {"110 kw", std::nullopt, 110},
+      {"110.5 kW", std::nullopt, std::nullopt},
+      {"110  ", 110, 110},
+      {"1000000000 kW", std::nullopt, std::nullopt},
+  };
+  for (const auto& c : units) {
+    EXPECT_EQ(PlainNumber(c.text, '.', "KM"), c.mileage) << c.text;
+    EXPECT_EQ(PlainNumber(c.text, '\0', "KW"), c.power) << c.text;
+  }
+  for (const auto& c : cases) {
+    EXPECT_EQ(PlainNumber(c.text), c.plain) << c.text;
+    EXPECT_EQ(PlainNumber(c.text, '.'), c.plainWithPoints) << c.text;
+    EXPECT_EQ(LeadingNumber(c.text), c.leading) << c.text;
+  }
+  // Texts drawn from digits, points, blanks, signs, letters and a byte above
+  // 127: the vehicle's numbers as the full reading gives them.
+  const char alphabet[] = "0123456789012345678901234567.. +-kKmMwW,\xA0";
+  unsigned seed = 12345;
+  for (int n = 0; n < 20000; ++n) {
+    std::string text;
+    seed = seed * 1103515245 + 12345;
+    const unsigned length = (seed >> 16) % 14;
+    for (unsigned i = 0; i < length; ++i) {
+      seed = seed * 1103515245 + 12345;
+      text += alphabet[(seed >> 16) % (sizeof alphabet - 1)];
+    }
+    VehicleDetails record;
+    record.price = text;
+    record.netPrice = text;
+    record.seats = text;
+    const FilterVehicle vehicle(record);
+    EXPECT_EQ(vehicle.PriceNumber(), TextToLongSafe2(text)) << text;
+    EXPECT_EQ(vehicle.NetPriceNumber(), TextToLongSafe2(text)) << text;
+    EXPECT_EQ(vehicle.SeatsNumber(), TextToLongSafe2(text)) << text;
+    if (const auto plain = PlainNumber(text, '.', "KM"))
+      EXPECT_EQ(*plain, TextToLong(feed_text::Trimmed(
+                            feed_text::Without(feed_text::Without(feed_text::Upper(text), "KM"), "."))))
+          << text;
+    if (const auto plain = PlainNumber(text, '\0', "KW"))
+      EXPECT_EQ(*plain, TextToLong(feed_text::Trimmed(feed_text::Without(feed_text::Upper(text), "KW")))) << text;
+  }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "core/CarContainer.h"
 #include "core/HitText.h"
@@ -240,6 +241,54 @@ TEST(ServerHitText, JoinedValuesEscapeEveryPiece) {
     VehicleDetails v;
     c.set(v);
     EXPECT_NE(ZRServerFilterBase::CreateHitXml(v, "A", false, false).find(c.element), std::string::npos) << c.name;
+  }
+}
+
+// Values of every length from none to past the longest short value, plain
+// (with the bytes next to the marks, "%", "'", ";", "=" and "?") and with a
+// mark at every place, in an element
+// of one field and in one joined from pieces: each byte as it is, each mark
+// as its entity, nothing of the neighbouring fields.
+TEST(ServerHitText, EveryValueLengthWithAndWithoutMarks) {
+  const auto escaped = [](const std::string& value) {
+    std::string out;
+    for (const char c : value) {
+      if (c == '&') out += "&amp;";
+      else if (c == '<') out += "&lt;";
+      else if (c == '>') out += "&gt;";
+      else out += c;
+    }
+    return out;
+  };
+  for (std::size_t length = 0; length <= 40; ++length) {
+    std::string plain;
+    const char near[] = "%';=?\xE4\xA6\xBC\xBE";
+    for (std::size_t i = 0; i < length; ++i) plain += i % 2 ? static_cast<char>('a' + i % 26) : near[i / 2 % 9];
+    std::vector<std::string> values = {plain};
+    if (length > 0) {
+      for (std::size_t at = 0; at < length; ++at) {
+        for (const char mark : {'&', '<', '>'}) {
+          std::string marked = plain;
+          marked[at] = mark;
+          values.push_back(marked);
+        }
+      }
+    }
+    for (const std::string& value : values) {
+      VehicleDetails v;
+      v.model = "M";
+      v.fax = value;
+      v.adId = "I";
+      v.sellerCountry = value;
+      v.sellerZipcode = "Z";
+      v.sellerCity = value;
+      const std::string hit = ZRServerFilterBase::CreateHitXml(v, "A", false, false);
+      EXPECT_NE(hit.find("<fax>" + escaped(value) + "</fax><autoid>I</autoid>"), std::string::npos)
+          << length << " " << value;
+      EXPECT_NE(hit.find("<model>M</model>"), std::string::npos);
+      EXPECT_NE(hit.find("<autoort>" + escaped(value) + "-Z " + escaped(value) + "</autoort>"), std::string::npos)
+          << length << " " << value;
+    }
   }
 }
 

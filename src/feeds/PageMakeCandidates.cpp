@@ -1,0 +1,40 @@
+#include "feeds/PageMakeCandidates.h"
+
+const std::vector<IndexedAgent>* PageMakeCandidates::Find(const AgentMarketIndex& index, const MarketAgents& market,
+                                                          const std::string& make) {
+  if (index_ != &index || serial_ != index.serial) {
+    index_ = &index;
+    serial_ = index.serial;
+    markets_.clear();
+  }
+  if (!asked_) {
+    asked_ = true;
+    return nullptr;
+  }
+  Market* slot = nullptr;
+  for (Market& m : markets_)
+    if (m.market == &market) slot = &m;
+  if (!slot) {
+    markets_.push_back({&market, {}});
+    slot = &markets_.back();
+  }
+  auto at = slot->byMake.find(make);
+  if (at == slot->byMake.end()) at = slot->byMake.emplace(make, AgentsMeetingMake(index, market, make)).first;
+  return &at->second;
+}
+
+std::vector<IndexedAgent> AgentsMeetingMake(const AgentMarketIndex& index, const MarketAgents& market,
+                                            const std::string& make) {
+  // Each wish asked once: 0 not asked yet, 1 met, -1 not met.
+  std::vector<signed char> answers(index.makes.size());
+  std::vector<IndexedAgent> meeting;
+  for (const IndexedAgent& entry : market.agents) {
+    if (entry.makeSlot != AgentMarketIndex::kAnyMake) {
+      signed char& answer = answers[entry.makeSlot];
+      if (answer == 0) answer = make.find(index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
+      if (answer < 0) continue;
+    }
+    meeting.push_back(entry);
+  }
+  return meeting;
+}
