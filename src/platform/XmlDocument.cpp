@@ -910,26 +910,23 @@ struct RecordNodes {
   static xml_node_struct* Handle(Ptr p) { return xml_node_layout::Raw(p); }
 };
 
-// XmlElement::ChildrenByName for at most 16 names, `found` cleared: the
+// XmlElement::ChildrenByName for prepared names, `found` cleared: the
 // elements found go to `elements` (null where none).
 template <class Nodes>
-void FindChildrenByName(typename Nodes::Ptr parent, const std::string_view* names, XmlChildText* found,
-                        xml_node_struct** elements, size_t count) {
-  // A name with a NUL in it matches no element: the compare stops there.
-  const auto equals = [](const char* s, std::string_view name) {
-    for (const char c : name) {
-      if (c == '\0' || *s != c) return false;
-      ++s;
-    }
+void FindChildrenByName(typename Nodes::Ptr parent, const std::string* names, const bool* findable,
+                        XmlChildText* found, xml_node_struct** elements, size_t count) {
+  // Names are short: compared here rather than in a call. A prepared name
+  // holds no NUL, so the child's name ending early is a difference too.
+  const auto equals = [](const char* s, const std::string& name) {
+    for (const char c : name)
+      if (*s++ != c) return false;
     return *s == '\0';
   };
-  constexpr size_t kMost = 16;
-  // The empty name counts as found (and stays null).
-  bool done[kMost];
+  bool done[XmlChildNames::kMost];
   size_t left = count;
   for (size_t k = 0; k < count; ++k) {
     elements[k] = nullptr;
-    done[k] = names[k].empty();
+    done[k] = !findable[k];
     if (done[k]) --left;
   }
   size_t next = 0;  // the name looked for next: children mostly stand in the order asked
@@ -970,13 +967,18 @@ void FindChildrenByName(typename Nodes::Ptr parent, const std::string_view* name
 
 }  // namespace
 
+XmlChildNames::XmlChildNames(const std::string_view* names, size_t count) : count_(std::min(count, kMost)) {
+  for (size_t k = 0; k < count_; ++k) {
+    names_[k].assign(names[k]);
+    findable_[k] = !names[k].empty() && names[k].find('\0') == std::string_view::npos;
+  }
+}
+
 void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* found, size_t count) const {
-  for (size_t k = 0; k < count; ++k) found[k] = XmlChildText();
-  if (!node_) return;
-  constexpr size_t kMost = 16;
-  if (count > kMost) {  // not what the walk is for: a search per name
+  if (count > XmlChildNames::kMost) {  // not what the walk is for: a search per name
     for (size_t k = 0; k < count; ++k) {
-      if (names[k].empty()) continue;
+      found[k] = XmlChildText();
+      if (!node_ || names[k].empty()) continue;
       found[k].element = XmlElement(NextElement(node_, nullptr, names[k]));
       std::string joined;
       const std::string_view text = found[k].element.DataView(joined);
@@ -985,11 +987,19 @@ void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* fou
     }
     return;
   }
-  xml_node_struct* elements[kMost];
+  ChildrenByName(XmlChildNames(names, count), found);
+}
+
+void XmlElement::ChildrenByName(const XmlChildNames& names, XmlChildText* found) const {
+  const size_t count = names.size();
+  for (size_t k = 0; k < count; ++k) found[k] = XmlChildText();
+  if (!node_) return;
+  xml_node_struct* elements[XmlChildNames::kMost];
   if (xml_node_layout::LayoutChecked())
-    FindChildrenByName<RecordNodes>(xml_node_layout::Of(node_), names, found, elements, count);
+    FindChildrenByName<RecordNodes>(xml_node_layout::Of(node_), names.names_, names.findable_, found, elements,
+                                    count);
   else
-    FindChildrenByName<LibraryNodes>(node_, names, found, elements, count);
+    FindChildrenByName<LibraryNodes>(node_, names.names_, names.findable_, found, elements, count);
   for (size_t k = 0; k < count; ++k) found[k].element = XmlElement(elements[k]);
 }
 

@@ -380,6 +380,31 @@ TEST(EasyautosaleRss, Utf8ConversionOfEveryPieceAtEveryPosition) {
   EXPECT_EQ(out, "");
 }
 
+// A long feed converts the same wherever its sequences stand: just before,
+// across and just after every 4 KB boundary up to 64 KB; and a text that is
+// part of the result's own buffer converts too.
+TEST(EasyautosaleRss, Utf8ConversionAcrossBlocksOfALongFeed) {
+  const std::string euro = "\xe2\x82\xac";  // three bytes, "\x80" in the program's text
+  for (std::size_t boundary = 4096; boundary <= 65536; boundary += 4096) {
+    for (std::size_t before = 0; before <= 4; ++before) {
+      const std::size_t at = boundary - before;
+      std::string in(at, 'a'), want(at, 'a');
+      in += euro + std::string(100, 'b') + "\xc3\xa4";
+      want += "\x80" + std::string(100, 'b') + "\xe4";
+      std::string out = "alter Inhalt";
+      Utf8ToCp1252Into(in, out);
+      ASSERT_EQ(out, want) << at;
+    }
+    const std::string plain(boundary + 1, 'p');
+    std::string out;
+    Utf8ToCp1252Into(plain, out);
+    ASSERT_EQ(out, plain);
+  }
+  std::string self = std::string(70000, 'x') + euro;
+  Utf8ToCp1252Into(std::string_view(self).substr(1), self);
+  EXPECT_EQ(self, std::string(69999, 'x') + "\x80");
+}
+
 // Items read one after another share the reader's buffers: a value built
 // aside for one item never shows in the next.
 TEST(EasyautosaleRss, ValuesBuiltAsideStayWithTheirItem) {
