@@ -1255,7 +1255,22 @@ void AppendUnescaped(std::string& out, std::string_view text) {
 // `out` may be `in` (inPlace): nothing is then written ahead of what has been
 // read. Only line ends and "!" (which may open a CDATA section or a comment)
 // need a look; the bytes between go over in blocks.
+// Where the declaration that opens the text ends (after its "?>"), as the
+// parser takes it (a byte order mark and blanks before it, "<?xml" and a blank
+// or "?"); 0 without one.
+size_t DeclarationEnd(std::string_view text) {
+  size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  start = text.find_first_not_of(" \t\r\n", start);
+  if (start == std::string_view::npos || text.substr(start, 5) != "<?xml" || text.size() <= start + 5) return 0;
+  const char after = text[start + 5];
+  if (after != ' ' && after != '\t' && after != '\r' && after != '\n' && after != '?') return 0;
+  const size_t end = text.find("?>", start);
+  return end == std::string_view::npos ? 0 : end + 2;
+}
+
 size_t JoinLinesInto(const char* in, size_t size, char* out, bool inPlace) {
+  // A "<!--" inside the declaration opens no comment there.
+  const size_t declarationEnd = DeclarationEnd(std::string_view(in, size));
   size_t i = 0, o = 0;
   auto copy = [&](size_t end) {
     std::memmove(out + o, in + i, end - i);
@@ -1307,7 +1322,7 @@ size_t JoinLinesInto(const char* in, size_t size, char* out, bool inPlace) {
       // stand, line ends and all, as the writer copies them verbatim and they
       // must read back the same.
       size_t end = i + 1;
-      if (i > 0 && in[i - 1] == '<') {
+      if (i > 0 && in[i - 1] == '<' && i >= declarationEnd) {
         const std::string_view at(in + i - 1, size - i + 1);
         std::string_view closer;
         size_t opener = 0;
