@@ -294,16 +294,17 @@ struct DescriptionViews {
 };
 
 // The comma-separated segments of a plain text, trimmed, one after the
-// other. Segments are a few bytes long: found by a plain loop rather than a
-// call each.
+// other. The comma is found by memchr: a byte loop ends in a mispredicted
+// branch per segment, which costs more than the call.
 struct SegmentCursor {
   const char* at;
   const char* end;
   bool last = false;  // the segment handed out last was the final one
 
   std::string_view Next() {
-    const char* comma = at;
-    while (comma != end && *comma != ',') ++comma;
+    const char* comma = at == end ? nullptr
+                                  : static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
+    if (!comma) comma = end;
     last = comma == end;
     const char* s = at;
     const char* e = comma;
