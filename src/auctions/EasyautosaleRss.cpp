@@ -230,20 +230,19 @@ inline std::size_t FindPair(std::string_view s, char a, char b) {
   return std::string_view::npos;
 }
 
-inline bool HasByte(std::string_view s, char c) {
-  for (const char x : s)
-    if (x == c) return true;
-  return false;
-}
+inline bool HasByte(std::string_view s, char c) { return !s.empty() && std::memchr(s.data(), c, s.size()); }
 
 // ValueWithUnit for a unit of two letters ("km", "kW") as a view: the usual
 // segment ("85.000 km") is its own result; a value that needs the unit added
 // after trimmed blanks is built in `scratch`.
 inline std::string_view ValueWithUnitView(std::string_view segment, char u0, char u1, std::string& scratch) {
   std::size_t at = 0;
-  for (;; ++at) {
+  for (;; ++at) {  // the blanks by memchr, as the commas (SegmentCursor)
     if (at + 3 > segment.size()) return {};
-    if (segment[at] == ' ' && segment[at + 1] == u0 && segment[at + 2] == u1) break;
+    const void* blank = std::memchr(segment.data() + at, ' ', segment.size() - 2 - at);
+    if (!blank) return {};
+    at = static_cast<std::size_t>(static_cast<const char*>(blank) - segment.data());
+    if (segment[at + 1] == u0 && segment[at + 2] == u1) break;
   }
   std::size_t from = 0, to = at;
   while (from < to && IsBlankByte(segment[from])) ++from;

@@ -273,7 +273,10 @@ TEST(EasyautosaleRss, TheReaderTakesEveryDescriptionByTheRule) {
       "a,b,c,d,e,f,g,h,i,j<", ",,,,,,,<", " , , , , , ,<", "a, 1/19, 1 km, 2 kW, b, K\xe4" "fig, \xdfi<",
       // Units: at the end, twice, without a value, with blanks of every kind before them.
       "a, b, km, kW<", "a, b,  km,  kW<", "a, b, 1 km km, 1 kW kW<", "a, b, 1\t km, 1 \t kW<",
-      "a, b, 1 kmh, 2 kWh<", "a, b, 1 Km, 2 kw<"};
+      "a, b, 1 kmh, 2 kWh<", "a, b, 1 Km, 2 kw<",
+      // Blanks that are not before the unit: several, one just before the end, the unit cut short.
+      "a, b, x y z km, 1 k kW<", "a, b, 1 kx km, 1 Wk kW<", "a, b, 1 k, 2 k<", "a, b,1 km,2 kW<",
+      "a, b, 1 k m, 2 k W<", "a, 1/2019 /2020, 1 k<"};
   // Pieces put together at random (a fixed seed: the same texts every run).
   const std::vector<std::string> pieces = {
       "a", "Kombi", " ", "  ", "\t", ",", ", ", "/", "03/2019", "11/1998", "1/20", "2019", "1899",
