@@ -230,20 +230,19 @@ inline std::size_t FindPair(std::string_view s, char a, char b) {
   return std::string_view::npos;
 }
 
-inline bool HasByte(std::string_view s, char c) {
-  for (const char x : s)
-    if (x == c) return true;
-  return false;
-}
+inline bool HasByte(std::string_view s, char c) { return !s.empty() && std::memchr(s.data(), c, s.size()); }
 
 // ValueWithUnit for a unit of two letters ("km", "kW") as a view: the usual
 // segment ("85.000 km") is its own result; a value that needs the unit added
 // after trimmed blanks is built in `scratch`.
 inline std::string_view ValueWithUnitView(std::string_view segment, char u0, char u1, std::string& scratch) {
   std::size_t at = 0;
-  for (;; ++at) {
+  for (;; ++at) {  // the blanks by memchr, as the commas (SegmentCursor)
     if (at + 3 > segment.size()) return {};
-    if (segment[at] == ' ' && segment[at + 1] == u0 && segment[at + 2] == u1) break;
+    const void* blank = std::memchr(segment.data() + at, ' ', segment.size() - 2 - at);
+    if (!blank) return {};
+    at = static_cast<std::size_t>(static_cast<const char*>(blank) - segment.data());
+    if (segment[at + 1] == u0 && segment[at + 2] == u1) break;
   }
   std::size_t from = 0, to = at;
   while (from < to && IsBlankByte(segment[from])) ++from;
@@ -293,75 +292,95 @@ struct DescriptionViews {
   std::string_view firstRegistration, mileage, power, climatisation, features;
 };
 
+// The comma-separated segments of a plain text, trimmed, one after the
+// other. The comma is found by memchr: a byte loop ends in a mispredicted
+// branch per segment, which costs more than the call.
+struct SegmentCursor {
+  const char* at;
+  const char* end;
+  bool last = false;  // the segment handed out last was the final one
+
+  std::string_view Next() {
+    const char* comma = at == end ? nullptr
+                                  : static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
+    if (!comma) comma = end;
+    last = comma == end;
+    const char* s = at;
+    const char* e = comma;
+    at = last ? end : comma + 1;
+    while (s != e && IsBlankByte(*s)) ++s;
+    while (e != s && IsBlankByte(e[-1])) --e;
+    return std::string_view(s, static_cast<std::size_t>(e - s));
+  }
+};
+
+// Segment by segment in their order, each read by straight code: 0 (the
+// body type, taken from the category) and 4 are skipped; from 5 on the
+// segments are features, but for a fifth that names the climatisation.
 DescriptionViews ReadDescriptionViews(std::string_view description, DescriptionScratch& scratch) {
   DescriptionViews d;
   if (description.empty()) return d;
   const char* const begin = description.data();
   const char* const markup = static_cast<const char*>(std::memchr(begin, '<', description.size()));
   if (!markup) return d;
-  std::string& features = scratch.features;
-  features.clear();
-  std::size_t featureCount = 0;  // segments joined: one is its own view
-  std::string_view onlyFeature;
-  const char* from = begin;
-  for (std::size_t index = 0;; ++index) {
-    const void* found = std::memchr(from, ',', static_cast<std::size_t>(markup - from));
-    const char* comma = found ? static_cast<const char*>(found) : markup;
-    const char* s = from;
-    const char* e = comma;
-    while (s != e && IsBlankByte(*s)) ++s;
-    while (e != s && IsBlankByte(e[-1])) --e;
-    const std::string_view segment(s, static_cast<std::size_t>(e - s));
-    switch (index) {
-      case 0:
-      case 4: break;
-      case 1:
-        if (HasByte(segment, '/')) d.firstRegistration = ShortRegistrationView(segment, scratch);
-        break;
-      case 2: d.mileage = ValueWithUnitView(segment, 'k', 'm', scratch.mileage); break;
-      case 3: d.power = ValueWithUnitView(segment, 'k', 'W', scratch.power); break;
-      default:
-        if (index == 5 && segment.find("Klima") != std::string_view::npos) {
-          d.climatisation = segment;
-        } else if (featureCount == 0 || onlyFeature.empty()) {
-          // Nothing joined yet (an empty segment adds no comma before the next).
-          onlyFeature = segment;
-          featureCount = 1;
-        } else {
-          if (featureCount == 1) features.assign(onlyFeature);
-          features += ',';
-          features.append(segment);
-          ++featureCount;
-        }
-        break;
-    }
-    if (comma == markup) break;
-    from = comma + 1;
+  SegmentCursor segments{begin, markup};
+  segments.Next();
+  if (segments.last) return d;
+  if (const std::string_view registration = segments.Next(); HasByte(registration, '/'))
+    d.firstRegistration = ShortRegistrationView(registration, scratch);
+  if (segments.last) return d;
+  d.mileage = ValueWithUnitView(segments.Next(), 'k', 'm', scratch.mileage);
+  if (segments.last) return d;
+  d.power = ValueWithUnitView(segments.Next(), 'k', 'W', scratch.power);
+  if (segments.last) return d;
+  segments.Next();
+  if (segments.last) return d;
+  std::string_view feature = segments.Next();
+  if (feature.find("Klima") != std::string_view::npos) {
+    d.climatisation = feature;
+    feature = {};
   }
-  d.features = featureCount > 1 ? std::string_view(features) : onlyFeature;
+  // Empty segments before the first feature add no comma; from it on every
+  // segment is joined. A single one is its own view.
+  while (feature.empty() && !segments.last) feature = segments.Next();
+  if (segments.last) {
+    d.features = feature;
+    return d;
+  }
+  std::string& features = scratch.features;
+  features.assign(feature);
+  while (!segments.last) {
+    features += ',';
+    features.append(segments.Next());
+  }
+  d.features = features;
   return d;
 }
 
+// The bytes the cleaner (DecodeHtmlEntitiesView) leaves as they are:
+// printable ASCII but the marks it treats ("&", "<", ">", "\\", "%", "'"),
+// and the blank (whose doubles it joins).
+constexpr std::array<bool, 256> kKeptAsItIs = [] {
+  std::array<bool, 256> kept{};
+  for (int c = 32; c <= 126; ++c) kept[c] = true;
+  for (const char mark : {'&', '<', '>', '%', '\'', '\\'}) kept[static_cast<unsigned char>(mark)] = false;
+  return kept;
+}();
+
 // Whether the cleaner (DecodeHtmlEntitiesView, cut to 255) gives the text
-// back as it is: printable ASCII without the marks it treats ("&", "<", ">",
-// "\\", "%", "'"), blanks only single and between words, at most 255 bytes.
-// Such is nearly every model description; the check costs a look at each
-// byte where the cleaner makes several passes.
+// back as it is: bytes it keeps, blanks only single and between words, at
+// most 255 bytes. Such is nearly every model description; the check costs a
+// look at each byte where the cleaner makes several passes.
 inline bool IsCleanAlready(std::string_view text) {
-  constexpr std::uint64_t kMarks = (1ULL << '&') | (1ULL << '<') | (1ULL << '>') | (1ULL << '%') | (1ULL << '\'');
   if (text.size() > 255 || (!text.empty() && (text.front() == ' ' || text.back() == ' '))) return false;
-  bool blank = false;
+  // One pass without a branch per byte: every byte kept, no blank after a blank.
+  bool clean = true, blank = false;
   for (const char ch : text) {
-    const auto c = static_cast<unsigned char>(ch);
-    if (c == ' ') {
-      if (blank) return false;
-      blank = true;
-      continue;
-    }
-    blank = false;
-    if (c < 33 || c > 126 || c == '\\' || (c < 64 && ((kMarks >> c) & 1) != 0)) return false;
+    const bool isBlank = ch == ' ';
+    clean &= kKeptAsItIs[static_cast<unsigned char>(ch)] & !(blank & isBlank);
+    blank = isBlank;
   }
-  return true;
+  return clean;
 }
 
 // A cleaned text kept for the next item: the make and the body type repeat
@@ -381,15 +400,22 @@ struct CleanedText {
   }
 };
 
+// The elements of an item the reader takes, in the order the feeds write
+// them.
+enum ItemField { kTitle, kLink, kCategory, kPubDate, kDescription, kMediaContent, kMediaDescription, kFieldCount };
+constexpr std::string_view kFieldNames[kFieldCount] = {
+    "title", "link", "category", "pubDate", "description", "media:content", "media:description"};
+
 // What reading one item needs besides the document, kept over the items of a
 // feed so that its buffers are made once.
 struct ItemScratch {
-  static constexpr int kElementCount = 7;
-  std::string joined[kElementCount];  // an element's text in several pieces
+  std::string joined[kFieldCount];  // an element's text in several pieces
+  XmlChildText found[kFieldCount];
+  std::string_view texts[kFieldCount];
   DescriptionScratch description;
-  std::string model;                  // the model description when cleaning changed it
+  std::string model;                // the model description when cleaning changed it
   CleanedText make, body;
-  std::string features;               // the equipment in its stored form
+  std::string features;             // the equipment in its stored form
 };
 
 // One listing of an item element; every listing of a feed has the same found
@@ -397,25 +423,20 @@ struct ItemScratch {
 // document (or the scratch) and copied once, into the record's block.
 CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime,
                          ItemScratch& scratch) {
+  static const XmlChildNames kNames(kFieldNames, kFieldCount);
   auto c = std::make_shared<CarContainer>(foundTime);
-  // The item's own elements in one walk (the first of each name counts), in
-  // the order the feeds write them; an element nested deeper (media:content
-  // inside media:group) is looked for only when the item has none of its own.
-  enum Field { kTitle, kLink, kCategory, kPubDate, kDescription, kMediaContent, kMediaDescription, kElementCount };
-  static_assert(kElementCount == ItemScratch::kElementCount);
-  static constexpr std::string_view kNames[kElementCount] = {
-      "title", "link", "category", "pubDate", "description", "media:content", "media:description"};
-  XmlChildText found[kElementCount];
-  item.ChildrenByName(kNames, found, kElementCount);
+  // The item's own elements in one walk (the first of each name counts); an
+  // element nested deeper (media:content inside media:group) is looked for
+  // only when the item has none of its own.
+  XmlChildText* const found = scratch.found;
+  item.ChildrenByName(kNames, found);
   // A text in several pieces is joined in the element's own scratch, so the
   // views of different fields never share one.
-  std::string_view texts[kElementCount];
-  for (int f = 0; f < kElementCount; ++f) {
-    if (!found[f].element) found[f].element = FindFirst(item, kNames[f]);
-    else if (!found[f].pieces) {
-      texts[f] = found[f].text;
-      continue;
-    }
+  std::string_view* const texts = scratch.texts;
+  for (int f = 0; f < kFieldCount; ++f) {
+    texts[f] = found[f].text;
+    if (!found[f].element) found[f].element = FindFirst(item, kFieldNames[f]);
+    else if (!found[f].pieces) continue;
     if (f != kMediaContent) texts[f] = found[f].element.DataView(scratch.joined[f]);
   }
   const XmlElement media = found[kMediaContent].element;

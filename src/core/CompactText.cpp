@@ -95,9 +95,17 @@ void TextBlockBuilder::Finish(std::unique_ptr<char[]>& block) {
   }
   if (total == 0) return;
   block.reset(new char[total]);
+  // The three field kinds of the records borrow here, inline, rather than
+  // through the entry's call; any other goes through the call.
+  const auto borrow = [](const Entry& e, const char* at) {
+    if (e.borrow == &BorrowInto<8>) static_cast<BasicCompactText<8>*>(e.field)->Borrow(at);
+    else if (e.borrow == &BorrowInto<16>) static_cast<BasicCompactText<16>*>(e.field)->Borrow(at);
+    else if (e.borrow == &BorrowInto<24>) static_cast<BasicCompactText<24>*>(e.field)->Borrow(at);
+    else e.borrow(e.field, at);
+  };
   for (std::size_t i = 0; i < count; ++i) {
     char* at = block.get() + offset[i];
     if (first[i]) compact_text::WriteSharedText(at, entries_[i].data, entries_[i].size);
-    entries_[i].borrow(entries_[i].field, at);
+    borrow(entries_[i], at);
   }
 }

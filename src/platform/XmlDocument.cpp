@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Cp1252.h"
+#include "platform/XmlNodeLayout.h"
 
 namespace {
 
@@ -143,6 +144,11 @@ bool SetAttribOf(xml_node_struct* p, std::string_view name, std::string_view val
 std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
   if (!p) return {};
   name = name.substr(0, name.find('\0'));  // a C name ends there
+  if (xml_node_layout::LayoutChecked()) {  // read in place, as the library would find it
+    for (const xml_node_layout::Attribute* a = xml_node_layout::Of(p)->firstAttribute; a; a = a->next)
+      if (a->name && Equals(a->name, name)) return xml_node_layout::ValueOf(a);
+    return {};
+  }
   // A usual name is searched inside the library, as a C string.
   char key[64];
   if (name.size() < sizeof key) {
@@ -879,40 +885,54 @@ std::string_view XmlElement::DataView(std::string& scratch) const {
   return only ? std::string_view(N(only).value()) : std::string_view();
 }
 
-void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* found, size_t count) const {
-  for (size_t k = 0; k < count; ++k) found[k] = XmlChildText();
-  if (!node_) return;
-  constexpr size_t kMost = 16;
-  if (count > kMost) {  // not what the walk is for: a search per name
-    for (size_t k = 0; k < count; ++k) {
-      if (names[k].empty()) continue;
-      found[k].element = XmlElement(NextElement(node_, nullptr, names[k]));
-      std::string joined;
-      const std::string_view text = found[k].element.DataView(joined);
-      found[k].pieces = !joined.empty() && text.data() == joined.data();
-      if (!found[k].pieces) found[k].text = text;
-    }
-    return;
-  }
-  // A name with a NUL in it matches no element: the compare stops there.
-  const auto equals = [](const char* s, std::string_view name) {
-    for (const char c : name) {
-      if (c == '\0' || *s != c) return false;
-      ++s;
-    }
+namespace {
+
+// The two ways of reading nodes for the walks below: through the library's
+// calls, or straight from its node records (XmlNodeLayout.h) once the layout
+// is known to match. Both hand out the same nodes, types and texts.
+struct LibraryNodes {
+  using Ptr = xml_node_struct*;
+  static Ptr FirstChild(Ptr p) { return Raw(N(p).first_child()); }
+  static Ptr Next(Ptr p) { return Raw(N(p).next_sibling()); }
+  static pugi::xml_node_type Type(Ptr p) { return N(p).type(); }
+  static const char* Name(Ptr p) { return N(p).name(); }
+  static const char* Value(Ptr p) { return N(p).value(); }
+  static xml_node_struct* Handle(Ptr p) { return p; }
+};
+
+struct RecordNodes {
+  using Ptr = const xml_node_layout::Node*;
+  static Ptr FirstChild(Ptr p) { return p->firstChild; }
+  static Ptr Next(Ptr p) { return p->next; }
+  static pugi::xml_node_type Type(Ptr p) { return xml_node_layout::TypeOf(p); }
+  static const char* Name(Ptr p) { return xml_node_layout::NameOf(p); }
+  static const char* Value(Ptr p) { return xml_node_layout::ValueOf(p); }
+  static xml_node_struct* Handle(Ptr p) { return xml_node_layout::Raw(p); }
+};
+
+// XmlElement::ChildrenByName for prepared names, `found` cleared: the
+// elements found go to `elements` (null where none).
+template <class Nodes>
+void FindChildrenByName(typename Nodes::Ptr parent, const std::string* names, const bool* findable,
+                        XmlChildText* found, xml_node_struct** elements, size_t count) {
+  // Names are short: compared here rather than in a call. A prepared name
+  // holds no NUL, so the child's name ending early is a difference too.
+  const auto equals = [](const char* s, const std::string& name) {
+    for (const char c : name)
+      if (*s++ != c) return false;
     return *s == '\0';
   };
-  // The empty name counts as found (and stays null).
-  bool done[kMost];
+  bool done[XmlChildNames::kMost];
   size_t left = count;
   for (size_t k = 0; k < count; ++k) {
-    done[k] = names[k].empty();
+    elements[k] = nullptr;
+    done[k] = !findable[k];
     if (done[k]) --left;
   }
   size_t next = 0;  // the name looked for next: children mostly stand in the order asked
-  for (xml_node c = N(node_).first_child(); Raw(c) && left > 0; c = c.next_sibling()) {
-    if (c.type() != pugi::node_element) continue;
-    const char* name = c.name();
+  for (auto c = Nodes::FirstChild(parent); c && left > 0; c = Nodes::Next(c)) {
+    if (Nodes::Type(c) != pugi::node_element) continue;
+    const char* name = Nodes::Name(c);
     size_t match = count;
     if (next < count && !done[next] && equals(name, names[next])) {
       match = next;
@@ -928,36 +948,93 @@ void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* fou
     --left;
     next = match + 1;
     // The text as DataView reads it: the one text piece among the children.
-    xml_node only = N(nullptr);
+    typename Nodes::Ptr only = nullptr;
     bool pieces = false;
-    for (xml_node t = c.first_child(); Raw(t); t = t.next_sibling()) {
-      const pugi::xml_node_type type = t.type();
+    for (auto t = Nodes::FirstChild(c); t; t = Nodes::Next(t)) {
+      const pugi::xml_node_type type = Nodes::Type(t);
       if (type != pugi::node_pcdata && type != pugi::node_cdata) continue;
-      if (Raw(only)) {
+      if (only) {
         pieces = true;
         break;
       }
       only = t;
     }
-    found[match].element = XmlElement(Raw(c));
+    elements[match] = Nodes::Handle(c);
     found[match].pieces = pieces;
-    found[match].text = !pieces && Raw(only) ? std::string_view(only.value()) : std::string_view();
+    found[match].text = !pieces && only ? std::string_view(Nodes::Value(only)) : std::string_view();
   }
+}
+
+}  // namespace
+
+XmlChildNames::XmlChildNames(const std::string_view* names, size_t count) : count_(std::min(count, kMost)) {
+  for (size_t k = 0; k < count_; ++k) {
+    names_[k].assign(names[k]);
+    findable_[k] = !names[k].empty() && names[k].find('\0') == std::string_view::npos;
+  }
+}
+
+void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* found, size_t count) const {
+  if (count > XmlChildNames::kMost) {  // not what the walk is for: a search per name
+    for (size_t k = 0; k < count; ++k) {
+      found[k] = XmlChildText();
+      if (!node_ || names[k].empty()) continue;
+      found[k].element = XmlElement(NextElement(node_, nullptr, names[k]));
+      std::string joined;
+      const std::string_view text = found[k].element.DataView(joined);
+      found[k].pieces = !joined.empty() && text.data() == joined.data();
+      if (!found[k].pieces) found[k].text = text;
+    }
+    return;
+  }
+  ChildrenByName(XmlChildNames(names, count), found);
+}
+
+void XmlElement::ChildrenByName(const XmlChildNames& names, XmlChildText* found) const {
+  const size_t count = names.size();
+  for (size_t k = 0; k < count; ++k) found[k] = XmlChildText();
+  if (!node_) return;
+  xml_node_struct* elements[XmlChildNames::kMost];
+  if (xml_node_layout::LayoutChecked())
+    FindChildrenByName<RecordNodes>(xml_node_layout::Of(node_), names.names_, names.findable_, found, elements,
+                                    count);
+  else
+    FindChildrenByName<LibraryNodes>(node_, names.names_, names.findable_, found, elements, count);
+  for (size_t k = 0; k < count; ++k) found[k].element = XmlElement(elements[k]);
 }
 
 // The library's own searches match names only; with our parse options only
 // elements (and no processing instructions) have names.
+namespace {
+
+// The first node from `n` on (following the sibling links) whose name is
+// `name`, as the library's searches by a C name find it.
+const xml_node_layout::Node* NamedFrom(const xml_node_layout::Node* n, const char* name) {
+  for (; n; n = n->next)
+    if (n->name && std::strcmp(n->name, name) == 0) return n;
+  return nullptr;
+}
+
+}  // namespace
+
 XmlElement XmlElement::FirstChild(const char* name) const {
   if (!*name) return FirstChild(std::string_view());
+  if (node_ && xml_node_layout::LayoutChecked())
+    return XmlElement(xml_node_layout::Raw(NamedFrom(xml_node_layout::Of(node_)->firstChild, name)));
   return XmlElement(Raw(N(node_).child(name)));
 }
 
 XmlElement XmlElement::NextSibling(const char* name) const {
   if (!*name) return NextSibling(std::string_view());
+  if (node_ && xml_node_layout::LayoutChecked())
+    return XmlElement(xml_node_layout::Raw(NamedFrom(xml_node_layout::Of(node_)->next, name)));
   return XmlElement(Raw(N(node_).next_sibling(name)));
 }
 
-std::string_view XmlElement::Attrib(const char* name) const { return N(node_).attribute(name).value(); }
+std::string_view XmlElement::Attrib(const char* name) const {
+  if (node_ && xml_node_layout::LayoutChecked()) return AttribViewOf(node_, name);
+  return N(node_).attribute(name).value();
+}
 std::string XmlElement::Data() const { return DataOf(node_); }
 
 std::optional<std::string> XmlElement::FindNamespacePrefix(std::string_view uri) const {
@@ -1178,7 +1255,22 @@ void AppendUnescaped(std::string& out, std::string_view text) {
 // `out` may be `in` (inPlace): nothing is then written ahead of what has been
 // read. Only line ends and "!" (which may open a CDATA section or a comment)
 // need a look; the bytes between go over in blocks.
+// Where the declaration that opens the text ends (after its "?>"), as the
+// parser takes it (a byte order mark and blanks before it, "<?xml" and a blank
+// or "?"); 0 without one.
+size_t DeclarationEnd(std::string_view text) {
+  size_t start = text.starts_with("\xEF\xBB\xBF") ? 3 : 0;
+  start = text.find_first_not_of(" \t\r\n", start);
+  if (start == std::string_view::npos || text.substr(start, 5) != "<?xml" || text.size() <= start + 5) return 0;
+  const char after = text[start + 5];
+  if (after != ' ' && after != '\t' && after != '\r' && after != '\n' && after != '?') return 0;
+  const size_t end = text.find("?>", start);
+  return end == std::string_view::npos ? 0 : end + 2;
+}
+
 size_t JoinLinesInto(const char* in, size_t size, char* out, bool inPlace) {
+  // A "<!--" inside the declaration opens no comment there.
+  const size_t declarationEnd = DeclarationEnd(std::string_view(in, size));
   size_t i = 0, o = 0;
   auto copy = [&](size_t end) {
     std::memmove(out + o, in + i, end - i);
@@ -1230,7 +1322,7 @@ size_t JoinLinesInto(const char* in, size_t size, char* out, bool inPlace) {
       // stand, line ends and all, as the writer copies them verbatim and they
       // must read back the same.
       size_t end = i + 1;
-      if (i > 0 && in[i - 1] == '<') {
+      if (i > 0 && in[i - 1] == '<' && i >= declarationEnd) {
         const std::string_view at(in + i - 1, size - i + 1);
         std::string_view closer;
         size_t opener = 0;

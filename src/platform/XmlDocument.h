@@ -41,6 +41,7 @@ inline constexpr std::string_view kHouseXmlDeclaration =
     "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>";
 
 struct XmlChildText;
+class XmlChildNames;
 
 // A read-only handle on one element, for readers that take a whole document
 // in one walk without moving the cursor (XmlDocument::MainElement). Copied
@@ -79,6 +80,9 @@ class XmlElement {
   // several children of an element by name; quicker than a FirstChild and a
   // DataView per name. Names compare literally, prefix included.
   void ChildrenByName(const std::string_view* names, XmlChildText* found, std::size_t count) const;
+  // The same for names prepared once (found[k] for the k-th name), for a
+  // reader that asks many elements for the same children.
+  void ChildrenByName(const XmlChildNames& names, XmlChildText* found) const;
   // The prefix that the first namespace declaration binding `uri`, on this
   // element or below it in document order, gives it: "p" for xmlns:p="uri",
   // the empty text for a default declaration xmlns="uri"; nothing when no
@@ -89,6 +93,24 @@ class XmlElement {
   friend class XmlDocument;
   explicit XmlElement(pugi::xml_node_struct* node) : node_(node) {}
   pugi::xml_node_struct* node_ = nullptr;
+};
+
+// Up to 16 element names for XmlElement::ChildrenByName, prepared once: the
+// empty name and a name with a NUL in it (no element has one) are marked as
+// never found, so that the walk compares the others without looking for a
+// NUL. Built by the reader that uses it.
+class XmlChildNames {
+ public:
+  static constexpr std::size_t kMost = 16;
+  // The first kMost of `count` names.
+  XmlChildNames(const std::string_view* names, std::size_t count);
+  std::size_t size() const { return count_; }
+
+ private:
+  friend class XmlElement;
+  std::string names_[kMost];
+  bool findable_[kMost] = {};
+  std::size_t count_ = 0;
 };
 
 // A child element as XmlElement::ChildrenByName finds it. The view is valid

@@ -273,7 +273,10 @@ TEST(EasyautosaleRss, TheReaderTakesEveryDescriptionByTheRule) {
       "a,b,c,d,e,f,g,h,i,j<", ",,,,,,,<", " , , , , , ,<", "a, 1/19, 1 km, 2 kW, b, K\xe4" "fig, \xdfi<",
       // Units: at the end, twice, without a value, with blanks of every kind before them.
       "a, b, km, kW<", "a, b,  km,  kW<", "a, b, 1 km km, 1 kW kW<", "a, b, 1\t km, 1 \t kW<",
-      "a, b, 1 kmh, 2 kWh<", "a, b, 1 Km, 2 kw<"};
+      "a, b, 1 kmh, 2 kWh<", "a, b, 1 Km, 2 kw<",
+      // Blanks that are not before the unit: several, one just before the end, the unit cut short.
+      "a, b, x y z km, 1 k kW<", "a, b, 1 kx km, 1 Wk kW<", "a, b, 1 k, 2 k<", "a, b,1 km,2 kW<",
+      "a, b, 1 k m, 2 k W<", "a, 1/2019 /2020, 1 k<"};
   // Pieces put together at random (a fixed seed: the same texts every run).
   const std::vector<std::string> pieces = {
       "a", "Kombi", " ", "  ", "\t", ",", ", ", "/", "03/2019", "11/1998", "1/20", "2019", "1899",
@@ -378,6 +381,31 @@ TEST(EasyautosaleRss, Utf8ConversionOfEveryPieceAtEveryPosition) {
   EXPECT_EQ(out, want);
   Utf8ToCp1252Into("", out);
   EXPECT_EQ(out, "");
+}
+
+// A long feed converts the same wherever its sequences stand: just before,
+// across and just after every 4 KB boundary up to 64 KB; and a text that is
+// part of the result's own buffer converts too.
+TEST(EasyautosaleRss, Utf8ConversionAcrossBlocksOfALongFeed) {
+  const std::string euro = "\xe2\x82\xac";  // three bytes, "\x80" in the program's text
+  for (std::size_t boundary = 4096; boundary <= 65536; boundary += 4096) {
+    for (std::size_t before = 0; before <= 4; ++before) {
+      const std::size_t at = boundary - before;
+      std::string in(at, 'a'), want(at, 'a');
+      in += euro + std::string(100, 'b') + "\xc3\xa4";
+      want += "\x80" + std::string(100, 'b') + "\xe4";
+      std::string out = "alter Inhalt";
+      Utf8ToCp1252Into(in, out);
+      ASSERT_EQ(out, want) << at;
+    }
+    const std::string plain(boundary + 1, 'p');
+    std::string out;
+    Utf8ToCp1252Into(plain, out);
+    ASSERT_EQ(out, plain);
+  }
+  std::string self = std::string(70000, 'x') + euro;
+  Utf8ToCp1252Into(std::string_view(self).substr(1), self);
+  EXPECT_EQ(self, std::string(69999, 'x') + "\x80");
 }
 
 // Items read one after another share the reader's buffers: a value built

@@ -396,6 +396,19 @@ TEST(XmlDocument, JoinLinesDropsLineEndsOnly) {
       {"\n\n<", "<"},
   };
   for (const auto& c : cases) EXPECT_EQ(JoinLines(c.in), c.out) << c.in;
+  // "<!--" inside the opening declaration opens no comment: the lines after
+  // it join as usual; a comment after the declaration keeps its line ends.
+  const struct {
+    const char* in;
+    const char* out;
+  } declarations[] = {
+      {"<?xml <!--?>\r\n<r>\r\n;\r\n<!---->\r\n</r>", "<?xml <!--?><r>;<!----></r>"},
+      {"\xEF\xBB\xBF \n<?xml version='1.0' x='<!--'?>\r\n<a/>\r\n", "\xEF\xBB\xBF <?xml version='1.0' x='<!--'?><a/>"},
+      {"<?xml?>\n<!--a\nb-->\n<r/>", "<?xml?><!--a\nb--><r/>"},
+      {"<?xmlx <!--\n-->\n", "<?xmlx <!--\n-->"},
+      {"<r/><?xml <!--\n-->\n", "<r/><?xml <!--\n-->"},
+  };
+  for (const auto& c : declarations) EXPECT_EQ(JoinLines(c.in), c.out) << c.in;
 }
 
 // Joining works on blocks of bytes: every case gives the same wherever its
