@@ -974,22 +974,6 @@ XmlChildNames::XmlChildNames(const std::string_view* names, size_t count) : coun
   }
 }
 
-void XmlElement::ChildrenByName(const std::string_view* names, XmlChildText* found, size_t count) const {
-  if (count > XmlChildNames::kMost) {  // not what the walk is for: a search per name
-    for (size_t k = 0; k < count; ++k) {
-      found[k] = XmlChildText();
-      if (!node_ || names[k].empty()) continue;
-      found[k].element = XmlElement(NextElement(node_, nullptr, names[k]));
-      std::string joined;
-      const std::string_view text = found[k].element.DataView(joined);
-      found[k].pieces = !joined.empty() && text.data() == joined.data();
-      if (!found[k].pieces) found[k].text = text;
-    }
-    return;
-  }
-  ChildrenByName(XmlChildNames(names, count), found);
-}
-
 void XmlElement::ChildrenByName(const XmlChildNames& names, XmlChildText* found) const {
   const size_t count = names.size();
   for (size_t k = 0; k < count; ++k) found[k] = XmlChildText();

@@ -74,14 +74,11 @@ class XmlElement {
   std::string_view Attrib(const char* name) const;
   // The element's text, as XmlDocument::GetData.
   std::string Data() const;
-  // For each of `count` names (which differ), the first child element of
-  // that name with its text, in one walk over the children: found[k] for
-  // names[k], a null element where there is none. For readers that take
-  // several children of an element by name; quicker than a FirstChild and a
-  // DataView per name. Names compare literally, prefix included.
-  void ChildrenByName(const std::string_view* names, XmlChildText* found, std::size_t count) const;
-  // The same for names prepared once (found[k] for the k-th name), for a
-  // reader that asks many elements for the same children.
+  // For each of the names (which differ), the first child element of that
+  // name with its text, in one walk over the children: found[k] for the k-th
+  // name, a null element where there is none. For readers that ask many
+  // elements for the same children; quicker than a FirstChild and a DataView
+  // per name. Names compare literally, prefix included.
   void ChildrenByName(const XmlChildNames& names, XmlChildText* found) const;
   // The prefix that the first namespace declaration binding `uri`, on this
   // element or below it in document order, gives it: "p" for xmlns:p="uri",

@@ -713,7 +713,7 @@ TEST(XmlDocument, ChildrenByNameInOneWalk) {
     for (const std::string& c : r.children) names.push_back(c.substr(0, c.find_first_of("=-")));
     const std::vector<std::string_view> views(names.begin(), names.end());
     std::vector<XmlChildText> found(names.size());
-    root.ChildrenByName(views.data(), found.data(), views.size());
+    root.ChildrenByName(XmlChildNames(views.data(), views.size()), found.data());
     for (std::size_t k = 0; k < names.size(); ++k) {
       SCOPED_TRACE(std::string(r.doc) + " " + names[k]);
       std::string scratch, oneByOneScratch;
@@ -736,29 +736,31 @@ TEST(XmlDocument, ChildrenByNameInOneWalk) {
     }
   }
   // A null handle has no children; an empty name and one with a NUL match none;
-  // more names than the walk takes at once are searched one by one.
+  // a walk takes the first 16 names.
   const std::string_view some[] = {"a"};
   XmlChildText none[1];
-  XmlElement().ChildrenByName(some, none, 1);
+  XmlElement().ChildrenByName(XmlChildNames(some, 1), none);
   EXPECT_FALSE(none[0].element);
   XmlDocument x;
   ASSERT_TRUE(x.SetDoc(std::string_view("<r><a>1</a><b>2</b></r>")));
   ASSERT_TRUE(x.FindElem());
   const std::string_view odd[] = {"", std::string_view("a\0", 2), "b"};
   XmlChildText oddFound[3];
-  x.MainElement().ChildrenByName(odd, oddFound, 3);
+  x.MainElement().ChildrenByName(XmlChildNames(odd, 3), oddFound);
   EXPECT_FALSE(oddFound[0].element);
   EXPECT_FALSE(oddFound[1].element);
   EXPECT_EQ(oddFound[2].text, "2");
   std::vector<std::string> many;
   for (int k = 0; k < 20; ++k) many.push_back("n" + std::to_string(k));
-  many[17] = "b";
+  many[15] = "b";
   many[3] = "";
   const std::vector<std::string_view> manyViews(many.begin(), many.end());
-  std::vector<XmlChildText> manyFound(many.size());
-  x.MainElement().ChildrenByName(manyViews.data(), manyFound.data(), many.size());
-  for (std::size_t k = 0; k < many.size(); ++k) EXPECT_EQ(static_cast<bool>(manyFound[k].element), k == 17) << k;
-  EXPECT_EQ(manyFound[17].text, "2");
+  const XmlChildNames first16(manyViews.data(), many.size());
+  EXPECT_EQ(first16.size(), 16u);
+  std::vector<XmlChildText> manyFound(16);
+  x.MainElement().ChildrenByName(first16, manyFound.data());
+  for (std::size_t k = 0; k < 16; ++k) EXPECT_EQ(static_cast<bool>(manyFound[k].element), k == 15) << k;
+  EXPECT_EQ(manyFound[15].text, "2");
 }
 
 TEST(XmlDocument, EmptyTextIsAnEmptyDocument) {

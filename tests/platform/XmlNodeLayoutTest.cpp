@@ -52,7 +52,7 @@ void Compare(const XmlElement& ours, const pugi::xml_node& library, const std::s
   for (std::size_t from = 0; from < names.size(); from += 16) {
     const std::size_t count = std::min<std::size_t>(16, names.size() - from);
     std::vector<XmlChildText> found(count);
-    ours.ChildrenByName(names.data() + from, found.data(), count);
+    ours.ChildrenByName(XmlChildNames(names.data() + from, count), found.data());
     for (std::size_t k = 0; k < count; ++k) {
       const char* name = kNames[from + k];
       SCOPED_TRACE(where + " / " + name);
