@@ -457,10 +457,6 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
   TheLogger().CountMobileServerRecord(false);
 }
 
-}  // namespace
-
-namespace {
-
 // What `read` gives; an empty record after an exception (one error-log
 // entry).
 template <class Read>

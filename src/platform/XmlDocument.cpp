@@ -163,6 +163,17 @@ std::string_view AttribViewOf(xml_node_struct* p, std::string_view name) {
 
 std::string AttribOf(xml_node_struct* p, std::string_view name) { return std::string(AttribViewOf(p, name)); }
 
+// The first of `count` names not yet `done` that `matches` takes, trying
+// `next` first (attributes and children mostly stand in the order asked);
+// `count` when none does.
+template <class Matches>
+size_t NextAsked(size_t next, size_t count, const bool* done, Matches matches) {
+  if (next < count && !done[next] && matches(next)) return next;
+  for (size_t k = 0; k < count; ++k)
+    if (!done[k] && matches(k)) return k;
+  return count;
+}
+
 void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::string_view* values, size_t count) {
   for (size_t k = 0; k < count; ++k) values[k] = {};
   if (!p || count == 0) return;
@@ -187,16 +198,7 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
   size_t next = 0;  // the name looked for next: attributes mostly stand in the order asked
   for (pugi::xml_attribute a = N(p).first_attribute(); Exists(a) && left > 0; a = a.next_attribute()) {
     const char* name = a.name();
-    size_t match = count;
-    if (next < count && !found[next] && Equals(name, keys[next])) {
-      match = next;
-    } else {
-      for (size_t k = 0; k < count; ++k)
-        if (!found[k] && Equals(name, keys[k])) {
-          match = k;
-          break;
-        }
-    }
+    const size_t match = NextAsked(next, count, found, [&](size_t k) { return Equals(name, keys[k]); });
     if (match == count) continue;
     // The first attribute of a name counts, as for a single look-up; a name
     // asked for twice gets the value twice.
@@ -933,16 +935,7 @@ void FindChildrenByName(typename Nodes::Ptr parent, const std::string* names, co
   for (auto c = Nodes::FirstChild(parent); c && left > 0; c = Nodes::Next(c)) {
     if (Nodes::Type(c) != pugi::node_element) continue;
     const char* name = Nodes::Name(c);
-    size_t match = count;
-    if (next < count && !done[next] && equals(name, names[next])) {
-      match = next;
-    } else {
-      for (size_t k = 0; k < count; ++k)
-        if (!done[k] && equals(name, names[k])) {
-          match = k;
-          break;
-        }
-    }
+    const size_t match = NextAsked(next, count, done, [&](size_t k) { return equals(name, names[k]); });
     if (match == count) continue;
     done[match] = true;
     --left;

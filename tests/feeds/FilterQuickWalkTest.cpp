@@ -79,6 +79,26 @@ class FilterQuickWalk : public ::testing::Test {
     return fs::exists(file) ? ReadFileBytes(file) : std::string();
   }
   static std::string IdOf(const AgentCriteria* agent) { return agent ? agent->id : std::string(); }
+  // A car agent for BMW, `truckAgent`, two all-trucks agents for Audi (the
+  // first wishes buses only) and a car agent for Audi with a distance: what a
+  // vehicle of each of kMixedClasses meets in a page's dispatch.
+  static AgentArray MixedAgents(std::shared_ptr<suchparameter> truckAgent) {
+    return AgentArray{
+        Agent("P1", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "BMW"; }),
+        std::move(truckAgent),
+        Agent("A1", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; a.Kategorie = "alle Busse"; }),
+        Agent("A2", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; }),
+        Agent("P2", "Mobile (PKW)", [](suchparameter& a) {
+          a.Marke = "Audi";
+          a.PLZ = "80331";
+          a.Land = "Deutschland";
+          a.PLZUmkreis = "alle";
+        }),
+    };
+  }
+  static constexpr int kMixedClasses[] = {VehicleClass::Car, VehicleClass::TruckOver7500,
+                                          VehicleClass::Bus, VehicleClass::ForkliftTruck,
+                                          VehicleClass::Motorbike, 0};
 
   ScopedDataDir data_;
   FakeClock clock_;
@@ -293,25 +313,12 @@ TEST_F(FilterQuickWalk, WithoutIndexTheWalkIsTheFullOne) {
 // all-trucks agents included.
 TEST_F(FilterQuickWalk, DispatchGivesTheSameHitTextWithTheFileFull) {
   const auto agentsFor = [] {
-    return AgentArray{
-        Agent("P1", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "BMW"; }),
-        Agent("L1", "Mobile (LKW über 7,5t)", [](suchparameter& a) { a.Marke = "MAN"; }),
-        Agent("A1", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; a.Kategorie = "alle Busse"; }),
-        Agent("A2", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; }),
-        Agent("P2", "Mobile (PKW)", [](suchparameter& a) {
-          a.Marke = "Audi";
-          a.PLZ = "80331";
-          a.Land = "Deutschland";
-          a.PLZUmkreis = "alle";
-        }),
-    };
+    return MixedAgents(Agent("L1", "Mobile (LKW über 7,5t)", [](suchparameter& a) { a.Marke = "MAN"; }));
   };
-  const int classes[] = {VehicleClass::Car, VehicleClass::TruckOver7500, VehicleClass::Bus,
-                         VehicleClass::ForkliftTruck, VehicleClass::Motorbike, 0};
   std::vector<std::string> written;
   {
     const auto snapshot = BuildAgentSnapshot(agentsFor(), IgnoreConfig{});
-    for (int cls : classes) written.push_back(DispatchMobileVehicle(Vehicle(cls), *snapshot, filters_));
+    for (int cls : kMixedClasses) written.push_back(DispatchMobileVehicle(Vehicle(cls), *snapshot, filters_));
   }
   EXPECT_NE(written[0].find("<agentid>P2</agentid>"), std::string::npos);
   EXPECT_NE(written[1].find("<agentid>A2</agentid>"), std::string::npos);
@@ -319,8 +326,8 @@ TEST_F(FilterQuickWalk, DispatchGivesTheSameHitTextWithTheFileFull) {
   EXPECT_EQ(written[4], "");
   FillTodaysReasonFile();
   const auto snapshot = BuildAgentSnapshot(agentsFor(), IgnoreConfig{});
-  for (std::size_t i = 0; i < std::size(classes); ++i)
-    EXPECT_EQ(DispatchMobileVehicle(Vehicle(classes[i]), *snapshot, filters_), written[i]) << classes[i];
+  for (std::size_t i = 0; i < std::size(kMixedClasses); ++i)
+    EXPECT_EQ(DispatchMobileVehicle(Vehicle(kMixedClasses[i]), *snapshot, filters_), written[i]) << kMixedClasses[i];
 }
 
 // More make wishes than the quick walk keeps answers for on the stack: the
@@ -349,31 +356,18 @@ TEST_F(FilterQuickWalk, ManyMakeWishesGiveTheFullWalksTaker) {
 // own distance also when the record is judged in place.
 TEST_F(FilterQuickWalk, APageInOneRunGivesWhatSingleDispatchesGive) {
   const auto agentsFor = [] {
-    return AgentArray{
-        Agent("P1", "Mobile (PKW)", [](suchparameter& a) { a.Marke = "BMW"; }),
-        Agent("T", "Mobile (LKW über 7,5t)", [](suchparameter& a) {
-          a.PLZ = "80331";
-          a.Land = "Deutschland";
-          a.PLZUmkreis = "alle";
-          a.Freitext = "Kran";
-        }),
-        Agent("A1", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; a.Kategorie = "alle Busse"; }),
-        Agent("A2", "Mobile (Alle LKW)", [](suchparameter& a) { a.Marke = "Audi"; }),
-        Agent("P2", "Mobile (PKW)", [](suchparameter& a) {
-          a.Marke = "Audi";
-          a.PLZ = "80331";
-          a.Land = "Deutschland";
-          a.PLZUmkreis = "alle";
-        }),
-    };
+    return MixedAgents(Agent("T", "Mobile (LKW über 7,5t)", [](suchparameter& a) {
+      a.PLZ = "80331";
+      a.Land = "Deutschland";
+      a.PLZUmkreis = "alle";
+      a.Freitext = "Kran";
+    }));
   };
-  const int classes[] = {VehicleClass::Car, VehicleClass::TruckOver7500, VehicleClass::Bus,
-                         VehicleClass::ForkliftTruck, VehicleClass::Motorbike, 0};
   const auto page = [&](bool inOneRun) {
     const auto snapshot = BuildAgentSnapshot(agentsFor(), IgnoreConfig{});
     const FilterRun run;
     std::vector<std::string> hits;
-    for (int cls : classes) {
+    for (int cls : kMixedClasses) {
       if (inOneRun) {
         hits.push_back(DispatchMobileVehicle(Vehicle(cls), *snapshot, filters_, run));
       } else {
