@@ -1,7 +1,6 @@
 #include "feeds/MobileZRServerParser.h"
 
 #include <array>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -11,6 +10,7 @@
 #include "core/TextHelpers.h"
 #include "feeds/FeedDumps.h"
 #include "feeds/FeedText.h"
+#include "feeds/FeedTextScan.h"
 #include "feeds/ZRServerReader.h"
 #include "feeds/MobileMesaTranslator.h"
 #include "lookup/MESALookUpManager.h"
@@ -45,8 +45,11 @@ std::size_t CodeOf(std::string_view name, std::size_t next) {
       if (code[k] != name[k]) return false;
     return true;
   };
-  if (next < kCodeCount && is(kCodeNames[next])) return next;
-  for (std::size_t i = 0; i < kCodeCount; ++i)
+  // A record leaves out the codes it has no value for: the codes after the
+  // expected one are tried before those ahead of it.
+  for (std::size_t i = next; i < kCodeCount; ++i)
+    if (is(kCodeNames[i])) return i;
+  for (std::size_t i = 0; i < next && i < kCodeCount; ++i)
     if (is(kCodeNames[i])) return i;
   return kCodeCount;
 }
@@ -191,9 +194,11 @@ bool KindOfText(std::string_view text, TextKind& kind) {
 }
 
 // One child at `p` (its "<"): "<code>text</code>" or "<code/>", before
-// `end`; `p` moves behind it. `textOf(text, kind)` turns the text as it
-// stands into the text the record holds and gives its kind; false for any
-// other shape. The name is left in `name`.
+// `end`; `p` moves behind it. A plain text (feed_text's IsPlainAscii) is
+// taken as it stands; `textOf(text, scan, kind)` turns any other text as it
+// stands into the text the record holds and gives its kind, knowing what
+// ScanToMarkup saw of it; false for any other shape. The name is left in
+// `name`.
 template <class TextOf>
 bool ReadChild(const char*& p, const char* end, std::string_view& name, RawFields& raw,
                std::array<bool, kCodeCount>& seen, std::size_t& next, TextOf textOf) {
@@ -228,11 +233,12 @@ bool ReadChild(const char*& p, const char* end, std::string_view& name, RawField
     p += 2;
   } else if (*p == '>') {
     const char* const textStart = ++p;
-    const void* const lt = std::memchr(p, '<', static_cast<std::size_t>(end - p));
-    if (!lt) return false;
-    p = static_cast<const char*>(lt);
+    const TextToMarkup scan = ScanToMarkup(p, end);
+    if (!scan.markup) return false;
+    p = scan.markup;
     text = std::string_view(textStart, static_cast<std::size_t>(p - textStart));
-    if (!textOf(text, kind)) return false;
+    if (scan.plain) kind = scan.blankRun ? kPlainWithBlankRun : kPlain;
+    else if (!textOf(text, scan, kind)) return false;
     // "</" name ">"
     const std::size_t size = name.size();
     if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
@@ -260,7 +266,9 @@ bool ReadPlainRecord(std::string_view record, RawFields& raw) {
   const char* p = record.data() + kOpen.size();
   const char* const end = record.data() + record.size() - kClose.size();
   std::string_view name;
-  const auto asItStands = [](std::string_view& text, TextKind& kind) { return KindOfText(text, kind); };
+  const auto asItStands = [](std::string_view& text, const TextToMarkup&, TextKind& kind) {
+    return KindOfText(text, kind);
+  };
   while (p < end)
     if (!ReadChild(p, end, name, raw, seen, next, asItStands)) return false;
   return true;
@@ -284,18 +292,17 @@ bool ReadRecordFromAnswer(std::string_view from, RawFields& raw, std::string& re
   const char* const end = from.data() + from.size();
   repaired.clear();
   saved = 0;
-  const auto textOf = [&](std::string_view& text, TextKind& kind) {
-    bool blankRun = false;
-    // Plain ASCII holds nothing the repair changes. A long text is looked
-    // at once, after its repair.
-    if (text.size() < 64 && ShapeOf(text, blankRun) == TextShape::kPlain) {
-      kind = blankRun ? kPlainWithBlankRun : kPlain;
-      return true;
-    }
+  // (Plain ASCII, which ReadChild takes itself, holds nothing the repair
+  // changes.) A text that is plain but for bytes above 127 comes out of the
+  // repair with umlauts only, which the cleaner keeps, and with its blanks
+  // as they stood: its kind is known from the scan.
+  const auto textOf = [&](std::string_view& text, const TextToMarkup& scan, TextKind& kind) {
     const std::size_t size = text.size();
     if (!RepairTextOfDataSet(text, repaired)) return false;
     saved += size - text.size();
-    return KindOfText(text, kind);
+    if (!scan.plainButHigh) return KindOfText(text, kind);
+    kind = scan.blankRun ? kPlainWithBlankRun : kPlain;
+    return true;
   };
   std::string_view name;
   for (;;) {

@@ -1,0 +1,89 @@
+#pragma once
+// The one reading of an element's text that the record readers make as they
+// meet it: where it ends, and what the cleaner will make of it
+// (feed_text::IsPlainAscii). Inline, so that a reader's loop over a record's
+// children keeps the scan's constants in registers; any thread.
+#include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace feed_text {
+
+// An element's text from `from` up to the first "<" before `end`.
+// `markup` is that "<" (null when there is none); `plain` tells whether the
+// text is IsPlainAscii; `plainButHigh` whether it would be without its bytes
+// above 127, and then `blankRun` whether two blanks stand together in it.
+struct TextToMarkup {
+  const char* markup = nullptr;
+  bool plain = false;
+  bool plainButHigh = false;
+  bool blankRun = false;
+};
+
+// The bytes below 128 IsPlainAscii refuses: control characters, 127, and
+// "%", "&", "'", ">", "\\" ("<" ends the text).
+constexpr bool RefusedBelow128(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == '%' || c == '&' || c == '\'' || c == '>' || c == '\\';
+}
+
+inline TextToMarkup ScanToMarkup(const char* from, const char* end) {
+  TextToMarkup scan;
+  const char* p = from;
+  unsigned refused = 0, high = 0, runs = 0, carry = 0;
+#if defined(__SSE2__)
+  // Sixteen bytes a step: the "<", the refused bytes below 128, the bytes
+  // above 127 and the blanks each as one mask, cut at the "<"; a blank run
+  // may span two steps (`carry` is the last byte's blank). Once a byte below
+  // 128 is refused only the text's end is looked for.
+  const __m128i lt = _mm_set1_epi8('<'), blank = _mm_set1_epi8(' '), control = _mm_set1_epi8(0x20);
+  const __m128i del = _mm_set1_epi8(0x7F), percent = _mm_set1_epi8('%'), amp = _mm_set1_epi8('&');
+  const __m128i apos = _mm_set1_epi8('\''), gt = _mm_set1_epi8('>'), backslash = _mm_set1_epi8('\\');
+  for (; end - p >= 16 && refused == 0; p += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const auto ltMask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, lt)));
+    // Signed: the bytes above 127 count below the blank too, and are taken
+    // out again by their own mask.
+    __m128i odd = _mm_or_si128(_mm_cmplt_epi8(v, control), _mm_cmpeq_epi8(v, del));
+    odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, percent), _mm_cmpeq_epi8(v, amp)));
+    odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, apos), _mm_cmpeq_epi8(v, gt)));
+    odd = _mm_or_si128(odd, _mm_cmpeq_epi8(v, backslash));
+    const unsigned keep = ltMask != 0 ? (ltMask & (0U - ltMask)) - 1 : 0xFFFFU;
+    const auto highMask = static_cast<unsigned>(_mm_movemask_epi8(v)) & keep;
+    high |= highMask;
+    refused |= static_cast<unsigned>(_mm_movemask_epi8(odd)) & keep & ~highMask;
+    const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) & keep;
+    runs |= blanks & ((blanks << 1) | carry);
+    carry = blanks >> 15;
+    if (ltMask != 0) {
+      scan.markup = p + __builtin_ctz(ltMask);
+      scan.plainButHigh = refused == 0;
+      scan.plain = scan.plainButHigh && high == 0;
+      scan.blankRun = scan.plainButHigh && runs != 0;
+      return scan;
+    }
+  }
+  if (refused != 0) {
+    scan.markup = static_cast<const char*>(std::memchr(p, '<', static_cast<std::size_t>(end - p)));
+    return scan;
+  }
+#endif
+  // The last few bytes (or every byte without the wide steps).
+  bool before = carry != 0;
+  for (; p < end && *p != '<'; ++p) {
+    const auto c = static_cast<unsigned char>(*p);
+    const bool isBlank = c == ' ';
+    high |= c >> 7;
+    refused |= static_cast<unsigned>(c < 0x80 && RefusedBelow128(c));
+    runs |= static_cast<unsigned>(before && isBlank);
+    before = isBlank;
+  }
+  if (p == end) return scan;
+  scan.markup = p;
+  scan.plainButHigh = refused == 0;
+  scan.plain = scan.plainButHigh && high == 0;
+  scan.blankRun = scan.plainButHigh && runs != 0;
+  return scan;
+}
+
+}  // namespace feed_text
