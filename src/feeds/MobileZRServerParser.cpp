@@ -1,6 +1,9 @@
 #include "feeds/MobileZRServerParser.h"
 
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -35,6 +38,41 @@ constexpr std::array<std::string_view, kCodeCount> kCodeNames = {
     "g",     "fu", "dc", "p",  "it", "z",   "coc", "ci", "ec", "ems", "emc", "gi", "lw", "lc", "a",  "oh",
     "dm",    "ns", "drc", "tel", "fax", "cp", "sc", "sd", "sn", "ss", "vr", "v",  "d",  "f",  "gu"};
 
+// The tags of each code as little-endian words, to be compared with the
+// eight bytes where they stand: the name with the ">" after it, and "</"
+// name ">" (every code is at most five letters); each with the mask of its
+// bytes.
+struct CodeTags {
+  std::uint64_t open, openMask, close, closeMask;
+};
+constexpr std::array<CodeTags, kCodeCount> kCodeTags = [] {
+  std::array<CodeTags, kCodeCount> tags{};
+  const auto word = [](std::string_view bytes, std::uint64_t& value, std::uint64_t& mask) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+      value |= std::uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+      mask |= std::uint64_t{0xFF} << (8 * i);
+    }
+  };
+  for (std::size_t c = 0; c < kCodeCount; ++c) {
+    const std::string_view name = kCodeNames[c];
+    char open[8] = {}, close[8] = {};
+    for (std::size_t i = 0; i < name.size(); ++i) open[i] = close[2 + i] = name[i];
+    open[name.size()] = '>';
+    close[0] = '<';
+    close[1] = '/';
+    close[2 + name.size()] = '>';
+    word(std::string_view(open, name.size() + 1), tags[c].open, tags[c].openMask);
+    word(std::string_view(close, name.size() + 3), tags[c].close, tags[c].closeMask);
+  }
+  return tags;
+}();
+
+inline std::uint64_t WordAt(const char* p) {
+  std::uint64_t w;
+  std::memcpy(&w, p, sizeof w);
+  return w;
+}
+
 // The code of a child's name; the feed sends the codes in reading order, so
 // the one after the code before (`next`) is tried first.
 std::size_t CodeOf(std::string_view name, std::size_t next) {
@@ -66,9 +104,10 @@ constexpr struct {
 // Trimmed, entities decoded, cut to 255 characters.
 std::string Cleaned(std::string_view raw) { return CleanedText(TrimmedView(raw), true); }
 
-// Phone numbers lose their brackets, then the white space at both ends.
-std::string PhonePart(std::string_view part) {
-  std::string number;
+// Phone numbers lose their brackets, then the white space at both ends;
+// written into `number`.
+void PhonePartInto(std::string_view part, std::string& number) {
+  number.clear();
   number.reserve(part.size());
   for (const char c : part)
     if (c != '(' && c != ')') number += c;
@@ -76,15 +115,13 @@ std::string PhonePart(std::string_view part) {
   const auto from = static_cast<std::size_t>(kept.data() - number.data());
   number.resize(from + kept.size());
   number.erase(0, from);
-  return number;
 }
 
 // A decimal fraction such as "0.19" or "0,19": digits with at most one
 // separator and at least one digit.
 bool IsDecimalText(std::string_view text) {
-  const std::string t = Trimmed(text);
   bool digit = false, separator = false;
-  for (char c : t) {
+  for (const char c : TrimmedView(text)) {
     if (c >= '0' && c <= '9') {
       digit = true;
     } else if ((c == '.' || c == ',') && !separator) {
@@ -157,6 +194,36 @@ void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields
   KeepCode(CodeOf(name, next), text, kind, raw, seen, next);
 }
 
+// Whether `text` is `word` (ASCII, small letters) with its letters in
+// either case: what Lower(text) == word tells, as no byte above 127 lowers
+// to an ASCII letter.
+bool IsWordNoCase(std::string_view text, std::string_view word) {
+  if (text.size() != word.size()) return false;
+  for (std::size_t i = 0; i < word.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if ((c >= 'A' && c <= 'Z' ? c | 0x20U : c) != static_cast<unsigned char>(word[i])) return false;
+  }
+  return true;
+}
+
+// `text` appended to `out` without its dots.
+void AppendWithoutDots(std::string& out, std::string_view text) {
+  for (std::size_t from = 0;;) {
+    const std::size_t dot = text.find('.', from);
+    out.append(text.substr(from, dot - from));
+    if (dot == std::string_view::npos) return;
+    from = dot + 1;
+  }
+}
+
+// Whether `text` is one or more digits and nothing else.
+bool IsDigits(std::string_view text) {
+  if (text.empty()) return false;
+  for (const char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
 bool IsNameStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool IsNameChar(char c) { return IsNameStart(c) || (c >= '0' && c <= '9'); }
 
@@ -207,7 +274,13 @@ bool ReadChild(const char*& p, const char* end, std::string_view& name, RawField
   // first.
   std::size_t code = kCodeCount;
   name = {};
-  if (next < kCodeCount) {
+  static_assert(std::endian::native == std::endian::little, "the tags are compared as little-endian words");
+  if (next < kCodeCount && end - p >= 8 && (WordAt(p) & kCodeTags[next].openMask) == kCodeTags[next].open) {
+    // The usual child: the expected code and its ">".
+    name = kCodeNames[next];
+    code = next;
+    p += name.size();
+  } else if (next < kCodeCount) {
     const std::string_view expected = kCodeNames[next];
     const std::size_t size = expected.size();
     std::size_t k = 0;
@@ -241,10 +314,14 @@ bool ReadChild(const char*& p, const char* end, std::string_view& name, RawField
     else if (!textOf(text, scan, kind)) return false;
     // "</" name ">"
     const std::size_t size = name.size();
-    if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
-    for (std::size_t k = 0; k < size; ++k)
-      if (p[2 + k] != name[k]) return false;
-    p += size + 3;
+    if (code < kCodeCount && end - p >= 8 && (WordAt(p) & kCodeTags[code].closeMask) == kCodeTags[code].close) {
+      p += size + 3;
+    } else {
+      if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;
+      for (std::size_t k = 0; k < size; ++k)
+        if (p[2 + k] != name[k]) return false;
+      p += size + 3;
+    }
   } else {
     return false;
   }
@@ -341,7 +418,7 @@ namespace {
 void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleDetails& v);
 }  // namespace
 
-std::string NormalizeCamperMake(const std::string& make) {
+std::string NormalizeCamperMake(std::string make) {
   for (const auto& row : kCamperMakes)
     if (row.key == make) return row.name;
   return make;
@@ -370,31 +447,38 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
   v.feedId = raw[kDbId];
   raw.CleanInto(kMd, v.modificationDate);
   raw.CleanInto(kCd, v.creationDate);
-  const int classId = MESALookUpManager::GetClassId(raw.Cleaned(kCs));
+  const int classId = MESALookUpManager::GetClassId(raw.CleanedCutView(kCs, scratch));
   v.vehicleClass = classId;
-  const std::string changed = Lower(raw.Cleaned(kHc));
-  v.changedListing = (changed == "0" || changed == "false") ? 0 : 1;
+  const std::string_view changed = raw.CleanedCutView(kHc, scratch);
+  v.changedListing = (changed == "0" || IsWordNoCase(changed, "false")) ? 0 : 1;
   v.damageUnrepaired = raw.CleanedCutView(kAcc, scratch) == "true" ? 1 : 0;
   raw.CleanInto(kK, v.adId);
   std::string make = raw.Cleaned(kMk);
   if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
-  v.make = NormalizeCamperMake(make);
+  v.make = NormalizeCamperMake(std::move(make));
   raw.CleanInto(kMod, v.model);
   raw.CleanInto(kMv, v.modelDescription);
-  const std::string categoryKey = raw.Cleaned(kC);
-  const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId);
-  v.category = category ? category->DisplayName() : categoryKey;
+  const std::string_view categoryKey = raw.CleanedCutView(kC, scratch);
+  if (const HierarchicalLookupData* category = lookup.FindCategoryByKey(categoryKey, classId))
+    v.category = category->DisplayName();
+  else
+    v.category = categoryKey;
   raw.CleanInto(kQ, v.detailUrl);
   raw.CleanInto(kFr, v.firstRegistration);
   raw.CleanInto(kCy, v.constructionYear);
   v.climatisation = translate.TranslateClimatisation(raw.CleanedCutView(kCl, scratch));
-  const std::string mileage = raw.Cleaned(kM);
-  v.mileage = mileage.empty() ? std::string() : Without(mileage + " km", ".");
+  // (The dots go, as the unit has none.)
+  if (const std::string_view mileage = raw.CleanedCutView(kM, scratch); !mileage.empty()) {
+    AppendWithoutDots(v.mileage, mileage);
+    v.mileage += " km";
+  }
   v.gearbox = lookup.GetGear(raw.Cleaned(kG));
   v.fuel = lookup.GetFuel(raw.Cleaned(kFu));
   v.doors = translate.TranslateDoorCount(raw.CleanedCutView(kDc, scratch));
-  const std::string power = raw.Cleaned(kP);
-  v.power = power.empty() ? std::string() : power + " kW";
+  if (const std::string_view power = raw.CleanedCutView(kP, scratch); !power.empty()) {
+    v.power = power;
+    v.power += " kW";
+  }
   raw.CleanInto(kIt, v.interiorType);
   raw.CleanInto(kZ, v.sellerZipcode);
   raw.CleanInto(kCoc, v.sellerCountry);
@@ -422,18 +506,22 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
     for (std::string* number : numbers) {
       const std::size_t amp = phones.find('&', start);
       if (amp == std::string::npos) {
-        if (start < phones.size()) *number = PhonePart(std::string_view(phones).substr(start));
+        if (start < phones.size()) PhonePartInto(std::string_view(phones).substr(start), *number);
         break;
       }
-      *number = PhonePart(std::string_view(phones).substr(start, amp - start));
+      PhonePartInto(std::string_view(phones).substr(start, amp - start), *number);
       start = amp + 1;
     }
   }
   raw.CleanInto(kFax, v.fax);
 
-  std::string price = Trimmed(raw[kCp]);
-  if (const auto dot = price.find('.'); dot != std::string::npos) price.resize(dot);
-  v.price = Without(CleanedText(price, true), ".");
+  // The whole units: digits only are their own cleaned text.
+  std::string_view price = TrimmedView(raw[kCp]);
+  price = price.substr(0, price.find('.'));
+  if (IsDigits(price) && price.size() <= 255)
+    v.price = price;
+  else
+    v.price = Without(CleanedText(price, true), ".");
 
   const bool commercial = raw.CleanedCutView(kSc, scratch) == "true";
   if (raw.CleanedCutView(kSd, scratch) == "FOR_SALE_BY_OWNER") {
@@ -447,7 +535,7 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
   raw.CleanInto(kSs, v.sellerStreet);
   // A rate that is no number gives no net price rather than a quotient of
   // whatever its reading makes of it.
-  const std::string rate = raw.Cleaned(kVr);
+  const std::string_view rate = raw.CleanedCutView(kVr, scratch);
   if (!rate.empty() && IsDecimalText(rate)) v.netPrice = Without(WholeQuotientText(v.price, rate), ".");
   v.vatable = raw.CleanedCutView(kV, scratch) == "true" ? 1 : 0;
   raw.CleanInto(kD, v.description, false);

@@ -34,6 +34,6 @@ VehicleDetails ParseNext(DataSetWalk& walk, bool& read, const MESALookUpManager&
 VehicleDetails ParseTable(std::string_view recordText, const MESALookUpManager& lookup = theMesaLookup);
 // The motorhome make keys of the feed -> display names (exact; any other text
 // unchanged; several results begin with a blank).
-std::string NormalizeCamperMake(const std::string& make);
+std::string NormalizeCamperMake(std::string make);
 
 }  // namespace MobileZRServerParser

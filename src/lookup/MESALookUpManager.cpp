@@ -382,6 +382,7 @@ bool MESALookUpManager::LoadFromXml(const std::string& text) {
   LoadCategories(doc);
   featureKeys_ = std::make_unique<const KeyIndex>(features_);
   categoryKeys_ = std::make_unique<const KeyIndex>(categories_);
+  carMakeKeys_ = std::make_unique<const KeyIndex>(carMakes_);
   loaded_ = true;
   if (!HasMakes()) {
     ShowLookupMessage(std::string("Ein Fehler ist aufgetreten.\n Keine Marken gefunden.") + kOwner);
@@ -483,7 +484,7 @@ bool SameLetter(char a, char b) {
 
 }  // namespace
 
-int MESALookUpManager::GetClassId(const std::string& classKey) {
+int MESALookUpManager::GetClassId(std::string_view classKey) {
   std::size_t count = 0;
   const ClassInfo* table = Classes(count);
   for (std::size_t i = 0; i < count; ++i) {
@@ -572,11 +573,10 @@ const HierarchicalLookupData* MESALookUpManager::FindAgriculturalMake(const std:
 }
 
 std::string MESALookUpManager::GetCarMakeName(const std::string& makeKey) const {
-  const NameKey wanted(makeKey);
-  for (const auto& make : carMakes_) {
-    if (wanted.Matches(make->key)) return make->DisplayName();
-  }
-  return makeKey;
+  // The first make of that key in the list (any class: the list holds car
+  // makes only); none before the reference data is loaded.
+  const HierarchicalLookupData* make = carMakeKeys_ ? carMakeKeys_->Find(makeKey, 0) : nullptr;
+  return make ? make->DisplayName() : makeKey;
 }
 
 const HierarchicalLookupData* MESALookUpManager::FindModel(const HierarchicalLookupData* carMake,

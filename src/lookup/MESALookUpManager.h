@@ -75,7 +75,7 @@ class MESALookUpManager {
 
   // The class id of a class key, compared without regard to case ("car",
   // "Car" and "CAR" give 1); blanks count, any other text gives 0.
-  static int GetClassId(const std::string& classKey);
+  static int GetClassId(std::string_view classKey);
   // The class key of the id, "Undefiniert" for any other number.
   static std::string GetClassName(int classId);
   // The agent market key of the id ("Mobile (PKW)" for any other number).
@@ -219,11 +219,12 @@ class MESALookUpManager {
   LookupTree agriculturalMakes_;
   LookupTree features_;
   LookupTree categories_;
-  // The features and categories by key for the key look-ups; built once
+  // The features, categories and car makes by key for the key look-ups; built once
   // after loading, then only read.
   class KeyIndex;
   std::unique_ptr<const KeyIndex> featureKeys_;
   std::unique_ptr<const KeyIndex> categoryKeys_;
+  std::unique_ptr<const KeyIndex> carMakeKeys_;
   Table gears_;
   Table fuels_;
   MakeEntryList makeEntries_;         // no data fills them
