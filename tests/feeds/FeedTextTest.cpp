@@ -9,6 +9,7 @@
 
 #include "core/Codec.h"
 #include "feeds/FeedText.h"
+#include "feeds/FeedTextScan.h"
 
 namespace {
 
@@ -273,6 +274,89 @@ TEST(FeedTextShape, DrawnTextsAsTheCleanerSeesThem) {
     }
     for (const bool cut : {true, false})
       ASSERT_EQ(feed_text::CleanedPlainText(text, run, cut), DecodeHtmlEntities(text, cut)) << "[" << text << "]";
+  }
+}
+
+// What ScanToMarkup must tell of the bytes from `from` to `end`, by the
+// plain definitions: the first "<", IsPlainAscii of the text before it, and
+// IsPlainAscii once every byte above 127 stands for a letter.
+feed_text::TextToMarkup ScanByDefinition(const std::string& bytes, std::size_t from) {
+  feed_text::TextToMarkup expected;
+  const std::size_t lt = bytes.find('<', from);
+  if (lt == std::string::npos) return expected;
+  expected.markup = bytes.data() + lt;
+  const std::string text = bytes.substr(from, lt - from);
+  bool run = false;
+  expected.plain = feed_text::IsPlainAscii(text, run);
+  std::string lettered = text;
+  for (char& c : lettered)
+    if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
+  expected.plainButHigh = feed_text::IsPlainAscii(lettered, run);
+  expected.blankRun = expected.plainButHigh && run;
+  return expected;
+}
+
+void ExpectScan(const std::string& bytes, std::size_t from, const std::string& label) {
+  const feed_text::TextToMarkup want = ScanByDefinition(bytes, from);
+  const feed_text::TextToMarkup got = feed_text::ScanToMarkup(bytes.data() + from, bytes.data() + bytes.size());
+  ASSERT_EQ(got.markup, want.markup) << label;
+  if (!want.markup) return;
+  EXPECT_EQ(got.plain, want.plain) << label;
+  EXPECT_EQ(got.plainButHigh, want.plainButHigh) << label;
+  if (want.plainButHigh) {
+    EXPECT_EQ(got.blankRun, want.blankRun) << label;
+  }
+}
+
+// The one reading of a field's text: its end at the first "<", and its kind
+// as IsPlainAscii tells it, for a refused byte, a byte above 127 and a pair
+// of blanks at every place around the reading's steps of sixteen bytes, with
+// bytes behind the "<" that must not count, and without any "<".
+TEST(FeedTextScan, EndAndKindAtEveryPlace) {
+  for (const std::size_t n : {0u, 1u, 2u, 15u, 16u, 17u, 31u, 32u, 33u, 47u, 70u}) {
+    const std::string text(n, 'a');
+    for (const char* const behind : {"<x>", "<&\x80  >", "<"}) {
+      ExpectScan(text + behind, 0, "plain " + std::to_string(n));
+      ExpectScan("<b>" + text + behind + std::string(20, 'z'), 3, "inside " + std::to_string(n));
+      for (std::size_t at = 0; at < n; ++at) {
+        const std::string where = std::to_string(n) + " at " + std::to_string(at);
+        for (const char odd : {'%', '&', '\'', '>', '\\', '\t', '\n', '\x1F', '\x7F', '\x80', '\xC3', '\xFF'}) {
+          std::string other = text;
+          other[at] = odd;
+          ExpectScan(other + behind, 0, where + " byte " + std::to_string(static_cast<unsigned char>(odd)));
+        }
+        if (at + 1 < n) {
+          std::string blanks = text;
+          blanks[at] = blanks[at + 1] = ' ';
+          ExpectScan(blanks + behind, 0, where + " blanks");
+          blanks[n - 1] = '\xE4';
+          ExpectScan(blanks + behind, 0, where + " blanks and umlaut");
+        }
+      }
+    }
+    // No "<" at all: no end, whatever the text holds.
+    ExpectScan(text, 0, "no markup " + std::to_string(n));
+    ExpectScan(text + "\xE4  &", 0, "no markup, odd " + std::to_string(n));
+  }
+}
+
+// Drawn texts and fields one after the other (fixed seed), each scanned
+// from where the one before ended.
+TEST(FeedTextScan, DrawnFieldsAsTheirDefinitions) {
+  const char* const pieces[] = {"a", "Z", "1", " ", "  ", "&", "&amp;", "%", "'", ">", "\\", "\t", "\n",
+                                "\x7F", "\xE4", "\xC3\xA4", "\x80", "\xFF", "</b><b>", "<"};
+  std::mt19937 draw(1616);
+  for (int round = 0; round < 3000; ++round) {
+    std::string bytes;
+    const int count = static_cast<int>(draw() % 40);
+    for (int k = 0; k < count; ++k)
+      bytes += draw() % 3 ? std::string(1 + draw() % 20, 'b') : pieces[draw() % std::size(pieces)];
+    for (std::size_t from = 0; from <= bytes.size();) {
+      ExpectScan(bytes, from, "[" + bytes + "] from " + std::to_string(from));
+      const std::size_t lt = bytes.find('<', from);
+      if (lt == std::string::npos) break;
+      from = lt + 1;
+    }
   }
 }
 

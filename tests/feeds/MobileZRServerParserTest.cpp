@@ -69,6 +69,11 @@ INSTANTIATE_TEST_SUITE_P(
         FieldCase{"PowerKeepsDots", "<p>1.5</p>", &V::power, "1.5 kW"},
         FieldCase{"PowerEmpty", "<p/>", &V::power, ""},
         FieldCase{"PriceCutAtDot", "<cp> 15000.00 </cp>", &V::price, "15000"},
+        FieldCase{"PriceBlankInsideKept", "<cp>15 000.00</cp>", &V::price, "15 000"},
+        FieldCase{"PriceOnlyCents", "<cp>.50</cp>", &V::price, ""},
+        FieldCase{"PriceWithEntity", "<cp>1&amp;2.00</cp>", &V::price, "1&2"},
+        FieldCase{"MileageBlanksRunAndDots", "<m> 1.2  3 </m>", &V::mileage, "12 3 km"},
+        FieldCase{"PowerBlanksOnly", "<p>   </p>", &V::power, ""},
         FieldCase{"NetPrice", "<cp>15000.00</cp><vr>0.19</vr>", &V::netPrice, "12605"},
         FieldCase{"NetPriceRateWithComma", "<cp>15000.00</cp><vr>0,19</vr>", &V::netPrice, "12605"},
         FieldCase{"NetPriceWithoutRate", "<cp>15000.00</cp>", &V::netPrice, ""},
@@ -117,7 +122,7 @@ TEST_F(MobileParser, ChangedListingFlag) {
   const struct {
     const char* children;
     unsigned char expected;
-  } rows[] = {{"<hc>FALSE</hc>", 0}, {"<hc>0</hc>", 0}, {"<hc>true</hc>", 1}, {"", 1}, {"<hc>nein</hc>", 1}};
+  } rows[] = {{"<hc>FALSE</hc>", 0}, {"<hc>FaLsE</hc>", 0}, {"<hc> false </hc>", 0}, {"<hc>falsch</hc>", 1}, {"<hc>0</hc>", 0}, {"<hc>00</hc>", 1}, {"<hc>true</hc>", 1}, {"", 1}, {"<hc>nein</hc>", 1}};
   for (const auto& row : rows)
     EXPECT_EQ(MobileZRServerParser::Parse(Table(row.children)).changedListing, row.expected) << row.children;
 }

@@ -840,6 +840,33 @@ const MESALookUpManager& Shipped() {
 
 }  // namespace
 
+// Every car make key of the shipped data, as the feed sends it and in other
+// case with blanks around it, names the first make of the list with that key
+// (upper-cased and trimmed); a key the list lacks comes back as given.
+TEST(MobileShipped, EveryCarMakeKeyGivesTheFirstMakeOfThatKey) {
+  const MESALookUpManager& m = Shipped();
+  const auto keyOf = [](std::string_view text) {
+    while (!text.empty() && cp1252::IsSpace(text.front())) text.remove_prefix(1);
+    while (!text.empty() && cp1252::IsSpace(text.back())) text.remove_suffix(1);
+    return cp1252::Upper(text);
+  };
+  const auto firstOfKey = [&](const std::string& key) -> const HierarchicalLookupData* {
+    for (const auto& make : m.CarMakes())
+      if (keyOf(make->key) == keyOf(key)) return make.get();
+    return nullptr;
+  };
+  ASSERT_GT(m.CarMakes().size(), 50u);
+  for (const auto& make : m.CarMakes()) {
+    for (const std::string& asked : {make->key, cp1252::Lower(make->key), " " + make->key + "\t"}) {
+      const HierarchicalLookupData* first = firstOfKey(asked);
+      ASSERT_NE(first, nullptr) << asked;
+      EXPECT_EQ(m.GetCarMakeName(asked), first->DisplayName()) << "[" << asked << "]";
+    }
+  }
+  for (const std::string& unknown : {std::string("NO_SUCH_MAKE"), std::string("AUD"), std::string("AUDI_")})
+    EXPECT_EQ(m.GetCarMakeName(unknown), unknown);
+}
+
 TEST(MobileShipped, DocumentedRowsAreThere) {
   const MESALookUpManager& m = Shipped();
   const HierarchicalLookupData* audi = m.FindCarMake("Audi");
