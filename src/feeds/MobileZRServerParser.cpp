@@ -194,6 +194,17 @@ void Keep(std::string_view name, std::string_view text, TextKind kind, RawFields
   KeepCode(CodeOf(name, next), text, kind, raw, seen, next);
 }
 
+// Whether an "&" of `text` stands before "#", "_" or an ASCII letter, where
+// a reference may begin.
+bool MayOpenReference(std::string_view text) {
+  for (std::size_t at = text.find('&'); at != std::string_view::npos && at + 1 < text.size();
+       at = text.find('&', at + 1)) {
+    const char next = text[at + 1];
+    if (next == '#' || next == '_' || ((next | 0x20) >= 'a' && (next | 0x20) <= 'z')) return true;
+  }
+  return false;
+}
+
 // Whether `text` is `word` (ASCII, small letters) with its letters in
 // either case: what Lower(text) == word tells, as no byte above 127 lowers
 // to an ASCII letter.
@@ -370,14 +381,15 @@ bool ReadRecordFromAnswer(std::string_view from, RawFields& raw, std::string& re
   repaired.clear();
   saved = 0;
   // (Plain ASCII, which ReadChild takes itself, holds nothing the repair
-  // changes.) A text that is plain but for bytes above 127 comes out of the
-  // repair with umlauts only, which the cleaner keeps, and with its blanks
-  // as they stood: its kind is known from the scan.
+  // changes.) A text that is plain but for "&" and bytes above 127 comes out
+  // of the repair with umlauts and "&" only (or the repair refuses it), and
+  // with its blanks as they stood: the cleaner keeps it but for its blanks
+  // unless an "&" now opens a reference.
   const auto textOf = [&](std::string_view& text, const TextToMarkup& scan, TextKind& kind) {
     const std::size_t size = text.size();
     if (!RepairTextOfDataSet(text, repaired)) return false;
     saved += size - text.size();
-    if (!scan.plainButHigh) return KindOfText(text, kind);
+    if (!scan.nearlyPlain || MayOpenReference(text)) return KindOfText(text, kind);
     kind = scan.blankRun ? kPlainWithBlankRun : kPlain;
     return true;
   };

@@ -279,7 +279,7 @@ TEST(FeedTextShape, DrawnTextsAsTheCleanerSeesThem) {
 
 // What ScanToMarkup must tell of the bytes from `from` to `end`, by the
 // plain definitions: the first "<", IsPlainAscii of the text before it, and
-// IsPlainAscii once every byte above 127 stands for a letter.
+// IsPlainAscii once every "&" and every byte above 127 stands for a letter.
 feed_text::TextToMarkup ScanByDefinition(const std::string& bytes, std::size_t from) {
   feed_text::TextToMarkup expected;
   const std::size_t lt = bytes.find('<', from);
@@ -290,9 +290,9 @@ feed_text::TextToMarkup ScanByDefinition(const std::string& bytes, std::size_t f
   expected.plain = feed_text::IsPlainAscii(text, run);
   std::string lettered = text;
   for (char& c : lettered)
-    if (static_cast<unsigned char>(c) >= 0x80) c = 'x';
-  expected.plainButHigh = feed_text::IsPlainAscii(lettered, run);
-  expected.blankRun = expected.plainButHigh && run;
+    if (static_cast<unsigned char>(c) >= 0x80 || c == '&') c = 'x';
+  expected.nearlyPlain = feed_text::IsPlainAscii(lettered, run);
+  expected.blankRun = expected.nearlyPlain && run;
   return expected;
 }
 
@@ -302,8 +302,8 @@ void ExpectScan(const std::string& bytes, std::size_t from, const std::string& l
   ASSERT_EQ(got.markup, want.markup) << label;
   if (!want.markup) return;
   EXPECT_EQ(got.plain, want.plain) << label;
-  EXPECT_EQ(got.plainButHigh, want.plainButHigh) << label;
-  if (want.plainButHigh) {
+  EXPECT_EQ(got.nearlyPlain, want.nearlyPlain) << label;
+  if (want.nearlyPlain) {
     EXPECT_EQ(got.blankRun, want.blankRun) << label;
   }
 }
