@@ -107,13 +107,14 @@ std::string Cleaned(std::string_view raw) { return CleanedText(TrimmedView(raw),
 // Phone numbers lose their brackets, then the white space at both ends;
 // written into `number`.
 void PhonePartInto(std::string_view part, std::string& number) {
-  number.clear();
-  number.reserve(part.size());
+  number.resize(part.size());
+  std::size_t kept = 0;
   for (const char c : part)
-    if (c != '(' && c != ')') number += c;
-  const std::string_view kept = TrimmedView(number);
-  const auto from = static_cast<std::size_t>(kept.data() - number.data());
-  number.resize(from + kept.size());
+    if (c != '(' && c != ')') number[kept++] = c;
+  number.resize(kept);
+  const std::string_view trimmed = TrimmedView(number);
+  const auto from = static_cast<std::size_t>(trimmed.data() - number.data());
+  number.resize(from + trimmed.size());
   number.erase(0, from);
 }
 
@@ -138,6 +139,14 @@ bool IsDecimalText(std::string_view text) {
 // nothing.
 enum TextKind : unsigned char { kNotKnown, kPlain, kPlainWithBlankRun };
 
+// A text the cleaner changes no more than at its ends (kPlain), cleaned:
+// without its blanks at both ends, then the cut.
+inline std::string_view TrimmedCut(std::string_view t, bool cutTo255) {
+  while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
+  while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
+  return cutTo255 && t.size() > 255 ? t.substr(0, 255) : t;
+}
+
 // The texts of a record by code, as they stand in it.
 struct RawFields {
   std::array<std::string_view, kCodeCount> text{};
@@ -146,34 +155,34 @@ struct RawFields {
   std::string_view operator[](std::size_t code) const { return text[code]; }
   // Trimmed, entities decoded, cut to 255 characters (free texts uncut).
   std::string Cleaned(std::size_t code, bool cutTo255 = true) const {
+    if (kind[code] == kPlain) return std::string(TrimmedCut(text[code], cutTo255));
     if (kind[code] == kNotKnown) return CleanedText(TrimmedView(text[code]), cutTo255);
-    return CleanedPlainText(text[code], kind[code] == kPlainWithBlankRun, cutTo255);
+    return CleanedPlainText(text[code], true, cutTo255);
   }
   // The same written into `out`.
   void CleanInto(std::size_t code, std::string& out, bool cutTo255 = true) const {
+    if (kind[code] == kPlain) {
+      const std::string_view t = TrimmedCut(text[code], cutTo255);
+      out.assign(t.data(), t.size());
+      return;
+    }
     if (kind[code] == kNotKnown) {
       out = CleanedText(TrimmedView(text[code]), cutTo255);
       return;
     }
-    CleanPlainTextInto(out, text[code], kind[code] == kPlainWithBlankRun, cutTo255);
+    CleanPlainTextInto(out, text[code], true, cutTo255);
   }
   // Cleaned(code) without a copy where the text needs no more than trimming
   // and the cut; else the cleaned text is kept in `scratch`.
   std::string_view CleanedCutView(std::size_t code, std::string& scratch) const {
     if (kind[code] != kPlain) return scratch = Cleaned(code);
-    std::string_view t = text[code];
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t.substr(0, 255);
+    return TrimmedCut(text[code], true);
   }
   // The same without a copy where the text needs no more than trimming
   // (uncut); else the cleaned text is kept in `scratch`.
   std::string_view CleanedView(std::size_t code, std::string& scratch) const {
     if (kind[code] != kPlain) return scratch = Cleaned(code, false);
-    std::string_view t = text[code];
-    while (!t.empty() && t.front() == ' ') t.remove_prefix(1);
-    while (!t.empty() && t.back() == ' ') t.remove_suffix(1);
-    return t;
+    return TrimmedCut(text[code], false);
   }
 };
 
@@ -498,7 +507,13 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
   v.exteriorColor = translate.TranslateColor(raw.CleanedCutView(kEc, scratch));
   v.emissionSticker = translate.TranslateEmissionSticker(raw.CleanedCutView(kEms, scratch));
   raw.CleanInto(kEmc, v.emissionClass);
-  v.generalInspection = Cleaned(Without(std::string(raw[kGi]), "HU:"));
+  // The usual "HU: 05/2026": a plain text with "HU:" once, at its start,
+  // is cleaned once that is gone (taking it off makes no run of blanks).
+  if (std::string_view inspection = raw[kGi];
+      raw.kind[kGi] == kPlain && inspection.starts_with("HU:") && inspection.find("HU:", 3) == std::string_view::npos)
+    v.generalInspection = TrimmedCut(inspection.substr(3), true);
+  else
+    v.generalInspection = Cleaned(Without(std::string(raw[kGi]), "HU:"));
   raw.CleanInto(kLw, v.licensedWeight);
   raw.CleanInto(kLc, v.loadCapacity);
   raw.CleanInto(kA, v.axles);
