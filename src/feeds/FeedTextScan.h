@@ -3,6 +3,7 @@
 // meet it: where it ends, and what the cleaner will make of it
 // (feed_text::IsPlainAscii). Inline, so that a reader's loop over a record's
 // children keeps the scan's constants in registers; any thread.
+#include <cstddef>
 #include <cstring>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -14,12 +15,14 @@ namespace feed_text {
 // `markup` is that "<" (null when there is none); `plain` tells whether the
 // text is IsPlainAscii; `nearlyPlain` whether it would be but for its "&"
 // and its bytes above 127, and then `blankRun` whether two blanks stand
-// together in it.
+// together in it and `firstMark` is the place of its first "&" or byte above
+// 127 in the text.
 struct TextToMarkup {
   const char* markup = nullptr;
   bool plain = false;
   bool nearlyPlain = false;
   bool blankRun = false;
+  std::size_t firstMark = 0;
 };
 
 // The bytes IsPlainAscii refuses but for "&" and those above 127: control
@@ -32,6 +35,7 @@ inline TextToMarkup ScanToMarkup(const char* from, const char* end) {
   TextToMarkup scan;
   const char* p = from;
   unsigned refused = 0, marks = 0, runs = 0, carry = 0;  // marks: "&" and bytes above 127
+  const char* firstMark = nullptr;
 #if defined(__SSE2__)
   // Sixteen bytes a step: the "<", the refused bytes, the marks and the
   // blanks each as one mask, cut at the "<"; a blank run may span two steps
@@ -50,7 +54,9 @@ inline TextToMarkup ScanToMarkup(const char* from, const char* end) {
     odd = _mm_or_si128(odd, _mm_or_si128(_mm_cmpeq_epi8(v, apos), _mm_cmpeq_epi8(v, gt)));
     const unsigned keep = ltMask != 0 ? (ltMask & (0U - ltMask)) - 1 : 0xFFFFU;
     const auto highMask = static_cast<unsigned>(_mm_movemask_epi8(v)) & keep;
-    marks |= highMask | (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) & keep);
+    const unsigned markMask = highMask | (static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, amp))) & keep);
+    if (marks == 0 && markMask != 0) firstMark = p + __builtin_ctz(markMask);
+    marks |= markMask;
     refused |= static_cast<unsigned>(_mm_movemask_epi8(odd)) & keep & ~highMask;
     const unsigned blanks = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, blank))) & keep;
     runs |= blanks & ((blanks << 1) | carry);
@@ -60,6 +66,7 @@ inline TextToMarkup ScanToMarkup(const char* from, const char* end) {
       scan.nearlyPlain = refused == 0;
       scan.plain = scan.nearlyPlain && marks == 0;
       scan.blankRun = scan.nearlyPlain && runs != 0;
+      if (firstMark) scan.firstMark = static_cast<std::size_t>(firstMark - from);
       return scan;
     }
   }
@@ -73,6 +80,7 @@ inline TextToMarkup ScanToMarkup(const char* from, const char* end) {
   for (; p < end && *p != '<'; ++p) {
     const auto c = static_cast<unsigned char>(*p);
     const bool isBlank = c == ' ';
+    if (!firstMark && (c >= 0x80 || c == '&')) firstMark = p;
     marks |= static_cast<unsigned>(c >= 0x80 || c == '&');
     refused |= static_cast<unsigned>(c < 0x80 && RefusedBelow128(c));
     runs |= static_cast<unsigned>(before && isBlank);
@@ -83,6 +91,7 @@ inline TextToMarkup ScanToMarkup(const char* from, const char* end) {
   scan.nearlyPlain = refused == 0;
   scan.plain = scan.nearlyPlain && marks == 0;
   scan.blankRun = scan.nearlyPlain && runs != 0;
+  if (firstMark) scan.firstMark = static_cast<std::size_t>(firstMark - from);
   return scan;
 }
 

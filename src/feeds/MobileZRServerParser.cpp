@@ -396,7 +396,7 @@ bool ReadRecordFromAnswer(std::string_view from, RawFields& raw, std::string& re
   // unless an "&" now opens a reference.
   const auto textOf = [&](std::string_view& text, const TextToMarkup& scan, TextKind& kind) {
     const std::size_t size = text.size();
-    if (!RepairTextOfDataSet(text, repaired)) return false;
+    if (!RepairTextOfDataSet(text, repaired, scan.nearlyPlain ? scan.firstMark : 0)) return false;
     saved += size - text.size();
     if (!scan.nearlyPlain || MayOpenReference(text)) return KindOfText(text, kind);
     kind = scan.blankRun ? kPlainWithBlankRun : kPlain;

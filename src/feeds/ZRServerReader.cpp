@@ -278,10 +278,10 @@ bool RepairDataSetPart(std::string_view part, std::string& out) {
   return tagsKept;
 }
 
-bool RepairTextOfDataSet(std::string_view& text, std::string& repaired) {
+bool RepairTextOfDataSet(std::string_view& text, std::string& repaired, std::size_t clearTo) {
   const char* const in = text.data();
   const std::size_t n = text.size();
-  std::size_t at = NextMark(in, 0, n);
+  std::size_t at = NextMark(in, std::min(clearTo, n), n);
   if (at == n) return true;
   if (repaired.capacity() - repaired.size() < n) return false;  // the repair is never longer
   const std::size_t from = repaired.size();

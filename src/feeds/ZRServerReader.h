@@ -119,8 +119,9 @@ bool RepairDataSetPart(std::string_view part, std::string& out);
 // "&amp;", the repaired text is appended to `repaired` and `text` views it
 // there. This stays within the room `repaired` has, so that texts repaired
 // before stay where they are. False (nothing appended) for any other text,
-// which needs the repair of its whole part.
-bool RepairTextOfDataSet(std::string_view& text, std::string& repaired);
+// which needs the repair of its whole part. `clearTo`: the caller knows
+// that none of those bytes stands before that place.
+bool RepairTextOfDataSet(std::string_view& text, std::string& repaired, std::size_t clearTo = 0);
 // The place of the first "</Table>" or "</NewDataSet>" in `text` from
 // `from` on; npos when there is neither.
 std::size_t FindRecordOrSetEnd(std::string_view text, std::size_t from);

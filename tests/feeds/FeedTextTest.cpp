@@ -4,6 +4,7 @@
 // DecodeHtmlEntities itself; the ASCII search without case.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 
@@ -277,9 +278,20 @@ TEST(FeedTextShape, DrawnTextsAsTheCleanerSeesThem) {
   }
 }
 
+// Every byte above 127, for find_first_of.
+const std::string& HighBytes() {
+  static const std::string bytes = [] {
+    std::string b;
+    for (int c = 0x80; c < 0x100; ++c) b += static_cast<char>(c);
+    return b;
+  }();
+  return bytes;
+}
+
 // What ScanToMarkup must tell of the bytes from `from` to `end`, by the
-// plain definitions: the first "<", IsPlainAscii of the text before it, and
-// IsPlainAscii once every "&" and every byte above 127 stands for a letter.
+// plain definitions: the first "<", IsPlainAscii of the text before it,
+// IsPlainAscii once every "&" and every byte above 127 stands for a letter,
+// and the first of those.
 feed_text::TextToMarkup ScanByDefinition(const std::string& bytes, std::size_t from) {
   feed_text::TextToMarkup expected;
   const std::size_t lt = bytes.find('<', from);
@@ -293,6 +305,8 @@ feed_text::TextToMarkup ScanByDefinition(const std::string& bytes, std::size_t f
     if (static_cast<unsigned char>(c) >= 0x80 || c == '&') c = 'x';
   expected.nearlyPlain = feed_text::IsPlainAscii(lettered, run);
   expected.blankRun = expected.nearlyPlain && run;
+  const std::size_t mark = std::min(text.find('&'), text.find_first_of(HighBytes()));
+  expected.firstMark = mark == std::string::npos ? 0 : mark;
   return expected;
 }
 
@@ -305,6 +319,7 @@ void ExpectScan(const std::string& bytes, std::size_t from, const std::string& l
   EXPECT_EQ(got.nearlyPlain, want.nearlyPlain) << label;
   if (want.nearlyPlain) {
     EXPECT_EQ(got.blankRun, want.blankRun) << label;
+    EXPECT_EQ(got.firstMark, want.firstMark) << label;
   }
 }
 
