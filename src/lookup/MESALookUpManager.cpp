@@ -163,8 +163,15 @@ class MESALookUpManager::KeyIndex {
       if (added) {
         hot_.push_back(Hot{WordsOf(key), HashOf(key), node.get(), node->classId, static_cast<std::uint32_t>(key.size())});
         entries_.push_back(Entry{std::move(key), {}});
+        byClass_.resize(entries_.size() * kClassSlots, nullptr);
       }
       entries_[it->second].nodes.push_back(node.get());
+      // The first record of each class, for the look-ups of the classes
+      // whose record is not the key's first.
+      if (node->classId > 0 && node->classId < static_cast<int>(kClassSlots)) {
+        const HierarchicalLookupData*& first = byClass_[it->second * kClassSlots + static_cast<std::size_t>(node->classId)];
+        if (!first) first = node.get();
+      }
     }
     std::size_t size = 16;
     while (size < entries_.size() * 2) size *= 2;
@@ -291,6 +298,7 @@ class MESALookUpManager::KeyIndex {
       const Hot& e = hot_[index];
       if (e.hash != hash || !same(e, index)) continue;
       if (classId == 0 || e.firstClass == classId) return e.first;
+      if (classId > 0 && classId < static_cast<int>(kClassSlots)) return byClass_[index * kClassSlots + classId];
       for (const HierarchicalLookupData* node : entries_[index].nodes)
         if (node->classId == classId) return node;
       return nullptr;
@@ -351,8 +359,14 @@ class MESALookUpManager::KeyIndex {
     return table;
   }
 
+  // The Mobile class ids (kMobileCar ... kMobileAgriculturalVehicle) and 0.
+  static constexpr std::size_t kClassSlots = kMobileAgriculturalVehicle + 1;
+
   std::vector<Hot> hot_;  // by entry
   std::vector<Entry> entries_;
+  // By entry, the entry's first record of each class (null: none), a row of
+  // kClassSlots per entry.
+  std::vector<const HierarchicalLookupData*> byClass_;
   std::vector<std::uint32_t> slots_;
   std::size_t mask_ = 0;
 };

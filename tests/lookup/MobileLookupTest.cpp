@@ -1042,8 +1042,9 @@ TEST(MobileShipped, KeyLookUpsFindWhatAWalkFinds) {
       keys.push_back(key.substr(0, key.size() - 1));
       keys.push_back(key.substr(0, key.size() - 1) + (key.back() == 'Z' ? "Y" : "Z"));
     }
+    // Every class, none (0) and one past the last.
     for (const std::string& key : keys)
-      for (const int classId : {0, 1, 2, 6})
+      for (int classId = kMobileNoClass; classId <= kMobileAgriculturalVehicle + 1; ++classId)
         ASSERT_EQ((m.*l.find)(key, classId), walk(l.list, key, classId)) << "[" << key << "] " << classId;
   }
 }
