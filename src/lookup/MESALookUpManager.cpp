@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 
 #include "core/Codec.h"
@@ -156,31 +155,24 @@ const LookupTree* MESALookUpManager::MakesOfClass(int classId) const {
 class MESALookUpManager::KeyIndex {
  public:
   explicit KeyIndex(const LookupTree& list) {
-    std::unordered_map<std::string, std::size_t> entryOf;
-    for (const auto& node : list) {
-      std::string key = cp1252::Upper(TrimSpace(node->key));
-      const auto [it, added] = entryOf.try_emplace(key, entries_.size());
-      if (added) {
-        hot_.push_back(Hot{WordsOf(key), HashOf(key), node.get(), node->classId, static_cast<std::uint32_t>(key.size())});
-        entries_.push_back(Entry{std::move(key), {}});
-        byClass_.resize(entries_.size() * kClassSlots, nullptr);
-      }
-      entries_[it->second].nodes.push_back(node.get());
-      // The first record of each class, for the look-ups of the classes
-      // whose record is not the key's first.
-      if (node->classId > 0 && node->classId < static_cast<int>(kClassSlots)) {
-        const HierarchicalLookupData*& first = byClass_[it->second * kClassSlots + static_cast<std::size_t>(node->classId)];
-        if (!first) first = node.get();
-      }
-    }
+    // The table has room for every record's key, so the entries are added
+    // to it as they come: a key met before is found where it stands.
     std::size_t size = 16;
-    while (size < entries_.size() * 2) size *= 2;
+    while (size < list.size() * 2) size *= 2;
     slots_.assign(size, kEmpty);
     mask_ = size - 1;
-    for (std::size_t e = 0; e < entries_.size(); ++e) {
-      std::size_t slot = hot_[e].hash & mask_;
-      while (slots_[slot] != kEmpty) slot = (slot + 1) & mask_;
-      slots_[slot] = static_cast<std::uint32_t>(e);
+    for (const auto& node : list) {
+      std::string key = cp1252::Upper(TrimSpace(node->key));
+      const std::size_t hash = HashOf(key);
+      std::size_t slot = hash & mask_;
+      while (slots_[slot] != kEmpty && (hot_[slots_[slot]].hash != hash || entries_[slots_[slot]].key != key))
+        slot = (slot + 1) & mask_;
+      if (slots_[slot] == kEmpty) {
+        slots_[slot] = static_cast<std::uint32_t>(entries_.size());
+        hot_.push_back(Hot{WordsOf(key), hash, node.get(), node->classId, static_cast<std::uint32_t>(key.size())});
+        entries_.push_back(Entry{std::move(key), {}});
+      }
+      entries_[slots_[slot]].nodes.push_back(node.get());
     }
   }
 
@@ -298,7 +290,6 @@ class MESALookUpManager::KeyIndex {
       const Hot& e = hot_[index];
       if (e.hash != hash || !same(e, index)) continue;
       if (classId == 0 || e.firstClass == classId) return e.first;
-      if (classId > 0 && classId < static_cast<int>(kClassSlots)) return byClass_[index * kClassSlots + classId];
       for (const HierarchicalLookupData* node : entries_[index].nodes)
         if (node->classId == classId) return node;
       return nullptr;
@@ -359,14 +350,8 @@ class MESALookUpManager::KeyIndex {
     return table;
   }
 
-  // The Mobile class ids (kMobileCar ... kMobileAgriculturalVehicle) and 0.
-  static constexpr std::size_t kClassSlots = kMobileAgriculturalVehicle + 1;
-
   std::vector<Hot> hot_;  // by entry
   std::vector<Entry> entries_;
-  // By entry, the entry's first record of each class (null: none), a row of
-  // kClassSlots per entry.
-  std::vector<const HierarchicalLookupData*> byClass_;
   std::vector<std::uint32_t> slots_;
   std::size_t mask_ = 0;
 };
