@@ -474,9 +474,8 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
   v.changedListing = (changed == "0" || IsWordNoCase(changed, "false")) ? 0 : 1;
   v.damageUnrepaired = raw.CleanedCutView(kAcc, scratch) == "true" ? 1 : 0;
   raw.CleanInto(kK, v.adId);
-  std::string make = raw.Cleaned(kMk);
-  if (classId == VehicleClass::Car) make = lookup.GetCarMakeName(make);
-  v.make = NormalizeCamperMake(std::move(make));
+  v.make = NormalizeCamperMake(classId == VehicleClass::Car ? lookup.GetCarMakeName(raw.CleanedCutView(kMk, scratch))
+                                                            : raw.Cleaned(kMk));
   raw.CleanInto(kMod, v.model);
   raw.CleanInto(kMv, v.modelDescription);
   const std::string_view categoryKey = raw.CleanedCutView(kC, scratch);
@@ -493,8 +492,8 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
     AppendWithoutDots(v.mileage, mileage);
     v.mileage += " km";
   }
-  v.gearbox = lookup.GetGear(raw.Cleaned(kG));
-  v.fuel = lookup.GetFuel(raw.Cleaned(kFu));
+  v.gearbox = lookup.GetGear(raw.CleanedCutView(kG, scratch));
+  v.fuel = lookup.GetFuel(raw.CleanedCutView(kFu, scratch));
   v.doors = translate.TranslateDoorCount(raw.CleanedCutView(kDc, scratch));
   if (const std::string_view power = raw.CleanedCutView(kP, scratch); !power.empty()) {
     v.power = power;

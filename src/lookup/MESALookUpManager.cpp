@@ -571,11 +571,11 @@ const HierarchicalLookupData* MESALookUpManager::FindAgriculturalMake(const std:
   return FindByDisplayName(agriculturalMakes_, name);
 }
 
-std::string MESALookUpManager::GetCarMakeName(const std::string& makeKey) const {
+std::string MESALookUpManager::GetCarMakeName(std::string_view makeKey) const {
   // The first make of that key in the list (any class: the list holds car
   // makes only); none before the reference data is loaded.
   const HierarchicalLookupData* make = carMakeKeys_ ? carMakeKeys_->Find(makeKey, 0) : nullptr;
-  return make ? make->DisplayName() : makeKey;
+  return make ? make->DisplayName() : std::string(makeKey);
 }
 
 const HierarchicalLookupData* MESALookUpManager::FindModel(const HierarchicalLookupData* carMake,
@@ -648,7 +648,7 @@ namespace {
 
 // find(), never operator[]: a look-up must not add an entry to a table that
 // other threads read at the same time.
-std::string ValueOf(const MESALookUpManager::Table& table, const std::string& key) {
+std::string ValueOf(const MESALookUpManager::Table& table, std::string_view key) {
   auto it = table.find(key);
   return it != table.end() && it->second ? it->second->value : std::string();
 }
@@ -669,8 +669,8 @@ void AppendNames(const MESALookUpManager::Table& table, std::vector<std::string>
 
 }  // namespace
 
-std::string MESALookUpManager::GetFuel(const std::string& key) const { return ValueOf(fuels_, key); }
-std::string MESALookUpManager::GetGear(const std::string& key) const { return ValueOf(gears_, key); }
+std::string MESALookUpManager::GetFuel(std::string_view key) const { return ValueOf(fuels_, key); }
+std::string MESALookUpManager::GetGear(std::string_view key) const { return ValueOf(gears_, key); }
 std::string MESALookUpManager::FindFuelKey(const std::string& value) const { return KeyOf(fuels_, value); }
 std::string MESALookUpManager::FindGearKey(const std::string& value) const { return KeyOf(gears_, value); }
 void MESALookUpManager::GetFuelNames(std::vector<std::string>& names) const { AppendNames(fuels_, names); }

@@ -44,7 +44,7 @@ inline constexpr const char* kMobileAllTrucksMarket = "Mobile (Alle LKW)";
 class MESALookUpManager {
  public:
   // Key -> coded value; keys compare byte for byte, case included.
-  using Table = std::map<std::string, std::unique_ptr<LookupDataItem>>;
+  using Table = std::map<std::string, std::unique_ptr<LookupDataItem>, std::less<>>;
   // Receives "Lade Lookup " and a name (the main window's status text, redrawn at once).
   using StatusWindow = std::function<void(const std::string&)>;
   using MakeEntryList = std::vector<std::unique_ptr<MESALookUpMarkeItem>>;
@@ -128,7 +128,7 @@ class MESALookUpManager {
 
   // The display name of the car make with this key; the key itself, unchanged,
   // when no car make has it.
-  std::string GetCarMakeName(const std::string& makeKey) const;
+  std::string GetCarMakeName(std::string_view makeKey) const;
   // A child of the car make (a model, or a model group when only a group has
   // the name); null without a make.
   const HierarchicalLookupData* FindModel(const HierarchicalLookupData* carMake,
@@ -145,8 +145,8 @@ class MESALookUpManager {
   std::string TranslateFeatureNames(const std::string& values, int classId) const;
 
   // The text of a fuel (gear) key; the empty text for an unknown key.
-  std::string GetFuel(const std::string& key) const;
-  std::string GetGear(const std::string& key) const;
+  std::string GetFuel(std::string_view key) const;
+  std::string GetGear(std::string_view key) const;
   // The key of the first entry (in key order) whose text equals the trimmed
   // argument exactly, case included; the empty text when none does.
   std::string FindFuelKey(const std::string& value) const;
