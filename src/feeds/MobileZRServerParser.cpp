@@ -214,18 +214,6 @@ bool MayOpenReference(std::string_view text) {
   return false;
 }
 
-// Whether `text` is `word` (ASCII, small letters) with its letters in
-// either case: what Lower(text) == word tells, as no byte above 127 lowers
-// to an ASCII letter.
-bool IsWordNoCase(std::string_view text, std::string_view word) {
-  if (text.size() != word.size()) return false;
-  for (std::size_t i = 0; i < word.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    if ((c >= 'A' && c <= 'Z' ? c | 0x20U : c) != static_cast<unsigned char>(word[i])) return false;
-  }
-  return true;
-}
-
 // `text` appended to `out` without its dots.
 void AppendWithoutDots(std::string& out, std::string_view text) {
   for (std::size_t from = 0;;) {
@@ -471,7 +459,7 @@ void FillVehicle(const RawFields& raw, const MESALookUpManager& lookup, VehicleD
   const int classId = MESALookUpManager::GetClassId(raw.CleanedCutView(kCs, scratch));
   v.vehicleClass = classId;
   const std::string_view changed = raw.CleanedCutView(kHc, scratch);
-  v.changedListing = (changed == "0" || IsWordNoCase(changed, "false")) ? 0 : 1;
+  v.changedListing = (changed == "0" || cp1252::EqualsNoCase(changed, "false")) ? 0 : 1;
   v.damageUnrepaired = raw.CleanedCutView(kAcc, scratch) == "true" ? 1 : 0;
   raw.CleanInto(kK, v.adId);
   v.make = NormalizeCamperMake(classId == VehicleClass::Car ? lookup.GetCarMakeName(raw.CleanedCutView(kMk, scratch))
