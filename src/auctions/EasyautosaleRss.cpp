@@ -317,13 +317,12 @@ struct SegmentCursor {
 // Segment by segment in their order, each read by straight code: 0 (the
 // body type, taken from the category) and 4 are skipped; from 5 on the
 // segments are features, but for a fifth that names the climatisation.
-DescriptionViews ReadDescriptionViews(std::string_view description, DescriptionScratch& scratch) {
+// `plain` is the text before the description's first "<"; without one
+// (`markup` false) the description gives nothing.
+DescriptionViews ReadDescriptionViews(std::string_view plain, bool markup, DescriptionScratch& scratch) {
   DescriptionViews d;
-  if (description.empty()) return d;
-  const char* const begin = description.data();
-  const char* const markup = static_cast<const char*>(std::memchr(begin, '<', description.size()));
   if (!markup) return d;
-  SegmentCursor segments{begin, markup};
+  SegmentCursor segments{plain.data(), plain.data() + plain.size()};
   segments.Next();
   if (segments.last) return d;
   if (const std::string_view registration = segments.Next(); HasByte(registration, '/'))
@@ -409,19 +408,36 @@ constexpr std::string_view kFieldNames[kFieldCount] = {
 // What reading one item needs besides the document, kept over the items of a
 // feed so that its buffers are made once.
 struct ItemScratch {
-  std::string joined[kFieldCount];  // an element's text in several pieces
+  std::string joined[kFieldCount];  // an element's text in several pieces, or resolved
   XmlChildText found[kFieldCount];
   std::string_view texts[kFieldCount];
   DescriptionScratch description;
   std::string model;                // the model description when cleaning changed it
   CleanedText make, body;
   std::string features;             // the equipment in its stored form
+  std::string pictureUrl;           // the picture's link when resolved
 };
+
+// The text before the first "<" of a description as read (`resolve`: its
+// references still to be resolved, unless it is a CDATA section), whether it
+// has one, into `plain`; built in `scratch` when resolving changes it.
+bool DescriptionBeforeMarkup(std::string_view text, bool resolve, std::string& scratch, std::string_view& plain) {
+  bool markup = false;
+  if (resolve) {
+    plain = XmlUnescapedPrefix(text, '<', scratch, markup);
+    return markup;
+  }
+  const void* at = text.empty() ? nullptr : std::memchr(text.data(), '<', text.size());
+  plain = at ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(at) - text.data())) : text;
+  return at != nullptr;
+}
 
 // One listing of an item element; every listing of a feed has the same found
 // time (read once per feed). The texts are read as views into the parsed
-// document (or the scratch) and copied once, into the record's block.
-CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime,
+// document (or the scratch) and copied once, into the record's block. In a
+// document read with its references kept (`resolve`), each text taken is
+// resolved here, the description only up to its first "<".
+CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime, bool resolve,
                          ItemScratch& scratch) {
   static const XmlChildNames kNames(kFieldNames, kFieldCount);
   auto c = std::make_shared<CarContainer>(foundTime);
@@ -432,19 +448,36 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   item.ChildrenByName(kNames, found);
   // A text in several pieces is joined in the element's own scratch, so the
   // views of different fields never share one.
+  // Texts still to resolve: those of single pieces with an "&" but CDATA (a
+  // joined or nested element's is resolved as it is read); the description
+  // is resolved below, up to its first "<".
+  bool toResolve[kFieldCount];
   std::string_view* const texts = scratch.texts;
   for (int f = 0; f < kFieldCount; ++f) {
     texts[f] = found[f].text;
+    toResolve[f] = resolve && !found[f].cdata && found[f].amp;
     if (!found[f].element) found[f].element = FindFirst(item, kFieldNames[f]);
     else if (!found[f].pieces) continue;
-    if (f != kMediaContent) texts[f] = found[f].element.DataView(scratch.joined[f]);
+    if (f == kMediaContent) continue;
+    const XmlElement e = found[f].element;
+    texts[f] = resolve ? e.ResolvedDataView(scratch.joined[f]) : e.DataView(scratch.joined[f]);
+    toResolve[f] = false;
+  }
+  if (resolve) {
+    for (const int f : {kTitle, kLink, kCategory, kPubDate, kMediaDescription})
+      if (toResolve[f]) texts[f] = XmlUnescapeView(texts[f], scratch.joined[f]);
   }
   const XmlElement media = found[kMediaContent].element;
+  const std::string_view pictureUrl =
+      resolve ? XmlUnescapeView(media.Attrib("url"), scratch.pictureUrl) : media.Attrib("url");
   const std::string_view title = texts[kTitle];
   const std::string_view link = texts[kLink];
   std::string_view make, model;
   SplitTitleViews(title, makeWord, make, model);
-  const DescriptionViews d = ReadDescriptionViews(texts[kDescription], scratch.description);
+  std::string_view plainDescription;
+  const bool markup = DescriptionBeforeMarkup(texts[kDescription], toResolve[kDescription],
+                                              scratch.joined[kDescription], plainDescription);
+  const DescriptionViews d = ReadDescriptionViews(plainDescription, markup, scratch.description);
   PackedText::StoredFormInto(d.features, scratch.features);
   // The listing's texts in one block of the record's own.
   TextBlockBuilder block;
@@ -456,7 +489,7 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   block.Add(c->ErstelltAm, texts[kPubDate]);
   block.Add(c->detailurl, link);
   block.Add(c->vehicleId, link);
-  block.Add(c->Bild, media.Attrib("url"));
+  block.Add(c->Bild, pictureUrl);
   block.Add(c->freetext, texts[kMediaDescription]);
   block.Add(c->EZ, d.firstRegistration);
   block.Add(c->KM, d.mileage);
@@ -470,19 +503,19 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
 
 // The items of a parsed document: rss/channel/item, or items anywhere below
 // the root (feeds without a channel).
-void ReadItems(XmlDocument& doc, std::string_view makeWord, std::string_view foundTime, ItemScratch& scratch,
-               CarContainerArray& out) {
+void ReadItems(XmlDocument& doc, std::string_view makeWord, std::string_view foundTime, bool resolve,
+               ItemScratch& scratch, CarContainerArray& out) {
   doc.ResetPos();
   if (!doc.FindElem()) return;
   const XmlElement root = doc.MainElement();
   XmlElement parent = root.FirstChild("channel");
   if (!parent) parent = root;
   if (root.Name() == "item") {
-    out.push_back(ReadItem(root, makeWord, foundTime, scratch));
+    out.push_back(ReadItem(root, makeWord, foundTime, resolve, scratch));
     return;
   }
   for (XmlElement item = parent.FirstChild("item"); item; item = item.NextSibling("item"))
-    out.push_back(ReadItem(item, makeWord, foundTime, scratch));
+    out.push_back(ReadItem(item, makeWord, foundTime, resolve, scratch));
 }
 
 // The start of the next "<item>" or "<item ...>" from `from`; npos when none.
@@ -620,8 +653,9 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
   // Usually the whole feed parses at once, where it stands.
   {
     XmlDocument doc;
-    if (doc.SetDoc(std::move(text))) {
-      ReadItems(doc, makeWord, foundTime, scratch, read.listings);
+    // The references are resolved only in the texts the reader takes.
+    if (doc.SetDocKeepingReferences(std::move(text))) {
+      ReadItems(doc, makeWord, foundTime, true, scratch, read.listings);
       return read;
     }
   }
@@ -637,7 +671,7 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
     }
     const std::size_t stop = end + 7;
     if (doc.SetDoc(std::string_view(text).substr(start, stop - start)))
-      ReadItems(doc, makeWord, foundTime, scratch, read.listings);
+      ReadItems(doc, makeWord, foundTime, false, scratch, read.listings);
     else
       ++read.brokenItems;
     start = NextItemStart(text, stop);
