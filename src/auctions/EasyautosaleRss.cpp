@@ -635,7 +635,12 @@ std::string RssGetAttribute(std::string_view fragment, std::string_view element,
   return found ? std::string(found.Attrib(attribute)) : std::string();
 }
 
-EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view makeWord) {
+namespace {
+
+// The reader; `keepReferences`: the feed is parsed with its references kept
+// and the reader resolves the texts it takes, else the XML layer resolves
+// every text while parsing.
+EasyautosaleFeedRead ReadFeed(const std::string& body, std::string_view makeWord, bool keepReferences) {
   EasyautosaleFeedRead read;
   // (The conversion keeps every plain byte, so the markers are looked for in
   // the body as it came.)
@@ -653,9 +658,8 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
   // Usually the whole feed parses at once, where it stands.
   {
     XmlDocument doc;
-    // The references are resolved only in the texts the reader takes.
-    if (doc.SetDocKeepingReferences(std::move(text))) {
-      ReadItems(doc, makeWord, foundTime, true, scratch, read.listings);
+    if (keepReferences ? doc.SetDocKeepingReferences(std::move(text)) : doc.SetDoc(std::move(text))) {
+      ReadItems(doc, makeWord, foundTime, keepReferences, scratch, read.listings);
       return read;
     }
   }
@@ -677,4 +681,15 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
     start = NextItemStart(text, stop);
   }
   return read;
+}
+
+}  // namespace
+
+EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view makeWord) {
+  // The references are resolved only in the texts the reader takes.
+  return ReadFeed(body, makeWord, true);
+}
+
+EasyautosaleFeedRead ParseEasyautosaleRssResolvingAll(std::string body, std::string_view makeWord) {
+  return ReadFeed(body, makeWord, false);
 }
