@@ -13,6 +13,10 @@
 #include "platform/Cp1252.h"
 #include "platform/XmlDocument.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The feeds in the order of a run.
@@ -230,18 +234,47 @@ inline std::size_t FindPair(std::string_view s, char a, char b) {
   return std::string_view::npos;
 }
 
-inline bool HasByte(std::string_view s, char c) { return !s.empty() && std::memchr(s.data(), c, s.size()); }
+// The first `c` in [at, end), or null, for the short runs of a description
+// (a segment, the blank before a unit), where even memchr's call costs more
+// than the search: sixteen bytes a step, the last step read back from `end`
+// (bytes before `at` masked), so every byte read lies in [base, end).
+inline const char* FindByteIn(const char* base, const char* at, const char* end, char c) {
+  if (at >= end) return nullptr;
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(c);
+  for (; at + 16 <= end; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))))
+      return at + __builtin_ctz(mask);
+  }
+  if (at == end) return nullptr;
+  if (end - base >= 16) {
+    const char* const from = end - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))) &
+                          (0xFFFFu << static_cast<unsigned>(at - from));
+    return mask ? from + __builtin_ctz(mask) : nullptr;
+  }
+#endif
+  return static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
+}
+
+inline bool HasByte(const char* base, std::string_view s, char c) {
+  return FindByteIn(base, s.data(), s.data() + s.size(), c) != nullptr;
+}
 
 // ValueWithUnit for a unit of two letters ("km", "kW") as a view: the usual
 // segment ("85.000 km") is its own result; a value that needs the unit added
-// after trimmed blanks is built in `scratch`.
-inline std::string_view ValueWithUnitView(std::string_view segment, char u0, char u1, std::string& scratch) {
+// after trimmed blanks is built in `scratch`. The segment lies in the text
+// that begins at `base`.
+inline std::string_view ValueWithUnitView(const char* base, std::string_view segment, char u0, char u1,
+                                          std::string& scratch) {
   std::size_t at = 0;
-  for (;; ++at) {  // the blanks by memchr, as the commas (SegmentCursor)
+  for (;; ++at) {  // the blanks as the commas (SegmentCursor)
     if (at + 3 > segment.size()) return {};
-    const void* blank = std::memchr(segment.data() + at, ' ', segment.size() - 2 - at);
+    const char* blank = FindByteIn(base, segment.data() + at, segment.data() + segment.size() - 2, ' ');
     if (!blank) return {};
-    at = static_cast<std::size_t>(static_cast<const char*>(blank) - segment.data());
+    at = static_cast<std::size_t>(blank - segment.data());
     if (segment[at + 1] == u0 && segment[at + 2] == u1) break;
   }
   std::size_t from = 0, to = at;
@@ -293,16 +326,16 @@ struct DescriptionViews {
 };
 
 // The comma-separated segments of a plain text, trimmed, one after the
-// other. The comma is found by memchr: a byte loop ends in a mispredicted
-// branch per segment, which costs more than the call.
+// other. The comma is found sixteen bytes a step (FindByteIn): a byte loop
+// ends in a mispredicted branch per segment, and a call costs more.
 struct SegmentCursor {
+  const char* base;  // the text's start
   const char* at;
   const char* end;
   bool last = false;  // the segment handed out last was the final one
 
   std::string_view Next() {
-    const char* comma = at == end ? nullptr
-                                  : static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
+    const char* comma = FindByteIn(base, at, end, ',');
     if (!comma) comma = end;
     last = comma == end;
     const char* s = at;
@@ -322,15 +355,16 @@ struct SegmentCursor {
 DescriptionViews ReadDescriptionViews(std::string_view plain, bool markup, DescriptionScratch& scratch) {
   DescriptionViews d;
   if (!markup) return d;
-  SegmentCursor segments{plain.data(), plain.data() + plain.size()};
+  const char* const base = plain.data();
+  SegmentCursor segments{base, base, base + plain.size()};
   segments.Next();
   if (segments.last) return d;
-  if (const std::string_view registration = segments.Next(); HasByte(registration, '/'))
+  if (const std::string_view registration = segments.Next(); HasByte(base, registration, '/'))
     d.firstRegistration = ShortRegistrationView(registration, scratch);
   if (segments.last) return d;
-  d.mileage = ValueWithUnitView(segments.Next(), 'k', 'm', scratch.mileage);
+  d.mileage = ValueWithUnitView(base, segments.Next(), 'k', 'm', scratch.mileage);
   if (segments.last) return d;
-  d.power = ValueWithUnitView(segments.Next(), 'k', 'W', scratch.power);
+  d.power = ValueWithUnitView(base, segments.Next(), 'k', 'W', scratch.power);
   if (segments.last) return d;
   segments.Next();
   if (segments.last) return d;
@@ -421,10 +455,12 @@ struct ItemScratch {
 // The text before the first "<" of a description as read (`resolve`: its
 // references still to be resolved, unless it is a CDATA section), whether it
 // has one, into `plain`; built in `scratch` when resolving changes it.
-bool DescriptionBeforeMarkup(std::string_view text, bool resolve, std::string& scratch, std::string_view& plain) {
+// `plainUpTo`: the text holds no "&" or "<" before that place.
+bool DescriptionBeforeMarkup(std::string_view text, bool resolve, std::size_t plainUpTo, std::string& scratch,
+                             std::string_view& plain) {
   bool markup = false;
   if (resolve) {
-    plain = XmlUnescapedPrefix(text, '<', scratch, markup);
+    plain = XmlUnescapedPrefix(text, '<', scratch, markup, plainUpTo);
     return markup;
   }
   const void* at = text.empty() ? nullptr : std::memchr(text.data(), '<', text.size());
@@ -450,12 +486,15 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   // views of different fields never share one.
   // Texts still to resolve: those of single pieces with an "&" but CDATA (a
   // joined or nested element's is resolved as it is read); the description
-  // is resolved below, up to its first "<".
+  // is resolved below, up to its first "<". A single piece of layout, which
+  // that parse keeps, is no text.
   bool toResolve[kFieldCount];
   std::string_view* const texts = scratch.texts;
   for (int f = 0; f < kFieldCount; ++f) {
     texts[f] = found[f].text;
     toResolve[f] = resolve && !found[f].cdata && found[f].amp;
+    if (resolve && !found[f].cdata && !texts[f].empty() && IsBlankByte(texts[f][0]) && XmlIsLayoutText(texts[f]))
+      texts[f] = {};
     if (!found[f].element) found[f].element = FindFirst(item, kFieldNames[f]);
     else if (!found[f].pieces) continue;
     if (f == kMediaContent) continue;
@@ -465,7 +504,7 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   }
   if (resolve) {
     for (const int f : {kTitle, kLink, kCategory, kPubDate, kMediaDescription})
-      if (toResolve[f]) texts[f] = XmlUnescapeView(texts[f], scratch.joined[f]);
+      if (toResolve[f]) texts[f] = XmlUnescapeView(texts[f], scratch.joined[f], found[f].ampAt);
   }
   const XmlElement media = found[kMediaContent].element;
   const std::string_view pictureUrl =
@@ -475,8 +514,10 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   std::string_view make, model;
   SplitTitleViews(title, makeWord, make, model);
   std::string_view plainDescription;
+  // A text piece holds no "<": the first "&" is the first place to look.
   const bool markup = DescriptionBeforeMarkup(texts[kDescription], toResolve[kDescription],
-                                              scratch.joined[kDescription], plainDescription);
+                                              found[kDescription].ampAt, scratch.joined[kDescription],
+                                              plainDescription);
   const DescriptionViews d = ReadDescriptionViews(plainDescription, markup, scratch.description);
   PackedText::StoredFormInto(d.features, scratch.features);
   // The listing's texts in one block of the record's own.

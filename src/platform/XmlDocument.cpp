@@ -216,7 +216,11 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
 
 // Blank text that holds a line end is layout (a line break or a CR left over
 // from joining the lines), not a value.
-bool IsLayout(std::string_view v) {
+bool IsLayout(std::string_view v) { return XmlIsLayoutText(v); }
+
+}  // namespace
+
+bool XmlIsLayoutText(std::string_view v) {
   bool lineEnd = false;
   for (char c : v) {
     if (c == '\r' || c == '\n') lineEnd = true;
@@ -224,6 +228,8 @@ bool IsLayout(std::string_view v) {
   }
   return lineEnd;
 }
+
+namespace {
 
 // Appends the text with its references resolved (XmlUnescape).
 void AppendUnescaped(std::string& out, std::string_view text);
@@ -682,7 +688,12 @@ bool XmlDocument::ParseText(std::string&& owned, bool keepPartial, bool keepRefe
   // tree needs no second walk.
   // The text written back is about as long, with line ends added.
   sizeHint_ = text.size() + text.size() / 4;
-  const bool lineEnds = std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
+  // A document read with its references kept keeps every blank text that is
+  // an element's only content, layout too: its reader tells layout apart
+  // (XmlIsLayoutText) in the few texts it takes, so the text is not searched
+  // for blank values and the tree needs no second walk.
+  const bool lineEnds = !keepReferences && (std::memchr(text.data(), '\n', text.size()) ||
+                                            std::memchr(text.data(), '\r', text.size()));
   const bool dropLayout = lineEnds && MayHoldBlankValue(text);
   const bool keepBlank = !lineEnds || dropLayout;
   // Kept references need neither the parser nor our pass.
@@ -899,7 +910,8 @@ std::string_view XmlElement::ResolvedDataView(std::string& scratch) const {
   }
   if (pieces == 1) {
     const std::string_view value = N(only).value();
-    return N(only).type() == pugi::node_cdata ? value : XmlUnescapeView(value, scratch);
+    if (N(only).type() == pugi::node_cdata) return value;
+    return IsLayout(value) ? std::string_view() : XmlUnescapeView(value, scratch);
   }
   scratch.clear();
   for (xml_node c = N(node_).first_child(); Raw(c); c = c.next_sibling()) {
@@ -982,6 +994,7 @@ void FindChildrenByName(typename Nodes::Ptr parent, const std::string* names, co
     const char* const value = Nodes::Value(only);
     const char* const amp = strchrnul(value, '&');
     found[match].amp = *amp != '\0';
+    found[match].ampAt = static_cast<size_t>(amp - value);
     found[match].text = std::string_view(value, static_cast<size_t>(amp - value) + (*amp ? std::strlen(amp) : 0));
   }
 }
@@ -1252,8 +1265,7 @@ size_t NextAmp(std::string_view text, size_t from, size_t end) {
   return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : end;
 }
 
-// Where the first `a` or `b` stands in text[from, size); `size` when
-// nowhere. For the short texts a reader resolves one by one, where a library
+// Where the first `a` or `b` stands in the text; its size when nowhere. For the short texts a reader resolves one by one, where a library
 // call costs more than the search; reads only bytes of the text.
 size_t FindEither(std::string_view text, char a, char b) {
   const char* const p = text.data();
@@ -1387,31 +1399,33 @@ std::string XmlUnescape(std::string_view text) {
   return out;
 }
 
-std::string_view XmlUnescapeView(std::string_view text, std::string& scratch) {
-  const size_t amp = FindEither(text, '&', '&');
+std::string_view XmlUnescapeView(std::string_view text, std::string& scratch, size_t from) {
+  const size_t amp = from + FindEither(text.substr(from), '&', '&');
   if (amp == text.size()) return text;
   scratch.assign(text.data(), amp);
   AppendUnescaped(scratch, text.substr(amp));
   return scratch;
 }
 
-std::string_view XmlUnescapedPrefix(std::string_view text, char stop, std::string& scratch, bool& stopped) {
-  // A reference never holds the stop byte (nor "<"), so one that begins
-  // before the stop's first place in the text ends before it.
-  size_t amp = FindEither(text, '&', stop);
+std::string_view XmlUnescapedPrefix(std::string_view text, char stop, std::string& scratch, bool& stopped,
+                                    size_t from) {
+  size_t amp = from + FindEither(text.substr(from), '&', stop);
   if (amp == text.size() || text[amp] == stop) {
     stopped = amp < text.size();
     return text.substr(0, amp);
   }
-  const void* literal = std::memchr(text.data() + amp, stop, text.size() - amp);
-  const size_t end = literal ? static_cast<size_t>(static_cast<const char*>(literal) - text.data()) : text.size();
-  stopped = literal != nullptr;
+  // No reference holds the stop byte: one that gives it ends before the
+  // stop's first place in the text, and one that begins before that place
+  // ends before it.
   char r;
   size_t after = ResolveReference(text, amp, r);
   if (r == stop) {  // the usual description: plain text, then "&lt;"
     stopped = true;
     return text.substr(0, amp);
   }
+  const void* literal = std::memchr(text.data() + amp, stop, text.size() - amp);
+  const size_t end = literal ? static_cast<size_t>(static_cast<const char*>(literal) - text.data()) : text.size();
+  stopped = literal != nullptr;
   scratch.assign(text.data(), amp);
   for (;;) {
     scratch += r != 0 ? r : '&';

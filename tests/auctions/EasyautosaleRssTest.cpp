@@ -611,6 +611,9 @@ std::vector<std::string> ReferenceFeeds() {
   items += RawItemXml("VW Golf", "https://x.de/10", "Kombi, 1/2020 &amp;lt;", "");
   items += "<item><title>VW Golf</title><source><link>https://x.de/11?a&amp;b</link></source>"
            "<description>Kombi, 1/2020, 5 km&amp;&lt;</description></item>\n";
+  // Layout as an element's only text is no text; a CDATA section of blanks is one.
+  items += "<item><title>\n</title><link> \r\n </link><category>\r</category>"
+           "<description>\n  </description><media:description><![CDATA[\n]]></media:description></item>\n";
   // With layout to drop (a blank value beside line ends) and without line ends.
   const std::string blankValue = "<item><title> </title><link>https://x.de/12&amp;b</link>"
                                  "<description> &lt;</description></item>\n";
@@ -649,7 +652,7 @@ TEST(EasyautosaleRss, ResolvingTheTakenTextsGivesTheListingsOfAWholeResolve) {
 TEST(EasyautosaleRss, ReferencesInTheTakenTextsAreResolved) {
   const EasyautosaleFeedRead read = ParseEasyautosaleRss(ReferenceFeeds()[0], "VW");
   ASSERT_EQ(read.brokenItems, 0);
-  ASSERT_EQ(read.listings.size(), 11u);
+  ASSERT_EQ(read.listings.size(), 12u);
   const CarContainer& named = *read.listings[0];
   EXPECT_EQ(named.Autoname.str(), "VW Golf & Polo <GTI> \"R\" 'S'");
   EXPECT_EQ(named.detailurl.str(), "https://x.de/1?a=1&b=2");
@@ -687,6 +690,11 @@ TEST(EasyautosaleRss, ReferencesInTheTakenTextsAreResolved) {
   EXPECT_EQ(read.listings[10]->detailurl.str(), "https://x.de/11?a&b");
   EXPECT_EQ(read.listings[10]->EZ.str(), "1/20");
   EXPECT_EQ(read.listings[10]->KM.str(), "5 km");
+  const CarContainer& layout = *read.listings[11];
+  EXPECT_EQ(layout.Autoname.str(), "");
+  EXPECT_EQ(layout.detailurl.str(), "");
+  EXPECT_EQ(layout.Aufbau.str(), "");
+  EXPECT_EQ(layout.freetext.str(), "\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,8 +197,12 @@ TEST(XmlDocument, EntitiesAreResolvedIntoWindows1252) {
     EXPECT_EQ(x.GetData(), c.expected) << c.xml;
     EXPECT_EQ(x.GetAttrib("a"), c.expected) << c.xml;
     EXPECT_EQ(XmlUnescape(c.xml), c.expected) << c.xml;
-    std::string scratch = "alt";
-    EXPECT_EQ(XmlUnescapeView(c.xml, scratch), c.expected) << c.xml;
+    // From every place before the first "&" on, as a caller that knows it asks.
+    const std::string_view xml = c.xml;
+    for (std::size_t from = 0; from <= std::min(xml.find('&'), xml.size()); ++from) {
+      std::string scratch = "alt";
+      EXPECT_EQ(XmlUnescapeView(c.xml, scratch, from), c.expected) << c.xml << " from " << from;
+    }
   }
 }
 
@@ -229,10 +234,13 @@ TEST(XmlDocument, ResolvedPrefixEndsAtTheFirstStopByte) {
       {"&#38;lt;<", "&lt;", true},
   };
   for (const Case& c : cases) {
-    std::string scratch = "alt";
-    bool stopped = !c.stopped;
-    EXPECT_EQ(XmlUnescapedPrefix(c.text, '<', scratch, stopped), c.prefix) << c.text;
-    EXPECT_EQ(stopped, c.stopped) << c.text;
+    const std::string_view text = c.text;
+    for (std::size_t from = 0; from <= std::min(text.find_first_of("&<"), text.size()); ++from) {
+      std::string scratch = "alt";
+      bool stopped = !c.stopped;
+      EXPECT_EQ(XmlUnescapedPrefix(c.text, '<', scratch, stopped, from), c.prefix) << c.text << " from " << from;
+      EXPECT_EQ(stopped, c.stopped) << c.text << " from " << from;
+    }
     // The rule: the resolved text up to its first stop byte.
     const std::string whole = XmlUnescape(c.text);
     EXPECT_EQ(whole.substr(0, whole.find('<')), c.prefix) << c.text;
@@ -243,9 +251,10 @@ TEST(XmlDocument, ResolvedPrefixEndsAtTheFirstStopByte) {
   EXPECT_TRUE(stopped);
 }
 
-// A document read with its references kept has the nodes of one read with
-// SetDoc; each text and attribute value, resolved by the reader, is what
-// SetDoc gives, CDATA as it stands: every element of every document compared.
+// A document read with its references kept has the elements of one read
+// with SetDoc; each text and attribute value, resolved by the reader, is what
+// SetDoc gives, CDATA as it stands, layout none: every element of every
+// document compared.
 TEST(XmlDocument, KeptReferencesResolveToWhatSetDocGives) {
   const char* docs[] = {
       "<r a=\"x&amp;y&lt;\"><t>a&amp;b&lt;c&gt;&quot;&apos;</t><u b='&#228;&#x20AC;'>&#252;</u></r>",
@@ -260,6 +269,9 @@ TEST(XmlDocument, KeptReferencesResolveToWhatSetDocGives) {
       "<r>\n<t>a&amp;b</t>\n<u a=\"&lt;\">\n<v>&#32;</v>\n</u>\n</r>",
       // No line ends: blank values are kept.
       "<r><t> </t><u> &amp; </u></r>",
+      // Layout as an element's only text, without blank values beside it; CDATA is never layout.
+      "<r>\n<t>\n</t><u> \r\n </u><v>\r</v><w><![CDATA[\n]]></w><x>\t</x>\n</r>",
+      "<r>\n<t>\n</t><u>\t</u><v> \n</v><w><![CDATA[ \n]]></w></r>",
   };
   for (const char* text : docs) {
     SCOPED_TRACE(text);
@@ -289,6 +301,12 @@ TEST(XmlDocument, KeptReferencesResolveToWhatSetDocGives) {
     }
     EXPECT_GE(elements, 2);
   }
+  const struct {
+    const char* text;
+    bool layout;
+  } layout[] = {{"", false}, {" ", false}, {"\t ", false}, {"\n", true}, {" \r ", true}, {"\r\n\t", true},
+                {" x\n", false}, {"\n\v", false}};
+  for (const auto& l : layout) EXPECT_EQ(XmlIsLayoutText(l.text), l.layout) << l.text;
   XmlDocument broken;
   EXPECT_FALSE(broken.SetDocKeepingReferences(std::string("<r><t>a&amp;</r>")));
   EXPECT_FALSE(broken.GetError().empty());
@@ -309,10 +327,11 @@ TEST(XmlDocument, ChildrenByNameTellsWhichTextsMayHoldReferences) {
   struct Row {
     const char* text;
     bool amp, cdata, pieces;
+    std::size_t ampAt;
   };
-  const Row want[] = {{"plain", false, false, false}, {"x&amp;y", true, false, false},
-                      {"p&amp;q", true, true, false}, {"&lt;", true, false, false},
-                      {"", false, false, false},      {"", false, false, true}};
+  const Row want[] = {{"plain", false, false, false, 5}, {"x&amp;y", true, false, false, 1},
+                      {"p&amp;q", true, true, false, 1}, {"&lt;", true, false, false, 0},
+                      {"", false, false, false, 0},      {"", false, false, true, 0}};
   for (std::size_t k = 0; k < 6; ++k) {
     SCOPED_TRACE(names[k]);
     ASSERT_TRUE(found[k].element);
@@ -320,6 +339,7 @@ TEST(XmlDocument, ChildrenByNameTellsWhichTextsMayHoldReferences) {
     EXPECT_EQ(found[k].amp, want[k].amp);
     EXPECT_EQ(found[k].cdata, want[k].cdata);
     EXPECT_EQ(found[k].pieces, want[k].pieces);
+    EXPECT_EQ(found[k].ampAt, want[k].ampAt);
   }
 }
 
