@@ -1025,11 +1025,18 @@ void XmlElement::ChildrenByName(const XmlChildNames& names, XmlChildText* found)
 // elements (and no processing instructions) have names.
 namespace {
 
+// Whether two C strings are equal; names are short, compared here rather
+// than in a call.
+bool SameName(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 // The first node from `n` on (following the sibling links) whose name is
 // `name`, as the library's searches by a C name find it.
 const xml_node_layout::Node* NamedFrom(const xml_node_layout::Node* n, const char* name) {
   for (; n; n = n->next)
-    if (n->name && std::strcmp(n->name, name) == 0) return n;
+    if (n->name && SameName(n->name, name)) return n;
   return nullptr;
 }
 
