@@ -34,6 +34,46 @@ inline std::size_t SharedBytesOf(std::size_t length) {
   return (bytes + kSharedAlign - 1) / kSharedAlign * kSharedAlign;
 }
 
+// Copies the n bytes of a short text (a field of a record: tens of bytes) by
+// fixed-size moves that cover them exactly, overlapping where n is no
+// multiple of their size: quicker than memcpy's call for a block builder's
+// dozen texts per record. Longer texts go to memcpy.
+inline void CopyShortText(char* to, const char* from, std::size_t n) {
+  if (n >= 16) {
+    if (n > 64) {
+      std::memcpy(to, from, n);
+      return;
+    }
+    if (n > 32) {
+      char head[32], tail[32];
+      std::memcpy(head, from, 32);
+      std::memcpy(tail, from + n - 32, 32);
+      std::memcpy(to, head, 32);
+      std::memcpy(to + n - 32, tail, 32);
+      return;
+    }
+    char head[16], tail[16];
+    std::memcpy(head, from, 16);
+    std::memcpy(tail, from + n - 16, 16);
+    std::memcpy(to, head, 16);
+    std::memcpy(to + n - 16, tail, 16);
+  } else if (n >= 8) {
+    std::uint64_t head, tail;
+    std::memcpy(&head, from, 8);
+    std::memcpy(&tail, from + n - 8, 8);
+    std::memcpy(to, &head, 8);
+    std::memcpy(to + n - 8, &tail, 8);
+  } else if (n >= 4) {
+    std::uint32_t head, tail;
+    std::memcpy(&head, from, 4);
+    std::memcpy(&tail, from + n - 4, 4);
+    std::memcpy(to, &head, 4);
+    std::memcpy(to + n - 4, &tail, 4);
+  } else {
+    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
+  }
+}
+
 inline void WriteSharedText(char* at, const char* data, std::size_t size) {
   const std::uint32_t n = Cut(size);
   if (n < kLongShared) {
@@ -43,7 +83,7 @@ inline void WriteSharedText(char* at, const char* data, std::size_t size) {
     std::memcpy(at, &n, sizeof n);
     at += sizeof n;
   }
-  std::memcpy(at, data, n);
+  CopyShortText(at, data, n);
 }
 }  // namespace
 

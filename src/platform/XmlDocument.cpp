@@ -1280,10 +1280,17 @@ size_t FindEither(std::string_view text, char a, char b) {
   size_t i = 0;
 #if defined(__SSE2__)
   const __m128i na = _mm_set1_epi8(a), nb = _mm_set1_epi8(b);
-  for (; i + 16 <= size; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    if (const int mask = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, na), _mm_cmpeq_epi8(v, nb))))
-      return i + static_cast<size_t>(__builtin_ctz(mask));
+  const auto hits = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, na), _mm_cmpeq_epi8(v, nb))));
+  };
+  for (; i + 16 <= size; i += 16)
+    if (const unsigned mask = hits(i)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  if (i == size) return size;
+  if (size >= 16) {  // the rest read back from the end, the bytes already seen masked
+    const size_t from = size - 16;
+    const unsigned mask = hits(from) & (0xFFFFu << (i - from));
+    return mask ? from + static_cast<size_t>(__builtin_ctz(mask)) : size;
   }
 #endif
   for (; i < size; ++i)
