@@ -482,12 +482,12 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   // only when the item has none of its own.
   XmlChildText* const found = scratch.found;
   item.ChildrenByName(kNames, found);
-  // A text in several pieces is joined in the element's own scratch, so the
-  // views of different fields never share one.
-  // Texts still to resolve: those of single pieces with an "&" but CDATA (a
-  // joined or nested element's is resolved as it is read); the description
-  // is resolved below, up to its first "<". A single piece of layout, which
-  // that parse keeps, is no text.
+  // A text in several pieces is joined, and a text with references resolved,
+  // in the element's own scratch, so the views of different fields never
+  // share one. Texts still to resolve: those of single pieces with an "&"
+  // but CDATA (a joined or nested element's is resolved as it is read); the
+  // description is resolved below, up to its first "<". A single piece of
+  // layout, which that parse keeps, is no text.
   bool toResolve[kFieldCount];
   std::string_view* const texts = scratch.texts;
   for (int f = 0; f < kFieldCount; ++f) {

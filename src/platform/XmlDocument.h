@@ -183,7 +183,8 @@ class XmlDocument {
   // that takes only a few of the texts and resolves those itself
   // (XmlUnescapeView, XmlElement::ResolvedDataView, a text of layout read as
   // none), which gives the texts SetDoc would. The elements and attributes
-  // are those of SetDoc; the document is empty after a parse error.
+  // are those of SetDoc; the document is empty after a parse error. For
+  // reading only: GetDoc would write each reference as text.
   bool SetDocKeepingReferences(std::string&& text) { return ParseText(std::move(text), false, true); }
   // The document as text in the layout of the program's own files.
   std::string GetDoc() const;
