@@ -3,12 +3,15 @@
 // listing is of the market "easyautosale", its id is its link, its make and
 // model stay within the cut and are what the cleaner makes of the title's
 // parts, and its first registration, mileage and power keep the forms the
-// filters read. The listings then go through the filter
+// filters read. The reader resolves only the texts it takes: its listings are
+// those of the way where the XML layer resolves the whole feed, field by
+// field. The listings then go through the filter
 // to an agent that wishes for nothing and one with bounds.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "FuzzSupport.h"
 #include "auctions/EasyautosaleFilter.h"
@@ -20,6 +23,19 @@
 namespace {
 
 constexpr std::size_t kMaxInput = 256 * 1024;
+
+// The texts the reader fills, one per line (the found time aside: the clock's).
+std::string ListingText(const CarContainer& c) {
+  std::string out;
+  for (const std::string_view field :
+       {c.Autoname.view(), c.Make.view(), c.modelDes.view(), c.Model.view(), c.Aufbau.view(), c.Boerse.view(),
+        c.ErstelltAm.view(), c.detailurl.view(), c.vehicleId.view(), c.Bild.view(), c.freetext.view(), c.EZ.view(),
+        c.KM.view(), c.KW.view(), c.clima.view()}) {
+    out.append(field);
+    out += '\n';
+  }
+  return out + c.Features.str() + "\n" + std::to_string(c.isAuction);
+}
 
 const AgentSnapshot& Agents() {
   static const std::shared_ptr<const AgentSnapshot> snapshot = [] {
@@ -52,6 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const EasyautosaleFeedRead read = ParseEasyautosaleRss(body, word);
   FUZZ_CHECK(read.recognised || (!read.error.empty() && read.listings.empty()));
   FUZZ_CHECK(read.brokenItems >= 0);
+  const EasyautosaleFeedRead whole = ParseEasyautosaleRssResolvingAll(body, word);
+  FUZZ_CHECK(whole.recognised == read.recognised && whole.error == read.error);
+  FUZZ_CHECK(whole.brokenItems == read.brokenItems && whole.listings.size() == read.listings.size());
+  for (std::size_t i = 0; i < read.listings.size(); ++i)
+    FuzzCheckSame("listing " + std::to_string(i), ListingText(*read.listings[i]), ListingText(*whole.listings[i]));
   const EasyautosaleFilter filter;
   for (const CarContainerPtr& c : read.listings) {
     FUZZ_CHECK(c != nullptr);

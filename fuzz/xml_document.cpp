@@ -1,12 +1,16 @@
 // The XML layer (platform/XmlDocument.h) with any text a service, a lookup
 // server or an old file may hand it: parsing never crashes, every element can
 // be walked and read, and a document that parsed reads the same from its own
-// written form (lines joined as the program reads its files).
+// written form (lines joined as the program reads its files). Read with its
+// references kept, the text parses as well or not at all, and each element's
+// text and attributes, resolved by the reader, are those SetDoc gives.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "platform/XmlDocument.h"
@@ -51,6 +55,27 @@ std::string CommentsOf(const std::string& written) {
   return comments;
 }
 
+// Every element of the two documents side by side, depth first without
+// recursion: the same names, the same texts and attributes once the kept
+// references are resolved.
+void CompareKeptReferences(const XmlDocument& resolved, const XmlDocument& kept) {
+  std::vector<std::pair<XmlElement, XmlElement>> todo = {{resolved.MainElement(), kept.MainElement()}};
+  std::string rs, ks;
+  while (!todo.empty()) {
+    const auto [r, k] = todo.back();
+    todo.pop_back();
+    FUZZ_CHECK(static_cast<bool>(r) == static_cast<bool>(k));
+    if (!r) continue;
+    FuzzCheckSame("names", std::string(r.Name()), std::string(k.Name()));
+    FuzzCheckSame("texts", std::string(r.DataView(rs)), std::string(k.ResolvedDataView(ks)));
+    for (const char* attribute : {"x", "Version", "url"})
+      FuzzCheckSame("attributes", std::string(r.Attrib(attribute)),
+                    std::string(XmlUnescapeView(k.Attrib(attribute), ks)));
+    todo.push_back({r.NextSibling(), k.NextSibling()});
+    todo.push_back({r.FirstChild(), k.FirstChild()});
+  }
+}
+
 // Parses the written form the way the program reads its files.
 void ReadWritten(const std::string& written, XmlDocument& doc) {
   if (doc.SetDoc(JoinLines(written))) return;
@@ -64,8 +89,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string text;
   if (!FuzzInput(data, size, kMaxInput, text)) return 0;
 
-  XmlDocument doc;
-  if (!doc.SetDoc(text)) {
+  XmlDocument doc, kept;
+  const bool parsed = doc.SetDoc(text);
+  FUZZ_CHECK(kept.SetDocKeepingReferences(std::string(text)) == parsed);
+  if (parsed) {
+    doc.ResetPos();
+    kept.ResetPos();
+    FUZZ_CHECK(doc.FindElem() == kept.FindElem());
+    CompareKeptReferences(doc, kept);
+  }
+  if (!parsed) {
     FUZZ_CHECK(!doc.GetError().empty());
     XmlDocument partial;
     if (!partial.SetDoc(text, true)) (void)WalkAll(partial);

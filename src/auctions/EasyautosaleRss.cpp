@@ -13,6 +13,10 @@
 #include "platform/Cp1252.h"
 #include "platform/XmlDocument.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The feeds in the order of a run.
@@ -230,18 +234,47 @@ inline std::size_t FindPair(std::string_view s, char a, char b) {
   return std::string_view::npos;
 }
 
-inline bool HasByte(std::string_view s, char c) { return !s.empty() && std::memchr(s.data(), c, s.size()); }
+// The first `c` in [at, end), or null, for the short runs of a description
+// (a segment, the blank before a unit), where even memchr's call costs more
+// than the search: sixteen bytes a step, the last step read back from `end`
+// (bytes before `at` masked), so every byte read lies in [base, end).
+inline const char* FindByteIn(const char* base, const char* at, const char* end, char c) {
+  if (at >= end) return nullptr;
+#if defined(__SSE2__)
+  const __m128i needle = _mm_set1_epi8(c);
+  for (; at + 16 <= end; at += 16) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))))
+      return at + __builtin_ctz(mask);
+  }
+  if (at == end) return nullptr;
+  if (end - base >= 16) {
+    const char* const from = end - 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))) &
+                          (0xFFFFu << static_cast<unsigned>(at - from));
+    return mask ? from + __builtin_ctz(mask) : nullptr;
+  }
+#endif
+  return static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
+}
+
+inline bool HasByte(const char* base, std::string_view s, char c) {
+  return FindByteIn(base, s.data(), s.data() + s.size(), c) != nullptr;
+}
 
 // ValueWithUnit for a unit of two letters ("km", "kW") as a view: the usual
 // segment ("85.000 km") is its own result; a value that needs the unit added
-// after trimmed blanks is built in `scratch`.
-inline std::string_view ValueWithUnitView(std::string_view segment, char u0, char u1, std::string& scratch) {
+// after trimmed blanks is built in `scratch`. The segment lies in the text
+// that begins at `base`.
+inline std::string_view ValueWithUnitView(const char* base, std::string_view segment, char u0, char u1,
+                                          std::string& scratch) {
   std::size_t at = 0;
-  for (;; ++at) {  // the blanks by memchr, as the commas (SegmentCursor)
+  for (;; ++at) {  // the blanks as the commas (SegmentCursor)
     if (at + 3 > segment.size()) return {};
-    const void* blank = std::memchr(segment.data() + at, ' ', segment.size() - 2 - at);
+    const char* blank = FindByteIn(base, segment.data() + at, segment.data() + segment.size() - 2, ' ');
     if (!blank) return {};
-    at = static_cast<std::size_t>(static_cast<const char*>(blank) - segment.data());
+    at = static_cast<std::size_t>(blank - segment.data());
     if (segment[at + 1] == u0 && segment[at + 2] == u1) break;
   }
   std::size_t from = 0, to = at;
@@ -293,16 +326,16 @@ struct DescriptionViews {
 };
 
 // The comma-separated segments of a plain text, trimmed, one after the
-// other. The comma is found by memchr: a byte loop ends in a mispredicted
-// branch per segment, which costs more than the call.
+// other. The comma is found sixteen bytes a step (FindByteIn): a byte loop
+// ends in a mispredicted branch per segment, and a call costs more.
 struct SegmentCursor {
+  const char* base;  // the text's start
   const char* at;
   const char* end;
   bool last = false;  // the segment handed out last was the final one
 
   std::string_view Next() {
-    const char* comma = at == end ? nullptr
-                                  : static_cast<const char*>(std::memchr(at, ',', static_cast<std::size_t>(end - at)));
+    const char* comma = FindByteIn(base, at, end, ',');
     if (!comma) comma = end;
     last = comma == end;
     const char* s = at;
@@ -317,21 +350,21 @@ struct SegmentCursor {
 // Segment by segment in their order, each read by straight code: 0 (the
 // body type, taken from the category) and 4 are skipped; from 5 on the
 // segments are features, but for a fifth that names the climatisation.
-DescriptionViews ReadDescriptionViews(std::string_view description, DescriptionScratch& scratch) {
+// `plain` is the text before the description's first "<"; without one
+// (`markup` false) the description gives nothing.
+DescriptionViews ReadDescriptionViews(std::string_view plain, bool markup, DescriptionScratch& scratch) {
   DescriptionViews d;
-  if (description.empty()) return d;
-  const char* const begin = description.data();
-  const char* const markup = static_cast<const char*>(std::memchr(begin, '<', description.size()));
   if (!markup) return d;
-  SegmentCursor segments{begin, markup};
+  const char* const base = plain.data();
+  SegmentCursor segments{base, base, base + plain.size()};
   segments.Next();
   if (segments.last) return d;
-  if (const std::string_view registration = segments.Next(); HasByte(registration, '/'))
+  if (const std::string_view registration = segments.Next(); HasByte(base, registration, '/'))
     d.firstRegistration = ShortRegistrationView(registration, scratch);
   if (segments.last) return d;
-  d.mileage = ValueWithUnitView(segments.Next(), 'k', 'm', scratch.mileage);
+  d.mileage = ValueWithUnitView(base, segments.Next(), 'k', 'm', scratch.mileage);
   if (segments.last) return d;
-  d.power = ValueWithUnitView(segments.Next(), 'k', 'W', scratch.power);
+  d.power = ValueWithUnitView(base, segments.Next(), 'k', 'W', scratch.power);
   if (segments.last) return d;
   segments.Next();
   if (segments.last) return d;
@@ -409,19 +442,38 @@ constexpr std::string_view kFieldNames[kFieldCount] = {
 // What reading one item needs besides the document, kept over the items of a
 // feed so that its buffers are made once.
 struct ItemScratch {
-  std::string joined[kFieldCount];  // an element's text in several pieces
+  std::string joined[kFieldCount];  // an element's text in several pieces, or resolved
   XmlChildText found[kFieldCount];
   std::string_view texts[kFieldCount];
   DescriptionScratch description;
   std::string model;                // the model description when cleaning changed it
   CleanedText make, body;
   std::string features;             // the equipment in its stored form
+  std::string pictureUrl;           // the picture's link when resolved
 };
+
+// The text before the first "<" of a description as read (`resolve`: its
+// references still to be resolved, unless it is a CDATA section), whether it
+// has one, into `plain`; built in `scratch` when resolving changes it.
+// `plainUpTo`: the text holds no "&" or "<" before that place.
+bool DescriptionBeforeMarkup(std::string_view text, bool resolve, std::size_t plainUpTo, std::string& scratch,
+                             std::string_view& plain) {
+  bool markup = false;
+  if (resolve) {
+    plain = XmlUnescapedPrefix(text, '<', scratch, markup, plainUpTo);
+    return markup;
+  }
+  const void* at = text.empty() ? nullptr : std::memchr(text.data(), '<', text.size());
+  plain = at ? text.substr(0, static_cast<std::size_t>(static_cast<const char*>(at) - text.data())) : text;
+  return at != nullptr;
+}
 
 // One listing of an item element; every listing of a feed has the same found
 // time (read once per feed). The texts are read as views into the parsed
-// document (or the scratch) and copied once, into the record's block.
-CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime,
+// document (or the scratch) and copied once, into the record's block. In a
+// document read with its references kept (`resolve`), each text taken is
+// resolved here, the description only up to its first "<".
+CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string_view foundTime, bool resolve,
                          ItemScratch& scratch) {
   static const XmlChildNames kNames(kFieldNames, kFieldCount);
   auto c = std::make_shared<CarContainer>(foundTime);
@@ -430,21 +482,43 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   // only when the item has none of its own.
   XmlChildText* const found = scratch.found;
   item.ChildrenByName(kNames, found);
-  // A text in several pieces is joined in the element's own scratch, so the
-  // views of different fields never share one.
+  // A text in several pieces is joined, and a text with references resolved,
+  // in the element's own scratch, so the views of different fields never
+  // share one. Texts still to resolve: those of single pieces with an "&"
+  // but CDATA (a joined or nested element's is resolved as it is read); the
+  // description is resolved below, up to its first "<". A single piece of
+  // layout, which that parse keeps, is no text.
+  bool toResolve[kFieldCount];
   std::string_view* const texts = scratch.texts;
   for (int f = 0; f < kFieldCount; ++f) {
     texts[f] = found[f].text;
+    toResolve[f] = resolve && !found[f].cdata && found[f].amp;
+    if (resolve && !found[f].cdata && !texts[f].empty() && IsBlankByte(texts[f][0]) && XmlIsLayoutText(texts[f]))
+      texts[f] = {};
     if (!found[f].element) found[f].element = FindFirst(item, kFieldNames[f]);
     else if (!found[f].pieces) continue;
-    if (f != kMediaContent) texts[f] = found[f].element.DataView(scratch.joined[f]);
+    if (f == kMediaContent) continue;
+    const XmlElement e = found[f].element;
+    texts[f] = resolve ? e.ResolvedDataView(scratch.joined[f]) : e.DataView(scratch.joined[f]);
+    toResolve[f] = false;
+  }
+  if (resolve) {
+    for (const int f : {kTitle, kLink, kCategory, kPubDate, kMediaDescription})
+      if (toResolve[f]) texts[f] = XmlUnescapeView(texts[f], scratch.joined[f], found[f].ampAt);
   }
   const XmlElement media = found[kMediaContent].element;
+  const std::string_view pictureUrl =
+      resolve ? XmlUnescapeView(media.Attrib("url"), scratch.pictureUrl) : media.Attrib("url");
   const std::string_view title = texts[kTitle];
   const std::string_view link = texts[kLink];
   std::string_view make, model;
   SplitTitleViews(title, makeWord, make, model);
-  const DescriptionViews d = ReadDescriptionViews(texts[kDescription], scratch.description);
+  std::string_view plainDescription;
+  // A text piece holds no "<": the first "&" is the first place to look.
+  const bool markup = DescriptionBeforeMarkup(texts[kDescription], toResolve[kDescription],
+                                              found[kDescription].ampAt, scratch.joined[kDescription],
+                                              plainDescription);
+  const DescriptionViews d = ReadDescriptionViews(plainDescription, markup, scratch.description);
   PackedText::StoredFormInto(d.features, scratch.features);
   // The listing's texts in one block of the record's own.
   TextBlockBuilder block;
@@ -456,7 +530,7 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   block.Add(c->ErstelltAm, texts[kPubDate]);
   block.Add(c->detailurl, link);
   block.Add(c->vehicleId, link);
-  block.Add(c->Bild, media.Attrib("url"));
+  block.Add(c->Bild, pictureUrl);
   block.Add(c->freetext, texts[kMediaDescription]);
   block.Add(c->EZ, d.firstRegistration);
   block.Add(c->KM, d.mileage);
@@ -470,19 +544,19 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
 
 // The items of a parsed document: rss/channel/item, or items anywhere below
 // the root (feeds without a channel).
-void ReadItems(XmlDocument& doc, std::string_view makeWord, std::string_view foundTime, ItemScratch& scratch,
-               CarContainerArray& out) {
+void ReadItems(XmlDocument& doc, std::string_view makeWord, std::string_view foundTime, bool resolve,
+               ItemScratch& scratch, CarContainerArray& out) {
   doc.ResetPos();
   if (!doc.FindElem()) return;
   const XmlElement root = doc.MainElement();
   XmlElement parent = root.FirstChild("channel");
   if (!parent) parent = root;
   if (root.Name() == "item") {
-    out.push_back(ReadItem(root, makeWord, foundTime, scratch));
+    out.push_back(ReadItem(root, makeWord, foundTime, resolve, scratch));
     return;
   }
   for (XmlElement item = parent.FirstChild("item"); item; item = item.NextSibling("item"))
-    out.push_back(ReadItem(item, makeWord, foundTime, scratch));
+    out.push_back(ReadItem(item, makeWord, foundTime, resolve, scratch));
 }
 
 // The start of the next "<item>" or "<item ...>" from `from`; npos when none.
@@ -602,7 +676,12 @@ std::string RssGetAttribute(std::string_view fragment, std::string_view element,
   return found ? std::string(found.Attrib(attribute)) : std::string();
 }
 
-EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view makeWord) {
+namespace {
+
+// The reader; `keepReferences`: the feed is parsed with its references kept
+// and the reader resolves the texts it takes, else the XML layer resolves
+// every text while parsing.
+EasyautosaleFeedRead ReadFeed(const std::string& body, std::string_view makeWord, bool keepReferences) {
   EasyautosaleFeedRead read;
   // (The conversion keeps every plain byte, so the markers are looked for in
   // the body as it came.)
@@ -620,8 +699,8 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
   // Usually the whole feed parses at once, where it stands.
   {
     XmlDocument doc;
-    if (doc.SetDoc(std::move(text))) {
-      ReadItems(doc, makeWord, foundTime, scratch, read.listings);
+    if (keepReferences ? doc.SetDocKeepingReferences(std::move(text)) : doc.SetDoc(std::move(text))) {
+      ReadItems(doc, makeWord, foundTime, keepReferences, scratch, read.listings);
       return read;
     }
   }
@@ -637,10 +716,21 @@ EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view mak
     }
     const std::size_t stop = end + 7;
     if (doc.SetDoc(std::string_view(text).substr(start, stop - start)))
-      ReadItems(doc, makeWord, foundTime, scratch, read.listings);
+      ReadItems(doc, makeWord, foundTime, false, scratch, read.listings);
     else
       ++read.brokenItems;
     start = NextItemStart(text, stop);
   }
   return read;
+}
+
+}  // namespace
+
+EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view makeWord) {
+  // The references are resolved only in the texts the reader takes.
+  return ReadFeed(body, makeWord, true);
+}
+
+EasyautosaleFeedRead ParseEasyautosaleRssResolvingAll(std::string body, std::string_view makeWord) {
+  return ReadFeed(body, makeWord, false);
 }

@@ -56,6 +56,10 @@ struct EasyautosaleFeedRead {
 // Reads every item of the feed of `makeWord` (the make rule needs it; the
 // empty word or "Andere" use the first word of the title).
 EasyautosaleFeedRead ParseEasyautosaleRss(std::string body, std::string_view makeWord);
+// The same listings read the slower way, with every reference of the feed
+// resolved by the XML layer while parsing (SetDoc) rather than only in the
+// texts taken: what the tests and the fuzz target compare the reader with.
+EasyautosaleFeedRead ParseEasyautosaleRssResolvingAll(std::string body, std::string_view makeWord);
 
 // The decoded text of the first element of that name in an XML fragment (an
 // item), searched depth first; "" when there is none or the fragment does

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <random>
 
@@ -64,9 +65,15 @@ void FillFromSystem(std::uint8_t* out, std::size_t n) {
   for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<std::uint8_t>(gen() >> 56);
 }
 
+// 64 KiB a refill: the generator's cost is mostly per call (a call for 4 KiB
+// costs about four times as much per byte), and a feed of thousands of
+// listings takes a few dozen KiB. On the heap, made at a thread's first
+// record, so threads that make none carry nothing.
+constexpr std::size_t kRandomBufferBytes = 64 * 1024;
+
 struct RandomBuffer {
-  std::array<std::uint8_t, 4096> bytes;
-  std::size_t used = 4096;  // empty until the first refill
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::size_t used = kRandomBufferBytes;  // empty until the first refill
   unsigned generation = 0;
 };
 
@@ -76,16 +83,17 @@ void FillRandom(std::uint8_t* out, std::size_t n) {
   thread_local RandomBuffer buf;
   const unsigned generation = g_forkGeneration.load(std::memory_order_relaxed);
   if (buf.generation != generation) {
-    buf.used = buf.bytes.size();
+    buf.used = kRandomBufferBytes;
     buf.generation = generation;
   }
-  if (buf.bytes.size() - buf.used < n) {
-    FillFromSystem(buf.bytes.data(), buf.bytes.size());
+  if (kRandomBufferBytes - buf.used < n) {
+    if (!buf.bytes) buf.bytes = std::make_unique<std::uint8_t[]>(kRandomBufferBytes);
+    FillFromSystem(buf.bytes.get(), kRandomBufferBytes);
     buf.used = 0;
   }
-  std::memcpy(out, buf.bytes.data() + buf.used, n);
+  std::memcpy(out, buf.bytes.get() + buf.used, n);
   // Bytes handed out are not kept.
-  std::memset(buf.bytes.data() + buf.used, 0, n);
+  std::memset(buf.bytes.get() + buf.used, 0, n);
   buf.used += n;
 }
 

@@ -216,7 +216,11 @@ void AttribViewsOf(xml_node_struct* p, const std::string_view* names, std::strin
 
 // Blank text that holds a line end is layout (a line break or a CR left over
 // from joining the lines), not a value.
-bool IsLayout(std::string_view v) {
+bool IsLayout(std::string_view v) { return XmlIsLayoutText(v); }
+
+}  // namespace
+
+bool XmlIsLayoutText(std::string_view v) {
   bool lineEnd = false;
   for (char c : v) {
     if (c == '\r' || c == '\n') lineEnd = true;
@@ -224,6 +228,8 @@ bool IsLayout(std::string_view v) {
   }
   return lineEnd;
 }
+
+namespace {
 
 // Appends the text with its references resolved (XmlUnescape).
 void AppendUnescaped(std::string& out, std::string_view text);
@@ -642,7 +648,7 @@ bool XmlDocument::SetDoc(std::string_view text, bool keepPartial) {
   return ParseText(std::string(text), keepPartial);
 }
 
-bool XmlDocument::ParseText(std::string&& owned, bool keepPartial) {
+bool XmlDocument::ParseText(std::string&& owned, bool keepPartial, bool keepReferences) {
   Clear();
   text_ = std::make_unique<std::string>(std::move(owned));
   std::string& text = *text_;
@@ -682,10 +688,16 @@ bool XmlDocument::ParseText(std::string&& owned, bool keepPartial) {
   // tree needs no second walk.
   // The text written back is about as long, with line ends added.
   sizeHint_ = text.size() + text.size() / 4;
-  const bool lineEnds = std::memchr(text.data(), '\n', text.size()) || std::memchr(text.data(), '\r', text.size());
+  // A document read with its references kept keeps every blank text that is
+  // an element's only content, layout too: its reader tells layout apart
+  // (XmlIsLayoutText) in the few texts it takes, so the text is not searched
+  // for blank values and the tree needs no second walk.
+  const bool lineEnds = !keepReferences && (std::memchr(text.data(), '\n', text.size()) ||
+                                            std::memchr(text.data(), '\r', text.size()));
   const bool dropLayout = lineEnds && MayHoldBlankValue(text);
   const bool keepBlank = !lineEnds || dropLayout;
-  const bool references = std::memchr(text.data(), '&', text.size()) != nullptr;
+  // Kept references need neither the parser nor our pass.
+  const bool references = !keepReferences && std::memchr(text.data(), '&', text.size()) != nullptr;
   bool parserResolves = references && !dropLayout && text.find("&#") == std::string_view::npos;
   // Numeric references that stand for bytes above 127 (the usual ones) are
   // decoded before parsing where the markup allows it; then, too, the parser
@@ -887,6 +899,28 @@ std::string_view XmlElement::DataView(std::string& scratch) const {
   return only ? std::string_view(N(only).value()) : std::string_view();
 }
 
+std::string_view XmlElement::ResolvedDataView(std::string& scratch) const {
+  if (!node_) return {};
+  xml_node_struct* only = nullptr;
+  size_t pieces = 0;
+  for (xml_node c = N(node_).first_child(); Raw(c); c = c.next_sibling()) {
+    if (!IsText(c)) continue;
+    only = Raw(c);
+    ++pieces;
+  }
+  if (pieces == 1) {
+    const std::string_view value = N(only).value();
+    if (N(only).type() == pugi::node_cdata) return value;
+    return IsLayout(value) ? std::string_view() : XmlUnescapeView(value, scratch);
+  }
+  scratch.clear();
+  for (xml_node c = N(node_).first_child(); Raw(c); c = c.next_sibling()) {
+    if (c.type() == pugi::node_cdata) scratch += c.value();
+    else if (c.type() == pugi::node_pcdata) AppendUnescaped(scratch, c.value());
+  }
+  return scratch;
+}
+
 namespace {
 
 // The two ways of reading nodes for the walks below: through the library's
@@ -954,7 +988,14 @@ void FindChildrenByName(typename Nodes::Ptr parent, const std::string* names, co
     }
     elements[match] = Nodes::Handle(c);
     found[match].pieces = pieces;
-    found[match].text = !pieces && only ? std::string_view(Nodes::Value(only)) : std::string_view();
+    if (pieces || !only) continue;
+    found[match].cdata = Nodes::Type(only) == pugi::node_cdata;
+    // The length and whether the text holds an "&" in one scan, for most texts.
+    const char* const value = Nodes::Value(only);
+    const char* const amp = strchrnul(value, '&');
+    found[match].amp = *amp != '\0';
+    found[match].ampAt = static_cast<size_t>(amp - value);
+    found[match].text = std::string_view(value, static_cast<size_t>(amp - value) + (*amp ? std::strlen(amp) : 0));
   }
 }
 
@@ -984,11 +1025,18 @@ void XmlElement::ChildrenByName(const XmlChildNames& names, XmlChildText* found)
 // elements (and no processing instructions) have names.
 namespace {
 
+// Whether two C strings are equal; names are short, compared here rather
+// than in a call.
+bool SameName(const char* a, const char* b) {
+  while (*a && *a == *b) ++a, ++b;
+  return *a == *b;
+}
+
 // The first node from `n` on (following the sibling links) whose name is
 // `name`, as the library's searches by a C name find it.
 const xml_node_layout::Node* NamedFrom(const xml_node_layout::Node* n, const char* name) {
   for (; n; n = n->next)
-    if (n->name && std::strcmp(n->name, name) == 0) return n;
+    if (n->name && SameName(n->name, name)) return n;
   return nullptr;
 }
 
@@ -1194,37 +1242,72 @@ std::string XmlEscapeAttrib(std::string_view text) {
 
 namespace {
 
-void AppendUnescaped(std::string& out, std::string_view text) {
+// The reference at text[amp] ("&"): its byte in `r` (0 when it is none we
+// know: the "&" then stands for itself); returns where the text goes on.
+size_t ResolveReference(std::string_view text, size_t amp, char& r) {
+  r = 0;
+  // The longest reference we know: "&#x10FFFF;" and a few leading zeros, so
+  // the ';' is looked for only so far (a few bytes on, as a rule: a loop
+  // here costs less than a call).
+  const size_t limit = std::min(text.size(), amp + 33);
+  size_t semi = amp + 1;
+  while (semi < limit && text[semi] != ';') ++semi;
+  if (semi == limit) return amp + 1;
+  const std::string_view name = text.substr(amp + 1, semi - amp - 1);
+  if (name == "amp") r = '&';
+  else if (name == "lt") r = '<';
+  else if (name == "gt") r = '>';
+  else if (name == "quot") r = '"';
+  else if (name == "apos") r = '\'';
+  else if (name.size() > 1 && name[0] == '#') {
+    unsigned long code = 0;
+    if (ParseNumericReference(name.substr(1), code)) r = ByteForCodePoint(code);
+  }
+  return r != 0 ? semi + 1 : amp + 1;
+}
+
+// Where the next "&" stands in text[from, end); `end` when nowhere.
+size_t NextAmp(std::string_view text, size_t from, size_t end) {
+  const void* found = std::memchr(text.data() + from, '&', end - from);
+  return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : end;
+}
+
+// Where the first `a` or `b` stands in the text; its size when nowhere. For the short texts a reader resolves one by one, where a library
+// call costs more than the search; reads only bytes of the text.
+size_t FindEither(std::string_view text, char a, char b) {
   const char* const p = text.data();
   const size_t size = text.size();
   size_t i = 0;
+#if defined(__SSE2__)
+  const __m128i na = _mm_set1_epi8(a), nb = _mm_set1_epi8(b);
+  const auto hits = [&](size_t at) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, na), _mm_cmpeq_epi8(v, nb))));
+  };
+  for (; i + 16 <= size; i += 16)
+    if (const unsigned mask = hits(i)) return i + static_cast<size_t>(__builtin_ctz(mask));
+  if (i == size) return size;
+  if (size >= 16) {  // the rest read back from the end, the bytes already seen masked
+    const size_t from = size - 16;
+    const unsigned mask = hits(from) & (0xFFFFu << (i - from));
+    return mask ? from + static_cast<size_t>(__builtin_ctz(mask)) : size;
+  }
+#endif
+  for (; i < size; ++i)
+    if (p[i] == a || p[i] == b) return i;
+  return size;
+}
+
+void AppendUnescaped(std::string& out, std::string_view text) {
+  const size_t size = text.size();
+  size_t i = 0;
   while (i < size) {
-    const void* found = std::memchr(p + i, '&', size - i);
-    const size_t amp = found ? static_cast<size_t>(static_cast<const char*>(found) - p) : size;
-    out.append(p + i, amp - i);
+    const size_t amp = NextAmp(text, i, size);
+    out.append(text.data() + i, amp - i);
     if (amp == size) break;
-    // The longest reference we know: "&#x10FFFF;" and a few leading zeros, so
-    // the ';' is looked for only so far.
-    const size_t window = std::min(size, amp + 33) - (amp + 1);
-    const void* semiFound = std::memchr(p + amp + 1, ';', window);
-    char r = 0;
-    size_t after = amp + 1;
-    if (semiFound) {
-      const size_t semi = static_cast<size_t>(static_cast<const char*>(semiFound) - p);
-      const std::string_view name = text.substr(amp + 1, semi - amp - 1);
-      if (name == "amp") r = '&';
-      else if (name == "lt") r = '<';
-      else if (name == "gt") r = '>';
-      else if (name == "quot") r = '"';
-      else if (name == "apos") r = '\'';
-      else if (name.size() > 1 && name[0] == '#') {
-        unsigned long code = 0;
-        if (ParseNumericReference(name.substr(1), code)) r = ByteForCodePoint(code);
-      }
-      if (r != 0) after = semi + 1;
-    }
+    char r;
+    i = ResolveReference(text, amp, r);
     out += r != 0 ? r : '&';
-    i = after;
   }
 }
 
@@ -1328,6 +1411,47 @@ std::string XmlUnescape(std::string_view text) {
   out.reserve(text.size());
   AppendUnescaped(out, text);
   return out;
+}
+
+std::string_view XmlUnescapeView(std::string_view text, std::string& scratch, size_t from) {
+  const size_t amp = from + FindEither(text.substr(from), '&', '&');
+  if (amp == text.size()) return text;
+  scratch.assign(text.data(), amp);
+  AppendUnescaped(scratch, text.substr(amp));
+  return scratch;
+}
+
+std::string_view XmlUnescapedPrefix(std::string_view text, char stop, std::string& scratch, bool& stopped,
+                                    size_t from) {
+  size_t amp = from + FindEither(text.substr(from), '&', stop);
+  if (amp == text.size() || text[amp] == stop) {
+    stopped = amp < text.size();
+    return text.substr(0, amp);
+  }
+  // No reference holds the stop byte: one that gives it ends before the
+  // stop's first place in the text, and one that begins before that place
+  // ends before it.
+  char r;
+  size_t after = ResolveReference(text, amp, r);
+  if (r == stop) {  // the usual description: plain text, then "&lt;"
+    stopped = true;
+    return text.substr(0, amp);
+  }
+  const void* literal = std::memchr(text.data() + amp, stop, text.size() - amp);
+  const size_t end = literal ? static_cast<size_t>(static_cast<const char*>(literal) - text.data()) : text.size();
+  stopped = literal != nullptr;
+  scratch.assign(text.data(), amp);
+  for (;;) {
+    scratch += r != 0 ? r : '&';
+    amp = NextAmp(text, after, end);
+    scratch.append(text.data() + after, amp - after);
+    if (amp == end) return scratch;
+    after = ResolveReference(text, amp, r);
+    if (r == stop) {
+      stopped = true;
+      return scratch;
+    }
+  }
 }
 
 std::string JoinLines(std::string_view bytes) {

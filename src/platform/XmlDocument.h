@@ -59,6 +59,12 @@ class XmlElement {
   // in `scratch` and the view points there. Valid as long as the element and
   // `scratch`.
   std::string_view DataView(std::string& scratch) const;
+  // For an element of a document read with SetDocKeepingReferences: its
+  // text as DataView gives it after SetDoc, i.e. each text piece with its
+  // references resolved (XmlUnescape), CDATA as it stands, a text of layout
+  // (XmlIsLayoutText) none. The text itself where it is one piece without
+  // references, else built in `scratch`.
+  std::string_view ResolvedDataView(std::string& scratch) const;
   // The first child element named `name` (any element when empty); null when none.
   XmlElement FirstChild(std::string_view name = {}) const;
   // The next element among this one's siblings named `name` (any when empty);
@@ -119,6 +125,14 @@ struct XmlChildText {
   // `pieces` is true, `text` empty, and element.DataView joins it.
   std::string_view text;
   bool pieces = false;
+  // The one piece is a CDATA section: its text holds no references, also
+  // in a document read with SetDocKeepingReferences.
+  bool cdata = false;
+  // The text holds an "&": in a document read with SetDocKeepingReferences,
+  // unless it is CDATA, it may hold references to resolve. `ampAt`: where the
+  // first stands (the text's size when none).
+  bool amp = false;
+  std::size_t ampAt = 0;
 };
 
 class XmlDocument {
@@ -163,6 +177,15 @@ class XmlDocument {
   bool SetFileText(Text&& text) {
     return ParseText(std::move(text), false) && HasRootElement();
   }
+  // As SetDoc for a text handed over, but the references in character data
+  // and attribute values are left as they stand (CDATA never holds any), and
+  // an element's only text stays when it is blank, layout too: for a reader
+  // that takes only a few of the texts and resolves those itself
+  // (XmlUnescapeView, XmlElement::ResolvedDataView, a text of layout read as
+  // none), which gives the texts SetDoc would. The elements and attributes
+  // are those of SetDoc; the document is empty after a parse error. For
+  // reading only: GetDoc would write each reference as text.
+  bool SetDocKeepingReferences(std::string&& text) { return ParseText(std::move(text), false, true); }
   // The document as text in the layout of the program's own files.
   std::string GetDoc() const;
   // Whether the last SetDoc succeeded (true for a document built in memory).
@@ -271,7 +294,7 @@ class XmlDocument {
 
  private:
   void Clear();
-  bool ParseText(std::string&& text, bool keepPartial);
+  bool ParseText(std::string&& text, bool keepPartial, bool keepReferences = false);
   // False (with the error, the document emptied) when the document holds no element.
   bool HasRootElement();
 
@@ -297,6 +320,23 @@ std::string XmlEscapeAttrib(std::string_view text);
 // code page has none; "&#0;" and references out of range become '?'. Anything
 // else after "&" (an unknown name, a lone "&") stays as it is.
 std::string XmlUnescape(std::string_view text);
+// The same without a copy where the text holds no "&": the text itself, else
+// the resolved text built in `scratch`. `from`: the caller knows that the
+// text holds no "&" before that place (XmlChildText::ampAt).
+std::string_view XmlUnescapeView(std::string_view text, std::string& scratch, std::size_t from = 0);
+// The part of the resolved text (XmlUnescape) before its first `stop` byte,
+// whether that byte stands in the text or comes from a reference; `stopped`
+// tells whether there is one. `stop` is a mark no reference holds (not a
+// letter, digit, '#', ';' or '&'). Only that part is resolved: a view of the
+// text itself where it holds no reference before the stop, else built in
+// `scratch`. `from`: the caller knows that the text holds neither "&" nor
+// `stop` before that place.
+std::string_view XmlUnescapedPrefix(std::string_view text, char stop, std::string& scratch, bool& stopped,
+                                    std::size_t from = 0);
+
+// Whether the text is blank and holds a line end (CR or LF): layout between
+// tags, which SetDoc drops, not a value.
+bool XmlIsLayoutText(std::string_view text);
 
 // The program reads its own files line by line and joins the lines without
 // their line ends: every CR LF and every LF is dropped; any other CR stays and

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <random>
@@ -550,3 +551,150 @@ TEST(EasyautosaleRss, ListingTextsOutliveTheFeedAndSurviveCopies) {
     EXPECT_EQ(c->Features.str(), "Navi,Sitzheizung,Anhängerkupplung,Einparkhilfe,Tempomat");
   }
 }
+
+namespace {
+
+// Every text the reader fills, with its name, for comparing two readings
+// (not the found time: it is the clock's, read once per feed).
+std::vector<std::string> ListingFields(const CarContainer& c) {
+  const std::pair<const char*, std::string> fields[] = {
+      {"Autoname", c.Autoname.str()}, {"Make", c.Make.str()},       {"modelDes", c.modelDes.str()},
+      {"Model", c.Model.str()},       {"Aufbau", c.Aufbau.str()},   {"Boerse", c.Boerse.str()},
+      {"ErstelltAm", c.ErstelltAm.str()}, {"detailurl", c.detailurl.str()}, {"vehicleId", c.vehicleId.str()},
+      {"Bild", c.Bild.str()},         {"freetext", c.freetext.str()}, {"EZ", c.EZ.str()},
+      {"KM", c.KM.str()},             {"KW", c.KW.str()},           {"clima", c.clima.str()},
+      {"Features", c.Features.str()}, {"isAuction", std::to_string(c.isAuction)}};
+  std::vector<std::string> out;
+  for (const auto& [name, value] : fields) out.push_back(std::string(name) + "=" + value);
+  return out;
+}
+
+// One item of the given element texts (written as they stand in the feed).
+std::string RawItemXml(const std::string& title, const std::string& link, const std::string& description,
+                       const std::string& media) {
+  return "<item><title>" + title + "</title><link>" + link + "</link><category>Kombi &amp; Van</category>"
+         "<pubDate>Mon, 07 Dec 2026</pubDate><description>" + description + "</description>" + media +
+         "</item>\n";
+}
+
+// Feeds whose texts hold references of every kind, in every field the reader
+// takes: named entities, numeric references below and above 127 (in
+// Windows-1252, without a byte there, out of range), "<" as a reference at
+// the description's start and as a numeric one, references inside CDATA,
+// texts in pieces, an unknown entity, broken references, a lone "&",
+// entities written twice over, attributes of either quoting.
+std::vector<std::string> ReferenceFeeds() {
+  const std::string head = "<?xml version=\"1.0\" encoding=\"windows-1252\"?>\n<rss xmlns:media=\"m\"><channel>\n";
+  const std::string tail = "</channel></rss>\n";
+  std::string items;
+  items += RawItemXml("VW Golf &amp; Polo &lt;GTI&gt; &quot;R&quot; &apos;S&apos;", "https://x.de/1?a=1&amp;b=2",
+                      "Kombi, 03/2019, 85.000 km, 110 kW, Diesel, Klimaautomatik, Navi&lt;br/&gt;",
+                      "<media:content url=\"https://i.de/1.jpg?s=1&amp;t=2\"/>"
+                      "<media:description>Gepflegt &amp; sauber</media:description>");
+  items += RawItemXml("VW K&#228;fer &#xFC;ber &#8364; &#x20AC; &#12345; &#0; &#1114112;", "https://x.de/2",
+                      "&lt;p&gt;Kombi, 03/2019, 85.000 km&lt;/p&gt;", "");
+  items += RawItemXml("VW Golf&#60;b&#62;", "https://x.de/3&#38;x",
+                      "Kombi, 05/2010, 95.000 km, 206 kW, Benzin, Klimaanlage, Navi &#60; Leder", "");
+  items += RawItemXml("VW Up &foo; &#xZZ; &#; &# 1; a & b &amp", "https://x.de/4?q=&foo;&amp;&#x3c;",
+                      "Kombi, 1/2020, 5 km, 7 kW, b, Radio&#x3C;", "<media:content url='https://i.de/4.jpg&amp;x=&lt;'/>");
+  items += RawItemXml("VW Polo &amp;lt;x&amp;gt;", "https://x.de/5",
+                      "Kombi, 1/2020, 5 km, 7 kW, b, Radio &amp;lt; Navi&lt;", "");
+  items += RawItemXml("VW <![CDATA[Golf &amp; Polo]]>", "<![CDATA[https://x.de/6?a=1&amp;b=2]]>",
+                      "<![CDATA[Kombi, 1/2020, 5 km, 7 kW, b, Radio &amp; mehr<br>]]>",
+                      "<media:description><![CDATA[&lt;b&gt;]]></media:description>");
+  items += RawItemXml("VW Golf &amp; <![CDATA[&amp;]]> Polo&lt;<!-- x --> &gt;", "https://x.de/7",
+                      "Kombi, 1/2020<!-- c -->, 5 km, 7 kW, Diesel, b&amp;c, <![CDATA[Navi&amp;]]>, Leder&lt;",
+                      "<media:group><media:content url=\"https://i.de/7.jpg?a&amp;b\"/></media:group>");
+  items += RawItemXml("VW &#x80;&#129;&#255;&#xA0;", "https://x.de/8",
+                      "Kombi, 1/2020, 5 km, 7 kW, b, &#228;&#x20AC;, x&lt;", "");
+  items += RawItemXml("VW Golf", "https://x.de/9", "&lt;", "");
+  items += RawItemXml("VW Golf", "https://x.de/10", "Kombi, 1/2020 &amp;lt;", "");
+  items += "<item><title>VW Golf</title><source><link>https://x.de/11?a&amp;b</link></source>"
+           "<description>Kombi, 1/2020, 5 km&amp;&lt;</description></item>\n";
+  // Layout as an element's only text is no text; a CDATA section of blanks is one.
+  items += "<item><title>\n</title><link> \r\n </link><category>\r</category>"
+           "<description>\n  </description><media:description><![CDATA[\n]]></media:description></item>\n";
+  // With layout to drop (a blank value beside line ends) and without line ends.
+  const std::string blankValue = "<item><title> </title><link>https://x.de/12&amp;b</link>"
+                                 "<description> &lt;</description></item>\n";
+  std::string oneLine = head + items + tail;
+  oneLine.erase(std::remove(oneLine.begin(), oneLine.end(), '\n'), oneLine.end());
+  return {head + items + tail, head + items + blankValue + tail, oneLine,
+          // Numeric references only above 127: resolved before the parse on the other way.
+          head + RawItemXml("VW K&#228;fer", "https://x.de/13", "Kombi, 1/2020, 5 km, 7 kW, &#252;&lt;", "") + tail,
+          // A broken item: both ways read item by item.
+          head + items + "<item><title>VW kaputt</titel></item>\n" + tail};
+}
+
+// The reader resolves only the texts it takes, the description up to its
+// first "<": every field of every listing is what the reader gives when the
+// XML layer resolves the whole feed while parsing.
+TEST(EasyautosaleRss, ResolvingTheTakenTextsGivesTheListingsOfAWholeResolve) {
+  std::vector<std::pair<std::string, std::string>> feeds = {
+      {kBmwFeed, "BMW"}, {kAlfaRomeoFeed, "Alfa Romeo"}, {kOtherMakesFeed, "Andere"}, {kEmptyFeed, "BMW"},
+      {GeneratedFeed(40), "VW"}};
+  for (const std::string& feed : ReferenceFeeds()) feeds.emplace_back(feed, "VW");
+  for (std::size_t f = 0; f < feeds.size(); ++f) {
+    SCOPED_TRACE("feed " + std::to_string(f));
+    const EasyautosaleFeedRead ours = ParseEasyautosaleRss(feeds[f].first, feeds[f].second);
+    const EasyautosaleFeedRead whole = ParseEasyautosaleRssResolvingAll(feeds[f].first, feeds[f].second);
+    EXPECT_EQ(ours.recognised, whole.recognised);
+    EXPECT_EQ(ours.error, whole.error);
+    EXPECT_EQ(ours.brokenItems, whole.brokenItems);
+    ASSERT_EQ(ours.listings.size(), whole.listings.size());
+    for (std::size_t i = 0; i < ours.listings.size(); ++i)
+      EXPECT_EQ(ListingFields(*ours.listings[i]), ListingFields(*whole.listings[i])) << "listing " << i;
+  }
+}
+
+// What the reference feeds' listings hold, written from the rules: the
+// comparison above would pass if both ways went wrong the same way.
+TEST(EasyautosaleRss, ReferencesInTheTakenTextsAreResolved) {
+  const EasyautosaleFeedRead read = ParseEasyautosaleRss(ReferenceFeeds()[0], "VW");
+  ASSERT_EQ(read.brokenItems, 0);
+  ASSERT_EQ(read.listings.size(), 12u);
+  const CarContainer& named = *read.listings[0];
+  EXPECT_EQ(named.Autoname.str(), "VW Golf & Polo <GTI> \"R\" 'S'");
+  EXPECT_EQ(named.detailurl.str(), "https://x.de/1?a=1&b=2");
+  EXPECT_EQ(named.Aufbau.str(), DecodeHtmlEntities("Kombi & Van", true));
+  EXPECT_EQ(named.Bild.str(), "https://i.de/1.jpg?s=1&t=2");
+  EXPECT_EQ(named.freetext.str(), "Gepflegt & sauber");
+  EXPECT_EQ(named.EZ.str(), "03/19");
+  EXPECT_EQ(named.Features.str(), "Navi");
+  EXPECT_EQ(read.listings[1]->Autoname.str(), "VW K\xe4" "fer \xfc" "ber \x80 \x80 ? ? ?");
+  EXPECT_EQ(read.listings[1]->EZ.str(), "");  // the description begins with "<"
+  EXPECT_EQ(read.listings[2]->Autoname.str(), "VW Golf<b>");
+  EXPECT_EQ(read.listings[2]->detailurl.str(), "https://x.de/3&x");
+  EXPECT_EQ(read.listings[2]->Features.str(), "Navi");  // cut at the "<" of "&#60;"
+  EXPECT_EQ(read.listings[3]->Autoname.str(), "VW Up &foo; &#xZZ; &#; &# 1; a & b &amp");
+  EXPECT_EQ(read.listings[3]->detailurl.str(), "https://x.de/4?q=&foo;&<");
+  EXPECT_EQ(read.listings[3]->Bild.str(), "https://i.de/4.jpg&x=<");
+  EXPECT_EQ(read.listings[3]->Features.str(), "Radio");
+  // Written twice over: resolved once, so "&lt;" stays a text and cuts nothing.
+  EXPECT_EQ(read.listings[4]->Autoname.str(), "VW Polo &lt;x&gt;");
+  EXPECT_EQ(read.listings[4]->Features.str(), "Radio &lt; Navi");
+  // CDATA keeps its references as they stand.
+  EXPECT_EQ(read.listings[5]->Autoname.str(), "VW Golf &amp; Polo");
+  EXPECT_EQ(read.listings[5]->detailurl.str(), "https://x.de/6?a=1&amp;b=2");
+  EXPECT_EQ(read.listings[5]->Features.str(), "Radio &amp; mehr");
+  EXPECT_EQ(read.listings[5]->freetext.str(), "&lt;b&gt;");
+  // Pieces: each text piece resolved, CDATA not; a comment splits nothing.
+  EXPECT_EQ(read.listings[6]->Autoname.str(), "VW Golf & &amp; Polo< >");
+  EXPECT_EQ(read.listings[6]->EZ.str(), "1/20");
+  EXPECT_EQ(read.listings[6]->Features.str(), "b&c,Navi&amp;,Leder");
+  EXPECT_EQ(read.listings[6]->Bild.str(), "https://i.de/7.jpg?a&b");
+  EXPECT_EQ(read.listings[7]->Autoname.str(), "VW \x80\x81\xff\xa0");
+  EXPECT_EQ(read.listings[7]->Features.str(), "\xe4\x80,x");
+  EXPECT_EQ(read.listings[8]->KM.str(), "");
+  EXPECT_EQ(read.listings[9]->EZ.str(), "");  // "&amp;lt;" is no "<": no plain text
+  EXPECT_EQ(read.listings[10]->detailurl.str(), "https://x.de/11?a&b");
+  EXPECT_EQ(read.listings[10]->EZ.str(), "1/20");
+  EXPECT_EQ(read.listings[10]->KM.str(), "5 km");
+  const CarContainer& layout = *read.listings[11];
+  EXPECT_EQ(layout.Autoname.str(), "");
+  EXPECT_EQ(layout.detailurl.str(), "");
+  EXPECT_EQ(layout.Aufbau.str(), "");
+  EXPECT_EQ(layout.freetext.str(), "\n");
+}
+
+}  // namespace

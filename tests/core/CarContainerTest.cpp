@@ -304,7 +304,7 @@ std::string GuidBytes(const Guid& g) { return std::string(g.bytes.begin(), g.byt
 // a refill of the buffer, hand out the same guid.
 TEST(CarContainer, GuidsAreDistinctAcrossThreads) {
   constexpr int kThreads = 8;
-  constexpr int kEach = 3000;  // past several refills of a thread's buffer
+  constexpr int kEach = 10000;  // past refills of a thread's buffer (4,096 guids each)
   std::vector<std::vector<std::string>> drawn(kThreads);
   std::vector<std::thread> threads;
   for (int t = 0; t < kThreads; ++t)

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 #include <utility>
+#include <vector>
 
 TEST(CompactText, BehavesAsATextField) {
   CompactText t;
@@ -165,6 +166,32 @@ TEST(TextBlockBuilder, FieldsBorrowFromOneBlockAndStayOrdinaryFields) {
   EXPECT_EQ(copy.view(), id);
   EXPECT_EQ(moved.view(), texts[9]);
   EXPECT_EQ(movedInto.view(), texts[11]);
+}
+
+// Texts of every length around the copy's steps (4, 8, 16, 32, 64 bytes)
+// stand whole in the block, each beside the next: no byte of one is lost or
+// written over another's.
+TEST(TextBlockBuilder, EveryLengthIsCopiedWholeBesideItsNeighbours) {
+  constexpr std::size_t kCount = 101;
+  std::vector<std::string> texts;
+  for (std::size_t n = 0; n < kCount; ++n) {
+    std::string t;
+    for (std::size_t i = 0; i < n; ++i) t += static_cast<char>('A' + (n * 7 + i) % 50);
+    texts.push_back(t);
+  }
+  // Two records (a builder takes 64 texts): lengths 0 to 50 and 51 to 100.
+  struct Record {
+    CompactText fields[kCount];
+    std::unique_ptr<char[]> block;
+  };
+  for (const std::size_t from : {std::size_t{0}, std::size_t{51}}) {
+    auto record = std::make_unique<Record>();
+    TextBlockBuilder builder;
+    const std::size_t to = from == 0 ? 51 : kCount;
+    for (std::size_t n = from; n < to; ++n) builder.Add(record->fields[n], texts[n]);
+    builder.Finish(record->block);
+    for (std::size_t n = from; n < to; ++n) EXPECT_EQ(record->fields[n].view(), texts[n]) << n;
+  }
 }
 
 // A text is kept once however many fields hold it, and only an equal text

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -196,6 +197,149 @@ TEST(XmlDocument, EntitiesAreResolvedIntoWindows1252) {
     EXPECT_EQ(x.GetData(), c.expected) << c.xml;
     EXPECT_EQ(x.GetAttrib("a"), c.expected) << c.xml;
     EXPECT_EQ(XmlUnescape(c.xml), c.expected) << c.xml;
+    // From every place before the first "&" on, as a caller that knows it asks.
+    const std::string_view xml = c.xml;
+    for (std::size_t from = 0; from <= std::min(xml.find('&'), xml.size()); ++from) {
+      std::string scratch = "alt";
+      EXPECT_EQ(XmlUnescapeView(c.xml, scratch, from), c.expected) << c.xml << " from " << from;
+    }
+  }
+}
+
+// Only the part before the first stop byte is resolved, whether the byte
+// stands in the text or comes from a reference; a reference that only
+// looks like one ("&amp;lt;") stops nothing.
+TEST(XmlDocument, ResolvedPrefixEndsAtTheFirstStopByte) {
+  struct Case {
+    const char* text;
+    const char* prefix;
+    bool stopped;
+  };
+  const Case cases[] = {
+      {"", "", false},
+      {"plain", "plain", false},
+      {"a, b&lt;br&gt;", "a, b", true},
+      {"&lt;p&gt;a", "", true},
+      {"<b>", "", true},
+      {"a<b&lt;", "a", true},
+      {"x &amp; y&lt;", "x & y", true},
+      {"&#228;&#x20AC;&#12345;x&#60;y", "\xe4\x80?x", true},
+      {"a&#x3c;", "a", true},
+      {"a&#X3C;b", "a", true},
+      {"a&#0060;b", "a", true},
+      {"a&amp;lt;b", "a&lt;b", false},
+      {"&foo; &#xZZ; & &amp", "&foo; &#xZZ; & &amp", false},
+      {"&amp;&foo;<x", "&&foo;", true},
+      {"a &gt; b &quot;c&apos; &lt;", "a > b \"c' ", true},
+      {"&#38;lt;<", "&lt;", true},
+  };
+  for (const Case& c : cases) {
+    const std::string_view text = c.text;
+    for (std::size_t from = 0; from <= std::min(text.find_first_of("&<"), text.size()); ++from) {
+      std::string scratch = "alt";
+      bool stopped = !c.stopped;
+      EXPECT_EQ(XmlUnescapedPrefix(c.text, '<', scratch, stopped, from), c.prefix) << c.text << " from " << from;
+      EXPECT_EQ(stopped, c.stopped) << c.text << " from " << from;
+    }
+    // The rule: the resolved text up to its first stop byte.
+    const std::string whole = XmlUnescape(c.text);
+    EXPECT_EQ(whole.substr(0, whole.find('<')), c.prefix) << c.text;
+  }
+  bool stopped = false;
+  std::string scratch;
+  EXPECT_EQ(XmlUnescapedPrefix("a,b&#44;c", ',', scratch, stopped), "a");
+  EXPECT_TRUE(stopped);
+}
+
+// A document read with its references kept has the elements of one read
+// with SetDoc; each text and attribute value, resolved by the reader, is what
+// SetDoc gives, CDATA as it stands, layout none: every element of every
+// document compared.
+TEST(XmlDocument, KeptReferencesResolveToWhatSetDocGives) {
+  const char* docs[] = {
+      "<r a=\"x&amp;y&lt;\"><t>a&amp;b&lt;c&gt;&quot;&apos;</t><u b='&#228;&#x20AC;'>&#252;</u></r>",
+      // Numeric references only above 127 (resolved before parsing by SetDoc) and below.
+      "<r><t>K&#228;fer &#xFC;</t><u a=\"&#8364;\">&#38;amp;&#60;</u></r>",
+      // CDATA never resolved, also beside text and comments.
+      "<r><t><![CDATA[a&amp;b]]></t><u>x&amp;<![CDATA[&lt;]]>y&gt;<!-- &amp; -->z&#33;</u></r>",
+      // Broken and unknown references, a lone "&", no ';'.
+      "<r a=\"&foo;&#xZZ;\"><t>&foo; &#xZZ; &#; a & b &amp &#1114112; &#0;</t></r>",
+      // Line ends: layout dropped, blank values kept, with references beside them.
+      "<r>\r\n<t> </t>\r\n<u>&amp;</u>\n<v>  \n  </v><w>&#10;</w></r>",
+      "<r>\n<t>a&amp;b</t>\n<u a=\"&lt;\">\n<v>&#32;</v>\n</u>\n</r>",
+      // No line ends: blank values are kept.
+      "<r><t> </t><u> &amp; </u></r>",
+      // Layout as an element's only text, without blank values beside it; CDATA is never layout.
+      "<r>\n<t>\n</t><u> \r\n </u><v>\r</v><w><![CDATA[\n]]></w><x>\t</x>\n</r>",
+      "<r>\n<t>\n</t><u>\t</u><v> \n</v><w><![CDATA[ \n]]></w></r>",
+  };
+  for (const char* text : docs) {
+    SCOPED_TRACE(text);
+    XmlDocument resolved, kept;
+    ASSERT_TRUE(resolved.SetDoc(std::string(text))) << resolved.GetError();
+    ASSERT_TRUE(kept.SetDocKeepingReferences(std::string(text))) << kept.GetError();
+    ASSERT_TRUE(resolved.FindElem());
+    ASSERT_TRUE(kept.FindElem());
+    // Both trees in document order, side by side.
+    std::vector<std::pair<XmlElement, XmlElement>> todo = {{resolved.MainElement(), kept.MainElement()}};
+    int elements = 0;
+    while (!todo.empty()) {
+      const auto [r, k] = todo.back();
+      todo.pop_back();
+      ASSERT_EQ(static_cast<bool>(r), static_cast<bool>(k));
+      if (!r) continue;
+      ++elements;
+      ASSERT_EQ(r.Name(), k.Name());
+      std::string rs, ks;
+      EXPECT_EQ(k.ResolvedDataView(ks), r.DataView(rs)) << r.Name();
+      for (const char* attribute : {"a", "b"}) {
+        std::string scratch;
+        EXPECT_EQ(XmlUnescapeView(k.Attrib(attribute), scratch), r.Attrib(attribute)) << r.Name();
+      }
+      todo.push_back({r.NextSibling(), k.NextSibling()});
+      todo.push_back({r.FirstChild(), k.FirstChild()});
+    }
+    EXPECT_GE(elements, 2);
+  }
+  const struct {
+    const char* text;
+    bool layout;
+  } layout[] = {{"", false}, {" ", false}, {"\t ", false}, {"\n", true}, {" \r ", true}, {"\r\n\t", true},
+                {" x\n", false}, {"\n\v", false}};
+  for (const auto& l : layout) EXPECT_EQ(XmlIsLayoutText(l.text), l.layout) << l.text;
+  XmlDocument broken;
+  EXPECT_FALSE(broken.SetDocKeepingReferences(std::string("<r><t>a&amp;</r>")));
+  EXPECT_FALSE(broken.GetError().empty());
+  EXPECT_FALSE(broken.FindElem());
+}
+
+// A child's text as ChildrenByName hands it out in a document read with its
+// references kept: whether it holds an "&" and whether it is CDATA, so the
+// reader knows which texts to resolve.
+TEST(XmlDocument, ChildrenByNameTellsWhichTextsMayHoldReferences) {
+  XmlDocument x;
+  ASSERT_TRUE(x.SetDocKeepingReferences(std::string(
+      "<i><a>plain</a><b>x&amp;y</b><c><![CDATA[p&amp;q]]></c><d>&lt;</d><e/><f>1<![CDATA[2]]></f></i>")));
+  ASSERT_TRUE(x.FindElem());
+  const std::string_view names[] = {"a", "b", "c", "d", "e", "f"};
+  XmlChildText found[6];
+  x.MainElement().ChildrenByName(XmlChildNames(names, 6), found);
+  struct Row {
+    const char* text;
+    bool amp, cdata, pieces;
+    std::size_t ampAt;
+  };
+  const Row want[] = {{"plain", false, false, false, 5}, {"x&amp;y", true, false, false, 1},
+                      {"p&amp;q", true, true, false, 1}, {"&lt;", true, false, false, 0},
+                      {"", false, false, false, 0},      {"", false, false, true, 0}};
+  for (std::size_t k = 0; k < 6; ++k) {
+    SCOPED_TRACE(names[k]);
+    ASSERT_TRUE(found[k].element);
+    EXPECT_EQ(found[k].text, want[k].text);
+    EXPECT_EQ(found[k].amp, want[k].amp);
+    EXPECT_EQ(found[k].cdata, want[k].cdata);
+    EXPECT_EQ(found[k].pieces, want[k].pieces);
+    EXPECT_EQ(found[k].ampAt, want[k].ampAt);
   }
 }
 
