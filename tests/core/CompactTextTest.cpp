@@ -79,6 +79,19 @@ TYPED_TEST(CompactTextSizes, ShortAndLongTextsReplaceEachOther) {
 }
 
 // The reads the lists and filters use on a shown field, as on a std::string.
+// Every length up to past the longest inline text, each byte its own, so a
+// copy that misses or repeats a byte shows.
+TYPED_TEST(CompactTextSizes, EveryLengthReadsBackWhole) {
+  using Text = TypeParam;
+  for (std::size_t n = 0; n <= 40; ++n) {
+    std::string text;
+    for (std::size_t i = 0; i < n; ++i) text += static_cast<char>('A' + i);
+    const Text t(text);
+    EXPECT_EQ(t.view(), text) << n;
+    EXPECT_EQ(t.size(), n);
+  }
+}
+
 TEST(ShortText, ReadsAsAString) {
   ShortText price("(MwSt.) 12.500 €");
   const std::string same = "(MwSt.) 12.500 €";

@@ -54,16 +54,6 @@ std::vector<VehicleDetails> WalkedVehicles(std::string_view answer) {
   }
 }
 
-// The walk's records, each through Parse.
-std::vector<VehicleDetails> RecordVehicles(std::string_view answer) {
-  std::vector<VehicleDetails> vehicles;
-  DataSetWalk walk(answer);
-  std::string_view record;
-  while (walk.Next(record))
-    if (!record.empty()) vehicles.push_back(MobileZRServerParser::Parse(record));
-  return vehicles;
-}
-
 class DataSetWalkTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { mobile_page::Setup(); }

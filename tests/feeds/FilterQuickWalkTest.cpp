@@ -335,7 +335,7 @@ TEST_F(FilterQuickWalk, DispatchGivesTheSameHitTextWithTheFileFull) {
 TEST_F(FilterQuickWalk, ManyMakeWishesGiveTheFullWalksTaker) {
   AgentArray agents;
   for (int i = 0; i < 300; ++i) {
-    char make[8];
+    char make[16];
     std::snprintf(make, sizeof make, "M%03dX", i);
     agents.push_back(Agent("C" + std::to_string(i), "Mobile (PKW)", [&](suchparameter& a) { a.Marke = make; }));
   }
