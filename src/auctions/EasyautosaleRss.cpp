@@ -11,11 +11,8 @@
 #include "core/Codec.h"
 #include "core/MarketHosts.h"
 #include "platform/Cp1252.h"
+#include "platform/ShortBytes.h"
 #include "platform/XmlDocument.h"
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -236,27 +233,9 @@ inline std::size_t FindPair(std::string_view s, char a, char b) {
 
 // The first `c` in [at, end), or null, for the short runs of a description
 // (a segment, the blank before a unit), where even memchr's call costs more
-// than the search: sixteen bytes a step, the last step read back from `end`
-// (bytes before `at` masked), so every byte read lies in [base, end).
+// than the search; the bytes from `base` on may be read.
 inline const char* FindByteIn(const char* base, const char* at, const char* end, char c) {
-  if (at >= end) return nullptr;
-#if defined(__SSE2__)
-  const __m128i needle = _mm_set1_epi8(c);
-  for (; at + 16 <= end; at += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-    if (const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))))
-      return at + __builtin_ctz(mask);
-  }
-  if (at == end) return nullptr;
-  if (end - base >= 16) {
-    const char* const from = end - 16;
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-    const unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, needle))) &
-                          (0xFFFFu << static_cast<unsigned>(at - from));
-    return mask ? from + __builtin_ctz(mask) : nullptr;
-  }
-#endif
-  return static_cast<const char*>(std::memchr(at, c, static_cast<std::size_t>(end - at)));
+  return short_bytes::FindEither(base, at, end, c, c);
 }
 
 inline bool HasByte(const char* base, std::string_view s, char c) {

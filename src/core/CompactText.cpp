@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/ShortBytes.h"
+
 namespace compact_text {
 
 char* NewBlock(std::string_view text) {
@@ -26,36 +28,6 @@ namespace {
 constexpr unsigned char kLongShared = 255;  // a 4-byte length follows
 std::uint32_t Cut(std::size_t length) { return static_cast<std::uint32_t>(std::min<std::size_t>(length, UINT32_MAX)); }
 
-// The n bytes (sizeof(Word) <= n <= 2 * sizeof(Word)) as two moves of a
-// Word, the first and the last, overlapping where n is less than two.
-template <class Word>
-inline void CopyHeadAndTail(char* to, const char* from, std::size_t n) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof head);
-  std::memcpy(&tail, from + n - sizeof tail, sizeof tail);
-  std::memcpy(to, &head, sizeof head);
-  std::memcpy(to + n - sizeof tail, &tail, sizeof tail);
-}
-struct Bytes16 {
-  char bytes[16];
-};
-struct Bytes32 {
-  char bytes[32];
-};
-
-// Copies the n bytes of a short text (a field of a record: tens of bytes) by
-// fixed-size moves that cover them exactly: quicker than memcpy's call for a
-// block builder's dozen texts per record. Longer texts go to memcpy.
-inline void CopyShortText(char* to, const char* from, std::size_t n) {
-  if (n > 64) std::memcpy(to, from, n);
-  else if (n > 32) CopyHeadAndTail<Bytes32>(to, from, n);
-  else if (n >= 16) CopyHeadAndTail<Bytes16>(to, from, n);
-  else if (n >= 8) CopyHeadAndTail<std::uint64_t>(to, from, n);
-  else if (n >= 4) CopyHeadAndTail<std::uint32_t>(to, from, n);
-  else
-    for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
-}
-
 // The two below, for the block builder's loops, where a call per text costs
 // more than the work.
 inline std::size_t SharedBytesOf(std::size_t length) {
@@ -73,7 +45,7 @@ inline void WriteSharedText(char* at, const char* data, std::size_t size) {
     std::memcpy(at, &n, sizeof n);
     at += sizeof n;
   }
-  CopyShortText(at, data, n);
+  short_bytes::CopyShort(at, data, n);  // a field: a few dozen bytes, no call
 }
 }  // namespace
 

@@ -18,6 +18,7 @@
 #include "feeds/MobileMesaTranslator.h"
 #include "lookup/MESALookUpManager.h"
 #include "platform/Cp1252.h"
+#include "platform/ShortBytes.h"
 #include "platform/XmlDocument.h"
 
 using namespace feed_text;
@@ -67,11 +68,6 @@ constexpr std::array<CodeTags, kCodeCount> kCodeTags = [] {
   return tags;
 }();
 
-inline std::uint64_t WordAt(const char* p) {
-  std::uint64_t w;
-  std::memcpy(&w, p, sizeof w);
-  return w;
-}
 
 // The code of a child's name; the feed sends the codes in reading order, so
 // the one after the code before (`next`) is tried first.
@@ -283,7 +279,7 @@ bool ReadChild(const char*& p, const char* end, std::string_view& name, RawField
   std::size_t code = kCodeCount;
   name = {};
   static_assert(std::endian::native == std::endian::little, "the tags are compared as little-endian words");
-  if (next < kCodeCount && end - p >= 8 && (WordAt(p) & kCodeTags[next].openMask) == kCodeTags[next].open) {
+  if (next < kCodeCount && end - p >= 8 && (short_bytes::LoadWord<std::uint64_t>(p) & kCodeTags[next].openMask) == kCodeTags[next].open) {
     // The usual child: the expected code and its ">".
     name = kCodeNames[next];
     code = next;
@@ -322,7 +318,7 @@ bool ReadChild(const char*& p, const char* end, std::string_view& name, RawField
     else if (!textOf(text, scan, kind)) return false;
     // "</" name ">"
     const std::size_t size = name.size();
-    if (code < kCodeCount && end - p >= 8 && (WordAt(p) & kCodeTags[code].closeMask) == kCodeTags[code].close) {
+    if (code < kCodeCount && end - p >= 8 && (short_bytes::LoadWord<std::uint64_t>(p) & kCodeTags[code].closeMask) == kCodeTags[code].close) {
       p += size + 3;
     } else {
       if (static_cast<std::size_t>(end - p) < size + 3 || p[1] != '/' || p[2 + size] != '>') return false;

@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "feeds/ZRServerFilterBase.h"
+#include "platform/ShortBytes.h"
 
 namespace {
 
@@ -50,12 +51,6 @@ bool WordHasMark(Word w) {
   return (zeroByte(w ^ (kOnes * '&')) | zeroByte(w ^ (kOnes * '<')) | zeroByte(w ^ (kOnes * '>'))) != 0;
 }
 
-template <class Word>
-Word LoadWord(const char* at) {
-  Word w;
-  std::memcpy(&w, at, sizeof w);
-  return w;
-}
 
 // Whether the value holds a byte that is written as an entity. Short values
 // are looked at as two overlapping words (no byte outside the value read);
@@ -65,9 +60,9 @@ bool HasMark(std::string_view value) {
   const char* const p = value.data();
   const std::size_t n = value.size();
   if (n >= 8 && n <= 16)
-    return WordHasMark(LoadWord<std::uint64_t>(p)) || WordHasMark(LoadWord<std::uint64_t>(p + n - 8));
+    return WordHasMark(short_bytes::LoadWord<std::uint64_t>(p)) || WordHasMark(short_bytes::LoadWord<std::uint64_t>(p + n - 8));
   if (n >= 4 && n < 8)
-    return WordHasMark(LoadWord<std::uint32_t>(p)) || WordHasMark(LoadWord<std::uint32_t>(p + n - 4));
+    return WordHasMark(short_bytes::LoadWord<std::uint32_t>(p)) || WordHasMark(short_bytes::LoadWord<std::uint32_t>(p + n - 4));
   unsigned char any = 0;
   for (const char c : value) any |= static_cast<unsigned char>((c == '&') | (c == '<') | (c == '>'));
   return any != 0;
@@ -113,23 +108,11 @@ class HitTextWriter {
   [[gnu::always_inline]] void MakeRoom(std::size_t room) {
     if (text_.size() - used_ < room) text_.resize(std::max(2 * text_.size(), used_ + room));
   }
-  // Most values are a few bytes: up to 16 go in as two overlapping copies of
-  // a fixed size (no byte outside the value read), not by a library call.
+  // Most values are a few bytes: they go in by fixed-size moves, not by a
+  // library call.
   [[gnu::always_inline]] void Put(std::string_view bytes) {
-    char* const out = text_.data() + used_;
-    const char* const in = bytes.data();
     const std::size_t n = bytes.size();
-    if (n > 16) {
-      std::memcpy(out, in, n);
-    } else if (n >= 8) {
-      std::memcpy(out, in, 8);
-      std::memcpy(out + n - 8, in + n - 8, 8);
-    } else if (n >= 4) {
-      std::memcpy(out, in, 4);
-      std::memcpy(out + n - 4, in + n - 4, 4);
-    } else {
-      for (std::size_t i = 0; i < n; ++i) out[i] = in[i];
-    }
+    short_bytes::CopyShort(text_.data() + used_, bytes.data(), n);
     used_ += n;
   }
   // A value with a mark, byte by byte.

@@ -11,6 +11,7 @@
 #include "core/TextTool.h"
 #include "lookup/LookupMessages.h"
 #include "platform/Cp1252.h"
+#include "platform/ShortBytes.h"
 #include "platform/XmlDocument.h"
 
 MESALookUpManager theMesaLookup;
@@ -188,10 +189,10 @@ class MESALookUpManager::KeyIndex {
       // The words stay in registers (a word array on the stack, written
       // byte-wise and read whole, stalls the loads).
       const auto word = [&](std::size_t i) -> std::uint64_t {
-        if (8 * i + 8 <= n) return Load<std::uint64_t>(p + 8 * i);
+        if (8 * i + 8 <= n) return short_bytes::LoadWord<std::uint64_t>(p + 8 * i);
         if (8 * i >= n) return 0;
-        if (n >= 8) return Load<std::uint64_t>(p + n - 8) >> (8 * (8 - n % 8));
-        if (n >= 4) return Load<std::uint32_t>(p) | std::uint64_t{Load<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
+        if (n >= 8) return short_bytes::LoadWord<std::uint64_t>(p + n - 8) >> (8 * (8 - n % 8));
+        if (n >= 4) return short_bytes::LoadWord<std::uint32_t>(p) | std::uint64_t{short_bytes::LoadWord<std::uint32_t>(p + n - 4)} << (8 * (n - 4));
         return std::uint64_t{static_cast<unsigned char>(p[0])} |
                std::uint64_t{static_cast<unsigned char>(p[n / 2])} << (8 * (n / 2)) |
                std::uint64_t{static_cast<unsigned char>(p[n - 1])} << (8 * (n - 1));
@@ -229,7 +230,7 @@ class MESALookUpManager::KeyIndex {
     std::uint64_t h = 14695981039346656037ull ^ key.size();
     std::size_t i = 0;
     for (; i + 8 <= key.size(); i += 8) {
-      std::uint64_t chunk = Load<std::uint64_t>(key.data() + i);
+      std::uint64_t chunk = short_bytes::LoadWord<std::uint64_t>(key.data() + i);
       if (!(chunk & 0x8080808080808080ull)) {
         chunk = FoldAscii(chunk);
       } else {
@@ -271,7 +272,7 @@ class MESALookUpManager::KeyIndex {
   static std::size_t HashOf(std::string_view s) {
     std::uint64_t h = 14695981039346656037ull ^ s.size();
     std::size_t i = 0;
-    for (; i + 8 <= s.size(); i += 8) h = Mix(h, Load<std::uint64_t>(s.data() + i));
+    for (; i + 8 <= s.size(); i += 8) h = Mix(h, short_bytes::LoadWord<std::uint64_t>(s.data() + i));
     std::uint64_t tail = 0;
     for (std::size_t j = i; j < s.size(); ++j) tail |= std::uint64_t{static_cast<unsigned char>(s[j])} << (8 * (j - i));
     return Finish(h, tail);
@@ -318,12 +319,6 @@ class MESALookUpManager::KeyIndex {
     for (std::size_t i = 0; i < n; ++i)
       if (x[i] != y[i]) return false;
     return true;
-  }
-  template <class Word>
-  static Word Load(const char* p) {
-    Word w;
-    std::memcpy(&w, p, sizeof w);
-    return w;
   }
   // Eight ASCII bytes upper-cased: a to z lose the case bit, as the table has it.
   static std::uint64_t FoldAscii(std::uint64_t chunk) {

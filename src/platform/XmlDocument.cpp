@@ -22,6 +22,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/SafeWrite.h"
 #include "platform/Cp1252.h"
+#include "platform/ShortBytes.h"
 #include "platform/XmlNodeLayout.h"
 
 namespace {
@@ -1272,30 +1273,11 @@ size_t NextAmp(std::string_view text, size_t from, size_t end) {
   return found ? static_cast<size_t>(static_cast<const char*>(found) - text.data()) : end;
 }
 
-// Where the first `a` or `b` stands in the text; its size when nowhere. For the short texts a reader resolves one by one, where a library
-// call costs more than the search; reads only bytes of the text.
+// Where the first `a` or `b` stands in the text; its size when nowhere.
 size_t FindEither(std::string_view text, char a, char b) {
-  const char* const p = text.data();
-  const size_t size = text.size();
-  size_t i = 0;
-#if defined(__SSE2__)
-  const __m128i na = _mm_set1_epi8(a), nb = _mm_set1_epi8(b);
-  const auto hits = [&](size_t at) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + at));
-    return static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, na), _mm_cmpeq_epi8(v, nb))));
-  };
-  for (; i + 16 <= size; i += 16)
-    if (const unsigned mask = hits(i)) return i + static_cast<size_t>(__builtin_ctz(mask));
-  if (i == size) return size;
-  if (size >= 16) {  // the rest read back from the end, the bytes already seen masked
-    const size_t from = size - 16;
-    const unsigned mask = hits(from) & (0xFFFFu << (i - from));
-    return mask ? from + static_cast<size_t>(__builtin_ctz(mask)) : size;
-  }
-#endif
-  for (; i < size; ++i)
-    if (p[i] == a || p[i] == b) return i;
-  return size;
+  const char* const end = text.data() + text.size();
+  const char* const found = short_bytes::FindEither(text.data(), text.data(), end, a, b);
+  return found ? static_cast<size_t>(found - text.data()) : text.size();
 }
 
 void AppendUnescaped(std::string& out, std::string_view text) {
