@@ -173,6 +173,24 @@ constexpr std::array<unsigned char, 256> kUmlautAfterC3 = [] {
   return letters;
 }();
 
+// The two marks repaired where they stand: a UTF-8 umlaut (its byte) and
+// "&amp;" ("&"), at `at` of `in`; `at` moves behind it. False for any other
+// mark, which is left as it is.
+bool RepairUmlautOrAmp(std::string_view in, std::size_t& at, std::string& out) {
+  const auto c = static_cast<unsigned char>(in[at]);
+  if (c == 0xC3 && at + 1 < in.size() && kUmlautAfterC3[static_cast<unsigned char>(in[at + 1])]) {
+    out += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[at + 1])]);
+    at += 2;
+    return true;
+  }
+  if (in.substr(at, 5) == "&amp;") {
+    out += '&';
+    at += 5;
+    return true;
+  }
+  return false;
+}
+
 const void* LastBefore(const char* text, std::size_t from, std::size_t to, char c) {
   return to > from ? memrchr(text + from, c, to - from) : nullptr;
 }
@@ -244,16 +262,7 @@ bool RepairDataSetPart(std::string_view part, std::string& out) {
       if (!((runStart == 0 || in[runStart - 1] == '>') && read < n && in[read] == '<')) tagsKept = false;
       continue;
     }
-    if (c == 0xC3 && read + 1 < n && kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]) {
-      out += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[read + 1])]);
-      read += 2;
-      continue;
-    }
-    if (part.substr(read, 5) == "&amp;") {
-      out += '&';
-      read += 5;
-      continue;
-    }
+    if (RepairUmlautOrAmp(part, read, out)) continue;
     // The mark's piece, from behind the "<" before it to the next "<" (the
     // "<" match one to one in what is read and what is written).
     tagsKept = false;
@@ -288,14 +297,7 @@ bool RepairTextOfDataSet(std::string_view& text, std::string& repaired, std::siz
   std::size_t done = 0;
   while (at < n) {
     repaired.append(in + done, at - done);
-    const auto c = static_cast<unsigned char>(in[at]);
-    if (c == 0xC3 && at + 1 < n && kUmlautAfterC3[static_cast<unsigned char>(in[at + 1])]) {
-      repaired += static_cast<char>(kUmlautAfterC3[static_cast<unsigned char>(in[at + 1])]);
-      at += 2;
-    } else if (text.substr(at, 5) == "&amp;") {
-      repaired += '&';
-      at += 5;
-    } else {
+    if (!RepairUmlautOrAmp(text, at, repaired)) {
       repaired.resize(from);
       return false;
     }
