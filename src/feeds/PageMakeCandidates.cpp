@@ -25,16 +25,9 @@ const std::vector<IndexedAgent>* PageMakeCandidates::Find(const AgentMarketIndex
 
 std::vector<IndexedAgent> AgentsMeetingMake(const AgentMarketIndex& index, const MarketAgents& market,
                                             const std::string& make) {
-  // Each wish asked once: 0 not asked yet, 1 met, -1 not met.
   std::vector<signed char> answers(index.makes.size());
   std::vector<IndexedAgent> meeting;
-  for (const IndexedAgent& entry : market.agents) {
-    if (entry.makeSlot != AgentMarketIndex::kAnyMake) {
-      signed char& answer = answers[entry.makeSlot];
-      if (answer == 0) answer = make.find(index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
-      if (answer < 0) continue;
-    }
-    meeting.push_back(entry);
-  }
+  for (const IndexedAgent& entry : market.agents)
+    if (MeetsMakeWish(index, entry, make, answers.data())) meeting.push_back(entry);
   return meeting;
 }

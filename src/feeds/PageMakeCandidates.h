@@ -38,6 +38,17 @@ class PageMakeCandidates {
   std::vector<Market> markets_;
 };
 
+// Whether a vehicle of `make` meets the make wish of `entry`: it has none, or
+// the make contains it (the rule of the make criterion). Each wish is asked
+// once per make: answers[slot] is 0 not asked yet, 1 met, -1 not met.
+inline bool MeetsMakeWish(const AgentMarketIndex& index, const IndexedAgent& entry, const std::string& make,
+                          signed char* answers) {
+  if (entry.makeSlot == AgentMarketIndex::kAnyMake) return true;
+  signed char& answer = answers[entry.makeSlot];
+  if (answer == 0) answer = make.find(index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
+  return answer > 0;
+}
+
 // The agents of `market` whose make wish `make` meets, in their order: no
 // wish, or a wish the make contains (the rule of the make criterion).
 std::vector<IndexedAgent> AgentsMeetingMake(const AgentMarketIndex& index, const MarketAgents& market,

@@ -118,15 +118,6 @@ const AgentCriteria* ZRServerFilterBase::FindTaker(FilterVehicle& vehicle, const
   return nullptr;
 }
 
-const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents) const {
-  return FindTakerQuickly(vehicle, agents, nullptr);
-}
-
-const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents,
-                                                          const FilterRun& run) const {
-  return FindTakerQuickly(vehicle, agents, &run);
-}
-
 const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents,
                                                           const FilterRun* run) const {
   const std::string_view key = AgentMarketKey();
@@ -162,12 +153,7 @@ const AgentCriteria* ZRServerFilterBase::FindTakerQuickly(FilterVehicle& vehicle
   std::vector<signed char> heapAnswers(wishes > kStackMakeWishes ? wishes : 0);
   signed char* const makeAnswers = wishes > kStackMakeWishes ? heapAnswers.data() : stackAnswers.data();
   for (const IndexedAgent& entry : market->agents) {
-    if (early.make && entry.makeSlot != AgentMarketIndex::kAnyMake) {
-      signed char& answer = makeAnswers[entry.makeSlot];
-      if (answer == 0)
-        answer = vehicle.Make().find(agents.index.makes[entry.makeSlot]) != std::string::npos ? 1 : -1;
-      if (answer < 0) continue;
-    }
+    if (early.make && !MeetsMakeWish(agents.index, entry, vehicle.Make(), makeAnswers)) continue;
     if (takes(entry)) return &all[entry.agent];
   }
   return nullptr;
@@ -202,7 +188,7 @@ std::string ZRServerFilterBase::FilterPrepared(FilterVehicle& candidate, const A
     const AgentCriteria* taker = nullptr;
     bool keepReasons = true;
     if (quick) {
-      taker = FindTakerQuickly(candidate, agents, run);
+      taker = FindTakerQuickly(candidate, agents, &run);
     } else {
       // Once today's file is full, no block would be written: the
       // rejections are not collected and no block is formatted.

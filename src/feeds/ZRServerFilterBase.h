@@ -106,12 +106,11 @@ class ZRServerFilterBase {
   // The same taker without rejections, visiting only the agents of the
   // filter's market key (see above); null when there is none. Falls back to
   // FindTaker when the filter names no key or the snapshot has no index.
-  const AgentCriteria* FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents) const;
-  // The same within the caller's walk: the agents each make can meet are
-  // listed once per walk (PageMakeCandidates.h) instead of every vehicle
-  // asking every make wish.
+  // Within a walk (`run`), the agents each make can meet are listed once per
+  // walk (PageMakeCandidates.h) instead of every vehicle asking every make
+  // wish.
   const AgentCriteria* FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents,
-                                        const FilterRun& run) const;
+                                        const FilterRun* run = nullptr) const;
 
   // The reason text of a CheckAgent code ("5" for an undefined code).
   static std::string AgentCodeReason(int code);
@@ -199,8 +198,4 @@ class ZRServerFilterBase {
   // Upper case, "€", "KM", "KW", "." and "," removed, trimmed; 0 for the empty
   // text, else its leading number.
   static long ParseNumber(const std::string& text);
-
- private:
-  const AgentCriteria* FindTakerQuickly(FilterVehicle& vehicle, const AgentSnapshot& agents,
-                                        const FilterRun* run) const;
 };

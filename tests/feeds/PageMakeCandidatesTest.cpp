@@ -211,7 +211,7 @@ TEST_F(PageWalk, OneRunFindsTheTakersOfTheWalkThatAsksEveryWish) {
     for (const VehicleDetails& vehicle : VariedVehicles()) {
       for (const MobileCategoryFilter* filter : filters) {
         FilterVehicle inRun(vehicle), alone(vehicle), full(vehicle);
-        const AgentCriteria* taker = filter->FindTakerQuickly(inRun, *snapshot, run);
+        const AgentCriteria* taker = filter->FindTakerQuickly(inRun, *snapshot, &run);
         EXPECT_EQ(taker, filter->FindTakerQuickly(alone, *snapshot)) << vehicle.adId << " " << filter->MarketKey();
         EXPECT_EQ(taker, filter->FindTaker(full, *snapshot, nullptr)) << vehicle.adId << " " << filter->MarketKey();
         EXPECT_EQ(inRun.details.distance, alone.details.distance);
