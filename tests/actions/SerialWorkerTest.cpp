@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "actions/SerialWorker.h"
@@ -56,8 +57,15 @@ TEST(SerialWorker, DrainIsBoundedAndStopDropsWaitingJobs) {
     gate.WaitEntered();
     EXPECT_FALSE(worker.Drain(10ms));  // the first job still runs
     EXPECT_EQ(worker.Pending(), 2u);
+    // Stop waits for the running job and drops the waiting one. It is asked
+    // while the first job still runs (once a new job is refused, the stop
+    // has taken effect), so the worker cannot reach the waiting job between
+    // the gate's opening and the stop; jobs posted before the stop are
+    // dropped with it.
+    std::thread stopper([&worker] { worker.Stop(); });
+    while (worker.Post([&ran] { ++ran; })) std::this_thread::yield();
     gate.Open();
-    worker.Stop();  // waits for the running job, drops the waiting one
+    stopper.join();
     EXPECT_FALSE(worker.Post([&ran] { ++ran; }));
     EXPECT_TRUE(worker.Drain(10ms));
   }
