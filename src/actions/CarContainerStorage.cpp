@@ -526,6 +526,7 @@ bool CarContainerStorage::ReadParkdeckText(std::string_view text, std::vector<Pa
     auto e = std::make_shared<ParkdeckCarContainer>();
     for (const ParkdeckField& field : kParkdeckFields)
       if (field.read) field.read(*e, v.FirstChild(field.element).Data());
+    e->FillVehicle();
     if (e->vehicle.detailurl.empty() && detailUrl) e->vehicle.detailurl = detailUrl(e->vehicle);
     out.push_back(std::move(e));
   }

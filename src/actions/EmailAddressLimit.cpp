@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "core/RecordConvert.h"
-#include "core/TextTool.h"
+#include "actions/HitMailText.h"
 #include "platform/Cp1252.h"
 
 bool EmailAddressLimit::CountAddresses() {
@@ -11,10 +10,9 @@ bool EmailAddressLimit::CountAddresses() {
   if (!agents_) return true;
   for (const auto& agent : *agents_) {
     if (!agent || !agent->visible || agent->emailRecipient.empty()) continue;
-    std::vector<std::string> pieces;
-    TextTool::Split(agent->emailRecipient, ";", pieces);
-    for (const std::string& piece : pieces) {
-      std::string address = cp1252::Lower(record_convert::Trim(piece));
+    // Counted as the mail is sent: split at ";" and ",".
+    for (const std::string& piece : SplitRecipients(agent->emailRecipient)) {
+      std::string address = cp1252::Lower(piece);
       if (address.empty() || std::find(addresses_.begin(), addresses_.end(), address) != addresses_.end()) continue;
       addresses_.push_back(std::move(address));
     }

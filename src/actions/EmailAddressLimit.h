@@ -5,7 +5,7 @@
 // the recipient of the agent just created or edited.
 //
 // Addresses are counted from the listed agents' "emailRecipient" texts, each
-// split at ";", trimmed and in lower case, so case and blanks count once.
+// split at ";" and "," as the mail is sent, trimmed and in lower case, so case and blanks count once.
 // UI thread only; the array is the window's and is held unowned.
 #include <functional>
 #include <string>

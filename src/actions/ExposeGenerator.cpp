@@ -5,6 +5,7 @@
 #include "actions/PageTemplates.h"
 #include "config/PageOpener.h"
 #include "core/Codec.h"
+#include "core/DataFolders.h"
 #include "core/DesktopLog.h"
 #include "core/RecordConvert.h"
 #include "platform/FsPath.h"
@@ -85,7 +86,7 @@ std::string ExposeGenerator::FillTemplate(const std::string& pageTemplate, const
 }
 
 std::string ExposeGenerator::PagePath(const ExposeValues& values) {
-  return HtmlPagePath(values.GetFileBaseName() + "_expose.html");
+  return HtmlPagePath(values.GetFileBaseName() + kExposeFileSuffix);
 }
 
 bool ExposeGenerator::WriteExpose(const std::string& page, const ExposeValues& values) {

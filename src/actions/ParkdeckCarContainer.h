@@ -41,6 +41,12 @@ class ParkdeckCarContainer {
   void SetEZAktuell(std::string value);
   void SetKMAktuell(std::string value);
   void SetKWAktuell(std::string value);
+  // Writes the values the row shows (name, listing id, phone, and the current
+  // price, first registration, mileage and power) into the inner record, so
+  // every command on the entry gets the vehicle the dealer sees. Each path
+  // that builds or changes an entry (parking, the file reader, the update
+  // run) calls it.
+  void FillVehicle();
   // Marks the entry verified now (the clock's local time as
   // "dd.mm.yy - HH:MM:SS"); an empty UhrzeitGefunden first takes the
   // previous Uhrzeit.

@@ -28,4 +28,5 @@ void ParkdeckVerifier::Apply(const ParkdeckVerdict& verdict, ParkdeckCarContaine
       break;
   }
   entry.SetUpdated();
+  entry.FillVehicle();
 }

@@ -116,7 +116,7 @@ vehicle_list::RowLook RowCells(const ParkdeckCarContainer& e) {
 
 std::string CounterText(int count, int mobile, int autoscout) {
   std::string text;
-  if (count == 1) text = "Parkplatz (1 Fahrzeug)";
+  if (count == 1) text = "Parkplatz (1 Fahrzeug)    ";
   else if (count > 1) text = "Fahrzeuge (" + std::to_string(count) + ")    ";
   if (mobile > 0) text += "Mobile (" + std::to_string(mobile) + ")    ";
   if (autoscout > 0) text += "AutoScout24 (" + std::to_string(autoscout) + ")    ";

@@ -4,7 +4,8 @@
 // answer and then sends text commands ("CALL <number>"); numbers dialled
 // before the client attached wait in a queue. A client newer than
 // 6.21.85.104 (or one that tells no version) is called through "skype:"
-// addresses instead; that is decided once, at start-up.
+// addresses instead; that is decided once, at start-up. Where the transport
+// cannot attach at all (Linux) every call goes through the address at once.
 //
 // One object, owned by the main window's telephony parts; the UI thread only.
 // The system side is a SkypeTransport (not owned). Waits before a retry are
@@ -35,7 +36,8 @@ class CSkypeApi final : public SkypeCaller {
   bool Connect();
 
   // ---- SkypeCaller ----
-  bool UsesUri() const override { return useUri_; }
+  // The address way: a new client, or a transport that cannot attach.
+  bool UsesUri() const override { return useUri_ || !transport_.CanAttach(); }
   bool CallViaUri(const std::string& number) override;
   // Queues the number and sends the oldest one when attached; true when a
   // command went out at once.

@@ -91,6 +91,8 @@ class VehicleActionHost {
   virtual ~VehicleActionHost() = default;
   // The program's own message box; an empty caption is the product name.
   virtual void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) = 0;
+  // A short text in the main window's status text (parking says what it did).
+  virtual void ShowStatusText(const std::string& text) { (void)text; }
   // Opens a web page in the dealer's browser without waiting for it.
   virtual void OpenUrl(const std::string& url) = 0;
   // Colours the vehicle's rows in the hit lists as opened.

@@ -116,7 +116,7 @@ int VehicleActions::ParkEach(std::size_t count, const std::function<const CarCon
     if (!vehicle) continue;
     // Counted before each vehicle: one command never takes the Parkdeck past the limit.
     if (neighbours_.parkdeck && neighbours_.parkdeck->GetActiveCount() >= kParkdeckLimit) {
-      host_.ShowMessage(kParkdeckFullText, kParkCaption, kParkdeckFullHeight);
+      TellParkdeckFull();
       break;
     }
     if (ParkVehicle(vehicle)) ++parked;
@@ -127,6 +127,17 @@ int VehicleActions::ParkEach(std::size_t count, const std::function<const CarCon
     if (neighbours_.parkdeck) neighbours_.parkdeck->Save();
   }
   return parked;
+}
+
+void VehicleActions::TellParkdeckFull() {
+  host_.ShowStatusText(kParkdeckFullStatus);
+  host_.ShowMessage(kParkdeckFullText, kParkCaption, kParkdeckFullHeight);
+}
+
+COLORREF VehicleActions::ParkedTextColour(const CarContainer& v) {
+  // Until the dealer opens a hit its Status holds the row's marker (white, or
+  // the private or auction colour), not a text colour: the text is black then.
+  return v.seen ? v.Status : 0;
 }
 
 ParkdeckCarContainerPtr VehicleActions::MakeParkdeckRecord(const CarContainer& v) const {
@@ -141,6 +152,14 @@ ParkdeckCarContainerPtr VehicleActions::MakeParkdeckRecord(const CarContainer& v
   inner.Getriebeart = v.Getriebeart;
   inner.PricingPrice = v.PricingPrice;
   inner.PricingID = v.PricingID;
+  inner.Make = v.Make;
+  inner.Model = v.Model;
+  inner.modelDes = v.modelDes;
+  inner.AgentID = v.AgentID;
+  inner.phone2 = v.phone2;
+  inner.phone3 = v.phone3;
+  inner.Entfernung = v.Entfernung;
+  inner.Uhrzeit = v.Uhrzeit;
   inner.detailurl = DetailUrl(v);
   record->AUTOID = v.ID;
   record->Uhrzeit = v.Uhrzeit;
@@ -154,8 +173,9 @@ ParkdeckCarContainerPtr VehicleActions::MakeParkdeckRecord(const CarContainer& v
   record->Source = v.Source.str();
   record->entfernung = v.Entfernung;
   record->Status = "vorhanden";
-  record->fontColor = v.Status;
+  record->fontColor = ParkedTextColour(v);
   record->backColor = v.StatusBackground;
+  record->FillVehicle();
   return record;
 }
 
@@ -167,6 +187,7 @@ bool VehicleActions::ParkVehicle(const CarContainer* vehicle) {
 bool VehicleActions::AddToParkdeck(ParkdeckCarContainerPtr record) {
   if (!record || !neighbours_.parkdeck) return false;
   if (neighbours_.parkdeck->Contains(record->Key())) {
+    host_.ShowStatusText(kParkedAlreadyStatus);
     host_.ShowMessage("Das Fahrzeug\n\n" + record->Autoname + "\n\nist schon im Parkplatz.", kParkCaption,
                       kParkedAlreadyHeight);
     return false;
@@ -174,6 +195,7 @@ bool VehicleActions::AddToParkdeck(ParkdeckCarContainerPtr record) {
   record->ownerWindow = neighbours_.parkdeckOwner;
   record->vehicle.detailurl = DetailUrl(record->vehicle);
   neighbours_.parkdeck->Add(std::move(record));
+  host_.ShowStatusText(kParkedStatus);
   return true;
 }
 

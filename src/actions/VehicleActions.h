@@ -51,6 +51,10 @@ class VehicleActions {
   static constexpr const char* kParkCaption = "Fahrzeug parken";
   static constexpr const char* kParkdeckFullText =
       "Es befindet sich schon die maximale\nAnzahl von Fahrzeugen im Parkplatz.";
+  // Status texts of parking.
+  static constexpr const char* kParkedStatus = "Fahrzeug geparkt";
+  static constexpr const char* kParkedAlreadyStatus = "Fahrzeug bereits geparkt";
+  static constexpr const char* kParkdeckFullStatus = "Parkplatz voll";
   static constexpr const char* kNoHitInfoText = "Informationen nicht verfügbar.";
   static constexpr const char* kNoVehicleCaption = "Angebot erstellen";
   static constexpr const char* kNoVehicleText = "Die Fahrzeugdaten konnten nicht ermittelt werden.";
@@ -97,8 +101,14 @@ class VehicleActions {
   // Adds the record unless an active entry has its detail URL (then the
   // message, and the record is freed). True when added.
   bool AddToParkdeck(ParkdeckCarContainerPtr record);
+  // "Parkplatz voll" in the status text and the message that the Parkdeck
+  // holds the maximum.
+  void TellParkdeckFull();
   // The Parkdeck record of a vehicle as ParkVehicle builds it.
   ParkdeckCarContainerPtr MakeParkdeckRecord(const CarContainer& vehicle) const;
+  // The text colour a parked hit's row takes: the opened colour once the
+  // dealer opened the hit, else black.
+  static COLORREF ParkedTextColour(const CarContainer& vehicle);
   // Clears the entry's active flag and saves the Parkdeck.
   void RemoveFromParkdeck(const std::string& key);
   void SetParkdeckVehicleColor(const std::string& key, COLORREF colour);

@@ -1,5 +1,6 @@
 #include "agents/AgentCommands.h"
 
+#include "core/PricingRule.h"
 #include "core/RecordConvert.h"
 #include "lookup/ZipLocationManager.h"
 
@@ -75,7 +76,7 @@ AgentMenuState AgentContextMenuState(const suchparameter& a, int selectedRows, c
 HitMenuState HitContextMenuState(const CarContainer& v) {
   HitMenuState s;
   s.openCaption = "'" + v.GetDisplayName() + "' im Browser öffnen";
-  s.pricingEnabled = v.Boerse == "Mobile (PKW)";
+  s.pricingEnabled = CanPriceVehicle(v);
   return s;
 }
 

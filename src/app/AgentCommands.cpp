@@ -20,9 +20,11 @@
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentListServices.h"
 #include "resultlist/CZRListCtrl.h"
+#include "resultlist/CZRListModel.h"
 #include "agents/AgentTable.h"
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
+#include "app/HitListModel.h"
 #include "app/MainArtwork.h"
 #include "app/MainListHint.h"
 #include "app/MainListSheet.h"
@@ -437,7 +439,18 @@ void TamaroDlg::StartNewAgentThread(const std::shared_ptr<suchparameter>& agent)
   else StartAgentThread(agent);
 }
 
-bool TamaroDlg::RemoveAgentHits(const std::string& agentId) { return theHitContainer.RemoveByAgent(agentId, false); }
+bool TamaroDlg::RemoveAgentHits(const std::string& agentId) {
+  // Out of the hit container and out of both visible hit lists, so no row of
+  // the old agent stays beside the new agent's.
+  std::vector<int> rows;
+  for (int row = 0; row < hitModel_->rowCount(); ++row)
+    if (const CarContainerPtr hit = hitModel_->Hit(row); hit && hit->AgentID == agentId) rows.push_back(row);
+  hitModel_->RemoveRows(std::move(rows));
+  for (int row = resultModel_->GetCount() - 1; row >= 0; --row)
+    if (const CarContainerPtr v = resultModel_->GetVehicle(row); v && v->AgentID == agentId)
+      resultModel_->DeleteRows(row, row + 1);
+  return theHitContainer.RemoveByAgent(agentId, false);
+}
 
 void TamaroDlg::SubtractAgentHitCount(const std::string& agentId) {
   if (const suchparameter* agent = m_AgentenManager.FindAgent(agentId)) m_hitTotal -= agent->GetHitTotal();

@@ -9,6 +9,7 @@
 // All calls on the UI thread. Vehicles are the hit container's shared records.
 #include <string>
 
+#include "actions/VehicleActions.h"
 #include "core/CarContainerList.h"
 #include "core/Suchparameter.h"
 
@@ -42,6 +43,8 @@ class SortListHost {
   virtual int ParkdeckActiveCount() const = 0;
   virtual void ParkVehicle(const CarContainerPtr& vehicle) = 0;
   virtual void RefreshParkdeck() = 0;
+  // The Parkdeck holds the maximum: the dealer is told.
+  virtual void TellParkdeckFull() { ShowMessage(VehicleActions::kParkdeckFullText, VehicleActions::kParkCaption, 20); }
   virtual void CreateOffer(const CarContainerPtr& vehicle) = 0;
   virtual void CreateContract(const CarContainerPtr& vehicle) = 0;
   // The pricing of one vehicle as the main window's hit commands run it

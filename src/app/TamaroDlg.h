@@ -643,6 +643,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // plus the column count for the falling order.
   int CompareHitRows(const CarContainer& a, const CarContainer& b, int sortParameter) const;
   bool SaveHitArchive();
+  // The hits of the hit list that is shown (multi-line or single-line), in row order.
+  CarContainerArray ShownHitRows() const;
   bool LoadHitArchive();
   void OnSaveHitArchive();
   void OnLoadHitArchive();

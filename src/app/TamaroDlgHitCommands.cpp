@@ -366,9 +366,23 @@ void TamaroDlg::SortAgents(int column) {
 void TamaroDlg::OnSaveHitArchive() { SaveHitArchive(); }
 void TamaroDlg::OnLoadHitArchive() { LoadHitArchive(); }
 
+CarContainerArray TamaroDlg::ShownHitRows() const {
+  CarContainerArray rows;
+  if (theConfig.showVehicleDetailList) {
+    for (int row = 0; row < resultModel_->GetCount(); ++row)
+      if (CarContainerPtr v = resultModel_->GetVehicle(row)) rows.push_back(std::move(v));
+  } else {
+    for (const CarContainerPtr& hit : hitModel_->Rows())
+      if (hit) rows.push_back(hit);
+  }
+  return rows;
+}
+
 bool TamaroDlg::SaveHitArchive() {
   const std::string agentFile = agentFiles_->CurrentFile();
-  if (hitModel_->rowCount() == 0 || agentFile.empty() || !hitServices_.archiveStorage) return false;
+  // The hits of the list the dealer sees: the multi-line one or the single-line one.
+  const CarContainerArray rows = ShownHitRows();
+  if (rows.empty() || agentFile.empty() || !hitServices_.archiveStorage) return false;
   const std::string proposed = ProposedArchiveName(agentFile);
   std::string path;
   for (;;) {
@@ -380,7 +394,6 @@ bool TamaroDlg::SaveHitArchive() {
     if (!std::filesystem::exists(ToFsPath(path), ec) || !theConfig.warnings) break;
     if (AskQuestion("Datei speichern", "Soll die bereits existierende Datei ersetzt werden?", 0)) break;
   }
-  const CarContainerArray rows(hitModel_->Rows().begin(), hitModel_->Rows().end());
   return hitServices_.archiveStorage->ExportHits(path, rows);
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <utility>
 
+#include "actions/HitMailServices.h"
 #include "actions/ParkdeckList.h"
 #include "actions/ParkdeckUpdateRun.h"
 #include "actions/VehicleActions.h"
@@ -87,9 +88,12 @@ class TamaroDlg::ParkdeckParts : public ParkdeckWindowHost {
   void CallSeller(const CarContainer& vehicle) override {
     if (dlg_.caller_) dlg_.caller_->CallSeller(vehicle);
   }
-  // The hit mail is not part of this program yet.
-  bool CanSendMail() const override { return false; }
-  void SendMail(const CarContainer&, const std::string&) override {}
+  // The entry's record is the Parkdeck's own: the mail queue gets a copy.
+  bool CanSendMail() const override { return dlg_.mailer_ != nullptr; }
+  void SendMail(const CarContainer& vehicle, const std::string& recipient) override {
+    if (dlg_.mailer_)
+      dlg_.mailer_->SendVehicleMail(std::make_shared<CarContainer>(vehicle), recipient, MailTrigger::Command);
+  }
   bool CanCreateOffer() const override { return dlg_.vehicleActions_->Neighbours().offer != nullptr; }
   void CreateOffer(const CarContainer& vehicle) override { dlg_.vehicleActions_->CreateOffer(&vehicle); }
 

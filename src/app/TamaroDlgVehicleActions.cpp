@@ -14,6 +14,7 @@
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
+#include "core/PricingRule.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
 #include "resultlist/CZRListModel.h"
@@ -48,6 +49,7 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
   void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
     ShowUserMessage(text, caption.empty() ? GetProductName() : caption, extraHeight);
   }
+  void ShowStatusText(const std::string& text) override { dlg_.SetStartupText(text); }
   void OpenUrl(const std::string& url) override {
     if (dlg_.openUrl_) dlg_.openUrl_(url);
     else StartOpenUrlThread(url);
@@ -63,7 +65,9 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
   // ---- RowLinkCommands: the links of a multi-line row ----
   void ShowRoute(const CarContainer& vehicle) override { dlg_.ShowRoute(vehicle.Ort); }
   void PriceVehicle(const CarContainer& vehicle) override {
-    // The link names the row's record; the proposal is written into it.
+    // The link names the row's record; the proposal is written into it. The
+    // link follows the context menu's rule.
+    if (!CanPriceVehicle(vehicle)) return;
     dlg_.PriceVehicle(dlg_.resultModel_->GetVehicle(dlg_.resultModel_->RowOf(vehicle.guid)).get());
   }
   void OpenPricingPage(const CarContainer& vehicle) override { dlg_.OpenPricingPage(&vehicle); }

@@ -21,6 +21,7 @@
 #include "app/dlg_sortlist.h"
 #include "config/ApplicationConfig.h"
 #include "core/Logger.h"
+#include "core/PricingRule.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
@@ -233,8 +234,7 @@ void dlg_sortlist::OnPark() {
     host_.ParkVehicle(v);
   }
   host_.RefreshParkdeck();
-  if (full)
-    host_.ShowMessage(VehicleActions::kParkdeckFullText, VehicleActions::kParkCaption, 20);
+  if (full) host_.TellParkdeckFull();
 }
 
 void dlg_sortlist::OnCreateOffer() {
@@ -270,7 +270,9 @@ long dlg_sortlist::OnZRListAction(int action, int row) {
   if (!v) return 0;
   switch (action) {
     case ZRActionRoute: host_.ShowRoute(*v); break;
-    case ZRActionPricing: PriceVehicle(v); break;
+    case ZRActionPricing:
+      if (CanPriceVehicle(*v)) PriceVehicle(v);  // the context menu's rule
+      break;
     case ZRActionMarketAnalysis: OpenPricingPage(v); break;
     case ZRActionCall:
       v->detailurl = host_.DetailUrl(*v);

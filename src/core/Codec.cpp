@@ -618,7 +618,6 @@ std::string DecodeHtmlEntitiesShort(std::string&& input) {
 
 std::string EncodeHtmlEntities(std::string_view input) {
   // "&" goes first, so the entities written later are not encoded again.
-  // é has always been written as &euml;; the detail pages keep that.
   static const Steps steps = {
       {"&", "&amp;"},
       {"ä", "&auml;"},
@@ -628,7 +627,8 @@ std::string EncodeHtmlEntities(std::string_view input) {
       {"ü", "&uuml;"},
       {"Ü", "&Uuml;"},
       {"\"", "&quot;"},
-      {"é", "&euml;"},
+      {"é", "&eacute;"},
+      {"ë", "&euml;"},
       {"€", "&euro;"},
       {"ß", "&szlig;"},
       // Markup characters of a dealer's or seller's text must not open a tag

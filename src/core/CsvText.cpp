@@ -1,7 +1,9 @@
 #include "core/CsvText.h"
 
 void AppendCsvField(std::string& line, std::string_view value) {
-  const bool formula = !value.empty() && (value.front() == '=' || value.front() == '@');
+  // A spreadsheet reads a value that starts with one of these as a formula.
+  const bool formula = !value.empty() && (value.front() == '=' || value.front() == '@' ||
+                                          value.front() == '+' || value.front() == '-');
   const bool quote = value.find_first_of(",\"\r\n") != std::string_view::npos;
   if (quote) line += '"';
   if (formula) line += '\'';

@@ -40,7 +40,8 @@ bool EndsWithNoCase(const std::string& name, const std::string& suffix) {
          cp1252::EqualsNoCase(std::string_view(name).substr(name.size() - suffix.size()), suffix);
 }
 
-int DeleteFilesWithExtension(const std::string& folder, const std::string& extension) {
+// Files whose name ends with `keep` (when given) stay.
+int DeleteFilesWithExtension(const std::string& folder, const std::string& extension, const std::string& keep = {}) {
   int deleted = 0;
   std::error_code ec;
   fs::directory_iterator it(ToFsPath(folder), ec);
@@ -50,6 +51,7 @@ int DeleteFilesWithExtension(const std::string& folder, const std::string& exten
     fs::file_status st = entry.symlink_status(sec);
     if (sec || fs::is_directory(st)) continue;
     if (!EndsWithNoCase(entry.path().filename().native(), extension)) continue;
+    if (!keep.empty() && EndsWithNoCase(entry.path().filename().native(), keep)) continue;
     std::error_code rec;
     if (fs::remove(entry.path(), rec) && !rec) ++deleted;
   }
@@ -140,7 +142,8 @@ bool OpenDataFolder() {
   return TheLauncher().Run({"xdg-open", ToFsPath(GetDataRootFolder()).native()}, false);
 }
 
-int DeleteHtmlFiles() { return DeleteFilesWithExtension(GetHtmlFolder(), ".html"); }
+// The local detail pages are temporary; the exposés the dealer made are his.
+int DeleteHtmlFiles() { return DeleteFilesWithExtension(GetHtmlFolder(), ".html", kExposeFileSuffix); }
 int DeleteCsvFiles() { return DeleteFilesWithExtension(GetCsvFolder(), ".csv"); }
 
 void LogMoveResult(const std::string& name, bool moved) {

@@ -31,8 +31,11 @@ bool CreateDataFolders();
 // Shows the data root in the desktop's file manager (xdg-open). False when the
 // opener could not be started.
 bool OpenDataFolder();
-// Delete every "*.html" file of the HTML folder / "*.csv" file of the CSV
-// folder; the number of files deleted.
+// The end of an exposé's file name ("<listing id>_expose.html").
+inline constexpr const char* kExposeFileSuffix = "_expose.html";
+// Delete every "*.html" file of the HTML folder but the exposés (the local
+// detail pages) / every "*.csv" file of the CSV folder; the number of files
+// deleted.
 int DeleteHtmlFiles();
 int DeleteCsvFiles();
 // One run-log line: "Erfolgreich verschoben: " + name, or "Nicht  verschoben: " + name.

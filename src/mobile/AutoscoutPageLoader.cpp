@@ -13,13 +13,16 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-std::string AutoscoutPageLoader::LoadPage(const std::string& url) const {
+std::string AutoscoutPageLoader::LoadPage(const std::string& url, int* status) const {
+  if (status) *status = -1;
   if (!IsWebAddress(url)) return {};
   CWebGrab grab;
   grab.SetTimeout(receiveTimeoutMs_);
   const ProxySettings proxy = theConfig.GetProxy();
   if (proxy.useProxy) grab.SetProxy(proxy);
   std::string page;
-  if (!grab.GetFile(url, page, kUserAgent)) return {};
+  const bool loaded = grab.GetFile(url, page, kUserAgent);
+  if (status) *status = grab.GetStatusCode();
+  if (!loaded) return {};
   return page;
 }

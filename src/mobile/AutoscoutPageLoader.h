@@ -22,7 +22,11 @@ class AutoscoutPageLoader {
   // error status, a body over CWebGrab's cap, a URL that is not http or
   // https). CWebGrab logs why. The proxy of the settings is handed to the
   // fetch only when "Proxy Server verwenden" is on.
-  std::string LoadPage(const std::string& url) const;
+  std::string LoadPage(const std::string& url) const { return LoadPage(url, nullptr); }
+  // The same; `status` (when given) receives the answer's HTTP status, -1
+  // when no answer came, so a caller can tell "not there" (404, 410) from a
+  // failed fetch.
+  std::string LoadPage(const std::string& url, int* status) const;
 
  private:
   unsigned receiveTimeoutMs_;

@@ -19,6 +19,7 @@ std::string MobileDetailsLoader::LoadAd(const std::string& adId) {
   MobileService service;
   service.SetStopFlag(stop_);
   const ServiceResponse response = service.TrySendAdRequest(adId);
+  adGone = service.adGone;
   if (response.status != 1) return {};
   std::string text = ApplyNameSpaces(AdDocumentNameSpaces(), response.text);
   if (!text.empty()) TheDataVolumeCounter().Add(text.size());
@@ -30,7 +31,7 @@ std::string MobileDetailsLoader::GetDetailpage(const std::string& adId) {
   try {
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
       text = LoadAd(adId);
-      if (!record_convert::Trim(text).empty()) break;
+      if (adGone || !record_convert::Trim(text).empty()) break;
       if (stop_ && stop_->load()) break;
       TheSleeper().Sleep(kRetryWait, stop_);
     }

@@ -14,13 +14,15 @@ class MobileDetailsLoader {
   // The stop flag that ends the waits early (not owned; may be null).
   explicit MobileDetailsLoader(const std::atomic<bool>* stop = nullptr) : stop_(stop) {}
 
-  // Up to three attempts; after each blank one a wait of 1000 ms. The
-  // document, or the empty text when none arrived. Never throws.
+  // Up to three attempts; after each blank one a wait of 1000 ms (none after
+  // a gone answer). The document, or the empty text when none arrived. Never
+  // throws.
   std::string GetDetailpage(const std::string& adId);
   // One attempt: the rewritten document for status 1, else the empty text.
   std::string LoadAd(const std::string& adId);
 
-  // The bridge reports no vanished ads, so this stays false.
+  // The last attempt's answer said the listing is gone (the bridge's fault
+  // with the marketplace's 404 or 410).
   bool adGone = false;
 
  private:

@@ -177,6 +177,7 @@ ServiceResponse MobileService::TrySendAdRequest(const std::string& adId) {
 ServiceResponse MobileService::SendAdRequest(const std::string& adId) {
   ServiceResponse response;
   BridgeFault fault;
+  adGone = false;
   {
     std::lock_guard<std::mutex> lock(BridgeAdLock());
     const std::string envelope = CreateGetAdEnvelope(adId);
@@ -186,6 +187,8 @@ ServiceResponse MobileService::SendAdRequest(const std::string& adId) {
     } else if (Contains(answer, "<ExceptionMessage>")) {
       // Its waits and its log entry happen; an ad fails whatever the code.
       fault = HandleException(answer, adId, "SendSoapAd");
+      const long httpCode = TextToLong(BridgeAnswerValue(answer, "<ReturnedHttpCode>"));
+      adGone = httpCode == 404 || httpCode == 410;
       response.status = 3;
     } else if (!IsBridgeAnswer(answer)) {
       LogNoBridgeAnswer("MobileService::SendAdRequest", answer);

@@ -147,6 +147,9 @@ class MobileService {
   int Total = 0;        // kept from the last answer that had one
   int nextPage = 1;     // written by the caller, sent as Page_number
   std::string exceptionText;
+  // The last GetAd's fault carried the marketplace's HTTP 404 or 410: the
+  // listing is gone. Cleared by every GetAd.
+  bool adGone = false;
 
   const BridgeEndpoint& SearchEndpoint() const { return searchEndpoint_; }
   const BridgeEndpoint& AdEndpoint() const { return adEndpoint_; }

@@ -22,8 +22,14 @@ std::string GroupedMileage(const std::string& mileage) {
 
 ParkdeckVerdict ParkdeckOfferReaders::ReadAutoScout24(const std::string& detailUrl, const std::atomic<bool>*) {
   ParkdeckVerdict v;
-  const std::string page = AutoscoutPageLoader(receiveTimeoutMs_).LoadPage(detailUrl);
-  if (Blank(page)) return v;  // not loaded: undecided
+  int status = -1;
+  const std::string page = AutoscoutPageLoader(receiveTimeoutMs_).LoadPage(detailUrl, &status);
+  // The marketplace answers a listing that is gone with 404 or 410.
+  if (status == 404 || status == 410) {
+    v.status = ParkdeckVerdict::kGone;
+    return v;
+  }
+  if (Blank(page)) return v;  // not loaded (no answer, another error): undecided
   const ExposeData d = AutoscoutDetailParser().Parse(page);
   v.version = d.Title;
   v.price = d.Price;
@@ -46,9 +52,17 @@ ParkdeckVerdict ParkdeckOfferReaders::ReadMobile(const std::string& listingId, c
     return v;
   }
   if (Blank(document)) return v;  // no answer: undecided
+  // A document came: without the listing's detail page, or without its
+  // title, the ad is no longer offered.
+  if (document.find("detail-page") == std::string::npos) {
+    v.status = ParkdeckVerdict::kGone;
+    return v;
+  }
   const VehicleDetails d = CMobilePortalParser().Parse(document);
-  // A document without a title says nothing about the offer: undecided.
-  if (d.readState != 1) return v;
+  if (d.readState != 1) {
+    v.status = ParkdeckVerdict::kGone;
+    return v;
+  }
   v.status = ParkdeckVerdict::kOnline;
   v.version = d.modelDescription;
   v.price = d.price;

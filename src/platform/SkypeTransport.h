@@ -32,6 +32,9 @@ class SkypeTransport {
   virtual void SendToClient(SkypeWindow window, const std::string& command) = 0;
   // Opens an address ("skype:...") with the desktop's handler.
   virtual bool OpenUri(const std::string& uri) = 0;
+  // False where the client has no control interface to attach to: every call
+  // then goes through a "skype:" address at once.
+  virtual bool CanAttach() const { return true; }
 };
 
 class DesktopSkypeTransport final : public SkypeTransport {
@@ -44,4 +47,5 @@ class DesktopSkypeTransport final : public SkypeTransport {
   bool BroadcastDiscover() override { return false; }
   void SendToClient(SkypeWindow, const std::string&) override {}
   bool OpenUri(const std::string& uri) override;
+  bool CanAttach() const override { return false; }
 };

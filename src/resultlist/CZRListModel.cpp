@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "config/ApplicationConfig.h"
+#include "core/PricingRule.h"
 #include "core/RowRefill.h"
 #include "core/TextHelpers.h"
 #include "platform/TextCodec.h"
@@ -16,6 +17,7 @@ namespace {
 constexpr COLORREF kBlack = 0x000000;
 constexpr COLORREF kRed = 0x0000FF;
 constexpr COLORREF kBlue = 0xFF0000;
+constexpr COLORREF kGrey = 0x808080;
 constexpr ZRPen kSeparator{2, 0xC8C8C8};
 
 // Fonts: A labels, B values, C title and price, E links.
@@ -228,7 +230,11 @@ std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
     g->SetName("id_pricing");
     g->AddColumn(30);
     for (int h : {20, 20, 20, 20}) g->AddRow(h);
-    g->AddCell(link("Einpreisen", ZRActionPricing, ZRTextCenter), 0, 0);
+    // Greyed, not a link, where the pricing service cannot price the vehicle.
+    if (CanPriceVehicle(v))
+      g->AddCell(link("Einpreisen", ZRActionPricing, ZRTextCenter), 0, 0);
+    else
+      g->AddCell(std::make_shared<CZRText>("Einpreisen", kGrey, ZRTextCenter, &f.e, false), 0, 0);
     const int proposals = (row.pricedAtBuild ? 1 : 0) + row.pricingAdds;
     for (int i = 0; i < proposals; ++i) {
       g->AddCell(std::make_shared<CZRText>("Preisvorschlag", kBlack, ZRTextCenter, &f.b, true), 1, 0);

@@ -176,6 +176,26 @@ TEST_F(ParkdeckFile, MissingColoursReadAsRed) {
   EXPECT_EQ(out[0]->backColor, 0x0000FFu);
 }
 
+// A loaded entry's inner record carries the values its row shows, so the
+// commands on it get the vehicle the dealer sees.
+TEST_F(ParkdeckFile, TheVehicleOfALoadedEntryCarriesTheCurrentValues) {
+  const auto out = Read(
+      "<ParkedVehicles><Fahrzeug><Autoname>Audi A4</Autoname><PreisAktuell>12.345 &#8364;</PreisAktuell>"
+      "<PreisAlt>13.000</PreisAlt><EZAktuell>03/19</EZAktuell><KMAktuell>45.000 km</KMAktuell>"
+      "<KWAktuell>110 kW</KWAktuell><AUTOID>A-9</AUTOID><Telefon>030 555</Telefon>"
+      "<fullPath>https://www.autoscout24.de/angebote/9</fullPath></Fahrzeug></ParkedVehicles>");
+  ASSERT_EQ(out.size(), 1u);
+  const CarContainer& v = out[0]->vehicle;
+  EXPECT_EQ(v.Autoname, "Audi A4");
+  EXPECT_EQ(v.Preis.str(), out[0]->PreisAktuell);
+  EXPECT_EQ(v.EZ, "03/19");
+  EXPECT_EQ(v.KM, "45.000 km");
+  EXPECT_EQ(v.KW, "110 kW");
+  EXPECT_EQ(v.ID, "A-9");
+  EXPECT_EQ(v.Telefon, "030 555");
+  EXPECT_EQ(v.detailurl.str(), "https://www.autoscout24.de/angebote/9");
+}
+
 TEST_F(ParkdeckFile, EmptyFullPathGetsTheBuiltDetailUrl) {
   std::vector<ParkdeckCarContainerPtr> out;
   ASSERT_TRUE(CarContainerStorage().ReadParkdeckText(

@@ -45,6 +45,9 @@ TEST(EmailAddressLimit, CountsDistinctAddresses) {
       {"the eleventh fails", eleven, 11, false},
       {"case and blanks count once", caseAndBlanks, 10, true},
       {"a;b counts two", {"a@x.de;b@x.de"}, 2, true},
+      {"a,b counts two", {"a@x.de,b@x.de"}, 2, true},
+      {"a,b;c mixed", {"a@x.de, b@x.de;c@x.de"}, 3, true},
+      {"twelve after commas", {"a@x,b@x,c@x,d@x,e@x,f@x,g@x,h@x,i@x,j@x,k@x,l@x"}, 12, false},
       {"a;b on the tenth agent makes eleven", listed, 11, false},
       {"empty pieces and agents without recipient", {"", ";", " ; a@x.de ; "}, 1, true},
   };

@@ -85,10 +85,10 @@ TEST(ParkdeckView, CounterLine) {
   };
   const Case cases[] = {
       {0, 0, 0, ""},
-      {1, 0, 0, "Parkplatz (1 Fahrzeug)"},
+      {1, 0, 0, "Parkplatz (1 Fahrzeug)    "},
       {2, 0, 2, "Fahrzeuge (2)    AutoScout24 (2)    "},
       {3, 1, 2, "Fahrzeuge (3)    Mobile (1)    AutoScout24 (2)    "},
-      {1, 1, 0, "Parkplatz (1 Fahrzeug)Mobile (1)    "},
+      {1, 1, 0, "Parkplatz (1 Fahrzeug)    Mobile (1)    "},
   };
   for (const Case& c : cases) EXPECT_EQ(pv::CounterText(c.count, c.mobile, c.autoscout), c.text);
 }

@@ -1,6 +1,7 @@
 // The Skype bridge's protocol over a fake transport: version choice, the
 // call queue, attach and answers, and the limit of connection attempts.
 #include "actions/SkypeApi.h"
+#include "config/ApplicationConfig.h"
 
 #include <gtest/gtest.h>
 
@@ -36,7 +37,9 @@ class FakeTransport : public SkypeTransport {
     journal.push_back("open " + uri);
     return true;
   }
+  bool CanAttach() const override { return canAttach; }
   bool registered = true;
+  bool canAttach = true;
   std::string path = "skypeforlinux";
   std::optional<VersionNumber> version;
   bool running = true;
@@ -103,6 +106,27 @@ TEST_F(SkypeApiTest, CallViaUriOpensTheSkypeAddress) {
   EXPECT_TRUE(api.CallViaUri("0030123#"));
   EXPECT_EQ(transport.journal, Journal{"open skype:0030123%23?call"});
   EXPECT_TRUE(api.Queue().empty());
+}
+
+// Without a control interface (the desktop transport) a number is never
+// queued for an attach that cannot come: it is dialled through the address at
+// once, whatever the version check said or whether it ran.
+TEST_F(SkypeApiTest, ATransportThatCannotAttachDialsTheAddressAtOnce) {
+  FakeTransport t;
+  t.canAttach = false;
+  t.path = "";  // no client on the path: the version check keeps the old way
+  CSkypeApi skype(t, nullptr);
+  EXPECT_FALSE(skype.CheckSkypeVersion());
+  EXPECT_TRUE(skype.UsesUri());
+  ApplicationConfig config;
+  config.Skype = true;
+  PhoneDialer dialer(config, &skype);
+  const DialResult result = dialer.Dial("030 1234");
+  EXPECT_TRUE(result.placed);
+  EXPECT_TRUE(result.error.empty());
+  EXPECT_EQ(t.journal, Journal{"open skype:0301234?call"});
+  EXPECT_TRUE(skype.Queue().empty());
+  EXPECT_FALSE(DesktopSkypeTransport().CanAttach());
 }
 
 TEST_F(SkypeApiTest, TwoCallsBeforeAttachGoOutOneEachRun) {

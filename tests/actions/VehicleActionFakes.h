@@ -16,10 +16,12 @@ struct RecordingActionHost : VehicleActionHost {
   void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
     messages.push_back({text, caption, extraHeight});
   }
+  void ShowStatusText(const std::string& text) override { statusTexts.push_back(text); }
   void OpenUrl(const std::string& url) override { urls.push_back(url); }
   void MarkOpened(const CarContainer& vehicle) override { opened.push_back(&vehicle); }
   void UpdatePricingCell(const CarContainer& vehicle) override { pricingCells.push_back(&vehicle); }
   std::vector<ShownMessage> messages;
+  std::vector<std::string> statusTexts;
   std::vector<std::string> urls;
   std::vector<const CarContainer*> opened;
   std::vector<const CarContainer*> pricingCells;

@@ -110,6 +110,10 @@ TEST_F(VehicleActionsTest, ParkingStopsAtTheLimitWithOneMessage) {
       EXPECT_EQ(host.messages[0].text, "Es befindet sich schon die maximale\nAnzahl von Fahrzeugen im Parkplatz.");
       EXPECT_EQ(host.messages[0].extraHeight, 20);
     }
+    // The status text says what the last step did.
+    const std::string last = c.message ? "Parkplatz voll" : c.parked ? "Fahrzeug geparkt" : "";
+    EXPECT_EQ(host.statusTexts.empty() ? std::string() : host.statusTexts.back(), last) << c.activeBefore;
+    host.statusTexts.clear();
     EXPECT_EQ(parkdeckWindow.calls, c.parked ? std::vector<std::string>{"FillList"} : std::vector<std::string>{});
   }
 }
@@ -120,6 +124,8 @@ TEST_F(VehicleActionsTest, AVehicleParkedAlreadyIsReportedAndKeptOnce) {
   // Parked again, and twice in one selection.
   EXPECT_EQ(actions.ParkVehicles({astra, TestVehicle("8"), astra}), 1);
   ASSERT_EQ(parkdeck.entries.size(), 2u);
+  EXPECT_EQ(host.statusTexts, (std::vector<std::string>{"Fahrzeug geparkt", "Fahrzeug bereits geparkt",
+                                                        "Fahrzeug geparkt", "Fahrzeug bereits geparkt"}));
   ASSERT_EQ(host.messages.size(), 2u);
   for (const ShownMessage& m : host.messages) {
     EXPECT_EQ(m.caption, "Fahrzeug parken");
@@ -153,8 +159,10 @@ TEST_F(VehicleActionsTest, ParkdeckRecordCarriesTheVehicleAsParked) {
   v->PricingPrice = "11.900";
   v->PricingID = "P-1";
   v->Source = "spider";
-  v->Status = 0x0000FF;
+  v->Status = 0x0000FF;  // opened: its text colour
+  v->seen = 1;
   v->StatusBackground = 0xB4B4FF;
+  v->phone2 = "0171 555";
   ASSERT_TRUE(actions.ParkVehicle(v.get()));
   ASSERT_EQ(parkdeck.entries.size(), 1u);
   const ParkdeckCarContainer& r = *parkdeck.entries[0];
@@ -182,6 +190,27 @@ TEST_F(VehicleActionsTest, ParkdeckRecordCarriesTheVehicleAsParked) {
   EXPECT_EQ(r.vehicle.Boerse, "AutoScout24");
   EXPECT_EQ(r.vehicle.PricingPrice, "11.900");
   EXPECT_EQ(r.vehicle.PricingID, "P-1");
+  // The inner record is the vehicle the commands get: the values the row shows.
+  EXPECT_EQ(r.vehicle.Autoname, "Opel Astra 42");
+  EXPECT_EQ(r.vehicle.ID, "L42");
+  EXPECT_EQ(r.vehicle.Preis, "12.500 €");
+  EXPECT_EQ(r.vehicle.EZ, "03/19");
+  EXPECT_EQ(r.vehicle.KM, "45.000 km");
+  EXPECT_EQ(r.vehicle.KW, "110 kW");
+  EXPECT_EQ(r.vehicle.Telefon, "06172 123");
+  EXPECT_EQ(r.vehicle.phone2, "0171 555");
+  EXPECT_EQ(r.vehicle.detailurl.str(), "https://detail.example/42");
+}
+
+// A hit not opened yet keeps the row marker (white, or the private colour) in
+// its Status: its parked row gets black text, never the marker as text.
+TEST_F(VehicleActionsTest, AnUnopenedHitIsParkedWithBlackText) {
+  for (const COLORREF marker : {0xFFFFFFu, 0xB4B4FFu}) {
+    const CarContainerPtr v = TestVehicle("w" + std::to_string(marker));
+    v->Status = marker;
+    ASSERT_TRUE(actions.ParkVehicle(v.get()));
+    EXPECT_EQ(parkdeck.entries.back()->fontColor, 0u) << marker;
+  }
 }
 
 TEST(ParkdeckCarContainer, UpdatesKeepThePreviousValueAsOld) {

@@ -19,7 +19,11 @@ TEST(CsvText, QuotesAndFormulaGuard) {
       {"@0171 555", "'@0171 555"},
       {"=A1,B1", "\"'=A1,B1\""},                         // guard inside the quotes
       {"a=b", "a=b"},                                    // only at the beginning
-      {"-5", "-5"},
+      {"+49 171/555", "'+49 171/555"},                   // a phone number stays readable
+      {"-0171 555", "'-0171 555"},
+      {"+HYPERLINK(\"x\")", "\"'+HYPERLINK(\"\"x\"\")\""},
+      {"-5", "'-5"},
+      {"a+b-c", "a+b-c"},
       {"'quoted'", "'quoted'"},
   };
   for (const Case& c : cases) EXPECT_EQ(CsvField(c.value), c.field) << c.value;

@@ -126,8 +126,14 @@ TEST(DataFolders, DeleteExportFilesCountsWhatWasDeleted) {
   EXPECT_EQ(DeleteCsvFiles(), 0);
 
   const fs::path html = data.path() / "HTML";
-  for (const char* f : {"expose.html", "liste.htm", "x.html.bak"}) WriteFileBytes(html / f, "x");
-  EXPECT_EQ(DeleteHtmlFiles(), 1);
+  // The local detail pages go, the exposés the dealer made stay.
+  for (const char* f : {"expose.html", "4711.html", "liste.htm", "x.html.bak", "4711_expose.html", "A-1_EXPOSE.HTML"})
+    WriteFileBytes(html / f, "x");
+  EXPECT_EQ(DeleteHtmlFiles(), 2);
+  EXPECT_FALSE(fs::exists(html / "4711.html"));
+  EXPECT_FALSE(fs::exists(html / "expose.html"));
+  EXPECT_TRUE(fs::exists(html / "4711_expose.html"));
+  EXPECT_TRUE(fs::exists(html / "A-1_EXPOSE.HTML"));
   EXPECT_TRUE(fs::exists(html / "liste.htm"));
   fs::remove_all(html);
   EXPECT_EQ(DeleteHtmlFiles(), 0);  // a missing folder deletes nothing

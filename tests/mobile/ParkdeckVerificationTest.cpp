@@ -24,6 +24,12 @@ std::string Fixture(const std::string& name) {
   return ReadFileBytes(std::string(TAMARO_TEST_DATA) + "/mobile/" + name);
 }
 
+// A live Mobile ad: the dealer's car with its detail page.
+std::string LiveMobileAd() {
+  return AdDocument("ad", "seller", DealerCarVehicle("ad"),
+                    DealerCarRest("ad") + "<ad:detail-page url=\"https://suchen.mobile.de/fahrzeuge/details.html?id=1\"/>");
+}
+
 ParkdeckCarContainerPtr Entry(const std::string& market, const std::string& url, const std::string& id = "") {
   auto e = std::make_shared<ParkdeckCarContainer>();
   e->vehicle.Boerse = market;
@@ -58,7 +64,7 @@ TEST_F(ParkdeckVerification, StatusesValuesAndProgressOfAMixedParkdeck) {
   site_.On("/angebote/gone", TestHttpResponse::Text(Fixture("autoscout-detail-gone.html"), "text/html"));
   site_.On("/angebote/untitled", TestHttpResponse::Text(Fixture("autoscout-detail-unrelated.html"), "text/html"));
   site_.On("/angebote/error", TestHttpResponse::Status(500, "kaputt"));
-  bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ad", "seller", DealerCarVehicle("ad"), DealerCarRest("ad"))));
+  bridge_.QueueAd(FakeBridgeAnswer::Ad(LiveMobileAd()));
   for (int i = 0; i < 3; ++i) bridge_.QueueAd(FakeBridgeAnswer::Empty());
 
   const std::vector<ParkdeckCarContainerPtr> entries = {
@@ -111,6 +117,56 @@ TEST_F(ParkdeckVerification, StatusesValuesAndProgressOfAMixedParkdeck) {
   EXPECT_EQ(mobile.KMAktuell, "125.000 km");
   EXPECT_EQ(mobile.KWAktuell, "135 kW");
   EXPECT_EQ(site_.RequestCount(), 4u);
+}
+
+// One entry per answer: what the marketplace or the bridge says decides the
+// status; only a plain "not there" marks an offer gone, a failed fetch never.
+TEST_F(ParkdeckVerification, StatusOfEachAnswer) {
+  TestHttpResponse dropped;
+  dropped.sendOnly = 0;  // the connection closes before an answer: a network failure
+  site_.On("/angebote/online", TestHttpResponse::Text(Fixture("autoscout-detail-normal.html"), "text/html"));
+  site_.On("/angebote/404", TestHttpResponse::Status(404, "nicht gefunden"));
+  site_.On("/angebote/410", TestHttpResponse::Status(410, "entfernt"));
+  site_.On("/angebote/503", TestHttpResponse::Status(503, "Wartung"));
+  site_.On("/angebote/dropped", dropped);
+  const struct {
+    const char* what;
+    const char* market;
+    const char* path;  // AutoScout24: the page; Mobile: the listing id
+    std::vector<FakeBridgeAnswer> bridge;
+    const char* status;
+  } cases[] = {
+      {"AutoScout24 page 200", "AutoScout24", "/angebote/online", {}, "Bestand"},
+      {"AutoScout24 404", "AutoScout24", "/angebote/404", {}, "gelöscht"},
+      {"AutoScout24 410", "AutoScout24", "/angebote/410", {}, "gelöscht"},
+      {"AutoScout24 (Moto) 404", "AutoScout24 (Moto)", "/angebote/404", {}, "gelöscht"},
+      {"AutoScout24 503", "AutoScout24", "/angebote/503", {}, "unbekannt"},
+      {"AutoScout24 network failure", "AutoScout24", "/angebote/dropped", {}, "unbekannt"},
+      {"Mobile live ad", "Mobile (PKW)", "2001", {FakeBridgeAnswer::Ad(LiveMobileAd())}, "Bestand"},
+      {"Mobile gone answer 404", "Mobile (PKW)", "2002", {FakeBridgeAnswer::Fault("Ad not found", 404)}, "gelöscht"},
+      {"Mobile gone answer 410", "Mobile (Motorrad)", "2003", {FakeBridgeAnswer::Fault("Ad removed", 410)}, "gelöscht"},
+      {"Mobile ad without detail page", "Mobile (PKW)", "2004",
+       {FakeBridgeAnswer::Ad(AdDocument("ad", "seller", DealerCarVehicle("ad"), DealerCarRest("ad")))}, "gelöscht"},
+      {"Mobile bridge fault 500", "Mobile (PKW)", "2005",
+       {FakeBridgeAnswer::Fault("intern", 500), FakeBridgeAnswer::Fault("intern", 500), FakeBridgeAnswer::Fault("intern", 500)},
+       "unbekannt"},
+      {"Mobile no answer", "Mobile (PKW)", "2006",
+       {FakeBridgeAnswer::Http(502), FakeBridgeAnswer::Http(502), FakeBridgeAnswer::Http(502)}, "unbekannt"},
+  };
+  for (const auto& c : cases) {
+    for (const FakeBridgeAnswer& a : c.bridge) bridge_.QueueAd(a);
+    const bool mobile = std::string(c.market).rfind("Mobile", 0) == 0;
+    const std::vector<ParkdeckCarContainerPtr> entries = {
+        mobile ? Entry(c.market, "https://suchen.mobile.de/x", c.path) : Entry(c.market, std::string(kSite) + c.path)};
+    ParkdeckUpdateRun run(std::make_shared<ParkdeckOfferReaders>(2000), nullptr);
+    ASSERT_TRUE(run.Start(entries, {})) << c.what;
+    ASSERT_TRUE(run.Join(std::chrono::seconds(60))) << c.what;
+    EXPECT_EQ(entries[0]->Status, c.status) << c.what;
+    // Only an offer that is online takes new values; the vehicle record the
+    // commands get carries the current ones.
+    EXPECT_EQ(entries[0]->vehicle.Preis.str(), entries[0]->PreisAktuell) << c.what;
+    if (std::string(c.status) != "Bestand") EXPECT_EQ(entries[0]->PreisAktuell, "13.000 €") << c.what;
+  }
 }
 
 }  // namespace

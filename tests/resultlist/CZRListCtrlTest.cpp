@@ -19,7 +19,8 @@ namespace {
 
 TEST(CZRListCtrl, ClickOnTheLocationLinkOfRowFiveSendsRouteForRowFive) {
   ShownList s;
-  for (int i = 0; i < 8; ++i) s.model.BuildVehicleRow(MakeCar("Audi"), true, 0);
+  // Mobile cars: their "Einpreisen" is a link.
+  for (int i = 0; i < 8; ++i) s.model.BuildVehicleRow(MakeCar("Audi", "Mobile (PKW)"), true, 0);
   s.list.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
   QSignalSpy actions(&s.list, &CZRListCtrl::action);
@@ -43,6 +44,19 @@ TEST(CZRListCtrl, ClickOnTheLocationLinkOfRowFiveSendsRouteForRowFive) {
   const QRect facts = s.list.visualRect(s.model.index(2, 1));
   QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, QPoint(facts.left() + 300, facts.top() + 40));
   EXPECT_EQ(actions.count(), 2);
+}
+
+// Where the pricing service cannot price the vehicle, "Einpreisen" is grey
+// text, not a link: a click on it sends nothing.
+TEST(CZRListCtrl, ThePricingTextOfAVehicleThatCannotBePricedIsNoLink) {
+  ShownList s;
+  s.model.BuildVehicleRow(MakeCar("Audi", "AutoScout24"), true, 0);
+  s.list.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
+  QSignalSpy actions(&s.list, &CZRListCtrl::action);
+  const QRect pricing = s.list.visualRect(s.model.index(0, 4));
+  QTest::mouseClick(s.list.viewport(), Qt::LeftButton, {}, QPoint(pricing.left() + 60, pricing.top() + 12));
+  EXPECT_EQ(actions.count(), 0);
 }
 
 // A list at its row limit, shared by the tests that scroll through it.

@@ -602,6 +602,26 @@ TEST_F(HitArchive, SavingProposesTheAgentFileNameAndWritesTheRowsTopDown) {
   EXPECT_EQ(storage_.exported, (std::vector<std::string>{"0", "1", "2"}));
 }
 
+// In the multi-line view the single-line list is not what the dealer sees:
+// the archive takes the hits of the shown list.
+TEST_F(HitArchive, TheMultiLineViewSavesItsOwnHits) {
+  FillHitList(1);  // "0", only in the hidden single-line list
+  FillGrid({"a", "b"});
+  theConfig.showVehicleDetailList = true;
+  dlg_->AgentFiles().SetCurrentFile(folder_ + "/haendler.suchparameter");
+  saveAnswers_ = {folder_ + "/mehrzeilig"};
+  EXPECT_TRUE(dlg_->OnCommand(ID_ARCHIVE_SAVE));
+  EXPECT_EQ(storage_.exportedTo, folder_ + "/mehrzeilig.archiv");
+  std::vector<std::string> saved = storage_.exported;
+  std::sort(saved.begin(), saved.end());
+  EXPECT_EQ(saved, (std::vector<std::string>{"a", "b"}));
+  // An empty multi-line list saves nothing, even with single-line rows.
+  dlg_->ResultModel()->Clear();
+  storage_.exportedTo.clear();
+  EXPECT_FALSE(dlg_->SaveHitArchive());
+  EXPECT_TRUE(storage_.exportedTo.empty());
+}
+
 TEST_F(HitArchive, NoToReplacingShowsTheDialogAgain) {
   theConfig.warnings = true;
   FillHitList(1);

@@ -16,9 +16,11 @@
 
 #include "app/BallonDlg.h"
 #include "app/HitListModel.h"
+#include "app/TamaroAgentDialogHost.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "core/HitText.h"
+#include "dialogs/common/AgentOkTransaction.h"
 #include "platform/Clock.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListModel.h"
@@ -263,6 +265,58 @@ TEST_F(MainWindowHits, DeletingAnAgentTakesItsHitsAndOnlyThose) {
 
   EXPECT_EQ(HitsOf("GUARDGONEA"), 0u);
   EXPECT_EQ(HitsOf("GUARDKEEPA"), 2u);
+}
+
+// Rows of one agent in the two visible hit lists.
+int RowsOf(TamaroDlg& dlg, const std::string& agentId) {
+  int n = 0;
+  for (int r = 0; r < dlg.HitModel()->rowCount(); ++r) n += dlg.HitModel()->Hit(r)->AgentID == agentId;
+  for (int r = 0; r < dlg.ResultModel()->GetCount(); ++r) n += dlg.ResultModel()->GetVehicle(r)->AgentID == agentId;
+  return n;
+}
+
+// An edited agent is replaced by a new one, a deleted one goes: either way its
+// hits leave the container, both hit lists and the window's hit count; the
+// other agents' rows stay.
+TEST_F(MainWindowHits, EditingOrDeletingAnAgentTakesItsRowsOutOfBothHitLists) {
+  theConfig.fillBothVehicleLists2 = true;
+  TamaroDlg dlg;
+  dlg.SetAgentThreadStarter([](const std::shared_ptr<suchparameter>&) {});
+  AddAgent(dlg, "ROWSKEEP");
+  const auto edited = AddAgent(dlg, "ROWSEDIT");
+  AddAgent(dlg, "ROWSGONE");
+  dlg.RefreshAgentList();
+  dlg.InsertToList(NewHit("ROWSKEEP", "rk1"));
+  dlg.InsertToList(NewHit("ROWSEDIT", "re1"));
+  dlg.InsertToList(NewHit("ROWSEDIT", "re2"));
+  dlg.InsertToList(NewHit("ROWSGONE", "rg1"));
+  dlg.FlushHitDisplay();
+  ASSERT_EQ(RowsOf(dlg, "ROWSEDIT"), 4);  // two hits, each in both lists
+  ASSERT_EQ(RowsOf(dlg, "ROWSGONE"), 2);
+  ASSERT_EQ(RowsOf(dlg, "ROWSKEEP"), 2);
+  const int total = dlg.m_hitTotal;
+
+  // OK of the agent dialog on the edited agent.
+  TamaroAgentDialogHost host(dlg);
+  AgentOkRequest request;
+  request.marketKey = "AutoScout24";
+  request.editing = true;
+  request.oldId = "ROWSEDIT";
+  request.edited = edited.get();
+  ASSERT_TRUE(RunAgentOk(host, request).replaced);
+  EXPECT_EQ(HitsOf("ROWSEDIT"), 0u);
+  EXPECT_EQ(RowsOf(dlg, "ROWSEDIT"), 0);
+  EXPECT_EQ(dlg.m_hitTotal, total - 2);
+
+  dlg.SelectAgentById("ROWSGONE");
+  dlg.DeleteSelectedAgents(true);
+  EXPECT_EQ(HitsOf("ROWSGONE"), 0u);
+  EXPECT_EQ(RowsOf(dlg, "ROWSGONE"), 0);
+  EXPECT_EQ(dlg.m_hitTotal, total - 3);
+
+  EXPECT_EQ(RowsOf(dlg, "ROWSKEEP"), 2);
+  EXPECT_EQ(HitsOf("ROWSKEEP"), 1u);
+  theHitContainer.RemoveByAgent("ROWSKEEP", false);
 }
 
 TEST_F(MainWindowHits, StockHitsStayOutOfTheGlobalDuplicateSet) {

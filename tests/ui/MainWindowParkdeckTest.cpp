@@ -1,8 +1,13 @@
 // The Parkdeck on the real main window: start-up loads "parkplatz.xml",
 // "Fahrzeug parken" from the hit list's context menu adds the hit and writes
-// the file, "Parkplatz anzeigen" shows it in the Parkdeck window, and the end
-// sequence joins a running update run before it saves the file.
+// the file, "Parkplatz anzeigen" shows it in the Parkdeck window, its
+// commands get the parked vehicle, and the end sequence joins a running update
+// run before it saves the file.
 #include <QAction>
+#include <QApplication>
+#include <QHeaderView>
+#include <QImage>
+#include <QMenu>
 #include <QItemSelectionModel>
 #include <QTreeView>
 #include <gtest/gtest.h>
@@ -10,10 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <thread>
 
+#include "actions/ExposeValues.h"
+#include "actions/MailMessageReader.h"
 #include "actions/ParkdeckList.h"
 #include "actions/ParkdeckUpdateRun.h"
 #include "actions/VehicleActions.h"
@@ -21,12 +29,20 @@
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "config/PageOpener.h"
 #include "core/DataFolders.h"
+#include "core/HitText.h"
 #include "core/UserMessage.h"
+#include "dialogs/actions/dlg_expose.h"
 #include "dialogs/actions/dlg_parkplatz.h"
 #include "platform/Clock.h"
+#include "platform/Launcher.h"
+#include "platform/TextCodec.h"
+#include "support/TestSmtpServer.h"
+#include "ui/QtColour.h"
 #include "support/TempDir.h"
 #include "SettingsDialogFixture.h"
+#include "UiTestHelpers.h"
 #include "actions/VehicleActionFakes.h"
 
 namespace {
@@ -163,6 +179,127 @@ TEST_F(MainWindowParkdeck, ADamagedFileIsKeptAsideAndTheDealerIsTold) {
   dlg.LogOutAndTerminate();
   EXPECT_NE(ReadFileBytes(File()).find("<Autoname>Opel Astra 1</Autoname>"), std::string::npos);
   EXPECT_EQ(ReadFileBytes(aside), damaged);
+}
+
+// A hit as a search delivers it, with the values a dealer looks at.
+std::string ParkedHitText() {
+  std::string text;
+  AppendHitElement(text, "treffer", "neu");
+  AppendHitElement(text, "autoname", "Audi A4 Avant");
+  AppendHitElement(text, "autopreis", "12.345");
+  AppendHitElement(text, "autoez", "03/2019");
+  AppendHitElement(text, "autokilometer", "45.000 km");
+  AppendHitElement(text, "autoleistung", "110 kW");
+  AppendHitElement(text, "autoboerse", "AutoScout24");
+  AppendHitElement(text, "telefon", "030 5551234");
+  AppendHitElement(text, "autoid", "PD-77");
+  AppendHitElement(text, "autourlid", "PD-77");
+  AppendHitElement(text, "agentid", "PARKER");
+  return text;
+}
+
+QAction* ParkdeckCommand(QMenu& menu, int command) {
+  for (QAction* a : menu.actions())
+    if (a->data().toInt() == command) return a;
+  return nullptr;
+}
+
+// The commands of the Parkdeck get the vehicle the dealer parked, with the
+// values its row shows: the exposé, the call and the mail.
+TEST_F(MainWindowParkdeck, TheParkdecksCommandsWorkOnTheParkedVehicle) {
+  TestSmtpServer smtp;
+  RecordingLauncher launcher;
+  ScopedLauncher scoped{&launcher};
+  TamaroDlg dlg;
+  std::vector<std::string> urls;
+  dlg.SetUrlOpener([&](std::string url) { urls.push_back(std::move(url)); });
+  dlg.OnInitDialog();
+  dlg.AfterInitDialog();
+  theConfig.mail_UseMapi = false;
+  theConfig.mail_ServerHost = "127.0.0.1";
+  theConfig.mail_ServerPort = std::to_string(smtp.Port());
+  theConfig.mail_MailSender = "autos@firma.de";
+  theConfig.emailadresse = "haendler@firma.de";
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "PARKER";
+  agent->Boerse = "AutoScout24";
+  dlg.m_Agents.push_back(agent);
+  dlg.InsertToList(ParkedHitText());
+  dlg.FlushHitDisplay();
+  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
+  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  dlg.OnCommand(ID_HITLIST_PARK);
+  ASSERT_EQ(dlg.Parkdeck()->GetActiveCount(), 1);
+  EXPECT_EQ(dlg.StartupText(), "Fahrzeug geparkt");
+  dlg.OnCommand(ID_HITLIST_PARK);  // once more: it is there already
+  EXPECT_EQ(dlg.StartupText(), "Fahrzeug bereits geparkt");
+  EXPECT_EQ(dlg.Parkdeck()->GetActiveCount(), 1);
+
+  dlg.OnCommand(ID_SHOW_PARKDECK);
+  dlg_parkplatz* window = dlg.ParkdeckDialog();
+  ASSERT_NE(window, nullptr);
+  ASSERT_EQ(window->RowCount(), 1);
+  window->MarkRows({0});
+  const std::unique_ptr<QMenu> menu = window->BuildContextMenu();
+  for (int command : {dlg_parkplatz::ID_CREATE_OFFER, dlg_parkplatz::ID_CALL_SELLER, dlg_parkplatz::ID_SEND_MAIL}) {
+    QAction* action = ParkdeckCommand(*menu, command);
+    ASSERT_NE(action, nullptr) << command;
+    EXPECT_TRUE(action->isEnabled()) << command;
+  }
+
+  // "Angebot erstellen": the exposé dialog opens with the parked values.
+  std::map<std::string, std::string> shown;
+  WhenShown<dlg_expose>([&](dlg_expose* d) {
+    shown["name"] = FromQString(d->Edit(&ExposeValues::Fahrzeugname)->text());
+    shown["price"] = FromQString(d->Edit(&ExposeValues::Preis)->text());
+    shown["registration"] = FromQString(d->Edit(&ExposeValues::Erstzulassung)->text());
+    shown["mileage"] = FromQString(d->Edit(&ExposeValues::Kilometerstand)->text());
+    shown["power"] = FromQString(d->Edit(&ExposeValues::Leistung)->text());
+    d->reject();
+  });
+  window->OnCreateOffer();
+  EXPECT_EQ(shown["name"], "Audi A4 Avant");
+  EXPECT_NE(shown["price"].find("12.345"), std::string::npos) << shown["price"];
+  EXPECT_EQ(shown["registration"], "03/2019");
+  EXPECT_NE(shown["mileage"].find("45.000"), std::string::npos) << shown["mileage"];
+  EXPECT_NE(shown["power"].find("110"), std::string::npos) << shown["power"];
+
+  // "Anbieter anrufen": the number the row shows is dialled at once.
+  window->MarkRows({0});
+  window->OnCallSeller();
+  bool dialled = false;
+  for (const auto& call : launcher.Calls()) dialled = dialled || call == std::vector<std::string>{"xdg-open", "tel:0305551234"};
+  EXPECT_TRUE(dialled) << launcher.Calls().size();
+
+  // "Als eMail versenden": the parked vehicle reaches the mail server.
+  window->MarkRows({0});
+  window->OnSendMail();
+  ASSERT_TRUE(smtp.WaitForMails(1, std::chrono::seconds(30)));
+  const ReadMail mail = ReadSmtpData(smtp.Mails()[0].data);
+  EXPECT_EQ(mail.subject.rfind("Audi A4 Avant", 0), 0u) << mail.subject;
+  EXPECT_NE(mail.body.find("12.345"), std::string::npos) << mail.body;
+  EXPECT_NE(mail.body.find("45.000 km"), std::string::npos) << mail.body;
+  EXPECT_EQ(smtp.Mails()[0].to, std::vector<std::string>{"<haendler@firma.de>"});
+
+  // The row is readable unselected: dark text on its light background.
+  window->MarkRows({});
+  window->List()->clearSelection();
+  QApplication::processEvents();
+  EXPECT_EQ(window->CellColour(0, 3), 0x000000u);
+  EXPECT_EQ(window->CellBackground(0, 3), 0xFFFFFFu);
+  const QImage shot = window->grab().toImage();
+  ASSERT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_parkplatz_geparkt.png"))));
+  const QRect row = window->List()->visualItemRect(window->List()->topLevelItem(0));
+  const QRect nameCell(window->List()->header()->sectionViewportPosition(3), row.top(),
+                       window->List()->columnWidth(3), row.height());
+  const QRect inWindow(window->List()->viewport()->mapTo(window, nameCell.topLeft()), nameCell.size());
+  const QColor background = ToQColor(window->CellBackground(0, 3));
+  EXPECT_GE(ContrastRatio(DarkestPixel(shot, inWindow), background), 4.5);
+
+  dlg.FinishMailAndExports();
+  EXPECT_TRUE(WaitForPageThreads(std::chrono::seconds(10)));
+  dlg.LogOutAndTerminate();
 }
 
 }  // namespace

@@ -97,6 +97,36 @@ TEST_F(MainWindowVehicleActions, RouteFromTheMenuAndFromARowLink) {
   EXPECT_EQ(messages[0].caption, "Funktion nicht möglich!");
 }
 
+// The row link follows the context menu's rule: where the menu greys
+// "Fahrzeug einpreisen..." the link opens no pricing dialog.
+TEST_F(MainWindowVehicleActions, ThePricingLinkFollowsTheMenusRule) {
+  TamaroDlg dlg;
+  FakePricingDialog pricing;
+  pricing.outcome = {false, "11.900", "P-77"};
+  VehicleActionNeighbours n = dlg.Actions().Neighbours();
+  n.pricing = &pricing;
+  dlg.SetVehicleActionNeighbours(n);
+  const struct {
+    const char* market;
+    bool priced;
+  } cases[] = {{"AutoScout24", false}, {"AutoScout24 (Moto)", false}, {"Mobile (Motorrad)", false}, {"Mobile (PKW)", true}};
+  CarContainerArray hits;
+  for (const auto& c : cases) {
+    hits.push_back(TestVehicle(c.market));
+    hits.back()->Boerse = c.market;
+  }
+  Fill(dlg, hits);
+  for (int row = 0; row < dlg.ResultModel()->GetCount(); ++row) {
+    const CarContainerPtr v = dlg.ResultModel()->GetVehicle(row);
+    bool expected = false;
+    for (const auto& c : cases) expected = expected || (v->Boerse == c.market && c.priced);
+    pricing.shown.clear();
+    dlg.OnZRListAction(ZRActionPricing, row);
+    EXPECT_EQ(pricing.shown.size(), expected ? 1u : 0u) << v->Boerse.str();
+  }
+  EXPECT_TRUE(messages.empty());
+}
+
 TEST_F(MainWindowVehicleActions, PricingLinkWritesThePricingLogAndParks) {
   theConfig.movePricedVehiclesToParkdeck = true;
   TamaroDlg dlg;
@@ -108,7 +138,10 @@ TEST_F(MainWindowVehicleActions, PricingLinkWritesThePricingLogAndParks) {
   n.pricing = &pricing;
   dlg.SetVehicleActionNeighbours(n);
   const CarContainerPtr hit = TestVehicle("4711");
-  Fill(dlg, {TestVehicle("1"), hit});
+  hit->Boerse = "Mobile (PKW)";  // the pricing service prices Mobile cars
+  const CarContainerPtr first = TestVehicle("1");
+  first->Boerse = "Mobile (PKW)";
+  Fill(dlg, {first, hit});
 
   auto pricingCells = [&] {
     auto* cell = dynamic_cast<CZRGrid*>(dlg.ResultModel()->RowElements(1)->GetElement(4)->FindElement("id_pricing"));

@@ -168,7 +168,7 @@ TEST_F(ParkdeckWindowTest, RowsNewestFirstWithTheirColours) {
 TEST_F(ParkdeckWindowTest, CounterLines) {
   list.Add(Entry("A", "AutoScout24", "1", ""));
   dlg.FillList();
-  EXPECT_EQ(dlg.CounterText(), "Parkplatz (1 Fahrzeug)AutoScout24 (1)    ");
+  EXPECT_EQ(dlg.CounterText(), "Parkplatz (1 Fahrzeug)    AutoScout24 (1)    ");
   list.Add(Entry("B", "AutoScout24", "1", ""));
   dlg.FillList();
   EXPECT_EQ(dlg.CounterText(), "Fahrzeuge (2)    AutoScout24 (2)    ");
@@ -355,6 +355,7 @@ TEST_F(ParkdeckWindowTest, UpdateRunThroughTheWindow) {
   dlg.UpdateAll();
   EXPECT_TRUE(run.IsRunning());
   EXPECT_EQ(dlg.RowCount(), 0);  // empty while the run works
+  EXPECT_EQ(dlg.List()->EmptyText(), "");  // and no hint that the Parkdeck is empty
   dlg.UpdateAll();
   ASSERT_EQ(host.messages.size(), 1u);
   EXPECT_EQ(host.messages[0].text, "Es wird bereits eine Aktualisierung ausgeführt.");
@@ -366,6 +367,9 @@ TEST_F(ParkdeckWindowTest, UpdateRunThroughTheWindow) {
   EXPECT_EQ(dlg.CellText(RowOf("Rose"), 5), "9.999 €");
   EXPECT_EQ(dlg.CellText(RowOf("Rose"), 2), "20.06.26 - 12:00:00");
   EXPECT_EQ(dlg.CellText(RowOf("Same"), 0), "unbekannt");
+  // The vehicle the commands get carries the value the row shows.
+  EXPECT_EQ(dlg.RowEntry(RowOf("Rose"))->vehicle.Preis.str(), "9.999 €");
+  EXPECT_EQ(dlg.List()->EmptyText(), "\nSie haben keine Fahrzeuge im Parkplatz");
   EXPECT_NE(ReadFileBytes(FilePath()).find("<PreisAktuell>9.999 €</PreisAktuell>"), std::string::npos);
   dlg.OnClose();
 }

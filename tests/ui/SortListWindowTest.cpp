@@ -428,7 +428,7 @@ TEST_F(SortListWindow, RowLinksOfTheMultiLineListAndTheKeys) {
   };
   const Case cases[] = {
       {1, {"route Passat"}},
-      {2, {"price Passat"}},
+      {2, {}},  // an AutoScout24 car: the menu greys the pricing, the link does nothing
       {3, {"pricing page Passat"}},
       {100, {"open Passat", "call Passat"}},
       {101, {}},  // the auction link works in the main window only
@@ -439,6 +439,11 @@ TEST_F(SortListWindow, RowLinksOfTheMultiLineListAndTheKeys) {
     EXPECT_EQ(w->OnZRListAction(c.action, passat), 0);
     EXPECT_EQ(host_.calls, c.calls) << c.action;
   }
+  // A Mobile car is priced through the link.
+  w->GetVehicleAtRow(passat)->Boerse = "Mobile (PKW)";
+  host_.calls.clear();
+  EXPECT_EQ(w->OnZRListAction(2, passat), 0);
+  EXPECT_EQ(host_.calls, std::vector<std::string>{"price Passat"});
   host_.calls.clear();
   EXPECT_EQ(w->OnZRListAction(1, 99), 0);
   EXPECT_TRUE(host_.calls.empty());

@@ -385,6 +385,8 @@ void dlg_parkplatz::OnHeaderItemClick(int column) {
 
 void dlg_parkplatz::StartRun(const std::vector<ParkdeckCarContainerPtr>& entries) {
   list_->ClearRows();
+  // The list is empty while the run goes, not the Parkdeck: no empty-list hint.
+  list_->SetEmptyText("", DialogStyle(this).GetArialFont());
   ParkdeckUpdateRun::Listener listener;
   listener.progress = [this](const std::string& text) { OnUpdateProgress(text); };
   listener.finished = [this] { OnUpdateFinished(); };
@@ -438,6 +440,7 @@ void dlg_parkplatz::OnUpdateProgress(const std::string& text) {
 
 void dlg_parkplatz::OnUpdateFinished() {
   progress_->hide();
+  list_->SetEmptyText(pv::kEmptyText, DialogStyle(this).GetArialFont());
   FillList();
   saveAfterRun_ = false;
   parkdeck_.Save();
