@@ -192,7 +192,7 @@ TEST_F(CallingWiring, NoNumberFoundIsToldWithTheProductName) {
 
 namespace {
 
-TEST_F(CallingWiring, WithSkypeOnAClientOnThePathIsCalledByAddress) {
+TEST_F(CallingWiring, WithSkypeOnTheCallGoesByAddressWithOrWithoutAClientOnThePath) {
   struct Case {
     std::vector<std::string> onPath;
     Argv expected;  // the last program started
@@ -201,8 +201,10 @@ TEST_F(CallingWiring, WithSkypeOnAClientOnThePathIsCalledByAddress) {
   const Case cases[] = {
       {{"skypeforlinux"}, {"xdg-open", "skype:030123?call"}, false},
       {{"skype"}, {"xdg-open", "skype:030123?call"}, false},
-      // No client: the number waits for a client that never attaches; the dealer is told.
-      {{}, {}, true},
+      // No client on the path: Linux has no interface to attach to, so the
+      // number is not queued for an attach that cannot come; the address is
+      // opened at once for whatever handles "skype:".
+      {{}, {"xdg-open", "skype:030123?call"}, false},
   };
   for (const Case& c : cases) {
     messages.clear();

@@ -428,7 +428,7 @@ TEST_F(SortListWindow, RowLinksOfTheMultiLineListAndTheKeys) {
   };
   const Case cases[] = {
       {1, {"route Passat"}},
-      {2, {}},  // an AutoScout24 car: the menu greys the pricing, the link does nothing
+      {2, {"price Passat"}},  // a Mobile car
       {3, {"pricing page Passat"}},
       {100, {"open Passat", "call Passat"}},
       {101, {}},  // the auction link works in the main window only
@@ -439,11 +439,11 @@ TEST_F(SortListWindow, RowLinksOfTheMultiLineListAndTheKeys) {
     EXPECT_EQ(w->OnZRListAction(c.action, passat), 0);
     EXPECT_EQ(host_.calls, c.calls) << c.action;
   }
-  // A Mobile car is priced through the link.
-  w->GetVehicleAtRow(passat)->Boerse = "Mobile (PKW)";
+  // Where the menu greys the pricing (an AutoScout24 car), the link does nothing.
+  w->GetVehicleAtRow(passat)->Boerse = "AutoScout24";
   host_.calls.clear();
   EXPECT_EQ(w->OnZRListAction(2, passat), 0);
-  EXPECT_EQ(host_.calls, std::vector<std::string>{"price Passat"});
+  EXPECT_TRUE(host_.calls.empty());
   host_.calls.clear();
   EXPECT_EQ(w->OnZRListAction(1, 99), 0);
   EXPECT_TRUE(host_.calls.empty());
