@@ -38,9 +38,11 @@ AgentOkResult RunAgentOk(AgentDialogHost& host, const AgentOkRequest& request) {
   result.newId = record->ID;
   result.index = old >= 0 ? static_cast<std::size_t>(old) : agents.size();
   if (request.log == AgentOkLog::Entry)
-    TheLogger().Log(request.editing ? "Eintrag " + name + " überschreiben für " + key : "Neuer Eintrag " + name + " für " + key);
+    TheLogger().Log(request.editing ? "Eintrag " + name + " überschreiben für " + key
+                                    : "Neuer Eintrag " + name + " für " + key);
   else if (request.log == AgentOkLog::AutoScout24)
-    TheLogger().Log(request.editing ? "Agent " + name + " überschrieben für " + key : "Neuer Agent " + name + " für " + key);
+    TheLogger().Log(request.editing ? "Agent " + name + " überschrieben für " + key
+                                    : "Neuer Agent " + name + " für " + key);
   agents.insert(agents.begin() + static_cast<std::ptrdiff_t>(result.index), record);
   if (record->state.load() != kAgentStateRevise) {
     if (request.log != AgentOkLog::None) TheLogger().Log("Starte Thread für " + name);

@@ -172,11 +172,11 @@ void FillMobileMasterAgent(const PkwMasterForm& form, suchparameter& agent) {
 
 void FitSeriesToMobile(const PkwMasterForm& form, const MESALookUpManager& lookup, suchparameter& agent) {
   const std::string_view series = "(alle)";
-  const std::string& model = agent.Model;
-  if (model == form.model || model.size() < series.size() || model.compare(model.size() - series.size(), series.size(), series) != 0)
+  const std::string_view model = agent.Model;
+  if (model == form.model || model.size() < series.size() || model.substr(model.size() - series.size()) != series)
     return;
   const HierarchicalLookupData* make = lookup.FindCarMake(agent.Marke);
-  if (!make || lookup.FindModel(make, model)) return;
+  if (!make || lookup.FindModel(make, agent.Model)) return;
   if (lookup.FindModel(make, form.model)) {
     agent.Model = form.model;
     return;

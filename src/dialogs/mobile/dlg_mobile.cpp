@@ -12,6 +12,7 @@
 #include "dialogs/mobile/dlg_mobile_motorrad.h"
 #include "dialogs/mobile/dlg_mobile_wohn.h"
 #include "lookup/MESALookUpManager.h"
+#include "platform/TextCodec.h"
 #include "ui/ChoiceLists.h"
 #include "ui/DialogStyle.h"
 #include "ui/SettingsDialogKit.h"
