@@ -121,26 +121,31 @@ TEST_F(MobileDialogsKeepChoices, TheCommercialDialogsSharedListsHoldTheirEntries
 }
 
 // An entry the generator compares exactly and does not know drops its
-// criterion without a word: every entry must be one it knows.
+// criterion without a word: every entry the dialogs offer must be one it
+// knows.
 TEST_F(MobileDialogsKeepChoices, EveryEntryOfTheSharedListsIsOneTheRequestGeneratorKnows) {
+  const auto trailer = OpenerOf<dlg_mobile_anhaenger>()(host);
+  const auto tractor = OpenerOf<dlg_mobile_szm>()(host);
   // "Jugoslawien" names no country of today: the request leaves the country
   // out for it.
-  for (const std::string& country : kCountries)
+  for (const std::string& country : EntriesOf(tractor.get(), 1173))
     if (country != "(alle Länder)" && country != "Jugoslawien") {
       EXPECT_FALSE(MobileMesaHelper::GetCountryCode(country).empty()) << country;
     }
-  for (const std::string& fuel : kFuels)
+  for (const std::string& fuel : EntriesOf(tractor.get(), 1018))
     if (fuel != "(beliebig)") {
       EXPECT_FALSE(MobileMesaHelper::GetFuel(fuel).empty()) << fuel;
     }
-  for (const std::string& payload : kPayloads) {
+  for (const std::string& payload : EntriesOf(trailer.get(), 1031)) {
     if (payload == "(beliebig)") continue;
     const auto bridge = Bridge("Mobile (Anhänger)", [&](suchparameter& a) { a.Nutzlast = payload; });
     ASSERT_NE(bridge, nullptr);
     EXPECT_FALSE(bridge->LoadCapacity_min.empty() && bridge->LoadCapacity_max.empty()) << payload;
   }
-  for (const char* key : {"Mobile (Anhänger)", "Mobile (SZM)"})
-    for (const std::string& year : Years()) {
+  const std::pair<const char*, QWidget*> keyed[] = {{"Mobile (Anhänger)", trailer.get()},
+                                                    {"Mobile (SZM)", tractor.get()}};
+  for (const auto& [key, dialog] : keyed)
+    for (const std::string& year : EntriesOf(dialog, 1012)) {
       if (year == "(beliebig)") continue;
       const auto bridge = Bridge(key, [&](suchparameter& a) { a.EZvon = a.EZbis = year; });
       ASSERT_NE(bridge, nullptr);
