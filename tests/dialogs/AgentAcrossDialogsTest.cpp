@@ -64,14 +64,27 @@ class AgentAcrossDialogs : public DispatchingDialogTest<dlg_PKWmaster> {
   template <class Dialog>
   std::shared_ptr<suchparameter> ConfirmedUnchanged(const suchparameter& agent) {
     ResetHost();
-    host.agents.push_back(std::make_shared<suchparameter>(agent));
-    host.agents.back()->ID = agent.ID;
+    Store(agent);
     Dialog d(host, nullptr);
     d.SetAgent(agent);
     d.OnOK();
     EXPECT_TRUE(host.messages.empty()) << host.messages.front();
     EXPECT_EQ(host.agents.size(), 2u);
     return host.agents.front();
+  }
+  // The agent in the host's list, as the dialog's edit finds it.
+  void Store(const suchparameter& agent) {
+    host.agents.push_back(std::make_shared<suchparameter>(agent));
+    host.agents.back()->ID = agent.ID;  // a copy takes no id
+  }
+  // A new agent (edited null) or the edited one under that name, OK.
+  template <class Dialog>
+  void NameAndOk(const suchparameter* edited, const char* name) {
+    if (edited) Store(*edited);
+    Dialog d(host, nullptr);
+    if (edited) d.SetAgent(*edited);
+    Put(&d, 1121, name);
+    d.OnOK();
   }
   std::string RunLog() const { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
   ScopedDataDir data_;
@@ -222,44 +235,18 @@ TEST_F(AgentAcrossDialogs, OkWritesItsRunLogLines) {
   stored.ID = "STOREDAGNT";
   stored.Agentname = "Alter Golf";
   stored.Marke = "VW";
+  suchparameter storedBmw = stored;
+  storedBmw.Marke = "BMW";
   const Case cases[] = {
-      {"Mobile new",
-       [&] {
-         dlg_mobile d(host, nullptr);
-         Put(&d, 1121, "Mein Golf");
-         d.OnOK();
-       },
+      {"Mobile new", [&] { NameAndOk<dlg_mobile>(nullptr, "Mein Golf"); },
        {"Agent Mein Golf erzeugt für Mobile (PKW)", "Neuer Eintrag Mein Golf für Mobile (PKW)",
         "Starte Thread für Mein Golf"}},
-      {"Mobile edit",
-       [&] {
-         host.agents.push_back(std::make_shared<suchparameter>(stored));
-         host.agents.back()->ID = stored.ID;
-         dlg_mobile d(host, nullptr);
-         d.SetAgent(stored);
-         Put(&d, 1121, "Neuer Golf");
-         d.OnOK();
-       },
+      {"Mobile edit", [&] { NameAndOk<dlg_mobile>(&stored, "Neuer Golf"); },
        {"Agent Neuer Golf erzeugt für Mobile (PKW)", "Eintrag Neuer Golf überschreiben für Mobile (PKW)",
         "Starte Thread für Neuer Golf"}},
-      {"AutoScout24 new",
-       [&] {
-         dlg_autoscout d(host, nullptr);
-         Put(&d, 1121, "Mein BMW");
-         d.OnOK();
-       },
+      {"AutoScout24 new", [&] { NameAndOk<dlg_autoscout>(nullptr, "Mein BMW"); },
        {"Neuer Agent Mein BMW für AutoScout24", "Starte Thread für Mein BMW"}},
-      {"AutoScout24 edit",
-       [&] {
-         suchparameter as = stored;
-         as.Marke = "BMW";
-         host.agents.push_back(std::make_shared<suchparameter>(as));
-         host.agents.back()->ID = as.ID;
-         dlg_autoscout d(host, nullptr);
-         d.SetAgent(as);
-         Put(&d, 1121, "Neuer BMW");
-         d.OnOK();
-       },
+      {"AutoScout24 edit", [&] { NameAndOk<dlg_autoscout>(&storedBmw, "Neuer BMW"); },
        {"Agent Neuer BMW überschrieben für AutoScout24", "Starte Thread für Neuer BMW"}},
   };
   for (const Case& c : cases) {
