@@ -78,6 +78,7 @@ constexpr Row kCountries[] = {
     {"Türkei", "TR"},
     {"USA", "US"},
     {"Ukraine", "UA"},
+    {"Ukrainev", "UA"},  // so spelled in the commercial dialogs' country list
     {"Ungarn", "HU"},
     {"Vereinigte Arabische Emirate", "AE"},
     {"Weißrußland", "BY"},

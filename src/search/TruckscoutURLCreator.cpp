@@ -252,6 +252,26 @@ std::string TruckscoutURLCreator::AppendTruckscoutCommonCriteria(const suchparam
   return s;
 }
 
+std::vector<std::string> TruckscoutURLCreator::SearchedFields(std::string_view marketKey) {
+  // What AppendTruckscoutCommonCriteria reads, in its order.
+  static const char* const kCommon[] = {
+      "Marke", "Model", "Preisvon", "Preisbis", "kmvon", "kmbis", "EZvon", "EZbis", "GesammtGewichtvon",
+      "GesammtGewichtbis", "kwvon", "kwbis", "Getriebe", "Schadstoffklasse", "Kraftstoff", "Farbe", "ABS", "Allrad",
+      "Anhaengerkupplung", "Klimaanlage", "Tempomat", "Traktionskontrolle", "Unfall", "Bordkueche", "Hydraulik",
+      "Standheizung"};
+  const auto common = [](const char* extra) {
+    std::vector<std::string> fields{extra};
+    fields.insert(fields.end(), std::begin(kCommon), std::end(kCommon));
+    return fields;
+  };
+  for (std::string_view kindKey : {"AutoScout24 (LKW)", "AutoScout24 (Anhänger)", "AutoScout24 (Auflieger)",
+                                   "AutoScout24 (SZM)", "AutoScout24 (Transporter)"})
+    if (marketKey == kindKey) return common("Fahrzeugart");
+  if (marketKey == "AutoScout24 (Baumaschinen)") return common("Aufbau");
+  if (marketKey == "AutoScout24 (Busse)") return {"Aufbau"};
+  return {};
+}
+
 void TruckscoutURLCreator::CreateTruckscoutwohnUrl(suchparameter& agent, const MakeList& caravanMakes,
                                                    const URL_Helper_Class& helper) const {
   GuardUrlBuild("TamaroDlg::CreateTruckscoutwohnUrl",

@@ -12,6 +12,7 @@
 //
 // No state; callers make one on the stack. UI thread.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "lookup/LookupItems.h"
@@ -38,6 +39,11 @@ class TruckscoutURLCreator {
   // adds nothing to the address; with `unsent` it is named there.
   std::string AppendTruckscoutCommonCriteria(const suchparameter& agent,
                                              std::vector<std::string>* unsent = nullptr) const;
+  // The agent fields (element names) the address of that market key reads:
+  // the common criteria with the kind ("Fahrzeugart") or the body ("Aufbau")
+  // of the category; the body alone for buses. Empty for caravans and for any
+  // other key.
+  static std::vector<std::string> SearchedFields(std::string_view marketKey);
 };
 
 // Tells once at the thread's start which criteria of the agent the search

@@ -331,11 +331,14 @@ TEST_F(AutoscoutCarDialog, RestoresThatFindNoEntryKeepTheInitialEntry) {
   agent.Marke = "Trabbi";
   agent.Variante = "601";
   agent.AlterderAnzeige = "9 Tage";
-  agent.Preisvon = "123.456";
+  agent.Preisvon = "ab 5";
+  agent.Preisbis = "123.456";
   const auto d = Open(&agent);
   EXPECT_EQ(Shown(d.get(), 1004), "(beliebig)");
   EXPECT_EQ(Shown(d.get(), 1030), "1 Tag");
   EXPECT_EQ(Shown(d.get(), 1009), "(beliebig)");
+  // A number the list lacks is a bound the agent searches: shown as stored.
+  EXPECT_EQ(Shown(d.get(), 1010), "123.456");
   // The stored version stays visible, greyed with the make.
   EXPECT_EQ(Shown(d.get(), 1122), "601");
   EXPECT_FALSE(Ctl<QLineEdit>(d.get(), 1122)->isEnabled());

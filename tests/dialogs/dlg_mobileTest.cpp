@@ -347,13 +347,15 @@ TEST_F(CarDialog, PostCodeCountryAndRadius) {
   EXPECT_EQ(Last().Land, "Deutschland");
 }
 
+// A radius the list lacks ("5" from the car master) is shown as stored,
+// never widened to "alle".
 TEST_F(CarDialog, TheStoredRadiusIsShownWithItsUnit) {
   struct Case {
     const char* stored;
     const char* shown;
   };
   for (const Case& c : {Case{"50", "50 km"}, Case{"10", "10 km"}, Case{"alle", "alle"}, Case{"500", "500 km"},
-                        Case{"50 km", "50 km"}, Case{"7", "alle"}, Case{"(beliebig)", "alle"}}) {
+                        Case{"50 km", "50 km"}, Case{"7", "7 km"}, Case{"5", "5 km"}, Case{"(beliebig)", "alle"}}) {
     suchparameter agent;
     agent.ID = "RADIUSTEST";
     agent.Land = "Österreich";

@@ -277,6 +277,8 @@ const AgentDialogSpec kSpec{
     .colourButtonPlace = At(231, 12, 12),
     .postCodeId = kPostCode,
     .postCodeLabelId = kPostCodeLabel,
+    .labelKeptWhenCleared = true,
+    .okLog = AgentOkLog::AutoScout24,
     .okX = 692,
     .cancelX = 765,
     .buttonsY = 394,
@@ -386,7 +388,12 @@ void dlg_autoscout::LoadMore(const suchparameter& agent) {
   for (const NumberList& n : kNumberLists) {
     auto* combo = FindControl<QComboBox>(this, n.id);
     const int exact = agent.*n.exact;
+    const std::string& text = agent.*n.text;
     if (exact != -1) combo->setEditText(ToQString(ChoiceDecimalText(exact)));
+    // A bound stored as a plain number (the car master writes "12500") is
+    // shown as typed, so OK asks for the same number again.
+    else if (FindChoiceExact(EntriesOf(combo), text) < 0 && ReadTypedNumber(text) >= 0)
+      combo->setEditText(ToQString(text));
     else RestoreComboText(combo, agent.*n.text, std::string(kAnyChoice), RestoreSearch::ExactThenPrefix,
                           std::string("dlg_autoscout ") + std::to_string(n.id));
   }

@@ -110,7 +110,7 @@ const LabelBinding kLabels[] = {
 
 const AgentDialogSpec kSpec{
     .className = "dlg_caraworld_reisemobile",
-    .caption = "www.caraworld.de (Wohn - und Reisemobile)",
+    .caption = "Agent für CaraWorld (Wohn - und Reisemobile)",
     .marketKey = dlg_caraworld_reisemobile::kMarketKey,
     .width = 465,
     .height = 330,

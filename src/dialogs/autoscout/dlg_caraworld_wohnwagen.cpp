@@ -61,7 +61,7 @@ const LabelBinding kLabels[] = {
 
 const AgentDialogSpec kSpec{
     .className = "dlg_caraworld_wohnwagen",
-    .caption = "www.caraworld.de (Wohnwagen und Caravans)",
+    .caption = "Agent für CaraWorld (Wohnwagen und Caravans)",
     .marketKey = dlg_caraworld_wohnwagen::kMarketKey,
     .width = 452,
     .height = 267,

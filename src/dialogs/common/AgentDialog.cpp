@@ -166,9 +166,11 @@ std::string AgentDialog::GetFarbe() const {
 
 void AgentDialog::OnPostCodeChanged() {
   const std::string trimmed = TrimPostCode(form_.Text(spec_.postCodeId));
-  UpdatePostCodeLabel(trimmed);
+  if (!trimmed.empty() || !spec_.labelKeptWhenCleared) UpdatePostCodeLabel(trimmed);
   if (!spec_.radiusId) return;
-  if (auto* country = FindControl<QComboBox>(this, spec_.countryId))
+  // A post code is searched in Germany only; clearing it leaves the chosen
+  // country alone (the OK check tells the dealer to clear it for abroad).
+  if (auto* country = trimmed.empty() ? nullptr : FindControl<QComboBox>(this, spec_.countryId))
     RestoreComboText(country, "Deutschland", "Deutschland", RestoreSearch::Prefix, spec_.className);
   auto* radius = FindControl<QComboBox>(this, spec_.radiusId);
   if (!radius) return;
@@ -203,10 +205,29 @@ void AgentDialog::SaveForm(suchparameter& record) const {
     name.storedMake = edited_->Marke;
     name.storedModel = edited_->Model;
   }
+  std::vector<std::string> cleared;
+  if (const std::vector<std::string> searched = SearchedFields(); !searched.empty())
+    cleared = ClearUnshownFields(record, searched, ShownFields());
   form_.Save(record, name, spec_.nameRule);
   if (!spec_.colourBoxes.empty()) record.Farbe = GetFarbe();
   for (const FixedField& f : spec_.fixed) record.*FindAgentField(f.field).text = f.value;
   SaveMore(record);
+  if (cleared.empty()) return;
+  std::string list;
+  for (const std::string& c : cleared) list += (list.empty() ? "" : ", ") + c;
+  TheLogger().Log("Agent " + record.Agentname + " (" + spec_.marketKey +
+                  "): Kriterien entfernt, die der Dialog nicht zeigt: " + list);
+}
+
+std::vector<std::string> AgentDialog::ShownFields() const {
+  std::vector<std::string> shown;
+  for (const FieldBinding& row : spec_.fields) {
+    if (row.field) shown.emplace_back(row.field);
+    if (row.cache) shown.emplace_back(row.cache);
+  }
+  for (const FixedField& f : spec_.fixed) shown.emplace_back(f.field);
+  if (!spec_.colourBoxes.empty()) shown.emplace_back("Farbe");
+  return shown;
 }
 
 void AgentDialog::OnOK() {
@@ -223,6 +244,7 @@ void AgentDialog::OnOK() {
   request.edited = edited_.get();
   if (spec_.colourButtonId) request.colour = colour_;
   request.fill = [this](suchparameter& record) { SaveForm(record); };
+  request.log = spec_.okLog;
   try {
     resultId_ = RunAgentOk(host_, request).newId;
   } catch (const std::exception& e) {

@@ -19,6 +19,7 @@
 
 #include "core/ColourScheme.h"
 #include "dialogs/common/AgentForm.h"
+#include "dialogs/common/AgentOkTransaction.h"
 #include "dialogs/common/FieldBinding.h"
 
 class AgentDialogHost;
@@ -62,6 +63,10 @@ struct AgentDialogSpec {
   // enables it).
   int postCodeId = 0, postCodeLabelId = 0;
   int countryId = 0, radiusId = 0;
+  // An emptied post-code box leaves the label as it was (else it reads "PLZ").
+  bool labelKeptWhenCleared = false;
+  // The run-log lines of OK.
+  AgentOkLog okLog = AgentOkLog::Entry;
   std::span<const DigitFilter> digitFilters = {};
   // "OK" and "Abbrechen" (65 x 16 each) and a rule line above them.
   int okX = 0, cancelX = 0, buttonsY = 0;
@@ -105,6 +110,10 @@ class AgentDialog : public QDialog {
   // table's rows (edit mode), written after them on OK.
   virtual void LoadMore(const suchparameter& /*agent*/) {}
   virtual void SaveMore(suchparameter& /*record*/) const {}
+  // The agent fields (element names) the market's search reads. OK clears
+  // those the dialog does not show - an edit starts from a copy of the agent,
+  // and the dealer cannot see them - and names them in the run log.
+  virtual std::vector<std::string> SearchedFields() const { return {}; }
   // The dialog's copy of the edited agent; null in new mode.
   const suchparameter* EditedAgent() const { return edited_.get(); }
   // The dialog's fonts (label and heading) for controls a dialog adds itself.
@@ -118,6 +127,8 @@ class AgentDialog : public QDialog {
   void OnColourButton();
   void PaintColourButton();
   void SaveForm(suchparameter& record) const;
+  // The fields the binding table, the fixed fields and the colour boxes write.
+  std::vector<std::string> ShownFields() const;
 
   AgentDialogHost& host_;
   const AgentDialogSpec& spec_;

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "agents/AgentCommands.h"
+#include "core/Logger.h"
 #include "dialogs/common/AgentDialogHost.h"
 
 namespace {
@@ -26,6 +27,9 @@ AgentOkResult RunAgentOk(AgentDialogHost& host, const AgentOkRequest& request) {
   record->ownerWindow = host.OwnerWindow();
   if (request.colour) record->Agentenfarbe = *request.colour;
   host.DeriveRequest(*record);
+  const std::string& name = record->Agentname;
+  const std::string& key = request.marketKey;
+  if (request.log == AgentOkLog::Entry) TheLogger().Log("Agent " + name + " erzeugt für " + key);
 
   // ---- one step on the array ----
   AgentArray& agents = host.Agents();
@@ -33,8 +37,15 @@ AgentOkResult RunAgentOk(AgentDialogHost& host, const AgentOkRequest& request) {
   AgentOkResult result;
   result.newId = record->ID;
   result.index = old >= 0 ? static_cast<std::size_t>(old) : agents.size();
+  if (request.log == AgentOkLog::Entry)
+    TheLogger().Log(request.editing ? "Eintrag " + name + " überschreiben für " + key
+                                    : "Neuer Eintrag " + name + " für " + key);
+  else if (request.log == AgentOkLog::AutoScout24)
+    TheLogger().Log(request.editing ? "Agent " + name + " überschrieben für " + key
+                                    : "Neuer Agent " + name + " für " + key);
   agents.insert(agents.begin() + static_cast<std::ptrdiff_t>(result.index), record);
   if (record->state.load() != kAgentStateRevise) {
+    if (request.log != AgentOkLog::None) TheLogger().Log("Starte Thread für " + name);
     try {
       host.StartAgentThread(record);
     } catch (...) {

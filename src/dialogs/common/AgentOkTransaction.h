@@ -24,6 +24,15 @@
 
 class AgentDialogHost;
 
+// The run-log lines of an OK (the agent's name and the market key):
+//  Entry:       "Agent <name> erzeugt für <key>", then "Eintrag <name>
+//               überschreiben für <key>" (edit) or "Neuer Eintrag <name> für
+//               <key>" (new), then "Starte Thread für <name>" before the start;
+//  AutoScout24: "Agent <name> überschrieben für <key>" (edit) or "Neuer
+//               Agent <name> für <key>" (new), then "Starte Thread für <name>";
+//  None:        no line (the car master's two agents).
+enum class AgentOkLog { Entry, AutoScout24, None };
+
 struct AgentOkRequest {
   std::string marketKey;
   bool editing = false;
@@ -31,6 +40,7 @@ struct AgentOkRequest {
   const suchparameter* edited = nullptr;    // the edited agent (the record starts as its copy)
   std::optional<COLORREF> colour;           // dialogs with a colour button
   std::function<void(suchparameter&)> fill; // the form into the record
+  AgentOkLog log = AgentOkLog::Entry;
 };
 
 struct AgentOkResult {

@@ -1,5 +1,6 @@
 #include "dialogs/common/FieldBinding.h"
 
+#include <algorithm>
 #include <set>
 
 #include "core/ChoiceList.h"
@@ -13,6 +14,27 @@ AgentFieldRef FindAgentField(std::string_view elementName) {
   for (const auto& f : suchparameter::FlagFields())
     if (elementName == f.name) ref.flag = f.member;
   return ref;
+}
+
+std::vector<std::string> ClearUnshownFields(suchparameter& record, std::span<const std::string> searched,
+                                            std::span<const std::string> shown) {
+  static const suchparameter fresh;
+  std::vector<std::string> cleared;
+  for (const std::string& name : searched) {
+    if (std::find(shown.begin(), shown.end(), name) != shown.end()) continue;
+    const AgentFieldRef f = FindAgentField(name);
+    if (f.text && record.*f.text != fresh.*f.text) {
+      cleared.push_back(name + " \"" + record.*f.text + "\"");
+      record.*f.text = fresh.*f.text;
+    } else if (f.number && record.*f.number != fresh.*f.number) {
+      cleared.push_back(name + " " + std::to_string(record.*f.number));
+      record.*f.number = fresh.*f.number;
+    } else if (f.flag && record.*f.flag != fresh.*f.flag) {
+      cleared.push_back(name + " " + std::to_string(static_cast<int>(record.*f.flag)));
+      record.*f.flag = fresh.*f.flag;
+    }
+  }
+  return cleared;
 }
 
 std::vector<std::string> ListEntries(const ListSource& list, const AgentDialogHost& host) {

@@ -117,6 +117,12 @@ struct AgentFieldRef {
 // reference for an unknown name.
 AgentFieldRef FindAgentField(std::string_view elementName);
 
+// Sets each field of `searched` that `shown` lacks back to a new agent's
+// value. Returns the cleared fields that held something else, each as field
+// and value ("Farbe \"Rot\"", "ABS 1"), in the order of `searched`.
+std::vector<std::string> ClearUnshownFields(suchparameter& record, std::span<const std::string> searched,
+                                            std::span<const std::string> shown);
+
 // The entries of a row's list.
 std::vector<std::string> ListEntries(const ListSource& list, const AgentDialogHost& host);
 

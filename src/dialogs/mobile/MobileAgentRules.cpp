@@ -101,6 +101,15 @@ std::string CarRadiusEntryOf(std::string_view stored) {
   return std::string(stored) + " km";
 }
 
+int RadiusStepPlace(const std::vector<std::string>& entries, long km) {
+  int i = 0;
+  for (; i < static_cast<int>(entries.size()); ++i) {
+    const long step = ReadTypedNumber(entries[i]);
+    if (step < 0 || step > km) break;
+  }
+  return i;
+}
+
 BoxRect FeatureBoxRect(int k, int gridLeft) {
   const int column = k / kGridRows;
   const int row = k % kGridRows;

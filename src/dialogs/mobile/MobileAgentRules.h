@@ -81,6 +81,9 @@ bool IsCarDefaultName(const CarNameInput& in);
 // "(beliebig)" as they are, a number with " km" ("50" -> "50 km"); a text
 // that already ends in " km" keeps it.
 std::string CarRadiusEntryOf(std::string_view stored);
+// Where a radius of `km` the list lacks goes in among the radius entries:
+// before the first larger step, else before "alle" (or at the end).
+int RadiusStepPlace(const std::vector<std::string>& entries, long km);
 
 // The place of equipment box k (from 0) in client pixels: 26 boxes to a
 // column from the grid's left edge, columns 215 and rows 17 pixels apart,

@@ -3,6 +3,7 @@
 #include "core/AgentFieldRules.h"
 #include "core/ChoiceList.h"
 #include "dialogs/autoscout/AutoscoutForms.h"
+#include "lookup/MESALookUpManager.h"
 
 namespace {
 
@@ -167,6 +168,22 @@ void FillMobileMasterAgent(const PkwMasterForm& form, suchparameter& agent) {
   agent.PLZ = postCode;
   agent.PLZUmkreis = postCode.empty() ? std::string("kein") : MapRadiusToMobile(form.radius);
   agent.emailRecipient = form.recipient;
+}
+
+void FitSeriesToMobile(const PkwMasterForm& form, const MESALookUpManager& lookup, suchparameter& agent) {
+  const std::string_view series = "(alle)";
+  const std::string_view model = agent.Model;
+  if (model == form.model || model.size() < series.size() || model.substr(model.size() - series.size()) != series)
+    return;
+  const HierarchicalLookupData* make = lookup.FindCarMake(agent.Marke);
+  if (!make || lookup.FindModel(make, agent.Model)) return;
+  if (lookup.FindModel(make, form.model)) {
+    agent.Model = form.model;
+    return;
+  }
+  agent.Model = std::string(kAnyChoice);
+  const std::string version = Trimmed(agent.Variante);
+  agent.Variante = version.empty() ? form.model : form.model + " " + version;
 }
 
 COLORREF MasterAgentColour(COLORREF chosen, bool automatic, const std::function<COLORREF()>& draw) {

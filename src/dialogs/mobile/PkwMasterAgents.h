@@ -11,6 +11,8 @@
 #include "core/ColourScheme.h"
 #include "core/Suchparameter.h"
 
+class MESALookUpManager;
+
 struct PkwMasterForm {
   std::string name, make, model, version;
   std::string priceFrom, priceTo, yearFrom, yearTo, powerFrom, powerTo, kmFrom, kmTo;
@@ -37,6 +39,13 @@ std::string MasterAgentName(const PkwMasterForm& form);
 // Writes the form into a new record (the other fields keep their defaults).
 void FillAutoscoutMasterAgent(const PkwMasterForm& form, suchparameter& agent);
 void FillMobileMasterAgent(const PkwMasterForm& form, suchparameter& agent);
+// A series model ("CLS" -> "CLS-Klasse (alle)") that the make's Mobile models
+// and model groups lack would leave the Mobile agent without a search. It is
+// searched as the model of the form's name when the make has one (VW "T2"),
+// else as the make with the series as model text, ahead of the version:
+// `Model` "(beliebig)", `Variante` "CLS" or "CLS AMG". Any other agent, and
+// one whose make the lookup lacks, stays as it is.
+void FitSeriesToMobile(const PkwMasterForm& form, const MESALookUpManager& lookup, suchparameter& agent);
 
 // The colour of each new agent: the dialog's colour; with automatic colours
 // on and the colour white, a colour of its own from `draw`.

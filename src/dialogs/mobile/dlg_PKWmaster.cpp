@@ -127,6 +127,7 @@ const AgentDialogSpec kSpec{
     .colourButtonPlace = At(231, 12, 12),
     .postCodeId = kPostCode,
     .postCodeLabelId = kPostCodeLabel,
+    .labelKeptWhenCleared = true,
     .okX = 320,
     .cancelX = 393,
     .buttonsY = 262,
@@ -199,6 +200,7 @@ void dlg_PKWmaster::CreateAgent(const char* marketKey, const std::function<void(
   // Each agent draws its own colour when the dialog's colour is left white.
   request.colour = MasterAgentColour(AgentColour(), automatic_, draw_);
   request.fill = fill;
+  request.log = AgentOkLog::None;  // the master writes no run-log line of its own
   newIds_.push_back(RunAgentOk(host_, request).newId);
 }
 
@@ -207,7 +209,10 @@ void dlg_PKWmaster::CreateAutoscoutAgent(const PkwMasterForm& form) {
 }
 
 void dlg_PKWmaster::CreateMobileAgent(const PkwMasterForm& form) {
-  CreateAgent("Mobile (PKW)", [&form](suchparameter& a) { FillMobileMasterAgent(form, a); });
+  CreateAgent("Mobile (PKW)", [this, &form](suchparameter& a) {
+    FillMobileMasterAgent(form, a);
+    FitSeriesToMobile(form, host_.MobileLookup(), a);
+  });
 }
 
 void dlg_PKWmaster::OnOK() {

@@ -12,6 +12,7 @@
 #include "dialogs/mobile/dlg_mobile_motorrad.h"
 #include "dialogs/mobile/dlg_mobile_wohn.h"
 #include "lookup/MESALookUpManager.h"
+#include "platform/TextCodec.h"
 #include "ui/ChoiceLists.h"
 #include "ui/DialogStyle.h"
 #include "ui/SettingsDialogKit.h"
@@ -263,8 +264,14 @@ void dlg_mobile::LoadMore(const suchparameter& agent) {
   }
   // An ad age the list lacks shows "(beliebig)", not the initial entry.
   if (FindChoiceExact(Form().Entries(kAdAge), agent.AlterderAnzeige) < 0) SelectEqualEntry(this, kAdAge, std::string(kAnyChoice));
-  RestoreComboText(FindControl<QComboBox>(this, kRadius), CarRadiusEntryOf(agent.PLZUmkreis), "alle",
-                   RestoreSearch::ExactThenPrefix, "dlg_mobile PLZUmkreis");
+  // A radius the list lacks (the car master offers "5 km") gets its own
+  // entry: the agent keeps searching that radius, never all of Germany.
+  auto* radius = FindControl<QComboBox>(this, kRadius);
+  const std::string radiusEntry = CarRadiusEntryOf(agent.PLZUmkreis);
+  const std::vector<std::string> radii = Form().Entries(kRadius);
+  if (const long km = ReadTypedNumber(agent.PLZUmkreis); km > 0 && FindChoiceExact(radii, radiusEntry) < 0)
+    radius->insertItem(RadiusStepPlace(radii, km), ToQString(radiusEntry));
+  RestoreComboText(radius, radiusEntry, "alle", RestoreSearch::ExactThenPrefix, "dlg_mobile PLZUmkreis");
   postCode_.AfterRestore();
 }
 

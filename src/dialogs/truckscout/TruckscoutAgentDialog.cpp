@@ -1,6 +1,7 @@
 #include "dialogs/truckscout/TruckscoutAgentDialog.h"
 
 #include "dialogs/truckscout/TruckscoutLists.h"
+#include "search/TruckscoutURLCreator.h"
 
 namespace {
 
@@ -28,4 +29,8 @@ std::vector<CriterionLabel> TruckscoutAgentDialog::LabelsOf(const TruckscoutDial
 
 std::string TruckscoutAgentDialog::CheckForm() const {
   return truckscout::RadiusCheck(Form(), kRadius, kPostCode, kCountry);
+}
+
+std::vector<std::string> TruckscoutAgentDialog::SearchedFields() const {
+  return TruckscoutURLCreator::SearchedFields(Spec().marketKey);
 }

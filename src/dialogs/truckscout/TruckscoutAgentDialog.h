@@ -39,4 +39,6 @@ class TruckscoutAgentDialog : public AgentDialog {
 
  protected:
   std::string CheckForm() const override;
+  // What the category's search address reads (TruckscoutURLCreator).
+  std::vector<std::string> SearchedFields() const override;
 };
