@@ -56,7 +56,7 @@ class TamaroDlg::SortListBridge final : public SortListHost {
     // Once per command: the parked vehicles are in the file at once.
     if (ParkdeckStore* store = dlg_.Actions().Neighbours().parkdeck) store->Save();
   }
-  void CreateOffer(const CarContainerPtr& vehicle) override { dlg_.Actions().CreateOffer(vehicle.get()); }
+  void CreateOffer(const CarContainerPtr& vehicle) override { dlg_.Actions().CreateOfferOf(vehicle); }
   void CreateContract(const CarContainerPtr& vehicle) override { dlg_.CreateContract(vehicle.get()); }
   void PriceVehicle(const CarContainerPtr& vehicle) override { dlg_.PriceVehicle(vehicle.get()); }
   void OpenPricingPage(const CarContainerPtr& vehicle) override { dlg_.OpenPricingPage(vehicle.get()); }
