@@ -223,8 +223,9 @@ long long ReadGermanPrice(std::string_view text) {
   std::size_t digits = 0;
   for (; i < text.size(); ++i) {
     const char c = text[i];
-    if (c == '.') continue;  // thousands dot
-    if (c < '0' || c > '9') break;  // "," before the cents, a blank, the currency
+    // Group separators: the dot, a blank, a no-break blank.
+    if (c == '.' || c == ' ' || c == '\xA0') continue;
+    if (c < '0' || c > '9') break;  // "," before the cents, the currency
     if (digits == 0 && c == '0') continue;
     if (++digits > kMaxNumberDigits) return 0;
     value = value * 10 + (c - '0');

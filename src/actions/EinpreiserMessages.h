@@ -85,9 +85,10 @@ class EinpreiserResponseParser {
   static bool ParseError(std::string_view answer, EinpreiserResult& result);
 };
 
-// The asking price of a price text read as a German number: thousands dots
-// skipped, the cents after "," ignored, anything before the first digit (such
-// as "(MwSt.) ") skipped; 0 without digits. "12.500,50 €" gives 12500.
+// The asking price of a price text read as a German number: dots and blanks
+// between the digit groups skipped, the cents after "," ignored, anything
+// before the first digit (such as "(MwSt.) ") skipped; 0 without digits.
+// "12.500,50 €" and "12 500 €" give 12500.
 long long ReadGermanPrice(std::string_view priceText);
 // optimal minus the asking price of the price text.
 long long ComputePricingMargin(std::string_view priceText, long long optimalPrice);

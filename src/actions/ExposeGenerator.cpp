@@ -46,9 +46,20 @@ std::string PictureSource(const std::string& picture) {
 ExposeGenerator::ExposeGenerator(Hooks hooks) : hooks_(std::move(hooks)) {}
 
 void ExposeGenerator::CreateExpose(const CarContainer& vehicle) {
-  if (!hooks_.runDialog) return;
   ExposeValues values;
   values.FillFromCarContainer(vehicle);
+  Run(values);
+}
+
+void ExposeGenerator::CreateExposeOf(const CarContainerPtr& vehicle) {
+  if (!vehicle) return;
+  ExposeValues values;
+  values.FillFromHit(vehicle);
+  Run(values);
+}
+
+void ExposeGenerator::Run(const ExposeValues& values) {
+  if (!hooks_.runDialog) return;
   const std::optional<ExposeValues> result = hooks_.runDialog(values);
   if (!result) return;
   const std::string pageTemplate = LoadTemplate();

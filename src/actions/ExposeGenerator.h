@@ -35,6 +35,9 @@ class ExposeGenerator final : public OfferCreator {
 
   // The whole road for one hit (the caller keeps the hit).
   void CreateExpose(const CarContainer& vehicle) override;
+  // The same for a shared hit: the dialog's reload writes the rebuilt detail
+  // URL back into it (ExposeValues::Record).
+  void CreateExposeOf(const CarContainerPtr& vehicle) override;
 
   // The template text up to its first "</html>"; empty when the template is
   // missing or has no "</html>".
@@ -52,6 +55,8 @@ class ExposeGenerator final : public OfferCreator {
 
  private:
   void Tell(const std::string& text) const;
+  // The dialog with the values, then the page made from its result.
+  void Run(const ExposeValues& values);
 
   Hooks hooks_;
 };

@@ -6,6 +6,7 @@
 #include "core/CarContainer.h"
 #include "core/Codec.h"
 #include "core/Convert.h"
+#include "core/HitText.h"
 #include "core/RecordConvert.h"
 
 using record_convert::RemoveAll;
@@ -29,6 +30,14 @@ std::string ExposeValues::FormatNumber(std::string text, const std::string& unit
   return FormatThousands(text) + " " + unit;
 }
 
+std::string ExposeValues::FormatPrice(const std::string& text) {
+  const std::string price = Trim(text);
+  if (price.rfind(kVatPriceMark, 0) != 0) return FormatNumber(price, "€", true);
+  const std::string number = FormatNumber(price.substr(std::string_view(kVatPriceMark).size()), "€", true);
+  if (number.empty()) return {};
+  return std::string(kVatPriceMark) + " " + number;
+}
+
 std::string ExposeValues::FormatName(const std::string& name) {
   return Trim(DecodeHtmlEntities(StripHtmlTags(name), true));
 }
@@ -41,7 +50,7 @@ struct SharedTexts {
 };
 
 void FillShared(ExposeValues& v, const SharedTexts& t) {
-  if (std::string p = ExposeValues::FormatNumber(t.price, "€", true); !p.empty()) v.Preis = std::move(p);
+  if (std::string p = ExposeValues::FormatPrice(t.price); !p.empty()) v.Preis = std::move(p);
   if (std::string m = ExposeValues::FormatNumber(t.mileage, "km", true); !m.empty()) v.Kilometerstand = std::move(m);
   if (std::string k = ExposeValues::FormatNumber(t.power, "kW", true); !k.empty()) v.Leistung = std::move(k);
   v.Fahrzeugname = ExposeValues::FormatName(t.name);
@@ -62,6 +71,12 @@ void ExposeValues::FillFromCarContainer(const CarContainer& hit) {
   Text = Trim(hit.Features);
   Boerse = hit.Boerse;
   URLID = hit.URLID;
+}
+
+void ExposeValues::FillFromHit(const std::shared_ptr<CarContainer>& hit) {
+  if (!hit) return;
+  FillFromCarContainer(*hit);
+  Record = hit;
 }
 
 void ExposeValues::FillFromExposeData(ExposeData data) {

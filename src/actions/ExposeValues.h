@@ -5,7 +5,10 @@
 //
 // A plain value made and used on the UI thread. `Car` names the hit the
 // values were taken from; it is not owned and may be null (values filled from
-// a detail record, the dialog's result values).
+// a detail record, the dialog's result values). `Record` is the same hit when
+// the caller holds it shared (the hit lists, the sort list): a reload of the
+// details writes the rebuilt page address back into it while it lives.
+#include <memory>
 #include <string>
 
 #include "actions/ExposeData.h"
@@ -27,10 +30,14 @@ struct ExposeValues {
   std::string Boerse;     // market key of the hit
   std::string URLID;      // listing id of the hit; names the exposé file
   const CarContainer* Car = nullptr;
+  std::weak_ptr<CarContainer> Record;
 
   // Every text from the hit (trimmed; price, mileage and power in the number
-  // format below, the name in the name format) and Car = &hit.
+  // formats below, the name in the name format) and Car = &hit.
   void FillFromCarContainer(const CarContainer& hit);
+  // The same from a hit the caller holds shared, which becomes `Record` too.
+  // Null: nothing.
+  void FillFromHit(const std::shared_ptr<CarContainer>& hit);
   // The texts from a detail record; Text is appended to (features, a blank
   // line, the description). Car stays as it is.
   void FillFromExposeData(ExposeData data);
@@ -44,6 +51,11 @@ struct ExposeValues {
   // left, that with thousands dots, a blank and the unit, else empty.
   // ("12500", "€") gives "12.500 €"; ("110kW", "kW") gives "110 kW".
   static std::string FormatNumber(std::string text, const std::string& unit, bool removeDots);
+  // The price format: FormatNumber with "€" and the dots removed; a price
+  // that begins with the hit reception's VAT mark (kVatPriceMark) keeps the
+  // mark before the formatted number: "(MwSt.) 12345" gives
+  // "(MwSt.) 12.345 €". Empty when no number is left.
+  static std::string FormatPrice(const std::string& text);
   // The name format: simple tags removed, entities decoded, cut to 255
   // characters, trimmed.
   static std::string FormatName(const std::string& name);

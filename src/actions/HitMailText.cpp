@@ -1,5 +1,6 @@
 #include "actions/HitMailText.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "config/ApplicationConfig.h"
@@ -11,6 +12,7 @@
 namespace {
 
 constexpr const char* kWhite = " \t\r\n";
+constexpr const char* kMessageIdFallbackDomain = "kolibra-tamaro.local";
 constexpr std::size_t kMaxEncodedWordPayload = 45;  // bytes of UTF-8 per "=?UTF-8?B?...?=" (60 base64 characters)
 
 std::string Trimmed(std::string_view text) {
@@ -42,6 +44,23 @@ std::string MailDate(std::time_t t) {
   std::snprintf(text, sizeof text, "%s, %02d %s %04d %02d:%02d:%02d +0000", kDays[tm.tm_wday % 7], tm.tm_mday,
                 kMonths[tm.tm_mon % 12], tm.tm_year + 1900, tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text;
+}
+
+// The domain a Message-ID names: the sender's, when it is one a header can
+// carry as it stands (letters, digits, "-" and "." between labels).
+std::string MessageIdDomain(const std::string& sender) {
+  const std::string address = Trimmed(WithoutControlCharacters(sender));
+  const std::size_t at = address.rfind('@');
+  if (at == std::string::npos) return kMessageIdFallbackDomain;
+  std::string domain = address.substr(at + 1);
+  while (!domain.empty() && domain.back() == '>') domain.pop_back();
+  if (domain.empty() || domain.front() == '.' || domain.back() == '.' || domain.find("..") != std::string::npos)
+    return kMessageIdFallbackDomain;
+  for (char c : domain) {
+    const bool letterOrDigit = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+    if (!letterOrDigit && c != '-' && c != '.') return kMessageIdFallbackDomain;
+  }
+  return domain;
 }
 
 // An address for a header: without control characters, and printed in
@@ -193,9 +212,21 @@ std::string EncodeBodyQuotedPrintable(const std::string& cp1252Body) {
   return out;
 }
 
+std::string MailMessageId(const std::string& sender) {
+  static const char* kHex = "0123456789abcdef";
+  const Guid random = Guid::Create();
+  std::string id = "<";
+  for (const std::uint8_t b : random.bytes) {
+    id += kHex[b >> 4];
+    id += kHex[b & 15];
+  }
+  return id + "@" + MessageIdDomain(sender) + ">";
+}
+
 std::string BuildSmtpMessage(const SmtpMessageParts& parts) {
   std::string m;
   m += "Date: " + MailDate(parts.date) + "\r\n";
+  m += "Message-ID: " + MailMessageId(parts.sender) + "\r\n";
   m += "From: " + HeaderAddress(parts.sender) + "\r\n";
   std::string to;
   for (const std::string& r : parts.recipients) {

@@ -9,7 +9,7 @@
 // after an empty line. Values are put in directly (never as markers that a
 // later value could hit), each trimmed.
 //
-// The message (BuildSmtpMessage): the subject loses every control character
+// The message (BuildSmtpMessage): a new Message-ID each time; the subject loses every control character
 // (a vehicle name with CR LF adds no header) and is RFC 2047-encoded when it
 // holds more than ASCII; the body is UTF-8, declared so, sent quoted-printable
 // with CR LF line ends; addresses lose every control character. The program's
@@ -71,5 +71,11 @@ struct SmtpMessageParts {
   std::string mailer;                   // "X-Mailer" (the window title)
   std::time_t date = 0;
 };
-// The complete message, headers and body, lines ending in CR LF.
+// A new Message-ID for one message: "<", the 32 hexadecimal digits of a new
+// random guid (the system's random source), "@", the sender's domain (its
+// address after the last "@"), ">"; a sender without a domain a header can
+// carry gives "kolibra-tamaro.local".
+std::string MailMessageId(const std::string& sender);
+// The complete message, headers and body, lines ending in CR LF, with a
+// Message-ID of its own.
 std::string BuildSmtpMessage(const SmtpMessageParts& parts);

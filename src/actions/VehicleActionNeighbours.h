@@ -74,6 +74,11 @@ class OfferCreator {
  public:
   virtual ~OfferCreator() = default;
   virtual void CreateExpose(const CarContainer& vehicle) = 0;
+  // The same for a hit the caller holds shared: a reload of its details may
+  // update the record itself. By default the record is used as it stands.
+  virtual void CreateExposeOf(const CarContainerPtr& vehicle) {
+    if (vehicle) CreateExpose(*vehicle);
+  }
 };
 
 // The exports of a list of vehicles: each asks for a file ("export.txt",

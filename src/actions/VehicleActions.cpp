@@ -256,6 +256,10 @@ void VehicleActions::CreateOffer(const CarContainer* vehicle) {
   if (vehicle && neighbours_.offer) neighbours_.offer->CreateExpose(*vehicle);
 }
 
+void VehicleActions::CreateOfferOf(const CarContainerPtr& vehicle) {
+  if (vehicle && neighbours_.offer) neighbours_.offer->CreateExposeOf(vehicle);
+}
+
 void VehicleActions::ExportCsv(const CarContainerArray& vehicles) {
   if (neighbours_.exporter) neighbours_.exporter->ExportText(vehicles);
 }

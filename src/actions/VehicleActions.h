@@ -131,6 +131,9 @@ class VehicleActions {
   void CreateContract(const CarContainer* vehicle);
   // The offer (exposé) for the vehicle. Null: nothing.
   void CreateOffer(const CarContainer* vehicle);
+  // The same for a vehicle held shared (the hit lists, the sort list): a
+  // reload in the offer's dialog writes the rebuilt detail URL back into it.
+  void CreateOfferOf(const CarContainerPtr& vehicle);
   // The exports of a list of vehicles (the hit archive).
   void ExportCsv(const CarContainerArray& vehicles);
   void ExportHtml(const CarContainerArray& vehicles);

@@ -24,6 +24,7 @@
 #include "platform/FsPath.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
+#include "search/URLCreator.h"
 #include "ui/FileDialogs.h"
 
 namespace {
@@ -228,7 +229,10 @@ void TamaroDlg::OnZRListSendMail() {
     return;
   }
   const CarContainerPtr vehicle = resultModel_->GetSelectedVehicle();
-  if (vehicle && mailer_) mailer_->SendVehicleMail(vehicle, theConfig.emailadresse, MailTrigger::Command);
+  if (!vehicle || !mailer_) return;
+  // The mail links the offer's own page, as the sort list's mail does.
+  vehicle->detailurl = URLCreator().GetDetailUrl(vehicle.get());
+  mailer_->SendVehicleMail(vehicle, theConfig.emailadresse, MailTrigger::Command);
 }
 
 void TamaroDlg::OnHitListCallSeller() {

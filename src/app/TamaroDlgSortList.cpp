@@ -57,7 +57,7 @@ class TamaroDlg::SortListBridge final : public SortListHost {
     if (ParkdeckStore* store = dlg_.Actions().Neighbours().parkdeck) store->Save();
   }
   void TellParkdeckFull() override { dlg_.Actions().TellParkdeckFull(); }
-  void CreateOffer(const CarContainerPtr& vehicle) override { dlg_.Actions().CreateOffer(vehicle.get()); }
+  void CreateOffer(const CarContainerPtr& vehicle) override { dlg_.Actions().CreateOfferOf(vehicle); }
   void CreateContract(const CarContainerPtr& vehicle) override { dlg_.CreateContract(vehicle.get()); }
   void PriceVehicle(const CarContainerPtr& vehicle) override { dlg_.PriceVehicle(vehicle.get()); }
   void OpenPricingPage(const CarContainerPtr& vehicle) override { dlg_.OpenPricingPage(vehicle.get()); }

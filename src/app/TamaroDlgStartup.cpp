@@ -305,7 +305,8 @@ void TamaroDlg::InitBcaLookups() {
   theBCALookup.Update();
   TheLogger().LogExtended("BCA load Auctions");
   // The auctions window loads the auction list itself when it has the
-  // program's manager (one request); otherwise the manager keeps the list.
+  // program's manager (one request); otherwise the manager's own load finds
+  // no window and its list is dropped.
   if (!ConnectAuctionsWindow() && services_.auctions) services_.auctions->InitLookups();
 }
 

@@ -154,8 +154,8 @@ void TamaroDlg::OnZRListRoute() {
 void TamaroDlg::OnHitListPricing() { PriceVehicle(SelectedVehicle(selectedHit_, false).get()); }
 void TamaroDlg::OnZRListPricing() { PriceVehicle(SelectedVehicle(selectedHit_, true).get()); }
 
-void TamaroDlg::OnHitListCreateOffer() { vehicleActions_->CreateOffer(SelectedVehicle(selectedHit_, false).get()); }
-void TamaroDlg::OnZRListCreateOffer() { vehicleActions_->CreateOffer(SelectedVehicle(selectedHit_, true).get()); }
+void TamaroDlg::OnHitListCreateOffer() { vehicleActions_->CreateOfferOf(SelectedVehicle(selectedHit_, false)); }
+void TamaroDlg::OnZRListCreateOffer() { vehicleActions_->CreateOfferOf(SelectedVehicle(selectedHit_, true)); }
 
 void TamaroDlg::OnHitListPark() {
   std::vector<int> rows = SelectedRowsOf(hitList_);

@@ -164,17 +164,9 @@ void BCAAuctionsManager::Impl::AuctionListRun(const BCAThreadContainer& run) {
     Error(kAuctionListPlace, e.what());
     result.reset();
   }
-  bool delivered = false;
-  {
-    std::lock_guard guard(delegateLock);
-    if (delegate && !Stopped()) {
-      delegate->AuctionsLoaded(result);
-      delivered = true;
-    }
-  }
-  // Nobody to take them: the manager keeps the auctions for the window that comes later.
-  if (!delivered && result)
-    for (const BCAAuction& auction : *result) owner.AddAuctionIfNew(auction);
+  // Without a window to take it the list is dropped: the window decides what
+  // the manager keeps.
+  CallDelegate([&](BCAAuctionsManagerDelegate& d) { d.AuctionsLoaded(std::move(result)); });
   std::lock_guard guard(lock);
   auctionListLoading = false;
 }

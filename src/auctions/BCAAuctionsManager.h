@@ -72,7 +72,7 @@ class BCAAuctionsManager : public AuctionService {
 
   // ---- Loads (UI thread; each starts a worker and returns at once) ----
   // "Lade BCA Auktionen"; the result goes to the delegate (AuctionsLoaded).
-  // Without a delegate the manager keeps the auctions itself.
+  // Without a delegate it is dropped.
   void LoadAuctionList();
   // The vehicles of one auction; the result goes to the delegate (VehiclesLoaded).
   void LoadVehiclesFromAuction(const std::string& auctionId);

@@ -379,7 +379,7 @@ HitTextExtras ReadHitText(const std::string& hitText, CarContainer& hit, bool sh
   const bool vatStated = value(kMwst) == "ja";
   if (showMwst && vatStated) {
     hit.mwst = 1;
-    std::string price = "(MwSt.) ";
+    std::string price = std::string(kVatPriceMark) + " ";
     price += hit.Preis.view();
     hit.Preis = price;
   }

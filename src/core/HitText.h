@@ -50,6 +50,10 @@ struct HitTextExtras {
   bool vatStated = false;     // "mwst" is exactly "ja" (whatever `showMwst` says)
 };
 
+// The mark that the hit reception puts, with a blank, before the price of a
+// seller who states VAT.
+inline constexpr const char* kVatPriceMark = "(MwSt.)";
+
 // Fills the record's fields from a hit text the way the hit reception reads
 // it: FoundType from "treffer" ("neu" gives new, anything else stock), the
 // phone numbers split at "&", "detailurl" over "urlFullPath", "baujahr" when

@@ -64,6 +64,23 @@ TEST(EinpreiserClient, PostsTheBodyWithBothHeaders) {
   EXPECT_EQ(r.pricingId, "P1");
 }
 
+// The margin of an answered request: the proposal minus the asking price,
+// read with dots or blanks between the digit groups and without the cents.
+TEST(EinpreiserClient, TheMarginReadsTheAskingPriceAsAGermanNumber) {
+  TestHttpServer server;
+  server.On(kPath, TestHttpResponse::Text("{\"optimal\":13000,\"pricingId\":\"P1\"}", "application/json"));
+  ScopedHttpRedirects redirect(RedirectTo(server.Origin()));
+  MESALookUpManager lookup;
+  for (const char* price : {"12 500 €", "12.500 €", "12.500,50 €"}) {
+    EinpreiserVehicle vehicle = Vehicle();
+    vehicle.price = price;
+    const EinpreiserResult r = EinpreiserThread(vehicle, Settings(), lookup);
+    ASSERT_TRUE(r.Ok()) << price;
+    EXPECT_EQ(r.margin, 500) << price;
+  }
+  EXPECT_EQ(server.RequestCount(), 3u);
+}
+
 TEST(EinpreiserClient, FailuresGiveTheirErrors) {
   struct Case {
     const char* name;

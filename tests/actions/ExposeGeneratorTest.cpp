@@ -78,6 +78,21 @@ TEST_F(ExposeGeneratorTest, PageOfAFixtureHitEqualsTheGoldenFileAndOpens) {
   EXPECT_TRUE(messages.empty());
 }
 
+// A hit handed over shared reaches the dialog as the values' record too; one
+// handed over by reference does not.
+TEST_F(ExposeGeneratorTest, ASharedHitReachesTheDialogAsItsRecord) {
+  auto hit = std::make_shared<CarContainer>();
+  FillFixtureHit(*hit);
+  Generator().CreateExposeOf(hit);
+  Generator().CreateExpose(*hit);
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown[0].Car, hit.get());
+  EXPECT_EQ(shown[0].Record.lock(), hit);
+  EXPECT_EQ(shown[1].Car, hit.get());
+  EXPECT_EQ(shown[1].Record.lock(), nullptr);
+  EXPECT_EQ(Page("4711_expose.html"), Golden("expose-golden.html"));
+}
+
 TEST_F(ExposeGeneratorTest, TemplateHasEveryPlaceholderAndStopsBeforeItsEnd) {
   const std::string t = ExposeGenerator::LoadTemplate();
   for (const char* p : {"<!-- Bild -->", "<!-- Fahrzeugname -->", "<!-- Preis -->", "<!-- Erstzulassung -->",

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "core/CarContainer.h"
+#include "core/HitText.h"
 
 namespace {
 
@@ -15,7 +16,8 @@ struct NumberCase {
   std::string expected;
 };
 
-// Price: dots and "€" removed, thousands dots for 4 to 7 digits, " €".
+// Price: dots and "€" removed, thousands dots for 4 to 7 digits, " €"; the
+// VAT mark in front stays in front of the formatted number.
 TEST(ExposeValues, PriceFormatTable) {
   const NumberCase cases[] = {
       {"", ""},
@@ -29,6 +31,12 @@ TEST(ExposeValues, PriceFormatTable) {
       {"12345678", "12345678 €"},
       {"999", "999 €"},
       {" 7.900€ ", "7.900 €"},
+      {"(MwSt.) 12345", "(MwSt.) 12.345 €"},
+      {"(MwSt.) 12.345 €", "(MwSt.) 12.345 €"},
+      {" (MwSt.) 1234567 ", "(MwSt.) 1.234.567 €"},
+      {"(MwSt.) 999", "(MwSt.) 999 €"},
+      {"(MwSt.) ", ""},
+      {"(MwSt.) €", ""},
   };
   for (const NumberCase& c : cases) {
     CarContainer hit;
@@ -37,6 +45,20 @@ TEST(ExposeValues, PriceFormatTable) {
     v.FillFromCarContainer(hit);
     EXPECT_EQ(v.Preis, c.expected) << c.source;
   }
+}
+
+// The hit reception marks the price of a seller who states VAT; the exposé
+// of that hit shows the mark and the number with its thousands dot.
+TEST(ExposeValues, VatMarkedPriceOfAReceivedHit) {
+  std::string text;
+  AppendHitElement(text, "autopreis", "12345");
+  AppendHitElement(text, "mwst", "ja");
+  CarContainer hit;
+  ReadHitText(text, hit, true);
+  ASSERT_EQ(hit.Preis.str(), "(MwSt.) 12345");
+  ExposeValues v;
+  v.FillFromCarContainer(hit);
+  EXPECT_EQ(v.Preis, "(MwSt.) 12.345 €");
 }
 
 TEST(ExposeValues, MileageAndPowerFormats) {

@@ -1,6 +1,7 @@
 // Subject, body and message of a hit mail.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,42 @@ TEST(HitMailText, MessageHeadersAndBody) {
     EXPECT_LE(end - start, 78u);
     start = end + 2;
   }
+}
+
+// Every message carries a Message-ID of its own: a random part and the
+// sender's domain, "kolibra-tamaro.local" when the sender has none a header
+// can carry.
+TEST(HitMailText, MessageIdOfTheSendersDomainAndNewForEachMessage) {
+  struct Case {
+    const char* sender;
+    const char* domain;
+  } const cases[] = {
+      {"haendler@firma.de", "firma.de"},
+      {" verkauf@Auto-Haus24.example.com ", "Auto-Haus24.example.com"},
+      {"a@b@mail.firma.de", "mail.firma.de"},
+      {"Autohaus <info@firma.de>", "firma.de"},
+      {"haendler", "kolibra-tamaro.local"},
+      {"", "kolibra-tamaro.local"},
+      {"haendler@", "kolibra-tamaro.local"},
+      {"haendler@firma.de\r\n", "firma.de"},
+      {"haendler@m\xFCller.de", "kolibra-tamaro.local"},
+      {"haendler@firma..de", "kolibra-tamaro.local"},
+      {"haendler@.firma.de", "kolibra-tamaro.local"},
+      {"haendler@firma de", "kolibra-tamaro.local"},
+  };
+  const auto idOfMessageFrom = [](const std::string& sender) {
+    SmtpMessageParts parts;
+    parts.sender = sender;
+    parts.recipients = {"kunde@x.de"};
+    parts.text = {"Audi A4 1 Euro", "Audi A4"};
+    return ReadSmtpData(BuildSmtpMessage(parts)).headers["Message-ID"];
+  };
+  for (const Case& c : cases) {
+    const std::string id = idOfMessageFrom(c.sender);
+    EXPECT_EQ(mail_reader::MessageIdDomain(id), c.domain) << c.sender << ": " << id;
+  }
+  // One per message: the same parts built again get another id.
+  std::set<std::string> ids;
+  for (int i = 0; i < 50; ++i) ids.insert(idOfMessageFrom("haendler@firma.de"));
+  EXPECT_EQ(ids.size(), 50u);
 }

@@ -24,6 +24,19 @@ inline int Hex(char c) {
   return -1;
 }
 
+// The domain of a Message-ID of the program's form "<" 32 lower-case
+// hexadecimal digits "@" domain ">"; empty when the id has another form.
+inline std::string MessageIdDomain(const std::string& id) {
+  constexpr std::size_t kDigits = 32;
+  if (id.size() < kDigits + 4 || id.front() != '<' || id.back() != '>' || id[kDigits + 1] != '@') return {};
+  for (std::size_t i = 1; i <= kDigits; ++i)
+    if (Hex(id[i]) < 0 || (id[i] >= 'A' && id[i] <= 'F')) return {};
+  const std::string domain = id.substr(kDigits + 2, id.size() - kDigits - 3);
+  for (char c : domain)
+    if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.')) return {};
+  return domain;
+}
+
 inline std::string Base64Decode(const std::string& text) {
   const std::string alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
   std::string out;

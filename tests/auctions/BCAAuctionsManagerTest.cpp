@@ -296,7 +296,7 @@ TEST_F(BCAAuctionsManagerTest, HitDeliveryGivesUpWhenTheProgramEnds) {
   EXPECT_FALSE(reader_.busy.load());
 }
 
-TEST_F(BCAAuctionsManagerTest, AuctionListGoesToTheWindowOrIsKept) {
+TEST_F(BCAAuctionsManagerTest, AuctionListGoesToTheWindowOrIsDropped) {
   srv_.Queue("/v1/auctions", TestHttpResponse::Text(AuctionList(), "text/xml"));
   srv_.Queue("/v1/auctions", TestHttpResponse::Text("", "text/xml"));
   srv_.Queue("/v1/auctions", TestHttpResponse::Status(503));
@@ -320,13 +320,22 @@ TEST_F(BCAAuctionsManagerTest, AuctionListGoesToTheWindowOrIsKept) {
   EXPECT_NE(ErrorLog().find("leere Antwort"), std::string::npos);
   EXPECT_NE(ErrorLog().find("BCAAuctionsManager::LoadAuctionListInThread"), std::string::npos);
 
-  // Without a window the manager keeps them for the window that comes later.
+  // Without a window the list is dropped: the manager keeps no auction.
   Manager().SetDelegate(nullptr);
   srv_.Queue("/v1/auctions", TestHttpResponse::Text(AuctionList(), "text/xml"));
   Manager().LoadAuctionList();
   Manager().WaitIdle();
-  ASSERT_EQ(Manager().GetAuctions().size(), 2u);
-  EXPECT_EQ(Manager().GetAuctions()[0].title, "Frühjahrs Auktion & mehr");
+  EXPECT_FALSE(Manager().IsAuctionListLoading());
+  EXPECT_EQ(Count(RunLog(), "2 BCA Auktionen geparsed"), 2u);  // it was read
+  EXPECT_TRUE(Manager().GetAuctions().empty());
+  // The window that comes later loads the list itself.
+  Manager().SetDelegate(&window);
+  srv_.Queue("/v1/auctions", TestHttpResponse::Text(AuctionList(), "text/xml"));
+  Manager().LoadAuctionList();
+  Manager().WaitIdle();
+  ASSERT_EQ(window.auctionLoads.size(), 4u);
+  ASSERT_TRUE(window.auctionLoads[3].has_value());
+  EXPECT_EQ(window.auctionLoads[3]->at(0).title, "Frühjahrs Auktion & mehr");
 }
 
 TEST_F(BCAAuctionsManagerTest, AFailedAuctionVehicleLoadReportsNothingLoaded) {

@@ -164,7 +164,12 @@ TEST_F(AuctionSourcesWiring, Timer191RunsTheLiveSearchAndTheListingsReachTheWind
   const int last = combo->count() - 1;
   ASSERT_GE(last, 1);
   EXPECT_EQ(FromQString(combo->model()->index(last, 0).data().toString()), "easyautosale");
-  EXPECT_FALSE(combo->model()->index(last, 4).data().toString().isEmpty());
+  // Its count comes up to date when the combo is refilled at the next
+  // auction-list result.
+  window->AuctionsLoaded(std::nullopt);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(FromQString(combo->model()->index(last, 4).data().toString()),
+            std::to_string(theHitContainer.GetEasyautosaleCount()) + " Fahrzeuge");
   window->ChooseEntry(last);
   EXPECT_EQ(static_cast<std::size_t>(window->Model().rowCount()), theHitContainer.GetEasyautosaleArray().size());
 

@@ -433,6 +433,43 @@ TEST_F(AuctionsWindowTest, TheEasyautosaleEntryFollowsItsSetting) {
   EXPECT_EQ(ComboCells().size(), 3u);
 }
 
+// The easyautosale entry's count is brought up to date when the combo is
+// refilled at an auction-list result, not when the window is shown.
+TEST_F(AuctionsWindowTest, TheEasyautosaleCountIsRefreshedWhenTheComboIsRefilled) {
+  CarContainerList& list = theHitContainer;
+  const auto addListing = [&list](const std::string& id) {
+    auto listing = std::make_shared<CarContainer>();
+    listing->Boerse = "easyautosale";
+    listing->Autoname = "Fiat 500";
+    listing->vehicleId = "https://www.easyautosale.de/fahrzeug/" + id;
+    list.AddEasyautosale(listing);
+  };
+  addListing("3001");
+  DeliverAuctions();
+  const int filled = list.GetEasyautosaleCount();
+  const auto countCell = [this] { return ComboCells().back()[4]; };
+  EXPECT_EQ(countCell(), std::to_string(filled) + " Fahrzeuge");
+
+  addListing("3002");
+  ASSERT_EQ(list.GetEasyautosaleCount(), filled + 1);
+  window_->ShowNormal();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(countCell(), std::to_string(filled) + " Fahrzeuge");  // showing changes nothing
+  window_->hide();
+  window_->ShowNormal();
+  EXPECT_EQ(countCell(), std::to_string(filled) + " Fahrzeuge");
+
+  // The next auction-list result refills the combo, failed or good.
+  window_->LoadAuctions();
+  FromWorker([this] { window_->AuctionsLoaded(std::nullopt); });
+  EXPECT_EQ(countCell(), std::to_string(filled + 1) + " Fahrzeuge");
+  addListing("3003");
+  window_->LoadAuctions();
+  FromWorker([this] { window_->AuctionsLoaded(BCAAuctionList{}); });
+  EXPECT_EQ(countCell(), std::to_string(filled + 2) + " Fahrzeuge");
+  window_->hide();
+}
+
 TEST_F(AuctionsWindowTest, LayoutAtAFixedSizeAndScreenshot) {
   window_->resize(1000, 500);
   window_->show();

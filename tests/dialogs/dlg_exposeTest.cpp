@@ -135,6 +135,50 @@ TEST_F(DlgExposeTest, ReloadFromAutoScout24FillsTheControls) {
   ASSERT_EQ(site_.Requests().size(), 1u);
 }
 
+// The reload builds the page address from the hit (its stored address
+// trimmed, else from the listing id) and the caller's shared hit keeps it; a
+// hit handed over by reference only (the Parkdeck's) keeps its own.
+TEST_F(DlgExposeTest, ReloadFromAutoScout24WritesTheBuiltAddressBackToTheSharedHit) {
+  site_.On("/angebote/golf", TestHttpResponse::Text(Fixture("autoscout-detail-normal.html"), "text/html"));
+  const std::string built = std::string(kSite) + "/angebote/golf";
+  for (const char* stored : {"", "   "}) {
+    auto hit = std::make_shared<CarContainer>();
+    hit->Boerse = "AutoScout24";
+    hit->Autoname = "Alter Name";
+    hit->URLID = "/angebote/golf";
+    hit->detailurl = std::string(stored);
+    auto dlg = std::make_unique<dlg_expose>();
+    ExposeValues values;
+    values.FillFromHit(hit);
+    dlg->SetValues(values);
+    dlg->OnInitDialog();
+    dlg->show();
+    Reload(*dlg);
+    EXPECT_EQ(hit->detailurl.str(), built) << "'" << stored << "'";
+    EXPECT_EQ(Text(dlg->Edit(&ExposeValues::Fahrzeugname)), "Volkswagen Golf 1.6 TDI & Comfortline");
+  }
+  // A stored address with blanks around it: loaded and kept trimmed.
+  auto padded = std::make_shared<CarContainer>();
+  padded->Boerse = "AutoScout24";
+  padded->detailurl = " " + built + " ";
+  auto withBlanks = std::make_unique<dlg_expose>();
+  ExposeValues paddedValues;
+  paddedValues.FillFromHit(padded);
+  withBlanks->SetValues(paddedValues);
+  withBlanks->OnInitDialog();
+  Reload(*withBlanks);
+  EXPECT_EQ(padded->detailurl.str(), built);
+  ASSERT_EQ(site_.Requests().size(), 3u);
+  for (const RecordedRequest& r : site_.Requests()) EXPECT_EQ(r.path, "/angebote/golf");
+
+  Hit("AutoScout24").detailurl = std::string();
+  hit_.URLID = "/angebote/golf";
+  auto byReference = Dialog(hit_);
+  Reload(*byReference);
+  EXPECT_EQ(site_.Requests().size(), 4u);
+  EXPECT_EQ(hit_.detailurl.str(), "");
+}
+
 TEST_F(DlgExposeTest, AFailedReloadChangesNothing) {
   site_.On("/angebote/golf", TestHttpResponse::Status(500, "kaputt"));
   auto dlg = Dialog(Hit("AutoScout24"));

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
@@ -24,8 +25,10 @@
 #include "core/UserMessage.h"
 #include "dialogs/actions/dlg_expose.h"
 #include "platform/Clock.h"
+#include "platform/HttpRedirect.h"
 #include "platform/Launcher.h"
 #include "platform/TextCodec.h"
+#include "support/TestHttpServer.h"
 #include "ui/CButtonST.h"
 #include "SettingsDialogFixture.h"
 
@@ -99,6 +102,36 @@ TEST_F(MainWindowExpose, CreateOfferOnASelectedHitOpensTheDialogAndWritesThePage
   EXPECT_NE(text.find("<title>Auswertung</title>"), std::string::npos);
   EXPECT_NE(text.find("15.900 &euro;"), std::string::npos);
   EXPECT_EQ(Opened(), (std::vector<Argv>{{"xdg-open", "file://" + page.string()}}));
+  EXPECT_TRUE(messages.empty());
+}
+
+// "Daten nachladen" in the offer of a hit list's AutoScout24 hit without a
+// stored address: the page is read from the address built from the listing
+// id, and the listed hit keeps that address.
+TEST_F(MainWindowExpose, ReloadInTheOfferGivesTheListedHitItsBuiltAddress) {
+  TestHttpServer site;
+  site.On("/angebote/golf-variant", TestHttpResponse::Text(ReadFileBytes(std::string(TAMARO_TEST_DATA) +
+                                                                         "/mobile/autoscout-detail-normal.html"),
+                                                          "text/html"));
+  ScopedHttpRedirects redirect("https://www.autoscout24.de=" + site.Origin());
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  const CarContainerPtr hit = Hit("AutoScout24", "/angebote/golf-variant");
+  hit->detailurl = std::string();
+  ShowAndSelect(dlg, hit);
+  bool reloaded = false;
+  std::string name;
+  WhenShown<dlg_expose>([&](dlg_expose* shown) {
+    shown->ReloadButton()->click();
+    reloaded = QTest::qWaitFor([shown] { return !shown->ReloadRunning(); }, 20000);
+    name = FromQString(shown->Edit(&ExposeValues::Fahrzeugname)->text());
+    shown->reject();
+  });
+  dlg.CommandAction(ID_HITLIST_CREATEOFFER)->trigger();
+  EXPECT_TRUE(reloaded);
+  EXPECT_EQ(name, "Volkswagen Golf 1.6 TDI & Comfortline");
+  EXPECT_EQ(site.RequestCount(), 1u);
+  EXPECT_EQ(hit->detailurl.str(), "https://www.autoscout24.de/angebote/golf-variant");
   EXPECT_TRUE(messages.empty());
 }
 

@@ -3,6 +3,8 @@
 // automatic CSV files, the export commands' files, and the address limit
 // after an agent dialog.
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,6 +26,8 @@
 #include "core/HitText.h"
 #include "core/UserMessage.h"
 #include "dialogs/actions/dlg_MailConfig.h"
+#include "resultlist/CZRListCtrl.h"
+#include "resultlist/CZRListModel.h"
 #include "support/TestSmtpServer.h"
 #include "SettingsDialogFixture.h"
 
@@ -141,6 +145,46 @@ TEST_F(MainWindowMail, ANewHitOfAMailingAgentReachesTheSmtpServer) {
   EXPECT_EQ(mail.subject.substr(mail.subject.size() - 5), " Euro");
   EXPECT_EQ(mail.body.rfind("Opel Astra 1\n\nPreis: ", 0), 0u) << mail.body;
   EXPECT_EQ(mail.headers.at("X-Mailer"), MainWindowTitle());
+}
+
+// "Als eMail versenden" of the multi-line list first gives the vehicle its
+// detail URL, so the mail of an AutoScout24 hit without a stored address links
+// its offer; the message carries a Message-ID of the sender's domain.
+TEST_F(MainWindowMail, TheMultiLineListsMailCarriesTheDetailUrl) {
+  TestSmtpServer smtp;
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.mail_UseMapi = false;
+  theConfig.mail_ServerHost = "127.0.0.1";
+  theConfig.mail_ServerPort = std::to_string(smtp.Port());
+  theConfig.mail_MailSender = "autos@firma.de";
+  theConfig.mail_UseTLS = false;
+  theConfig.mail_UseSSL = false;
+  const std::string savedAddress = theConfig.emailadresse;
+  theConfig.emailadresse = "chef@firma.de";
+  auto hit = std::make_shared<CarContainer>();
+  hit->Autoname = "Opel Astra Kombi";
+  hit->Preis = "9.999 €";
+  hit->Boerse = "AutoScout24";
+  hit->URLID = "/angebote/opel-astra-kombi-4711";
+  dlg.ResultModel()->BuildVehicleRow(hit, true, 0);
+  dlg.ResultGrid()->selectionModel()->select(dlg.ResultModel()->index(0, 0),
+                                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  ASSERT_EQ(dlg.ResultModel()->GetSelectedVehicle(), hit);
+  dlg.OnCommand(ID_ZRLIST_SENDMAIL);
+  ASSERT_TRUE(smtp.WaitForMails(1, 30s));
+  dlg.FinishMailAndExports();
+  theConfig.emailadresse = savedAddress;
+  const std::string url = "https://www.autoscout24.de/angebote/opel-astra-kombi-4711";
+  EXPECT_EQ(hit->detailurl.str(), url);
+  const auto mails = smtp.Mails();
+  ASSERT_EQ(mails.size(), 1u);
+  EXPECT_EQ(mails[0].to, std::vector<std::string>{"<chef@firma.de>"});
+  const ReadMail mail = ReadSmtpData(mails[0].data);
+  EXPECT_EQ(mail.body.substr(mail.body.size() - url.size()), url) << mail.body;
+  EXPECT_NE(mail.body.find("Zum Inserat:\n" + url), std::string::npos) << mail.body;
+  EXPECT_EQ(mail_reader::MessageIdDomain(mail.headers.at("Message-ID")), "firma.de") << mail.headers.at("Message-ID");
+  EXPECT_TRUE(Messages().empty());
 }
 
 TEST_F(MainWindowMail, AMailingAgentWithoutRecipientGetsNoBox) {

@@ -330,14 +330,7 @@ void AuctionsDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void AuctionsDialog::ShowNormal() {
-  // The count of the easyautosale entry as it stands now.
-  if (auto* m = qobject_cast<QStandardItemModel*>(combo_->model())) {
-    const int last = m->rowCount() - 1;
-    if (last > 0 && m->item(last, 0) && m->item(last, 0)->text() == QString::fromLatin1(av::kEasyautosaleKey)) {
-      const int count = theHitContainer.GetEasyautosaleCount();
-      m->setItem(last, 4, new QStandardItem(count > 0 ? ToQString(std::to_string(count) + " Fahrzeuge") : QString()));
-    }
-  }
+  // The easyautosale entry keeps the count of the combo's last filling.
   showNormal();
   raise();
   activateWindow();

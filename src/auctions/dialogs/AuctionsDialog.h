@@ -100,7 +100,8 @@ class AuctionsDialog : public ColorDialog, public BCAAuctionsManagerDelegate {
   // Selects the auction's entry (the key equal to its id), shows what the
   // client holds of it and, with a vehicle, selects that vehicle's row.
   void ShowAuction(const std::optional<BCAAuction>& auction, const CarContainer* vehicle);
-  // Shown in its normal state, raised.
+  // Shown in its normal state, raised. The easyautosale entry's count stays
+  // as the combo's last filling (at an auction-list result) left it.
   void ShowNormal();
   void ApplyListStyle(bool large);
   void ApplyColumnWidths();

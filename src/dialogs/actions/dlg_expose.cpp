@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "config/ApplicationConfig.h"
+#include "core/CarContainer.h"
 #include "core/RecordConvert.h"
 #include "core/SystemInfo.h"
 #include "mobile/ExposeReload.h"
@@ -189,7 +190,13 @@ void dlg_expose::ReloadMobile() {
 void dlg_expose::ReloadAutoScout24() {
   const CarContainer* hit = input_.GetCarContainer();
   if (!hit) return;
-  const std::string url = record_convert::Trim(services_.detailUrl(*hit));
+  // The page address built from the hit's address trimmed; a hit the caller
+  // holds shared keeps the new address while it lives (here, on the UI thread).
+  CarContainer asked(*hit);
+  asked.detailurl = record_convert::Trim(hit->detailurl.str());
+  const std::string url = record_convert::Trim(services_.detailUrl(asked));
+  if (const std::shared_ptr<CarContainer> record = input_.Record.lock(); record && !url.empty())
+    record->detailurl = url;
   StartReload([load = services_.reloadAutoScout24, url] { return load(url); });
 }
 

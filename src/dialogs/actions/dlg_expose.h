@@ -8,7 +8,9 @@
 // Run modally by the main window's ExposeGenerator hook on the UI thread. The
 // reload runs on a worker thread under the wait cursor; its result is applied
 // on the UI thread, and the dialog cannot be closed meanwhile. The dialog
-// holds copies of the values; the hit they name stays the caller's.
+// holds copies of the values; the hit they name stays the caller's. An
+// AutoScout24 reload writes the detail URL it builds back into the caller's
+// shared hit (ExposeValues::Record) while that lives.
 #include <QString>
 #include <functional>
 #include <memory>
