@@ -9,7 +9,10 @@
 //    the program - the day's backup, the agents handed to the list). Bare
 //    side: one read of the file and a split into trimmed lines
 //    (RealisticAgents.h). 1,000 realistic agents (about 10 MB) and 100,000
-//    agents in the short form (about 15 MB).
+//    agents in the short form (about 15 MB). Both sides warm: freed memory
+//    stays in the process (KeepFreedMemory), each side runs once untimed
+//    before five timed iterations. (The start loads cold; the start-up
+//    benchmark compares that path cold on both sides.)
 //  - BM_SaveAgainstWrite/N: saving N agents as the save commands and the
 //    background save do (AgentenManager::SaveSearchParameterFile builds the
 //    text, AtomicWriteFile writes it through a temporary file). Bare side:
@@ -25,11 +28,11 @@
 #include <filesystem>
 #include <pugixml.hpp>
 #include <string>
-#include <malloc.h>
 #include <unistd.h>
 
 #include "BenchRatio.h"
 #include "RealisticAgents.h"
+#include "ThreadClock.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentenManager.h"
 #include "app/ProgramSearchUrls.h"
@@ -50,8 +53,7 @@ const fs::path& DataFolder() {
   static const fs::path* folder = [] {
     // Large buffers come from the heap and stay there, so neither side pays
     // for fresh pages from the system in every iteration.
-    mallopt(M_MMAP_THRESHOLD, 256 << 20);
-    mallopt(M_TRIM_THRESHOLD, 512 << 20);
+    KeepFreedMemory();
     auto* f = new fs::path(fs::temp_directory_path() / ("tamaro-bench-agentfile-" + std::to_string(getpid())));
     fs::create_directories(*f / "Suchparameter");
     setenv("TAMARO_DATA_DIR", f->c_str(), 1);
@@ -90,20 +92,28 @@ class QuietHost : public AgentFileHost {
 
 void BM_LoadAgainstReadAndSplit(benchmark::State& state) {
   const fs::path path = AgentFile(static_cast<int>(state.range(0)));
-  RatioTimer timer;
-  for (auto _ : state) {
-    timer.Base([&] { benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(path)); });
+  // One load of each side, untimed: both sides warm.
+  const auto load = [&](RatioTimer* timer) {
     AgentArray agents;
     AgentenManager manager(agents);
     QuietHost host;
     AgentFileCommands commands(agents, manager, host);
-    timer.Subject(state, [&] { benchmark::DoNotOptimize(commands.LoadSearchParameters(path.string(), false)); });
-    if (agents.size() != static_cast<std::size_t>(state.range(0))) state.SkipWithError("agents missing");
+    const auto step = [&] { benchmark::DoNotOptimize(commands.LoadSearchParameters(path.string(), false)); };
+    if (timer) timer->Subject(state, step);
+    else step();
+    return agents.size() == static_cast<std::size_t>(state.range(0));
+  };
+  benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(path));
+  load(nullptr);
+  RatioTimer timer;
+  for (auto _ : state) {
+    timer.Base([&] { benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(path)); });
+    if (!load(&timer)) state.SkipWithError("agents missing");
   }
   timer.Report(state);
   state.counters["file_mb"] = static_cast<double>(fs::file_size(path)) / 1e6;
 }
-BENCHMARK(BM_LoadAgainstReadAndSplit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime();
+BENCHMARK(BM_LoadAgainstReadAndSplit)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 // fwrite to a temporary file beside the target, fsync, rename.
 void BareWrite(const fs::path& target, const std::string& bytes) {

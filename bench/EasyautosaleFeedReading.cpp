@@ -1,21 +1,24 @@
 // Reading an easyautosale feed into listings (ParseEasyautosaleRss: the
 // conversion to the program's text, the parse with the XML layer, a record
 // per item with its description read, the parsed document released) next to
-// a bare parse of the same bytes with the XML layer (XmlDocument::SetDoc on a
-// copy of the feed made before the clock starts; its document is released
-// after the clock stops, as are the reader's listings), interleaved in one
-// benchmark that reports "ratio" = reader / bare parse; and the reader's time per item at
+// a bare pugixml parse of the same bytes (load_buffer_inplace with pugixml's
+// default options on a copy of the feed made before the clock starts; its
+// document is released after the clock stops, as are the reader's listings),
+// interleaved in one benchmark that reports "ratio" = reader / bare parse.
+// Both sides warm: freed memory stays in the process (KeepFreedMemory) and
+// the sides take turns, so each reuses the pages of its earlier rounds.
+// And the reader's time per item at
 // 100 and at 2,000 items ("ratio" = per item at 2,000 / per item at 100), which
 // stays flat when the reader is linear in the feed's size.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <pugixml.hpp>
 #include <string>
 
 #include "../tests/auctions/EasyautosaleFixtures.h"
 #include "ThreadClock.h"
 #include "auctions/EasyautosaleRss.h"
-#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -38,13 +41,13 @@ void BM_FeedReaderVsBareParse(benchmark::State& state) {
       std::string copy = feed;
       // What each side made is released after the clock stops.
       EasyautosaleFeedRead read;
-      XmlDocument doc;
+      pugi::xml_document doc;
       const std::int64_t t0 = ThreadNanos();
       if (runOurs) {
         read = ParseEasyautosaleRss(std::move(copy), "VW");
         benchmark::DoNotOptimize(read.listings.size());
       } else {
-        benchmark::DoNotOptimize(doc.SetDoc(std::move(copy)));
+        benchmark::DoNotOptimize(doc.load_buffer_inplace(copy.data(), copy.size()).status);
       }
       (runOurs ? ours : bare) += ThreadNanos() - t0;
     }

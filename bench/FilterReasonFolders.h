@@ -4,11 +4,14 @@
 // cap (a busy day after the cap: every block is dropped), and one whose file
 // is being written. UseReasonFolder points the program (TAMARO_DATA_DIR) at
 // one of them; the logs of the run go there too.
+#include <fcntl.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include "core/DateText.h"
@@ -52,4 +55,32 @@ inline std::string UseReasonFolder(ReasonFile kind) {
 inline void EmptyWrittenReasonFile() {
   TheFilterReasonLog().Close();
   std::filesystem::resize_file(TodaysReasonFile(ReasonDataFolder(ReasonFile::kWritten)), 0);
+}
+
+// A file opened for appending: the plain way of writing the same bytes.
+class PlainAppend {
+ public:
+  PlainAppend() {
+    path_ = ReasonDataFolder(ReasonFile::kWritten) + "/plain-append.txt";
+    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd_ < 0) std::abort();
+  }
+  ~PlainAppend() { ::close(fd_); }
+  void Write(const std::string& bytes) {
+    if (::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+  }
+  void Empty() {
+    if (::ftruncate(fd_, 0) != 0) std::abort();
+  }
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+// The bytes of the file from `from` on.
+inline std::string BytesFrom(const std::string& path, std::uintmax_t from) {
+  std::ifstream in(path, std::ios::binary);
+  in.seekg(static_cast<std::streamoff>(from));
+  return std::string(std::istreambuf_iterator<char>(in), {});
 }

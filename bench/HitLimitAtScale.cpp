@@ -54,68 +54,6 @@ struct Agents {
   }
 };
 
-// The i-th hit text an AutoScout24 agent sends.
-std::string HitText(unsigned i, const std::string& agentId) {
-  CarContainer h;
-  realistic::FillAutoScout24(h, i, agentId);
-  std::string t;
-  const auto add = [&t](const std::string& tag, const std::string& value) { AppendHitElement(t, tag, value); };
-  add("treffer", h.FoundType == CarContainerFoundNew ? "neu" : "bestand");
-  add("modificationTime", h.ModificationTime.str());
-  add("creationTime", "2026-11-" + std::to_string(10 + i % 18) + "T07:45:12");
-  add("autoname", h.Autoname.str());
-  add("make", h.Make.str());
-  add("model", h.Model.str());
-  add("modelDes", h.modelDes.str());
-  add("autoez", h.EZ.str());
-  add("baujahr", "20" + h.EZ.str().substr(h.EZ.size() > 2 ? h.EZ.size() - 2 : 0));
-  add("autokilometer", h.KM.str());
-  add("autoleistung", h.KW.str() + " (" + std::to_string(40 + i % 300) + " PS)");
-  add("autofarbe", h.Farbe.str());
-  add("autoort", h.Ort.str());
-  add("autoboerse", "AutoScout24");
-  add("telefon", h.Telefon.str() + "&+49 (0)171 " + std::to_string(7000000 + i % 999999));
-  add("autoid", h.ID.str());
-  add("autourlid", "a1b2c3d4-" + std::to_string(1000 + i % 9000) + "-4e5f-9a8b-" + h.ID.str());
-  add("entfernung", h.Entfernung.str());
-  add("getriebeart", h.Getriebeart.str());
-  add("kraftstoff", h.Kraftstoff.str());
-  add("galleryImage", "https://prod.pictures.autoscout24.net/listing-images/a1b2c3d4-" + h.ID.str() +
-                          "_0f1e2d3c-4b5a-6978-8796-a5b4c3d2e1f0.jpg/250x188.webp");
-  add("emissionc", "Euro 6d-TEMP");
-  add("emissions", "4 (Grün)");
-  add("huDate", h.huDate.str());
-  add("auDate", h.huDate.str());
-  add("autobau", h.Aufbau.str());
-  add("urlFullPath", "https://www.autoscout24.de/angebote/" + h.ID.str());
-  add("detailurl", "https://www.autoscout24.de/angebote/" + h.ID.str());
-  add("agentid", agentId);
-  add("autopreis", h.Preis.str());
-  add("mwst", i % 3 ? "ja" : "nein");
-  add("privat", i % 9 ? "Nein" : "Ja");
-  add("damaged", "nein");
-  add("roadworthy", "ja");
-  add("damagedByAccident", "nein");
-  add("isAuction", "nein");
-  add("doors", "4/5");
-  add("seats", "5");
-  add("clima", "Klimaautomatik");
-  add("dealername", "Autohaus Beispiel GmbH & Co. KG Filiale " + std::to_string(i % 40));
-  add("dealerstreet", "Industriestraße " + std::to_string(1 + i % 200));
-  add("interior", "Vollleder, Schwarz");
-  add("features", "ABS, Alarmanlage, Ambientebeleuchtung, Apple CarPlay, Bluetooth, Bordcomputer, ESP, "
-                  "Elektr. Fensterheber, Freisprecheinrichtung, Isofix, Klimaautomatik, LED-Scheinwerfer, "
-                  "Multifunktionslenkrad, Navigationssystem, Regensensor, Sitzheizung, Tempomat, USB");
-  add("freetext", "Sehr gepflegtes Fahrzeug aus erster Hand, scheckheftgepflegt, Nichtraucherfahrzeug. "
-                  "Unfallfrei, Inspektion und HU neu bei Auslieferung. Navigation, Rückfahrkamera, "
-                  "Sitzheizung, Anhängerkupplung. Finanzierung und Inzahlungnahme möglich. Angebot Nr. " +
-                      h.ID.str());
-  add("fax", "+49 (0)89 " + std::to_string(2000000 + i % 999999));
-  add("eMailsenden", "Nein");
-  add("dealerID", std::to_string(18000000 + i % 5000));
-  return t;
-}
-
 // Hits as the agents deliver them, read once: kLimit to fill the list, then
 // the batches.
 const std::vector<CarContainer>& Templates(const Agents& agents, int batches, std::size_t* textBytes) {
@@ -126,7 +64,7 @@ const std::vector<CarContainer>& Templates(const Agents& agents, int batches, st
   *textBytes = 0;
   for (std::size_t i = 0; i < count; ++i) {
     const auto& agent = *agents.array[(i * 7919) % agents.array.size()];
-    const std::string text = HitText(static_cast<unsigned>(i), agent.ID);
+    const std::string text = realistic::AutoScout24HitText(static_cast<unsigned>(i), agent.ID);
     *textBytes += text.size();
     hits.push_back(*HitReception::ReadHit(text).record);
   }

@@ -1,9 +1,11 @@
 // Resident memory per held hit ("bytes_per_hit", at most 1.5 KB): 125,000
-// hits with every field a hit text of AutoScout24 fills (FillAutoScout24 in
-// RealisticHits.h: about 1,950 bytes of hit text, 1,100 of them values)
-// received into the hit container with their reception sets (duplicate
-// hashes, the agents' known ids), as the main window files them
-// (HitReception.h). The bare side keeps the same texts the plain way: each
+// hit texts of AutoScout24 agents (AutoScout24HitText in RealisticHits.h:
+// every field such a text fills, about 1,950 bytes, 1,100 of them values),
+// each read into its record as the window reads it (HitReception::ReadHit:
+// the text read, the make, price and stand days set, the detail URL and the
+// sort keys made) and received into the hit container with its reception
+// sets (duplicate hashes, the agents' known ids), as the main window files
+// them (HitReception.h); each text is freed once read, as the window's is. The bare side keeps the same texts the plain way: each
 // hit as a struct of std::string members behind a shared_ptr in a vector,
 // the MD5 of the same key text in an unordered_set<std::string>, the ids in
 // another ("bare_bytes_per_hit", "ratio" = program / bare). Each is measured
@@ -18,6 +20,7 @@
 #include <unistd.h>
 
 #include "HitReception.h"
+#include "app/HitReception.h"
 
 namespace {
 
@@ -58,7 +61,12 @@ void BM_MemoryPerHit(benchmark::State& state) {
   for (auto _ : state) {
     program = BytesPerHitInChild([] {
       auto reception = std::make_unique<Reception>(kHits, 25000);
-      reception->ReceiveRange(0, kHits);
+      const World& world = TheWorld();
+      for (int i = 0; i < kHits; ++i) {
+        suchparameter& agent = *world.agents[i % kAgents];
+        PreparedHit read = HitReception::ReadHit(realistic::AutoScout24HitText(static_cast<unsigned>(i), agent.ID));
+        reception->Receive(std::move(read.record), agent);
+      }
       const long rss = ResidentBytes();
       benchmark::DoNotOptimize(reception->list.GetCount());
       return rss;

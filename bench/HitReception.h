@@ -69,7 +69,10 @@ struct Reception : HitListOwner {
   void OnHitsDropped(const CarContainerArray& dropped) override { SubtractAgentHits(byId, dropped); }
 
   void Receive(const CarContainer& delivered, suchparameter& agent) {
-    auto hit = std::make_shared<CarContainer>(delivered);
+    Receive(std::make_shared<CarContainer>(delivered), agent);
+  }
+  // The same for a record read from its hit text, as the window reads it.
+  void Receive(CarContainerPtr hit, suchparameter& agent) {
     const std::string hash = hit->GetHash(switches);
     if (hit->FoundType == CarContainerFoundNew) {
       if (!newHashes.InsertIfAbsent(hash)) hit->SuppressionType = CarContainerSuppressionDuplicate;

@@ -130,7 +130,8 @@ inline std::vector<std::string> Page(const std::vector<Make>& makes) {
   return page;
 }
 
-inline std::shared_ptr<const AgentSnapshot> Agents(const std::vector<Make>& makes, int count = 500) {
+// The agents as the window holds them; Agents below is their snapshot.
+inline AgentArray AgentList(const std::vector<Make>& makes, int count = 500) {
   AgentArray agents;
   int n = 0;
   for (const ClassShare& share : kShares) {
@@ -175,7 +176,11 @@ inline std::shared_ptr<const AgentSnapshot> Agents(const std::vector<Make>& make
     a->Marke = makes[static_cast<std::size_t>(n) % makes.size()].name;
     agents.push_back(a);
   }
-  return BuildAgentSnapshot(agents, IgnoreConfig{});
+  return agents;
+}
+
+inline std::shared_ptr<const AgentSnapshot> Agents(const std::vector<Make>& makes, int count = 500) {
+  return BuildAgentSnapshot(AgentList(makes, count), IgnoreConfig{});
 }
 
 // Loads the reference data, once (the logs are the caller's).

@@ -5,13 +5,15 @@
 // (CDJsonParser), the vehicle dispatcher and the filter driver over every
 // agent, the hit text. The ad is a car ad as the feed sends it, with every
 // member a real ad fills (about 5 KB: figures, 40 equipment flags, a
-// description of real length, 20 images, price, seller).
+// description of real length, 20 images, price, seller). A hit goes on as
+// in the program: the main window reads its text and files it (HitFiling.h).
 //
 //   BM_PushFeedAd/agents/taker: taker 1 = the last agent (a car agent)
 //     takes the ad, 0 = no agent does (the usual case). Today's filter-reason
 //     file has reached its cap (FilterReasonFolders.h). Base: RapidJSON
 //     parsing the same ad plus one compare per agent (its market key against
-//     the ad's). Mark: ratio <= 3.
+//     the ad's). Mark: ratio <= 3. Both sides warm (the same rig and heap
+//     through the whole run).
 //   BM_PushFeedAdReasonsWritten/agents: no taker, today's file being
 //     written. Base as above plus a plain append (write(2) to a file opened
 //     for appending) of the very bytes the subject added to the file.
@@ -37,6 +39,7 @@
 
 #include "BenchRatio.h"
 #include "FilterReasonFolders.h"
+#include "HitFiling.h"
 #include "core/HitText.h"
 #include "core/Suchparameter.h"
 #include "feeds/AgentSnapshot.h"
@@ -118,7 +121,8 @@ std::string Chunked(const std::string& json) {
 
 // Active agents over every Mobile market key; every car agent wants another
 // make, except the last agent when it is to take the ad.
-std::shared_ptr<const AgentSnapshot> Agents(int count, bool lastTakes) {
+// The agents as the window holds them.
+AgentArray AgentList(int count, bool lastTakes) {
   AgentArray agents;
   for (int i = 0; i < count; ++i) {
     auto a = std::make_shared<suchparameter>();
@@ -130,24 +134,13 @@ std::shared_ptr<const AgentSnapshot> Agents(int count, bool lastTakes) {
     if (a->Boerse == "Mobile (PKW)" && !(lastTakes && i == count - 1)) a->Marke = i % 2 ? "BMW" : "Opel";
     agents.push_back(a);
   }
-  return BuildAgentSnapshot(agents, IgnoreConfig{});
+  return agents;
 }
-
-class RecordingReceiver : public HitTextReceiver {
- public:
-  long OnHitText(const std::string& hitText) override {
-    ++hits;
-    last = hitText;
-    return 0;
-  }
-  long hits = 0;
-  std::string last;
-};
 
 // The feed on one end of a socket pair; Send pushes one ad through it.
 class FeedRig {
  public:
-  explicit FeedRig(std::shared_ptr<const AgentSnapshot> agents) : agents_(std::move(agents)) {
+  explicit FeedRig(const AgentArray& agents) : receiver(agents), agents_(BuildAgentSnapshot(agents, IgnoreConfig{})) {
     static const bool loaded = [] {
       std::string mobile;
       LoadXmlResource(kMobileLookupResource, mobile);
@@ -182,7 +175,8 @@ class FeedRig {
       if (feed_.Socket().ReceiveBlock(feed_, withinBounds) != TcpClient::Received::Data || !withinBounds) std::abort();
   }
   const CDSocketFeed& Feed() const { return feed_; }
-  RecordingReceiver receiver;
+  const AgentSnapshot& Agents() const { return *agents_; }
+  FilingWindow receiver;
 
  private:
   std::shared_ptr<const AgentSnapshot> agents_;
@@ -204,34 +198,6 @@ std::size_t BareAd(const std::string& json, const AgentSnapshot& agents) {
   return matches;
 }
 
-// A file opened for appending: the plain way of writing the same bytes.
-class PlainAppend {
- public:
-  PlainAppend() {
-    path_ = ReasonDataFolder(ReasonFile::kWritten) + "/plain-append.txt";
-    fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd_ < 0) std::abort();
-  }
-  ~PlainAppend() { ::close(fd_); }
-  void Write(const std::string& bytes) {
-    if (::write(fd_, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
-  }
-  void Empty() {
-    if (::ftruncate(fd_, 0) != 0) std::abort();
-  }
-
- private:
-  std::string path_;
-  int fd_ = -1;
-};
-
-// The bytes of the file from `from` on.
-std::string BytesFrom(const std::string& path, std::uintmax_t from) {
-  std::ifstream in(path, std::ios::binary);
-  in.seekg(static_cast<std::streamoff>(from));
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 constexpr std::uintmax_t kEmptyAbove = 32ull * 1024 * 1024;
 
 // 100, 1,000 and 2,000 agents, thread CPU time, at least a second each.
@@ -243,8 +209,8 @@ void BM_PushFeedAd(benchmark::State& state) {
   UseReasonFolder(ReasonFile::kPastItsCap);
   const int agentCount = static_cast<int>(state.range(0));
   const bool lastTakes = state.range(1) != 0;
-  const std::shared_ptr<const AgentSnapshot> agents = Agents(agentCount, lastTakes);
-  FeedRig rig(agents);
+  FeedRig rig(AgentList(agentCount, lastTakes));
+  const AgentSnapshot* agents = &rig.Agents();
   RatioTimer timer;
   long id = 500000000;
   std::size_t matches = 0;
@@ -257,6 +223,7 @@ void BM_PushFeedAd(benchmark::State& state) {
   }
   timer.Report(state);
   state.counters["hits"] = static_cast<double>(rig.receiver.hits) / static_cast<double>(state.iterations());
+  state.counters["filed"] = static_cast<double>(rig.receiver.Filed()) / static_cast<double>(state.iterations());
   state.counters["ad_bytes"] = static_cast<double>(Ad(id).size());
   if (lastTakes != (rig.receiver.hits == static_cast<long>(state.iterations()))) {
     // Why the taker said no.
@@ -280,8 +247,8 @@ void BM_PushFeedAdReasonsWritten(benchmark::State& state) {
   const std::string file = TodaysReasonFile(folder);
   EmptyWrittenReasonFile();
   const int agentCount = static_cast<int>(state.range(0));
-  const std::shared_ptr<const AgentSnapshot> agents = Agents(agentCount, false);
-  FeedRig rig(agents);
+  FeedRig rig(AgentList(agentCount, false));
+  const AgentSnapshot* agents = &rig.Agents();
   PlainAppend plain;
   TheFilterReasonLog().WriteBlock("\r\n");
   RatioTimer timer;
@@ -318,7 +285,7 @@ void BM_FilterReasonBlockWrite(benchmark::State& state) {
   // The block of one ad that no agent takes, as the driver wrote it.
   std::string block;
   {
-    FeedRig rig(Agents(static_cast<int>(state.range(0)), false));
+    FeedRig rig(AgentList(static_cast<int>(state.range(0)), false));
     rig.Send(Chunked(Ad(700000000)));
     TheFilterReasonLog().Close();
     block = BytesFrom(file, 0);

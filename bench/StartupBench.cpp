@@ -12,8 +12,12 @@
 // with an agent file of 1,000 realistic agents (RealisticAgents.h, about
 // 10 MB) and, in turn, with an agent file without agents. The agent-related
 // part is the difference of the two starts' CPU time; its bare side reads the
-// same file with one read and splits it into trimmed lines in this process
-// (BareReadAndSplit, thread CPU). "ratio" = agent part / bare; "wall_ms" and
+// same file with one read and splits it into trimmed lines (BareReadAndSplit,
+// thread CPU). Both sides cold: the program starts as a fresh process, and so
+// does the bare side - this benchmark's program started again with
+// TAMARO_BENCH_BARE_READ naming the file, which reads and splits it once,
+// writes its thread CPU time and ends before any benchmark runs.
+// "ratio" = agent part / bare; "wall_ms" and
 // "empty_wall_ms" are the wall times to the end of the second stage, "cpu_ms"
 // and "empty_cpu_ms" the process CPU times until then.
 //
@@ -23,6 +27,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -40,6 +45,18 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+// The bare side's fresh process (see above): runs before main.
+[[maybe_unused]] const bool kBareReadChild = [] {
+  const char* file = std::getenv("TAMARO_BENCH_BARE_READ");
+  if (!file || !*file) return false;
+  const double t0 = RatioTimer::ThreadSeconds();
+  benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(file));
+  const double seconds = RatioTimer::ThreadSeconds() - t0;
+  std::printf("%.0f\n", seconds * 1e9);
+  std::fflush(stdout);
+  _exit(0);
+}();
 
 fs::path BenchDir() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
@@ -69,6 +86,32 @@ double CpuSecondsOf(pid_t pid) {
     if (stat >> ranNs) total += static_cast<double>(ranNs) * 1e-9;
   }
   return total;
+}
+
+// Thread CPU seconds of one read and split of `file` in a fresh process;
+// negative when the process gave no figure.
+double ColdBareReadSeconds(const fs::path& file) {
+  int out[2];
+  if (pipe(out) != 0) return -1;
+  const pid_t pid = fork();
+  if (pid < 0) return -1;
+  if (pid == 0) {
+    dup2(out[1], STDOUT_FILENO);
+    close(out[0]);
+    close(out[1]);
+    setenv("TAMARO_BENCH_BARE_READ", file.c_str(), 1);
+    execl("/proc/self/exe", "bench_StartupBench", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string seen;
+  char buf[64];
+  for (ssize_t n; (n = read(out[0], buf, sizeof buf)) > 0;) seen.append(buf, static_cast<std::size_t>(n));
+  close(out[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (seen.empty() || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::strtod(seen.c_str(), nullptr) * 1e-9;
 }
 
 struct ToIdle {
@@ -210,9 +253,12 @@ void BM_StartupToSecondStage(benchmark::State& state) {
       state.SkipWithError("the program did not end its second start stage");
       break;
     }
-    const double t0 = RatioTimer::ThreadSeconds();
-    benchmark::DoNotOptimize(bench_agents::BareReadAndSplit(agentFile));
-    bare += RatioTimer::ThreadSeconds() - t0;
+    const double b = ColdBareReadSeconds(agentFile);
+    if (b < 0) {
+      state.SkipWithError("the bare read gave no figure");
+      break;
+    }
+    bare += b;
     full.Add(f);
     empty.Add(e);
     state.SetIterationTime(f.seconds);

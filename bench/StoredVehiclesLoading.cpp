@@ -4,28 +4,34 @@
 //   - BM_LoadStoredVehicles: the program's reader of the text
 //     (CarContainerStorage::ReadVehiclesText - the parse, the 36 fields of
 //     every vehicle, the agent lookup, the known keys and the duplicate
-//     hashes) against a bare XmlDocument::SetDoc of the same text;
+//     hashes) against a bare pugixml parse of the same text (load_buffer,
+//     pugixml's default options);
 //   - BM_LoadStoredVehiclesFile: the whole load from the file as start-up
 //     calls it (LoadVehicles: read, lines joined, the reader above) against
-//     XmlDocument::LoadFile of the same file (read, lines joined, parsed);
+//     pugixml's own load_file of the same file (read, parsed);
 // and the time per vehicle of the large file over that of the small one in
 // the same run ("flat_ratio", at most 1.2).
+//
+// Both sides warm: freed memory stays in the process (KeepFreedMemory) and
+// each side runs once untimed before the iterations, so neither pays the
+// first touch of its pages in the figures while the other reuses them.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
 #include <unistd.h>
 
 #include "BenchRatio.h"
+#include "ThreadClock.h"
 #include "actions/CarContainerStorage.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
-#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -117,16 +123,26 @@ double LoadSeconds(const std::string& text, int expected) {
   return seconds;
 }
 
+// The bare baselines: pugixml with its defaults on the same bytes.
+void BareParse(const std::string& text) {
+  pugi::xml_document doc;
+  benchmark::DoNotOptimize(doc.load_buffer(text.data(), text.size()).status);
+}
+void BareLoadFile(const std::string& path) {
+  pugi::xml_document doc;
+  benchmark::DoNotOptimize(doc.load_file(path.c_str()).status);
+}
+
 void BM_LoadStoredVehicles(benchmark::State& state) {
   PinLocalTimeZone();  // as the program's main does
   const int count = static_cast<int>(state.range(0));
   const std::string text = FileText(count);
+  KeepFreedMemory();
+  BareParse(text);
+  LoadSeconds(text, count);
   RatioTimer timer;
   for (auto _ : state) {
-    timer.Base([&] {
-      XmlDocument doc;
-      benchmark::DoNotOptimize(doc.SetDoc(std::string_view(text)));
-    });
+    timer.Base([&] { BareParse(text); });
     const double seconds = LoadSeconds(text, count);
     if (seconds < 0) {
       state.SkipWithError("vehicles lost");
@@ -140,9 +156,8 @@ void BM_LoadStoredVehicles(benchmark::State& state) {
                                      static_cast<double>(count) * 1e6;
 }
 
-// The whole load from the file, as start-up does it, against the XML
-// layer's own loading of the same file (XmlDocument::LoadFile: read, lines
-// joined, parsed).
+// The whole load from the file, as start-up does it, against pugixml's
+// loading of the same file (read, parsed).
 void BM_LoadStoredVehiclesFile(benchmark::State& state) {
   PinLocalTimeZone();
   const int count = static_cast<int>(state.range(0));
@@ -151,12 +166,12 @@ void BM_LoadStoredVehiclesFile(benchmark::State& state) {
     state.SkipWithError("file not written");
     return;
   }
+  KeepFreedMemory();
+  BareLoadFile(path);
+  LoadFileSeconds(path, count);
   RatioTimer timer;
   for (auto _ : state) {
-    timer.Base([&] {
-      XmlDocument doc;
-      benchmark::DoNotOptimize(doc.LoadFile(path));
-    });
+    timer.Base([&] { BareLoadFile(path); });
     const double seconds = LoadFileSeconds(path, count);
     if (seconds < 0) {
       state.SkipWithError("vehicles lost");
@@ -171,7 +186,10 @@ void BM_LoadStoredVehiclesFile(benchmark::State& state) {
 
 void BM_StoredVehiclesPerVehicleStaysFlat(benchmark::State& state) {
   PinLocalTimeZone();
+  KeepFreedMemory();
   const std::string small = FileText(5000), large = FileText(50000);
+  LoadSeconds(small, 5000);
+  LoadSeconds(large, 50000);
   double smallSeconds = 0, largeSeconds = 0;
   for (auto _ : state) {
     smallSeconds += LoadSeconds(small, 5000);

@@ -223,6 +223,14 @@ std::vector<std::size_t> SortOrder(const std::vector<std::string>& texts, bool d
   return SortOrder(SortKeys(texts), descending);
 }
 
+std::vector<std::size_t> ColumnSortOrder(const std::vector<ParkdeckCarContainerPtr>& rows, int column,
+                                         bool descending) {
+  std::vector<std::string> texts;
+  texts.reserve(rows.size());
+  for (const auto& e : rows) texts.push_back(CellText(*e, column));
+  return SortOrder(texts, descending);
+}
+
 std::vector<std::size_t> SortOrder(const std::vector<SortKey>& keys, bool descending) {
   // Rows group by kind (the kinds in their order, reversed for descending).
   // Within a kind, a number sorts as one integer, its value above its row

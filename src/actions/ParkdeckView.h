@@ -86,5 +86,9 @@ std::vector<std::size_t> SortOrder(const std::vector<std::string>& texts, bool d
 // outlive them), and the order over keys read before.
 std::vector<SortKey> SortKeys(const std::vector<std::string>& texts);
 std::vector<std::size_t> SortOrder(const std::vector<SortKey>& keys, bool descending);
+// The whole sort of a header click on the window's rows: each row's cell text
+// of `column` (CellText), then the order over them (none of the rows null).
+std::vector<std::size_t> ColumnSortOrder(const std::vector<ParkdeckCarContainerPtr>& rows, int column,
+                                         bool descending);
 
 }  // namespace parkdeck_view

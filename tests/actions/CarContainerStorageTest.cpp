@@ -278,6 +278,28 @@ TEST_F(ParkdeckFile, ADamagedFileIsKeptAsideAndNeverWrittenOver) {
   EXPECT_EQ(ReadFileBytes(list.KeptAsidePath()), damaged);
 }
 
+// A damaged file that cannot be moved aside either (a folder already holds
+// the name it would get) stays as it is: the list starts empty, and no save
+// of this run writes over the file, whatever is parked meanwhile.
+TEST_F(ParkdeckFile, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
+  theConfig.tage_parkplatz_speichern = -1;
+  const std::string damaged = std::string(kDecl) + "<P><Fahrzeug><Autoname>Kaputt</Autoname>";
+  WriteFile(damaged);
+  const std::filesystem::path blocker = Path() + ".defekt 2026.06.20 12-00-00";
+  std::filesystem::create_directories(blocker / "belegt");
+  ParkdeckList list;
+  EXPECT_EQ(list.Load().state, ParkdeckLoadResult::State::kFailed);
+  EXPECT_EQ(list.GetCount(), 0);
+  EXPECT_TRUE(list.KeptAsidePath().empty());
+  EXPECT_FALSE(list.MayWrite());
+  list.Add(FullEntry());
+  EXPECT_FALSE(list.Save());
+  list.Remove(FullEntry()->vehicle.detailurl.str());
+  EXPECT_FALSE(list.Save());
+  EXPECT_EQ(ReadFileBytes(Path()), damaged);
+  EXPECT_TRUE(std::filesystem::is_directory(blocker / "belegt"));
+}
+
 TEST_F(ParkdeckFile, TextsThatAreNoParkdeckAreFailures) {
   for (const char* text : {"", "   ", "kein xml", "<?xml version=\"1.0\"?>", "<a><b></a>"}) {
     std::vector<ParkdeckCarContainerPtr> out;

@@ -197,6 +197,56 @@ TEST(LocalDetailPage, HostileTextsComeOutHarmless) {
   EXPECT_TRUE(Has(page, "&lt;iframe src=&quot;https://evil.example&quot;&gt;"));
 }
 
+// Every text of the hit that reaches the page, one at a time: its markup
+// stands escaped in the page (the texts cleaned first lose the angle
+// brackets), never as markup; quotes and "&" always as entities.
+TEST(LocalDetailPage, EveryFieldOfThePageIsEscaped) {
+  using Setter = void (*)(CarContainer&, const std::string&);
+#define FIELD(f) {#f, [](CarContainer& c, const std::string& t) { c.f = t; }}
+  const std::pair<const char*, Setter> fields[] = {
+      FIELD(Autoname),
+      FIELD(Aufbau),
+      FIELD(Preis),
+      FIELD(KM),
+      FIELD(KW),
+      FIELD(Kraftstoff),
+      FIELD(Getriebeart),
+      FIELD(EmissionClass),
+      FIELD(EmissionSticker),
+      FIELD(EZ),
+      FIELD(huDate),
+      FIELD(doors),
+      FIELD(seats),
+      FIELD(Features),
+      FIELD(freetext),
+      FIELD(clima),
+      FIELD(Farbe),
+      FIELD(dealername),
+      FIELD(Ort),
+      FIELD(Telefon),
+      FIELD(phone2),
+      FIELD(fax),
+      FIELD(dealerstreet),
+      FIELD(licensedWeight),
+      FIELD(interior),
+  };
+#undef FIELD
+  for (const auto& [name, set] : fields) {
+    CarContainer hit;
+    hit.detailurl = kDetailUrl;
+    hit.Telefon = "0171 1";  // the second phone shows only beside a first one
+    set(hit, std::string("Wert-") + name + " <b onclick=\"a()\">fett</b> \"zitat\" & mehr");
+    const std::string page = Build(hit);
+    const std::size_t at = page.find(std::string("Wert-") + name);
+    ASSERT_NE(at, std::string::npos) << name;
+    const std::string shown = page.substr(at, 120);
+    EXPECT_EQ(shown.find('<'), shown.find("</")) << name << ": " << shown;
+    EXPECT_EQ(page.find("<b onclick"), std::string::npos) << name << ": " << shown;
+    EXPECT_EQ(page.find("\"zitat\""), std::string::npos) << name << ": " << shown;
+    EXPECT_EQ(page.find("& mehr"), std::string::npos) << name << ": " << shown;
+  }
+}
+
 TEST(LocalDetailPage, FileNameIsCleanedAndBounded) {
   const std::pair<std::string, std::string> cases[] = {
       {"4711", "4711.html"},

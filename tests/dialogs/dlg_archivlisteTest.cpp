@@ -151,6 +151,31 @@ TEST_F(ArchiveWindow, HeaderClicksSortWithOneSwitch) {
   EXPECT_LT(hv::CompareCells("05/99", "05/39", 3), 0);
 }
 
+// The first registration's two-digit year: below 40 is 20xx, 40 and above
+// 19xx; within a year the month decides.
+TEST_F(ArchiveWindow, FirstRegistrationYearsTurnAtForty) {
+  const std::pair<const char*, const char*> rows[] = {
+      {"A", "12/39"}, {"B", "01/40"}, {"C", "01/00"}, {"D", "12/99"}, {"E", "11/39"}, {"F", "02/40"}, {"G", "06/41"},
+  };
+  CarContainerArray list;
+  for (const auto& [name, ez] : rows) {
+    list.push_back(Vehicle(name));
+    list.back()->EZ = ez;
+  }
+  Fill(list);
+  const auto names = [&] {
+    std::vector<std::string> out;
+    for (int r = 0; r < window_->RowCount(); ++r) out.push_back(window_->RowVehicle(r)->Autoname.str());
+    return out;
+  };
+  // 1940-01, 1940-02, 1941-06, 1999-12, 2000-01, 2039-11, 2039-12.
+  const std::vector<std::string> rising = {"B", "F", "G", "D", "C", "E", "A"};
+  window_->OnHeaderItemClick(3);  // the first click falls
+  EXPECT_EQ(names(), std::vector<std::string>(rising.rbegin(), rising.rend()));
+  window_->OnHeaderItemClick(3);
+  EXPECT_EQ(names(), rising);
+}
+
 TEST_F(ArchiveWindow, DoubleClickOpensTheVehicleAndTurnsTheRowBlue) {
   Fill({Vehicle("A", "11"), Vehicle("B", "22")});
   window_->OnDblclkList();  // nothing marked: nothing happens

@@ -362,3 +362,42 @@ TEST_F(MobileBridgeSearchTest, ReplacedAgentRecordsListingsButSendsNoHit) {
   EXPECT_EQ(Operations(), (std::vector<std::string>{"GetSearch"}));
   EXPECT_FALSE(agent_->GetStockIds().empty());
 }
+
+// The agent's stand-days maximum, read by the thread at its start: a listing
+// exactly that many whole days online is taken, one a second older (a day
+// more) is not; -1 takes any age.
+TEST_F(MobileBridgeSearchTest, StandDaysMaximumKeepsTheLastDayAndDropsTheNext) {
+  FakeClock clock;
+  ScopedClock installed(&clock);
+  clock.SetLocal(2026, 12, 16, 8, 0, 0);
+  // Online 6 days exactly, and 5 days 23:59:59.
+  const auto listing = [](const std::string& key, const std::string& created) {
+    std::string entry = Listing(key, "B 544");
+    const std::string from = "2026-12-10T08:00:00";
+    entry.replace(entry.find(from), from.size(), created);
+    return entry;
+  };
+  struct Case {
+    int maxDays;
+    std::vector<std::string> taken;  // of the six-day and the five-day listing
+  };
+  const Case cases[] = {
+      {6, {"a6", "a5"}},
+      {5, {"b5"}},
+      {4, {}},
+      {-1, {"d6", "d5"}},
+  };
+  for (const Case& c : cases) {
+    NewAgent("Mobile (Wohnmobile)");
+    agent_->standtageMax = c.maxDays;
+    const std::string prefix(1, static_cast<char>('a' + (&c - cases)));
+    bridge_.QueueSearch(FakeBridgeAnswer::Page(
+        Page(listing(prefix + "6", "2026-12-10T08:00:00") + listing(prefix + "5", "2026-12-10T08:00:01")), 1, 1, 2));
+    for (std::size_t i = 0; i < c.taken.size(); ++i) bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B 544")));
+    const std::vector<std::string> before = Hit("autoid");
+    RunRound();
+    const std::vector<std::string> all = Hit("autoid");
+    EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before.size()), all.end()), c.taken)
+        << c.maxDays;
+  }
+}

@@ -372,6 +372,32 @@ TEST_F(HitReceptionTest, MailGoesWhereTheAgentOrTheSettingsSay) {
   EXPECT_EQ(mailer_.sent[1].first, container_.GetArray()[3]);
 }
 
+// "E-Mail Versand aktivieren" is the main switch of "E-Mails von allen
+// Agenten senden": only both together mail a hit its agent does not mail.
+TEST_F(HitReceptionTest, MailOfAllAgentsNeedsTheMainSwitch) {
+  struct Case {
+    bool mainSwitch, allAgents;
+    const char* agentFlag;
+    bool mailed;
+  };
+  const Case cases[] = {
+      {false, true, "Nein", false},
+      {true, false, "Nein", false},
+      {false, false, "Nein", false},
+      {true, true, "Nein", true},
+      {false, false, "Ja", true},  // the agent's own switch needs no setting
+  };
+  int id = 0;
+  for (const Case& c : cases) {
+    config_.email_senden = c.mainSwitch;
+    config_.email_senden_alle = c.allAgents;
+    const std::size_t before = mailer_.sent.size();
+    File(Hit({{"eMailsenden", c.agentFlag}}, "m" + std::to_string(++id)));
+    EXPECT_EQ(mailer_.sent.size(), before + (c.mailed ? 1u : 0u))
+        << c.mainSwitch << c.allAgents << c.agentFlag;
+  }
+}
+
 TEST_F(HitReceptionTest, CsvExportAndOpeningOfNewHits) {
   config_.WriteCSVFile = true;
   config_.BrowserAutomatisch = true;

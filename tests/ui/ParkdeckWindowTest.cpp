@@ -299,6 +299,46 @@ TEST_F(ParkdeckWindowTest, EnterOpensTheMarkedVehiclesAndNeverClosesTheWindow) {
   dlg.OnClose();
 }
 
+// Opening asks only when "warnings" is on and more than ten rows are marked;
+// "Nein" opens none of them, "Ja" all of them.
+TEST_F(ParkdeckWindowTest, OpeningMoreThanTenMarkedRowsAsksFirst) {
+  for (int i = 0; i < 11; ++i) list.Add(Entry("Nr" + std::to_string(i), "AutoScout24", "1", ""));
+  struct Case {
+    bool warnings;
+    int marked;
+    bool answer;
+    bool asked;
+    std::size_t opened;
+  };
+  const Case cases[] = {
+      {true, 10, false, false, 10},  // ten: no question
+      {true, 11, false, true, 0},    // eleven: "Nein" stops
+      {true, 11, true, true, 11},    // eleven: "Ja" opens all
+      {false, 11, false, false, 11}, // warnings off: never asked
+  };
+  for (const Case& c : cases) {
+    theConfig.warnings = c.warnings;
+    host.answer = c.answer;
+    host.questions.clear();
+    host.opened.clear();
+    dlg.FillList();
+    std::vector<int> rows;
+    for (int r = 0; r < c.marked; ++r) rows.push_back(r);
+    dlg.MarkRows(rows);
+    dlg.OnOpenInBrowser();
+    const std::string what = std::to_string(c.marked) + (c.warnings ? " mit Warnungen" : " ohne");
+    ASSERT_EQ(host.questions.size(), c.asked ? 1u : 0u) << what;
+    if (c.asked) {
+      EXPECT_EQ(host.questions[0].caption, "Fahrzeuge öffnen");
+      EXPECT_EQ(host.questions[0].text,
+                "Sie haben mehr als 10 Fahrzeuge zum Öffnen ausgewählt. Dieses könnte Ihren PC auslasten.\n\n"
+                "Möchten Sie alle ausgewählten Fahrzeuge öffnen?");
+      EXPECT_EQ(host.questions[0].extraHeight, 40);
+    }
+    EXPECT_EQ(host.opened.size(), c.opened) << what;
+  }
+}
+
 TEST_F(ParkdeckWindowTest, ContextMenuNamesTheVehicleAndGreysMissingServices) {
   AddFour();
   dlg.FillList();

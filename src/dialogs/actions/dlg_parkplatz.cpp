@@ -79,10 +79,7 @@ dlg_parkplatz::dlg_parkplatz(ParkdeckList& list, ParkdeckUpdateRun& run, Parkdec
   list_->SetKeys({[this] { OnDeleteSelected(); }, [this] { OnOpenInBrowser(); }, [this] { SelectAll(); },
                   [this] { FillList(); }});
   list_->SetSorting(&gSortSwitch, [this](int column, bool descending) {
-    std::vector<std::string> texts;
-    texts.reserve(static_cast<std::size_t>(RowCount()));
-    for (const auto& e : list_->Records<ParkdeckCarContainer>()) texts.push_back(pv::CellText(*e, column));
-    return pv::SortOrder(texts, descending);
+    return pv::ColumnSortOrder(list_->Records<ParkdeckCarContainer>(), column, descending);
   });
   connect(list_, &QTreeWidget::itemDoubleClicked, this,
           [this](QTreeWidgetItem* item, int) { OnDblclkList(list_->indexOfTopLevelItem(item)); });
