@@ -36,8 +36,7 @@ std::string FormatDataVolumeMb(double bytes);
 // current stock once ("Bestand gelesen"); new offers then come from the
 // maker's feeds, which send nothing without the customer data. A dealer who
 // sees the stock and an empty hit list learns why, once per run.
-inline constexpr const char* kStockReadFeedHint =
-    "Bestand gelesen. Neue Angebote kommen über die Feeds; dafür fehlen die Kundendaten.";
+extern const char* const kStockReadFeedHint;
 // Seconds the hint stands in place of the status line.
 inline constexpr std::int64_t kStockReadHintSeconds = 30;
 
