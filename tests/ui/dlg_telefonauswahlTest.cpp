@@ -46,7 +46,9 @@ TEST(dlg_telefonauswahl, ShowsEachNumberAsHeldAndDialsTheClickedOne) {
     for (int id : dlg_telefonauswahl::kNumberButtonIds) {
       auto* b = FindControl<CButtonST>(&dlg, id);
       ASSERT_NE(b, nullptr);
-      if (b->isVisible()) EXPECT_EQ(b->CurrentBackground(), PlainButtonTheme().backgroundOutside) << c.shot << " " << id;
+      if (b->isVisible()) {
+        EXPECT_EQ(b->CurrentBackground(), PlainButtonTheme().backgroundOutside) << c.shot << " " << id;
+      }
     }
     const char* numbers[3] = {c.n1, c.n2, c.n3};
     std::vector<std::string> expectedDials;
