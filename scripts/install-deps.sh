@@ -12,6 +12,8 @@ PACKAGES=(
   # pdftotext: the contract print test reads the PDF it wrote.
   poppler-utils
   fonts-liberation xdg-utils
+  # Qt's own German texts (qtbase_de) for the standard dialogs.
+  qt6-translations-l10n
   # Test peers (real servers the "peers" tests start on 127.0.0.1) and the fuzzer.
   nginx-light squid vsftpd openssl afl++
 )

@@ -6,18 +6,18 @@
 namespace hit_archive_view {
 
 const std::array<Column, kColumnCount> kColumns = {{
-    {"Datum - Uhrzeit ", false, 110},
+    {"Datum - Uhrzeit ", false, 130},
     {"Autoname", false, 200},
     {"Preis", true, 80},
     {"EZ", true, 80},
     {"Aufbau", false, 70},
     {"km", true, 80},
-    {"kW", true, 80},
+    {"kW", true, 110},
     {"Farbe", false, 80},
     {"Getriebeart", false, 100},
     {"Kraftstoff", false, 100},
-    {"Ort", false, 70},
-    {"Telefon", true, 100},
+    {"Ort", false, 130},
+    {"Telefon", true, 125},
     {"Entfernung", true, 100},
     {"Autobörse", false, 100},
 }};

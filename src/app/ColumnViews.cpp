@@ -3,7 +3,10 @@
 #include <QTableView>
 #include <QTreeView>
 
+#include <string>
+
 #include "config/TableColumnsManagment.h"
+#include "core/Logger.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
 
@@ -26,6 +29,15 @@ int ItemViewColumns<View>::ColumnWidth(int column) const {
 template <class View>
 void ItemViewColumns<View>::SetColumnWidth(int column, int width) {
   if (Valid(column)) view_->setColumnWidth(column, width);
+}
+
+// The multi-line list keeps a stored width at which its rows would be cut
+// off (it is shown without a header to widen the column again).
+template <>
+void ItemViewColumns<CZRListCtrl>::SetColumnWidth(int column, int width) {
+  if (Valid(column) && !view_->SetStoredColumnWidth(column, width))
+    TheLogger().Log("Gespeicherte Spaltenbreite " + std::to_string(width) + " der Trefferliste (Spalte " +
+                    std::to_string(column) + ") zu klein, die Breite bleibt");
 }
 
 template class ItemViewColumns<QTreeView>;

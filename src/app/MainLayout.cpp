@@ -1,6 +1,11 @@
 #include "app/MainLayout.h"
 
+#include <QAbstractItemView>
+
+#include "resultlist/CZRListModel.h"
+
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include <cstdlib>
@@ -117,7 +122,9 @@ int ResetColumnWidth(ResetList list, int column) {
     case ResetList::Hits:
       return 100;
     case ResetList::ResultGrid:
-      return column <= 2 ? 200 : 100;
+      // The multi-line rows' own widths: every field of a row shows.
+      return column < static_cast<int>(std::size(CZRListModel::kColumnWidths)) ? CZRListModel::kColumnWidths[column]
+                                                                               : 100;
   }
   return -1;
 }

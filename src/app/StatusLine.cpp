@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <system_error>
 
+const char* const kStockReadFeedHint = "Bestand gelesen. Neue Angebote kommen über die Feeds: Kundendaten fehlen.";
+
 std::string FormatDataVolumeMb(double bytes) {
   // std::to_chars ignores the C and Qt locales: a German locale must not turn
   // the point into a comma before the comma is set below.

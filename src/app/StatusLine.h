@@ -31,3 +31,26 @@ StatusLineView ComposeStatusLine(const StatusLineState& state);
 // Bytes as mebibytes with a decimal comma, cut two places after the comma
 // (13,107,200 bytes: "12,50").
 std::string FormatDataVolumeMb(double bytes);
+
+// The one-time hint of the status line: an AutoScout24 agent reads the
+// current stock once ("Bestand gelesen"); new offers then come from the
+// maker's feeds, which send nothing without the customer data. A dealer who
+// sees the stock and an empty hit list learns why, once per run.
+extern const char* const kStockReadFeedHint;
+// Seconds the hint stands in place of the status line.
+inline constexpr std::int64_t kStockReadHintSeconds = 30;
+
+class StockReadHint {
+ public:
+  // Called with every status line tick; true at the first tick at which a
+  // direct search has read its stock while the customer data are missing.
+  // Never again after that.
+  bool ShouldShow(bool stockRead, bool customerDataComplete) {
+    if (shown_ || !stockRead || customerDataComplete) return false;
+    shown_ = true;
+    return true;
+  }
+
+ private:
+  bool shown_ = false;
+};

@@ -21,6 +21,7 @@
 #include "platform/Registry.h"
 #include "platform/TextCodec.h"
 #include "ui/ODMessageBox.h"
+#include "ui/QtTranslation.h"
 
 namespace {
 
@@ -130,6 +131,8 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
 
   CreateDataFolders();
   if (setUpServices) setUpServices();
+  // Qt's file, print and standard dialogs in German, whatever the desktop's language.
+  InstallGermanQtTranslation(app);
   TheLogger().Log("InitInstance " + GetProcessIdText());
   if (held == SingleInstanceGuard::Result::Unavailable)
     TheLogger().Log("Einzelstart-Sperre nicht verfügbar: " + guardProblem);

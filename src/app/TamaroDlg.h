@@ -29,6 +29,7 @@
 #include "app/LiveFeedSupervisor.h"
 #include "app/MainMenuModel.h"
 #include "app/MainWindowServices.h"
+#include "app/StatusLine.h"
 #include "config/TableColumnsManagment.h"
 #include "config/ViewConfig.h"
 #include "core/CarContainerList.h"
@@ -459,9 +460,16 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void ToggleFullScreen();
   void EnterFullScreen();
   void RestoreWindow();
+  // An AutoScout24 agent has read its stock ("Bestand gelesen").
+  bool DirectStockRead() const;
   void ToggleTray();
+  // To the tray where the desktop has one; without one the window is
+  // minimised to the task bar (and the tray flag stays off).
   void HideToTray();
   void RestoreFromTray();
+  // Whether the desktop shows tray icons (QSystemTrayIcon's answer unless
+  // replaced, as tests do).
+  void SetTrayCheck(std::function<bool()> check) { trayCheck_ = std::move(check); }
   void OnActivateApp(bool active);
   // Message 0x5b0: a link of a multi-line row; always 0.
   long OnZRListAction(int action, int row);
@@ -882,10 +890,15 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::map<int, int> timerPeriods_;  // window timer id -> period in ms
   std::string lastQuickFilter_;
   Laufzeit uptime_;
+  // The hint after the first stock read without customer data; the run
+  // time up to which it stands in the status line (-1: not shown).
+  StockReadHint stockReadHint_;
+  std::int64_t stockReadHintUntil_ = -1;
   // Keys, the middle button and the application's activation.
   bool FilterMainWindowEvent(QObject* watched, QEvent* event);
   QByteArray savedGeometry_;
   QSystemTrayIcon* trayIcon_ = nullptr;
+  std::function<bool()> trayCheck_;
   bool versionOutdated_ = false;
   // The stored-vehicles file that failed to load: never saved over.
   std::string vehicleFileNotLoaded_;

@@ -316,9 +316,17 @@ void TamaroDlg::LoadAgentFileAtStart() {
   if (!commandLine.empty()) TheLogger().Log("Command Line Parameter: " + commandLine);
   std::string file;
   std::string remembered;
-  if (commandLine.find(".suchparameter") != std::string::npos) {
-    for (char c : commandLine)
-      if (c != '"') file += c;
+  std::string given;
+  for (char c : commandLine)
+    if (c != '"') given += c;
+  // Stored vehicles opened from the desktop: the agent file they belong to
+  // (they are loaded with it).
+  const std::string vehiclesExtension = ".fahrzeuge";
+  if (given.ends_with(vehiclesExtension) &&
+      FileExists(given.substr(0, given.size() - vehiclesExtension.size()) + ".suchparameter"))
+    given = given.substr(0, given.size() - vehiclesExtension.size()) + ".suchparameter";
+  if (given.find(".suchparameter") != std::string::npos) {
+    file = given;
   } else {
     file = GetDefaultSuchparameterFile();
     remembered = GetRecentFile();

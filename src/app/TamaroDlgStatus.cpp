@@ -14,6 +14,7 @@
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
 #include "config/PageOpener.h"
 #include "core/CarContainerList.h"
 #include "core/DataVolumeCounter.h"
@@ -33,6 +34,12 @@ constexpr int kFullScreenHidden[] = {IDC_BALLOONBUTTON, IDC_SOUNDBUTTON,  IDC_DI
 
 // ---- Status line (timer 101) ----
 
+bool TamaroDlg::DirectStockRead() const {
+  for (const auto& agent : m_Agents)
+    if (agent && agent->Boerse.rfind("AutoScout24", 0) == 0 && agent->firstRoundDone.load() != 0) return true;
+  return false;
+}
+
 void TamaroDlg::UpdateStatusLine() {
   CloseProductTitledWindow();
   StatusLineState s;
@@ -45,6 +52,18 @@ void TamaroDlg::UpdateStatusLine() {
   s.newHits = m_newHitCount;
   s.showTraffic = theConfig.show_traffic;
   s.dataBytes = static_cast<double>(TheDataVolumeCounter().Bytes());
+  // Once: a direct search has read the stock, but the feeds that bring the
+  // new offers lack the customer data.
+  if (stockReadHint_.ShouldShow(DirectStockRead(), CustomerDataComplete(CustomerDataUse::Id))) {
+    stockReadHintUntil_ = s.elapsedSeconds + kStockReadHintSeconds;
+    TheLogger().Log(kStockReadFeedHint);
+  }
+  if (s.elapsedSeconds < stockReadHintUntil_) {
+    startupText_->SetTextColor(ColorBlack2());
+    SetStartupText(kStockReadFeedHint);
+    UpdateFilterStatusText();
+    return;
+  }
   const StatusLineView view = ComposeStatusLine(s);
   if (view.colour) startupText_->SetTextColor(*view.colour);
   SetStartupText(view.text);
@@ -116,17 +135,22 @@ void TamaroDlg::ToggleTray() {
 }
 
 void TamaroDlg::HideToTray() {
-  theConfig.inTray = true;
-  if (QSystemTrayIcon::isSystemTrayAvailable()) {
-    if (!trayIcon_) {
-      trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
-      trayIcon_->setToolTip(ToQString(MainWindowTitle()));
-      connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger) RestoreFromTray();
-      });
-    }
-    trayIcon_->show();
+  // A desktop without a notification area would leave no way back to a
+  // hidden window: there the window goes to the task bar instead.
+  if (!(trayCheck_ ? trayCheck_() : QSystemTrayIcon::isSystemTrayAvailable())) {
+    TheLogger().Log("Kein Infobereich (Tray) auf diesem Desktop: Fenster wird minimiert");
+    showMinimized();
+    return;
   }
+  theConfig.inTray = true;
+  if (!trayIcon_) {
+    trayIcon_ = new QSystemTrayIcon(ProgramIcon(), this);
+    trayIcon_->setToolTip(ToQString(MainWindowTitle()));
+    connect(trayIcon_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+      if (reason == QSystemTrayIcon::Trigger) RestoreFromTray();
+    });
+  }
+  trayIcon_->show();
   hide();
 }
 

@@ -358,7 +358,7 @@ void dlg_sortlist::InitColumns() {
 void dlg_sortlist::RestoreColumnWidths() {
   const ZRSortListViewValues& v = theViewLayout.ZRSortListView;
   const int widths[5] = {v.Picture, v.Data, v.Phone, v.Portal, v.Einpreiser};
-  for (int i = 0; i < 5; ++i) multiList_->setColumnWidth(i, widths[i]);
+  for (int i = 0; i < 5; ++i) multiList_->SetStoredColumnWidth(i, widths[i]);
 }
 
 void dlg_sortlist::SaveColumnWidths() {

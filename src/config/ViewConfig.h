@@ -50,7 +50,7 @@ struct ParkdeckDialogValues {
 };
 
 struct ParkdeckListViewValues {
-  int Status = 60;
+  int Status = 80;  // "vorhanden" and "unbekannt" whole in the list font
   int Found = 120;
   int Refresh = 120;
   int Vehicle = 200;

@@ -247,7 +247,9 @@ void RegisterFileTypes() {
   files.RegisterExtension(".fahrzeuge", "Fahrzeuge", product + " Fahrzeuge", folder + "/" + kVehicleFileIcon);
   files.RegisterExtension(".suchparameter", "Suchparameter", product + " Suchparameter",
                           folder + "/" + kAgentFileIcon);
-  // The running program opens the agent files; its file is not named after the
-  // product on this system.
+  // The running program opens the agent files and the stored vehicles (with
+  // the agent file beside them); its file is not named after the product on
+  // this system.
   files.RegisterOpenCommand("Suchparameter", GetModulePath(), product);
+  files.RegisterOpenCommand("Fahrzeuge", GetModulePath(), product);
 }

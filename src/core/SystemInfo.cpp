@@ -49,12 +49,16 @@ std::string GetFreePhysicalMemory() {
   return MegabyteText(ProbeMemory(&m) ? m.availableBytes : 0);
 }
 
-std::string GetTotalVirtualMemory() { return MegabyteText(ProbeAddressSpaceBytes()); }
+// The memory the system can hand out: physical memory and swap (the address
+// space of a 64-bit process says nothing about that).
+std::string GetTotalVirtualMemory() {
+  MemoryReading m;
+  return MegabyteText(ProbeMemory(&m) ? m.totalBytes + m.swapTotalBytes : 0);
+}
 
 std::string GetFreeVirtualMemory() {
-  std::uint64_t total = ProbeAddressSpaceBytes();
-  std::uint64_t used = ProbeProcessVirtualBytes();
-  return MegabyteText(used < total ? total - used : 0);
+  MemoryReading m;
+  return MegabyteText(ProbeMemory(&m) ? m.availableBytes + m.swapFreeBytes : 0);
 }
 
 std::string GetMemoryLoad() {

@@ -1,5 +1,6 @@
 #include "platform/DesktopFiles.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/Launcher.h"
 #include "platform/SafeWrite.h"
 #include "platform/XdgDirs.h"
@@ -104,9 +105,20 @@ bool InstallUserDataFile(const std::string& subFolder, const std::string& fileNa
   if (changed) *changed = false;
   std::filesystem::path target;
   if (!TargetPath(subFolder, fileName, &target, error)) return false;
+  // The desktop's tools and other accounts' viewers read these files: they
+  // are written readable for all (nothing in them is private).
+  constexpr auto kReadable = std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                             std::filesystem::perms::group_read | std::filesystem::perms::others_read;
   std::string old;
-  if (ReadWholeFile(target, &old) && old == bytes) return true;
-  if (!WriteFileReplacing(target, bytes, error)) return false;
+  if (ReadWholeFile(target, &old) && old == bytes) {
+    // A file an earlier version left readable for its owner only.
+    std::error_code ec;
+    const auto now = std::filesystem::status(target, ec).permissions();
+    if (!ec && (now & std::filesystem::perms::all) != kReadable)
+      std::filesystem::permissions(target, kReadable, std::filesystem::perm_options::replace, ec);
+    return true;
+  }
+  if (!AtomicWriteFile(target, bytes, error, static_cast<int>(kReadable))) return false;
   if (changed) *changed = true;
   return true;
 }

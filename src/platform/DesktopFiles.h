@@ -28,7 +28,8 @@ std::string DesktopEntryText(const std::string& name, const std::string& program
 
 // Writes bytes to $XDG_DATA_HOME/<subFolder>/<fileName> (folders created as
 // needed) through a temporary file, unless the file already holds exactly these
-// bytes. *changed tells whether the file was written.
+// bytes; the file is readable for all (0644), as the desktop's files are.
+// *changed tells whether the file was written.
 bool InstallUserDataFile(const std::string& subFolder, const std::string& fileName, const std::string& bytes,
                          bool* changed, std::string* error);
 

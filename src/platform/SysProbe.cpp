@@ -70,7 +70,7 @@ std::string ProbeExecutablePath() {
 }
 
 bool ParseMemInfo(std::string_view text, MemoryReading* out) {
-  std::uint64_t total = 0, available = 0, freeMem = 0;
+  std::uint64_t total = 0, available = 0, freeMem = 0, swapTotal = 0, swapFree = 0;
   bool haveTotal = false, haveAvailable = false, haveFree = false;
   ForEachLine(text, [&](std::string_view line) {
     std::uint64_t v;
@@ -83,10 +83,16 @@ bool ParseMemInfo(std::string_view text, MemoryReading* out) {
     } else if (KbValue(line, "MemFree", &v)) {
       freeMem = v;
       haveFree = true;
+    } else if (KbValue(line, "SwapTotal", &v)) {
+      swapTotal = v;
+    } else if (KbValue(line, "SwapFree", &v)) {
+      swapFree = v;
     }
   });
   if (!haveTotal) return false;
   out->totalBytes = total;
+  out->swapTotalBytes = swapTotal;
+  out->swapFreeBytes = swapFree;
   out->availableBytes = haveAvailable ? available : (haveFree ? freeMem : 0);
   return true;
 }

@@ -12,9 +12,12 @@ std::string ProbeExecutablePath();
 struct MemoryReading {
   std::uint64_t totalBytes = 0;      // physical memory
   std::uint64_t availableBytes = 0;  // physical memory available to new work
+  std::uint64_t swapTotalBytes = 0;  // swap space (0 without one)
+  std::uint64_t swapFreeBytes = 0;
 };
 // From the text of /proc/meminfo: MemTotal and MemAvailable (MemFree when the
-// kernel gives no MemAvailable). False when MemTotal is missing.
+// kernel gives no MemAvailable), SwapTotal and SwapFree (0 when missing).
+// False when MemTotal is missing.
 bool ParseMemInfo(std::string_view text, MemoryReading* out);
 bool ProbeMemory(MemoryReading* out);
 

@@ -134,6 +134,12 @@ void CZRListCtrl::setColumnWidth(int column, int width) {
   viewport()->update();
 }
 
+bool CZRListCtrl::SetStoredColumnWidth(int column, int width) {
+  if (width < CZRListModel::MinimumColumnWidth(column)) return false;
+  setColumnWidth(column, width);
+  return true;
+}
+
 int CZRListCtrl::RowCount() const { return model() ? model()->rowCount(rootIndex()) : 0; }
 
 int CZRListCtrl::ColumnLeft(int column) const {

@@ -50,6 +50,10 @@ class CZRListCtrl : public QAbstractItemView {
   // Column widths and row geometry (0 / -1 outside the columns and rows).
   int columnWidth(int column) const;
   void setColumnWidth(int column, int width);
+  // A width from a stored layout: one below the column's minimum (a layout
+  // in which the rows would be cut) is passed over and the column keeps its
+  // width. False when passed over.
+  bool SetStoredColumnWidth(int column, int width);
   int rowHeight() const { return rowHeight_; }
   // The row at viewport height y, -1 where there is none.
   int rowAt(int y) const;

@@ -164,7 +164,7 @@ std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
   // Column 1: title, price and facts.
   {
     auto g = std::make_shared<CZRGrid>();
-    for (int w : {80, 60, 110, 60, 150, 110, 105, 120, 90}) g->AddColumn(w);
+    for (int w : kDataGridColumns) g->AddColumn(w);
     for (int h : {20, 18, 18, 18}) g->AddRow(h);
     g->AddCell(value(v.GetTitle(), &f.c), 0, 0, 1, 9);
     if (v.justAd) addLabel(*g, 0, 1, 0);  // the just-listed flag, as the balloon shows it
@@ -185,7 +185,7 @@ std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
     g->AddCell(value(Trimmed(v.huDate)), 2, 8);
     addLabel(*g, 13, 3, 7);
     g->AddCell(value(v.Entfernung), 3, 8);
-    info->InsertElement(1, Frame(g, bg, 5, 5, 3, 0));
+    info->InsertElement(1, Frame(g, bg, 5, 5, kDataLeftPadding, 0));
   }
   // Column 2: the seller.
   {

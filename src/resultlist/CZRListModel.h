@@ -52,7 +52,23 @@ class CZRListModel : public QAbstractTableModel {
   Q_OBJECT
 
  public:
-  static constexpr int kColumnWidths[5] = {160, 790, 170, 130, 130};
+  // The widths of the data column's own grid (title and price, then label
+  // and value pairs); its last entry takes what is left of the column.
+  static constexpr int kDataGridColumns[9] = {80, 60, 110, 60, 100, 96, 105, 112, 70};
+  // Room the data column keeps before its grid.
+  static constexpr int kDataLeftPadding = 3;
+  // The widest the data column's grid needs, padding included: below it the
+  // right-hand facts (stand days, inspection, distance) are cut off.
+  static constexpr int DataColumnMinimum() {
+    int sum = kDataLeftPadding;
+    for (int w : kDataGridColumns) sum += w;
+    return sum;
+  }
+  // At these widths a row shows whole; the picture and the data column fit
+  // the hit list of the window's default size.
+  static constexpr int kColumnWidths[5] = {160, 800, 170, 130, 130};
+  // The narrowest width a stored layout may give `column` (0 where any goes).
+  static int MinimumColumnWidth(int column) { return column == 1 ? DataColumnMinimum() : 0; }
   static constexpr int kRowHeight = 84;
   static constexpr std::size_t kRowCacheSize = 512;
   static constexpr COLORREF kWhite = 0xFFFFFF;
@@ -161,3 +177,6 @@ class CZRListModel : public QAbstractTableModel {
   std::list<std::pair<std::uint64_t, std::shared_ptr<CZRRowInfo>>> cache_;  // most recent first
   std::unordered_map<std::uint64_t, decltype(cache_)::iterator> cacheIndex_;
 };
+
+// The data column of a row starts wide enough for its whole grid.
+static_assert(CZRListModel::kColumnWidths[1] >= CZRListModel::DataColumnMinimum());

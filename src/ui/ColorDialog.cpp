@@ -1,8 +1,10 @@
 #include "ui/ColorDialog.h"
+#include "ui/TextRoom.h"
 
 #include "ui/ODMessageBox.h"
 
 #include <QPainter>
+#include <QTimer>
 
 #include "ui/QtColour.h"
 
@@ -39,5 +41,10 @@ int ColorDialog::DoModal() {
 
 void ColorDialog::showEvent(QShowEvent* event) {
   OnInitDialog();
+  // The fixed positions were made for another font: texts that need more
+  // width get it where the dialog has room.
+  WidenControlsToTheirTexts(this);
   QDialog::showEvent(event);
+  // Once more when the dialog stands: some place their controls as they show.
+  QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
 }

@@ -14,15 +14,25 @@
 
 const std::vector<BrowserChoiceBox>& BrowserChoiceBoxes() {
   static const std::vector<BrowserChoiceBox> boxes = {
-      {1106, "standard", "Standardbrowser verwenden"},
-      {1103, "iexplore", "Internet Explorer im Standardverzeichnis"},
-      {1104, "chrome", "Google Chrome im Standardverzeichnis"},
-      {1108, "opera", "Opera im Standardverzeichnis"},
-      {1107, "firefox", "Firefox im Standardverzeichnis"},
+      {1106, "standard", "Standardbrowser des Desktops verwenden"},
+      {1103, "iexplore", "Internet Explorer"},
+      {1104, "chrome", "Google Chrome"},
+      {1108, "opera", "Opera"},
+      {1107, "firefox", "Firefox"},
       {1109, "edge", "Microsoft Edge"},
       {1105, "user", "Benutzerdefiniert (vollständiger Pfad zum Browser)"},
   };
   return boxes;
+}
+
+bool BrowserChoiceOffered(const BrowserChoiceBox& box, const std::vector<InstalledBrowser>& installed,
+                          const std::string& storedChoice) {
+  const std::string choice = box.choice;
+  if (choice == "standard" || choice == "user") return true;
+  if (BrowserChoiceBoxFor(storedChoice) == box.id) return true;
+  for (const InstalledBrowser& b : installed)
+    if (b.choice == choice) return true;
+  return false;
 }
 
 int BrowserChoiceBoxFor(const std::string& choice) {
@@ -157,7 +167,7 @@ std::vector<InfoRow> VersionInfoRows(const ApplicationConfig& config) {
       {"Freier Arbeitsspeicher", GetFreePhysicalMemory()},
       {"Vorhandener virtueller Speicher", GetTotalVirtualMemory()},
       {"Freier virtueller Speicher", GetFreeVirtualMemory()},
-      {"Windows Version", GetWindowsVersion()},
+      {"Betriebssystem", GetWindowsVersion()},
   };
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "config/ApplicationConfig.h"
+#include "platform/BrowserDetector.h"
 
 class ColumnListView;
 class TableColumnsManagment;
@@ -18,6 +19,11 @@ struct BrowserChoiceBox {
   const char* label;  // Windows-1252
 };
 const std::vector<BrowserChoiceBox>& BrowserChoiceBoxes();
+// Whether the page offers the box: the desktop's default browser and the
+// dealer's own program always, a named browser when it was found on this
+// system or when it is the stored choice (which is never dropped unseen).
+bool BrowserChoiceOffered(const BrowserChoiceBox& box, const std::vector<InstalledBrowser>& installed,
+                          const std::string& storedChoice);
 // The box that shows a stored choice ("netscape" shows as the default
 // browser); 0 for a choice no box stands for.
 int BrowserChoiceBoxFor(const std::string& choice);

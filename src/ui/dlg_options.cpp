@@ -13,6 +13,8 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include <algorithm>
+
 #include "config/ApplicationConfig.h"
 #include "config/BrowserManagment.h"
 #include "config/PageOpener.h"
@@ -304,6 +306,14 @@ bool dlg_options::OnInitDialog() {
   BuildOptionTree(model);
   tree_->SetModel(model);
 
+  // The browser page offers the browsers of this system (the detection at
+  // start-up is waited for).
+  offeredBrowserBoxes_.clear();
+  const std::vector<InstalledBrowser> installed = theBrowserManagment.GetInstalledBrowsers();
+  const std::string storedBrowser = theBrowserManagment.GetBrowser();
+  for (const BrowserChoiceBox& b : BrowserChoiceBoxes())
+    if (BrowserChoiceOffered(b, installed, storedBrowser)) offeredBrowserBoxes_.push_back(b.id);
+
   LayoutControls();
   FillVersionInfo();
   if (theConfig.config_writeSoapLog2) ShowServerRouting();
@@ -346,8 +356,15 @@ void dlg_options::LayoutControls() {
     at(kView, kColourRows[i].swatch, 60, y + 24, 60, 27);
   }
 
+  // The offered boxes one below the other; the others are hidden.
   int y = 40;
   for (const BrowserChoiceBox& b : BrowserChoiceBoxes()) {
+    // Before the opening has chosen (never empty then), every box stands.
+    const bool offered = offeredBrowserBoxes_.empty() || std::find(offeredBrowserBoxes_.begin(),
+                                                                   offeredBrowserBoxes_.end(), b.id) !=
+                                                             offeredBrowserBoxes_.end();
+    FindControl<QCheckBox>(this, b.id)->setVisible(offered);
+    if (!offered) continue;
     at(kBrowser, b.id, 30, y, 400, 20);
     y += 20;
   }

@@ -116,6 +116,8 @@ class dlg_options : public ColorDialog {
   bool initialised_ = false;       // OnInitDialog has run to its end
   bool initStarted_ = false;
   bool routingRowsShown_ = false;
+  // The browser boxes the page offers (BrowserChoiceOffered), set at opening.
+  std::vector<int> offeredBrowserBoxes_;
   bool closing_ = false;           // OK is running or has run
   bool defaultsPressed_ = false;   // "Standardeinstellungen" was pressed
   std::string columnState_;        // "", "edit" or "standart"

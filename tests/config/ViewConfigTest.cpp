@@ -57,7 +57,7 @@ TEST_F(ViewConfigTest, FirstStartWithoutAFileKeepsEveryWidth) {
   EXPECT_EQ(theViewLayout.AuctionListView.AuctionColor, 70);
   EXPECT_EQ(theViewLayout.AuctionListView.AuctionPrice, 80);
   EXPECT_EQ(theViewLayout.SortDialog.ListSelection, 0);
-  EXPECT_EQ(theViewLayout.ParkdeckListView.Status, 60);
+  EXPECT_EQ(theViewLayout.ParkdeckListView.Status, 80);
   EXPECT_EQ(theViewLayout.ZRSortListView.Data, 850);
   EXPECT_EQ(theViewLayout.AuctionDialog.WindowHeight, 500);
   EXPECT_EQ(theViewLayout.AuctionDialog.WindowWidth, 800);
@@ -128,7 +128,7 @@ TEST_F(ViewConfigTest, SaveAndLoadRoundTrip) {
   EXPECT_EQ(theViewLayout.ParkdeckListView.PricingPriceWidth, 0);
   EXPECT_EQ(theViewLayout.SortDialog.ListSelection, 1);
   EXPECT_EQ(theViewLayout.ZRSortListView.Data, 4000);
-  EXPECT_EQ(theViewLayout.ParkdeckListView.Status, 60);
+  EXPECT_EQ(theViewLayout.ParkdeckListView.Status, 80);
   const std::string log = RunLog();
   EXPECT_NE(log.find("ViewConfig laden"), std::string::npos);
   EXPECT_NE(log.find("ViewConfig geladen"), std::string::npos);

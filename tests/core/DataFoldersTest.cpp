@@ -195,24 +195,37 @@ TEST(RegisterFileClass, WritesMimePackagesADesktopEntryAndTheProgramFolder) {
   const std::string cars = ReadFileBytes(xdg.path() / "mime/packages/kolibra-tamaro-fahrzeuge.xml");
   EXPECT_NE(cars.find("<glob pattern=\"*.fahrzeuge\"/>"), std::string::npos);
   EXPECT_NE(cars.find("<comment>Kolibra Tamaro Fahrzeuge</comment>"), std::string::npos);
-  // Only the agent files get a program that opens them.
-  EXPECT_FALSE(fs::exists(xdg.path() / "applications/kolibra-tamaro-fahrzeuge.desktop"));
-  const std::string entry = ReadFileBytes(xdg.path() / "applications/kolibra-tamaro-suchparameter.desktop");
-  EXPECT_NE(entry.find("Exec=\"" + GetModulePath() + "\" %f\n"), std::string::npos);
-  EXPECT_NE(entry.find("MimeType=application/x-kolibra-tamaro-suchparameter;\n"), std::string::npos);
-  EXPECT_NE(entry.find("Name=Kolibra Tamaro\n"), std::string::npos);
+  // Agent files and stored vehicles each get the program that opens them.
+  for (const char* type : {"suchparameter", "fahrzeuge"}) {
+    const fs::path path = xdg.path() / ("applications/kolibra-tamaro-" + std::string(type) + ".desktop");
+    const std::string entry = ReadFileBytes(path);
+    EXPECT_NE(entry.find("Exec=\"" + GetModulePath() + "\" %f\n"), std::string::npos) << type;
+    EXPECT_NE(entry.find("MimeType=application/x-kolibra-tamaro-" + std::string(type) + ";\n"), std::string::npos)
+        << type;
+    EXPECT_NE(entry.find("Name=Kolibra Tamaro\n"), std::string::npos) << type;
+  }
+  // Every file for the desktop is readable for all (0644), as the desktop's
+  // tools and file managers of other accounts need.
+  for (const char* file : {"applications/kolibra-tamaro-suchparameter.desktop",
+                           "applications/kolibra-tamaro-fahrzeuge.desktop",
+                           "mime/packages/kolibra-tamaro-suchparameter.xml",
+                           "mime/packages/kolibra-tamaro-fahrzeuge.xml"})
+    EXPECT_EQ(fs::status(xdg.path() / file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read)
+        << file;
 
   std::string folder;
   ASSERT_TRUE(RegistryStore::Default().ReadString("Software\\Kolibra Tamaro\\Fingerprint", "path", &folder));
   EXPECT_EQ(folder, GetModuleFolder());
 
   const auto calls = rec.Calls();
-  ASSERT_EQ(calls.size(), 3u);
+  ASSERT_EQ(calls.size(), 4u);
   EXPECT_EQ(calls[0], (std::vector<std::string>{"update-mime-database", xdg.str() + "/mime"}));
   EXPECT_EQ(calls[2], (std::vector<std::string>{"update-desktop-database", xdg.str() + "/applications"}));
+  EXPECT_EQ(calls[3], (std::vector<std::string>{"update-desktop-database", xdg.str() + "/applications"}));
   // The next start finds everything in place and runs no tool.
   RegisterFileTypes();
-  EXPECT_EQ(rec.Calls().size(), 3u);
+  EXPECT_EQ(rec.Calls().size(), 4u);
 }
 
 TEST(RegisterFileClass, IconsOfAKnownFormatAreInstalledWithTheType) {

@@ -384,3 +384,37 @@ TEST(SortOrder, SortHitsEqualsAStableSortByTheColumnsTest) {
     }
   }
 }
+
+namespace {
+
+// "Datum - Uhrzeit" of the sort list: times of one day and its neighbours in
+// time order both ways, whether the keys were read when the hits entered
+// (as the hit container does) or are read by the sort, and with the
+// trailing blank the found-time format writes.
+TEST(SortOrder, FoundTimesOfTheSameDayInTimeOrder) {
+  const char* inTimeOrder[] = {"15.12.26 - 23:59:59", "16.12.26 - 00:00:00", "16.12.26 - 00:59:59 ",
+                               "16.12.26 - 08:13:22", "16.12.26 - 08:59:10", "16.12.26 - 09:05:00 ",
+                               "16.12.26 - 10:00:01", "16.12.26 - 12:00:00", "16.12.26 - 19:45:09",
+                               "16.12.26 - 23:00:00", "17.12.26 - 00:00:00"};
+  const std::size_t n = std::size(inTimeOrder);
+  auto Trim = [](std::string t) {
+    while (!t.empty() && t.back() == ' ') t.pop_back();
+    return t;
+  };
+  for (bool keysAtEntry : {true, false}) {
+    CarContainerArray hits;
+    // Shuffled the same way each run.
+    for (std::size_t i = 0; i < n; ++i) {
+      auto h = std::make_shared<CarContainer>();
+      h->Uhrzeit = inTimeOrder[(i * 7 + 3) % n];
+      if (keysAtEntry) h->UpdateSortKeys();
+      hits.push_back(h);
+    }
+    ASSERT_TRUE(SortHits(hits, "Datum - Uhrzeit", true));
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(Trim(hits[i]->Uhrzeit.str()), Trim(inTimeOrder[i])) << i;
+    ASSERT_TRUE(SortHits(hits, "Datum - Uhrzeit", false));
+    for (std::size_t i = 0; i < n; ++i) EXPECT_EQ(Trim(hits[i]->Uhrzeit.str()), Trim(inTimeOrder[n - 1 - i])) << i;
+  }
+}
+
+}  // namespace

@@ -1,9 +1,11 @@
 #include "core/SystemInfo.h"
+#include "platform/SysProbe.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <string>
 #include <unistd.h>
 
 TEST(SystemInfo, MemoryTexts) {
@@ -28,6 +30,13 @@ TEST(SystemInfo, MemoryTexts) {
        {GetTotalPhysicalMemory(), GetFreePhysicalMemory(), GetTotalVirtualMemory(), GetFreeVirtualMemory()})
     EXPECT_THAT(t, ::testing::MatchesRegex("[0-9]+ MB"));
   EXPECT_NE(GetTotalPhysicalMemory(), "0 MB");
+  // Virtual memory is physical memory and swap: at least the physical
+  // memory, never the 128 TiB of a process's address space.
+  MemoryReading m;
+  ASSERT_TRUE(ProbeMemory(&m));
+  EXPECT_EQ(GetTotalVirtualMemory(), MegabyteText(m.totalBytes + m.swapTotalBytes));
+  EXPECT_GE(std::stoull(GetTotalVirtualMemory()), std::stoull(GetTotalPhysicalMemory()));
+  EXPECT_LT(std::stoull(GetTotalVirtualMemory()), 1024ull * 1024 * 1024);  // below a petabyte in MB
   EXPECT_THAT(GetMemoryLoad(), ::testing::MatchesRegex("[0-9]{1,3}%"));
 }
 

@@ -178,6 +178,23 @@ TEST_F(ContractDialogs, ContractDialogHasItsFieldsAndPrefillsFromTheHit) {
   EXPECT_EQ(data.contract_date.size(), 8u);  // dd.mm.yy
 }
 
+// A vehicle name longer than its field shows from its beginning: the make
+// stands at the left, the cursor at the start.
+TEST_F(ContractDialogs, ALongPrefilledNameShowsFromItsStart) {
+  CarContainer hit;
+  hit.Autoname = "Mercedes-Benz E 220 d T-Modell Avantgarde 9G-Tronic Navi LED AHK Kamera Standheizung";
+  hit.KM = "45.000 km";
+  dlg_contract dlg;
+  dlg.SetCarContainer(&hit);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  QLineEdit* name = dlg.Edit(1578);
+  ASSERT_EQ(FromQString(name->text()), hit.Autoname);
+  ASSERT_GT(name->fontMetrics().horizontalAdvance(name->text()), name->width()) << "the name must be too long";
+  for (int id : {1578, 1581, 1582, 1583}) EXPECT_EQ(dlg.Edit(id)->cursorPosition(), 0) << id;
+  ASSERT_TRUE(dlg.grab().save(ScreenshotPath(QStringLiteral("dlg_contract_long_name.png"))));
+}
+
 TEST_F(ContractDialogs, ContractDialogCancelGivesNoRecord) {
   dlg_contract dlg;
   dlg.SetCarContainer(nullptr);

@@ -184,16 +184,18 @@ TEST_F(AutoscoutCarDialog, TheGridsStandBesideTheSellerList) {
     int id;
     QRect place;
   } boxes[] = {
-      {1045, QRect(left, 20, 150, 20)},             // ABS: column 1, row 1
-      {1515, QRect(left, 20 + 17 * 21, 150, 20)},   // Einparkhilfe, Kamera: column 1, row 22
-      {1700, QRect(left + 180, 20, 150, 20)},       // column 2, row 1
-      {1105, QRect(left + 360, 20, 150, 20)},       // Metallic: column 3, row 1
-      {1614, QRect(left + 540, 20, 150, 20)},       // Sportpaket: column 4, row 1
-      {1050, QRect(left + 540, 20 + 17 * 16, 150, 20)},  // Zentralverriegelung: column 4, row 17
-      {1746, QRect(left, 430, 150, 20)},            // Beige
-      {1739, QRect(left + 180, 430, 150, 20)},      // Grau: column 2, row 1
-      {1742, QRect(left + 360, 430, 150, 20)},      // Rot
-      {1740, QRect(left + 540, 430 + 17, 150, 20)}, // Weiß: column 4, row 2
+      // Each box as wide as its column step leaves (178 of 180): the longest
+      // texts ("Einparkhilfe, Selbstlenkend") show whole.
+      {1045, QRect(left, 20, 178, 20)},             // ABS: column 1, row 1
+      {1515, QRect(left, 20 + 17 * 21, 178, 20)},   // Einparkhilfe, Kamera: column 1, row 22
+      {1700, QRect(left + 180, 20, 178, 20)},       // column 2, row 1
+      {1105, QRect(left + 360, 20, 178, 20)},       // Metallic: column 3, row 1
+      {1614, QRect(left + 540, 20, 178, 20)},       // Sportpaket: column 4, row 1
+      {1050, QRect(left + 540, 20 + 17 * 16, 178, 20)},  // Zentralverriegelung: column 4, row 17
+      {1746, QRect(left, 430, 178, 20)},            // Beige
+      {1739, QRect(left + 180, 430, 178, 20)},      // Grau: column 2, row 1
+      {1742, QRect(left + 360, 430, 178, 20)},      // Rot
+      {1740, QRect(left + 540, 430 + 17, 178, 20)}, // Weiß: column 4, row 2
   };
   for (const auto& b : boxes) EXPECT_EQ(Ctl<QCheckBox>(d.get(), b.id)->geometry(), b.place) << b.id;
   auto* label = Ctl<CColorStatic>(d.get(), 1021);

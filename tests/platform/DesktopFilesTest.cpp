@@ -1,4 +1,7 @@
 #include "platform/DesktopFiles.h"
+
+#include <filesystem>
+
 #include "platform/Launcher.h"
 
 #include "support/ScopedEnv.h"
@@ -60,6 +63,29 @@ TEST(DesktopFiles, InstallWritesUnderTheUserDataFolderOnlyWhenChanged) {
   ASSERT_TRUE(InstallUserDataFile("mime/packages", "x.xml", "two", &changed, &error));
   EXPECT_TRUE(changed);
   EXPECT_EQ(ReadFileBytes(home.path() / "mime/packages/x.xml"), "two");
+}
+
+// The desktop's files are readable for all: new ones, rewritten ones, and
+// unchanged ones an earlier version left at 0600.
+TEST(DesktopFiles, InstalledFilesAreReadableForAll) {
+  namespace fs = std::filesystem;
+  TempDir home;
+  ScopedEnv xdg("XDG_DATA_HOME", home.str());
+  const fs::perms readable = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                             fs::perms::others_read;
+  const fs::path entry = home.path() / "applications/k.desktop";
+  bool changed = false;
+  std::string error;
+  ASSERT_TRUE(InstallUserDataFile("applications", "k.desktop", "one", &changed, &error)) << error;
+  EXPECT_EQ(fs::status(entry).permissions() & fs::perms::all, readable);
+  fs::permissions(entry, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  ASSERT_TRUE(InstallUserDataFile("applications", "k.desktop", "one", &changed, &error)) << error;
+  EXPECT_FALSE(changed);
+  EXPECT_EQ(fs::status(entry).permissions() & fs::perms::all, readable);
+  fs::permissions(entry, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace);
+  ASSERT_TRUE(InstallUserDataFile("applications", "k.desktop", "two", &changed, &error)) << error;
+  EXPECT_TRUE(changed);
+  EXPECT_EQ(fs::status(entry).permissions() & fs::perms::all, readable);
 }
 
 TEST(DesktopFiles, InstallFailureIsReportedNotThrown) {

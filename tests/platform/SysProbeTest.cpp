@@ -11,9 +11,17 @@ TEST(SysProbe, MemInfo) {
                            &m));
   EXPECT_EQ(m.totalBytes, 16303428ull * 1024);
   EXPECT_EQ(m.availableBytes, 10485760ull * 1024);
+  EXPECT_EQ(m.swapTotalBytes, 0u);  // no swap lines: none
+  ASSERT_TRUE(ParseMemInfo("MemTotal: 4096 kB\nMemAvailable: 1024 kB\nSwapCached: 7 kB\nSwapTotal: 2048 kB\n"
+                           "SwapFree: 512 kB\n",
+                           &m));
+  EXPECT_EQ(m.swapTotalBytes, 2048ull * 1024);
+  EXPECT_EQ(m.swapFreeBytes, 512ull * 1024);
   // An old kernel without MemAvailable: the free memory stands in.
   ASSERT_TRUE(ParseMemInfo("MemTotal: 2048 kB\nMemFree: 1024 kB\n", &m));
   EXPECT_EQ(m.availableBytes, 1024ull * 1024);
+  EXPECT_EQ(m.swapTotalBytes, 0u);
+  EXPECT_EQ(m.swapFreeBytes, 0u);
   EXPECT_FALSE(ParseMemInfo("MemFree: 1024 kB\n", &m));
   EXPECT_FALSE(ParseMemInfo("", &m));
   // Numbers too big for 64 bits are not read (no overflow).

@@ -206,6 +206,27 @@ TEST_F(MainWindowEnd, AStageWhoseWriteFailsIsFollowedByTheNext) {
   EXPECT_EQ(end.shown.back(), "close");
 }
 
+// A ".fahrzeuge" file opened from the desktop starts the program with the
+// agent file of the same name beside it, whose vehicles it is.
+TEST_F(MainWindowEnd, AVehicleFileOnTheCommandLineOpensItsAgentFile) {
+  const std::string agentFile = GetSuchparameterFolder() + "/haendler.suchparameter";
+  WriteFileBytes(ToFsPath(agentFile), WriteAgentFileText({Agent()}, NowTime(), ""));
+  const std::string vehicleFile = GetSuchparameterFolder() + "/haendler.fahrzeuge";
+  ASSERT_TRUE(CarContainerStorage().SaveVehicles({Hit("7")}, vehicleFile));
+  SetCommandLineText("\"" + vehicleFile + "\"");
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    dlg.AfterInitDialog();
+    EXPECT_EQ(dlg.AgentFiles().CurrentFile(), agentFile);
+    ASSERT_EQ(dlg.m_Agents.size(), 1u);
+    dlg.LogOutAndTerminate();
+  }
+  EXPECT_NE(ReadFileBytes(ToFsPath(vehicleFile)).find("Opel Astra 7"), std::string::npos) << "never written over";
+  TerminateFlag().store(false);
+  SetCommandLineText("");
+}
+
 // The next start loads what the end stored: the vehicle joins the hit
 // container and the counters; a damaged file is set aside, never written over.
 TEST_F(MainWindowEnd, StoredVehiclesComeBackAtTheNextStart) {

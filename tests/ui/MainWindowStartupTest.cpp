@@ -483,6 +483,7 @@ TEST_F(MainWindowStartup, DeleteKeysAskAndNeverDeleteWithoutASelection) {
 
 TEST_F(MainWindowStartup, FullScreenAndTrayKeepEachOtherOut) {
   TamaroDlg dlg;
+  dlg.SetTrayCheck([] { return true; });  // a desktop with a notification area
   dlg.show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
   dlg.OnCommand(ID_FULLSCREEN);
@@ -509,6 +510,32 @@ TEST_F(MainWindowStartup, FullScreenAndTrayKeepEachOtherOut) {
   EXPECT_FALSE(theConfig.inTray);
   EXPECT_TRUE(theConfig.fullScreen);
   dlg.ToggleFullScreen();
+}
+
+// A desktop without a notification area (GNOME's default): "In Tray
+// minimieren" and Ctrl+T minimise the window to the task bar; it never
+// vanishes with no icon to bring it back.
+TEST_F(MainWindowStartup, WithoutATrayTheWindowIsMinimisedNotHidden) {
+  TamaroDlg dlg;
+  dlg.SetTrayCheck([] { return false; });
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  EXPECT_TRUE(dlg.CommandAction(ID_MINIMIZE_TO_TRAY)->isEnabled());
+  dlg.OnCommand(ID_MINIMIZE_TO_TRAY);
+  QTest::qWait(20);
+  EXPECT_FALSE(theConfig.inTray);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.isMinimized());
+  // Back to normal, then Ctrl+T does the same.
+  dlg.showNormal();
+  QTest::qWait(20);
+  ASSERT_FALSE(dlg.isMinimized());
+  QTest::keyClick(dlg.Control(IDC_HITLIST), Qt::Key_T, Qt::ControlModifier);
+  QTest::qWait(20);
+  EXPECT_FALSE(theConfig.inTray);
+  EXPECT_TRUE(dlg.isVisible());
+  EXPECT_TRUE(dlg.isMinimized());
+  dlg.showNormal();
 }
 
 TEST_F(MainWindowStartup, QuickFilterRebuildsOnlyOnAChange) {

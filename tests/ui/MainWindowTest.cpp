@@ -18,6 +18,9 @@
 #include <clocale>
 
 #include "core/DataVolumeCounter.h"
+#include "core/DataFolders.h"
+#include "platform/AtomicFile.h"
+#include "platform/Clock.h"
 
 #include "MainLayoutTable.h"
 #include "UiTestHelpers.h"
@@ -29,6 +32,9 @@
 #include "config/ApplicationConfig.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
+#include "resultlist/CZRListModel.h"
+#include "app/StatusLine.h"
+#include "ui/DialogStyle.h"
 #include "support/TempDir.h"
 #include "ui/CButtonST.h"
 #include "ui/CColorStatic.h"
@@ -608,6 +614,165 @@ TEST_F(MainWindow, StatusLineShowsItsWholeTextAtTheDefaultSize) {
   std::setlocale(LC_ALL, savedLocale.c_str());
   theConfig.show_traffic = savedTraffic;
   if (!german) GTEST_SKIP() << "checked without the locale de_DE.UTF-8 (not installed)";
+}
+
+}  // namespace
+
+namespace {
+
+// "Ansicht zurücksetzen" with the multi-line list: the rows show whole again
+// after a layout that cut them (the data column at 200), and at the window's
+// default size the picture and every field of the vehicle are in sight.
+TEST_F(MainWindow, ResetViewShowsTheMultiLineRowsWhole) {
+  theConfig.showVehicleDetailList = true;
+  TamaroDlg dlg;
+  dlg.ShowHitList();
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  ASSERT_EQ(dlg.size(), QSize(1024, 700)) << "the default size";
+  CZRListCtrl* grid = dlg.ResultGrid();
+  ASSERT_TRUE(grid->isVisible());
+  const char* cells[][9] = {
+      {"VW Golf VII GTI Performance", "17.900 \x80", "03/2016", "84.500 km", "169 kW (230 PS)", "Limousine",
+       "Halbautomatik", "Metallic-Schwarz", "27 km"},
+      {"BMW 320d Touring Sport Line", "19.450 \x80", "07/2017", "96.000 km", "140 kW (190 PS)", "Kombi",
+       "Automatik", "Blau", "1.234 km"},
+  };
+  for (const auto& c : cells) {
+    auto hit = std::make_shared<CarContainer>();
+    hit->Autoname = c[0];
+    hit->Preis = c[1];
+    hit->EZ = c[2];
+    hit->KM = c[3];
+    hit->KW = c[4];
+    hit->Aufbau = c[5];
+    hit->Getriebeart = c[6];
+    hit->Farbe = c[7];
+    hit->Entfernung = c[8];
+    hit->Kraftstoff = "Elektro/Benzin";
+    hit->EmissionClass = "Euro 6d-TEMP";
+    hit->EmissionSticker = "4 (Gr\xFCn)";
+    hit->standtage = "120";
+    hit->huDate = "05/2026";
+    hit->Ort = "21073 Hamburg";
+    hit->Uhrzeit = "16.12.26 - 08:13:22";
+    hit->Boerse = "AutoScout24";
+    grid->ListModel()->BuildVehicleRow(hit, true, 0);
+  }
+  // The layout an earlier reset left: the data column at 200.
+  grid->setColumnWidth(1, 200);
+  dlg.OnCommand(IDM_RESETVIEW);
+  QTest::qWait(30);
+  for (int c = 0; c < 5; ++c) EXPECT_EQ(grid->columnWidth(c), CZRListModel::kColumnWidths[c]) << c;
+  EXPECT_GE(grid->columnWidth(1), CZRListModel::DataColumnMinimum());
+  // Picture and data column within the visible part of the list.
+  EXPECT_LE(grid->columnWidth(0) + grid->columnWidth(1), grid->viewport()->width());
+  ASSERT_TRUE(dlg.grab().toImage().save(ScreenshotPath(QStringLiteral("main_window_reset_multiline.png"))));
+
+  // Each label and a wide value of each column of the data grid fit their
+  // column in the rows' fonts (12 px; the values bold).
+  QFont label(QString::fromLatin1(kProgramFontFamily));
+  label.setPixelSize(12);
+  QFont value(label);
+  value.setWeight(QFont::ExtraBold);
+  const struct {
+    int column;
+    const char* text;
+    bool bold;
+  } texts[] = {
+      {1, "EZ", false},        {1, "Kilometer", false},         {1, "Leistung", false},
+      {2, "169 kW (230 PS)", true}, {2, "150.000 km", true},     {3, "Aufbau", false},
+      {3, "Getriebe", false},  {3, "Kraftstoff", false},        {4, "Halbautomatik", true},
+      {4, "Elektro/Benzin", true}, {5, "Farbe", false},          {5, "Schadstoffklasse", false},
+      {5, "Umweltplakette", false}, {6, "Metallic-Schwarz", true}, {6, "Euro 6d-TEMP", true},
+      {7, "Standtage", false}, {7, "Hauptuntersuchung", false}, {7, "Entfernung", false},
+      {8, "1.234 km", true},   {8, "05/2026", true},
+  };
+  for (const auto& t : texts) {
+    const int need = QFontMetrics(t.bold ? value : label).horizontalAdvance(ToQString(t.text));
+    EXPECT_LT(need, CZRListModel::kDataGridColumns[t.column]) << t.text;
+  }
+}
+
+// A stored data width at which the multi-line rows would be cut (as the old
+// reset saved it) is passed over at the start; the other widths stand.
+TEST_F(MainWindow, AStoredDataWidthThatCutsTheRowsIsPassedOver) {
+  ASSERT_TRUE(CreateDataFolders());
+  auto write = [](int data) {
+    const std::string xml =
+        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n"
+        "<ViewConfig Version=\"1.0\" Erstellt=\"16.12.26 08:00:00\">\r\n<ZRListView>\r\n<Picture>150</Picture>\r\n"
+        "<Data>" + std::to_string(data) + "</Data>\r\n<Phone>171</Phone>\r\n<Portal>131</Portal>\r\n"
+        "<Einpreiser>132</Einpreiser>\r\n</ZRListView>\r\n</ViewConfig>\r\n";
+    ASSERT_TRUE(AtomicWriteFile(GetConfigFolder() + "/viewconfig.xml", xml));
+  };
+  write(200);
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    CZRListCtrl* grid = dlg.ResultGrid();
+    EXPECT_EQ(grid->columnWidth(1), CZRListModel::kColumnWidths[1]);
+    EXPECT_EQ(grid->columnWidth(0), 150);
+    EXPECT_EQ(grid->columnWidth(2), 171);
+    EXPECT_EQ(grid->columnWidth(4), 132);
+  }
+  // A dealer's wider data column is kept.
+  write(950);
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    EXPECT_EQ(dlg.ResultGrid()->columnWidth(1), 950);
+  }
+}
+
+// Once per run, when an AutoScout24 agent has read its stock while the
+// feeds lack the customer data, the status line says why no new hits come;
+// after half a minute the usual line is back, and the hint never returns.
+TEST_F(MainWindow, StockReadWithoutCustomerDataIsExplainedOnce) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  const std::string saved = theConfig.GetText(&ApplicationConfig::ClientID);
+  theConfig.WriteShared([](ApplicationConfig& c) { c.ClientID.clear(); });
+  TamaroDlg dlg;
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  auto* line = static_cast<QLabel*>(dlg.Control(IDC_STARTUPTEXT));
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "STOCK1";
+  agent->Agentname = "Golf";
+  agent->Boerse = "AutoScout24";
+  dlg.m_Agents.push_back(agent);
+  dlg.UpdateStatusLine();
+  EXPECT_EQ(FromQString(line->text()).find("Bestand gelesen"), std::string::npos);
+  agent->firstRoundDone.store(1);
+  dlg.UpdateStatusLine();
+  EXPECT_EQ(FromQString(line->text()), kStockReadFeedHint);
+  EXPECT_LE(QFontMetrics(line->font()).horizontalAdvance(line->text()), line->contentsRect().width());
+  ASSERT_TRUE(line->grab().toImage().save(ScreenshotPath(QStringLiteral("status_line_stock_read_hint.png"))));
+  clock.Advance(std::chrono::seconds(kStockReadHintSeconds + 1));
+  dlg.UpdateStatusLine();
+  EXPECT_NE(FromQString(line->text()), kStockReadFeedHint);
+  EXPECT_NE(FromQString(line->text()).find("Suchagenten:"), std::string::npos);
+  clock.Advance(std::chrono::seconds(5));
+  dlg.UpdateStatusLine();
+  EXPECT_NE(FromQString(line->text()), kStockReadFeedHint);
+  theConfig.WriteShared([&saved](ApplicationConfig& c) { c.ClientID = saved; });
+}
+
+// With the customer data set, the stock read needs no word.
+TEST_F(MainWindow, StockReadWithCustomerDataShowsTheUsualLine) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  const std::string saved = theConfig.GetText(&ApplicationConfig::ClientID);
+  theConfig.WriteShared([](ApplicationConfig& c) { c.ClientID = "K-4711"; });
+  TamaroDlg dlg;
+  auto agent = std::make_shared<suchparameter>();
+  agent->Boerse = "AutoScout24";
+  agent->firstRoundDone.store(1);
+  dlg.m_Agents.push_back(agent);
+  dlg.UpdateStatusLine();
+  EXPECT_NE(FromQString(static_cast<QLabel*>(dlg.Control(IDC_STARTUPTEXT))->text()), kStockReadFeedHint);
+  theConfig.WriteShared([&saved](ApplicationConfig& c) { c.ClientID = saved; });
 }
 
 }  // namespace

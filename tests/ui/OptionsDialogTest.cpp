@@ -7,6 +7,7 @@
 #include <QTabWidget>
 #include <QTreeWidget>
 
+#include "config/BrowserManagment.h"
 #include "config/ColumnListView.h"
 #include "config/TableColumnsManagment.h"
 #include "platform/TextCodec.h"
@@ -16,6 +17,7 @@
 #include "ui/OptionsPages.h"
 #include "ui/dlg_options.h"
 #include "SettingsDialogFixture.h"
+#include "UiTestHelpers.h"
 
 namespace {
 
@@ -176,7 +178,16 @@ TEST_F(OptionsDialogTest, OpensWithTheSettingsShown) {
   ASSERT_EQ(info->topLevelItemCount(), 10);
   EXPECT_EQ(info->topLevelItem(0)->text(0), QStringLiteral("Version"));
   EXPECT_EQ(info->topLevelItem(0)->text(1), ToQString(GetVersionText()));
-  EXPECT_EQ(info->topLevelItem(9)->text(0), QStringLiteral("Windows Version"));
+  EXPECT_EQ(info->topLevelItem(9)->text(0), QStringLiteral("Betriebssystem"));
+  EXPECT_FALSE(info->topLevelItem(9)->text(1).contains(QStringLiteral("Windows")));
+  // The memory rows give this system's figures: virtual memory is physical
+  // memory and swap, never the 134217728 MB of a process's address space.
+  EXPECT_EQ(info->topLevelItem(7)->text(0), QStringLiteral("Vorhandener virtueller Speicher"));
+  const long long physical = info->topLevelItem(5)->text(1).section(QLatin1Char(' '), 0, 0).toLongLong();
+  const long long virtualMb = info->topLevelItem(7)->text(1).section(QLatin1Char(' '), 0, 0).toLongLong();
+  EXPECT_GT(physical, 0);
+  EXPECT_GE(virtualMb, physical);
+  EXPECT_LT(virtualMb, 134217728LL);
 }
 
 TEST_F(OptionsDialogTest, OkWritesEverythingBackAndSaves) {
@@ -433,6 +444,68 @@ TEST(OptionsPages, BrowserChoiceTables) {
   EXPECT_EQ(BrowserChoiceFromBoxes({1109, 1104}), "chrome");
   EXPECT_EQ(BrowserChoiceFromBoxes({1105, 1106}), "standard");
   EXPECT_EQ(BrowserChoiceFromBoxes({}), "");
+}
+
+// Which browser boxes the page offers: the desktop's default and the
+// dealer's own program always; a named browser when found or stored.
+TEST(OptionsPages, BrowserBoxesOfferedOnThisSystem) {
+  const std::vector<InstalledBrowser> firefoxOnly = {{"firefox", "/usr/bin/firefox"}};
+  struct Case {
+    int box;
+    std::vector<InstalledBrowser> installed;
+    std::string stored;
+    bool offered;
+  } cases[] = {
+      {1106, {}, "firefox", true},         {1105, {}, "standard", true},
+      {1107, firefoxOnly, "standard", true}, {1107, {}, "standard", false},
+      {1104, firefoxOnly, "standard", false}, {1108, firefoxOnly, "standard", false},
+      {1109, firefoxOnly, "standard", false}, {1109, firefoxOnly, "edge", true},
+      {1103, firefoxOnly, "standard", false}, {1103, {}, "iexplore", true},
+      {1104, {{"chrome", "/usr/bin/chromium"}}, "standard", true},
+  };
+  for (const Case& c : cases) {
+    const BrowserChoiceBox* box = nullptr;
+    for (const BrowserChoiceBox& b : BrowserChoiceBoxes())
+      if (b.id == c.box) box = &b;
+    ASSERT_NE(box, nullptr) << c.box;
+    EXPECT_EQ(BrowserChoiceOffered(*box, c.installed, c.stored), c.offered) << c.box << " " << c.stored;
+  }
+}
+
+// The page on a system with Firefox only, Edge stored: the default browser,
+// Firefox, the stored Edge and the own program, one below the other; no
+// Windows browser and no "Standardverzeichnis".
+TEST_F(OptionsDialogTest, BrowserPageOffersTheBrowsersOfThisSystem) {
+  struct Found final : BrowserDetector {
+    std::string DefaultBrowserProgram() override { return "/usr/bin/firefox"; }
+    std::vector<InstalledBrowser> InstalledBrowsers() override { return {{"firefox", "/usr/bin/firefox"}}; }
+  } found;
+  struct Nothing final : BrowserDetector {
+    std::string DefaultBrowserProgram() override { return {}; }
+    std::vector<InstalledBrowser> InstalledBrowsers() override { return {}; }
+  } nothing;
+  theBrowserManagment.Detect(found);
+  dlg.reset();
+  dlg_options d(&host);
+  d.OnInitDialog();
+  d.show();
+  d.Tabs()->setCurrentIndex(2);
+  QApplication::processEvents();
+  std::vector<int> shown;
+  int lastY = -1;
+  for (const BrowserChoiceBox& b : BrowserChoiceBoxes()) {
+    QCheckBox* box = FindControl<QCheckBox>(&d, b.id);
+    const std::string label = FromQString(box->text());
+    EXPECT_EQ(label.find("Standardverzeichnis"), std::string::npos) << label;
+    if (!box->isVisible()) continue;
+    shown.push_back(b.id);
+    EXPECT_GT(box->y(), lastY) << label;
+    lastY = box->y();
+  }
+  EXPECT_EQ(shown, (std::vector<int>{1106, 1107, 1109, 1105}));
+  EXPECT_TRUE(FindControl<QCheckBox>(&d, 1109)->isChecked());
+  ASSERT_TRUE(d.grab().save(ScreenshotPath(QStringLiteral("options_browser_page.png"))));
+  theBrowserManagment.Detect(nothing);
 }
 
 TEST_F(OptionsDialogTest, NoBoxCheckedKeepsTheChoiceAndStoresThePath) {

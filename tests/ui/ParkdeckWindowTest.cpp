@@ -136,7 +136,7 @@ TEST_F(ParkdeckWindowTest, ColumnsTakeTheStoredWidths) {
   ASSERT_EQ(view->columnCount(), 22);
   EXPECT_EQ(view->headerItem()->text(0).toStdString(), "Status");
   EXPECT_EQ(view->headerItem()->text(21).toStdString(), "Preisvorschlag");
-  const int expected[22] = {60, 120, 120, 250, 100, 95, 95, 73, 73, 73, 73, 100, 100, 100, 100, 100, 100, 100, 100, 42, 100, 95};
+  const int expected[22] = {80, 120, 120, 250, 100, 95, 95, 73, 73, 73, 73, 100, 100, 100, 100, 100, 100, 100, 100, 42, 100, 95};
   for (int c = 0; c < 22; ++c) EXPECT_EQ(view->columnWidth(c), expected[c]) << c;
   // Closing stores what the dealer set.
   view->setColumnWidth(0, 77);

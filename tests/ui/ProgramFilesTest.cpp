@@ -305,14 +305,14 @@ TEST_F(ProgramFiles, TheSortListOpensByTheDealersCommandAndItsLayoutIsSavedAtThe
     EXPECT_EQ(list.size(), QSize(800, 500));
     list.resize(911, 577);
     list.OnToggleDisplayMode();
-    list.MultiList()->setColumnWidth(1, 700);
+    list.MultiList()->setColumnWidth(1, 900);
     // Left open: the end writes what it shows.
   });
   const std::string view = ConfigBytes("viewconfig.xml");
   EXPECT_NE(view.find("<WindowWidth>911</WindowWidth>"), std::string::npos) << view;
   EXPECT_NE(view.find("<WindowHeight>577</WindowHeight>"), std::string::npos) << view;
   EXPECT_NE(view.find("<ListSelection>1</ListSelection>"), std::string::npos) << view;
-  EXPECT_NE(view.find("<Data>700</Data>"), std::string::npos) << view;
+  EXPECT_NE(view.find("<Data>900</Data>"), std::string::npos) << view;
 
   theViewLayout = ViewLayoutValues{};
   RunProgram([&](TamaroDlg& dlg) {
@@ -320,6 +320,6 @@ TEST_F(ProgramFiles, TheSortListOpensByTheDealersCommandAndItsLayoutIsSavedAtThe
     dlg_sortlist& list = *dlg.SortList();
     EXPECT_EQ(list.size(), QSize(911, 577));
     EXPECT_EQ(list.DisplayMode(), 1);
-    EXPECT_EQ(list.MultiList()->columnWidth(1), 700);
+    EXPECT_EQ(list.MultiList()->columnWidth(1), 900);
   });
 }

@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/TextCodec.h"
+#include "core/ButtonTheme.h"
+#include "ui/CButtonST.h"
 #include "ui/CColorStatic.h"
 #include "ui/SettingsDialogKit.h"
 #include "UiTestHelpers.h"
@@ -38,6 +40,16 @@ TEST(dlg_telefonauswahl, ShowsEachNumberAsHeldAndDialsTheClickedOne) {
     dlg.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
     EXPECT_EQ(FromQString(dlg.windowTitle()), "Telefonnummer auswählen");
+    // Every shown number button in the same grey: none opens in the
+    // focus's white while the others are grey.
+    QTest::qWait(20);
+    for (int id : dlg_telefonauswahl::kNumberButtonIds) {
+      auto* b = FindControl<CButtonST>(&dlg, id);
+      ASSERT_NE(b, nullptr);
+      if (b->isVisible()) {
+        EXPECT_EQ(b->CurrentBackground(), PlainButtonTheme().backgroundOutside) << c.shot << " " << id;
+      }
+    }
     const char* numbers[3] = {c.n1, c.n2, c.n3};
     std::vector<std::string> expectedDials;
     for (int i = 0; i < 3; ++i) {

@@ -66,7 +66,7 @@ const FieldBinding kRows[] = {
     EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 179)),
     CheckRow(kBalloon, "Ballon anzeigen ", "DoShowBallon", At(125, 170), "1"),
     CheckRow(kSound, "Sound abspielen ", "DoPlaySound", At(125, 181), "1"),
-    CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 192, 110)),
+    CheckRow(kSendMail, "Treffer als eMail versenden", "DoSendEmail", At(125, 192, 125)),
 };
 
 const LabelBinding kLabels[] = {

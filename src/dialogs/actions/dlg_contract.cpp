@@ -120,6 +120,8 @@ void dlg_contract::FillFromVehicle() {
   Edit(1581)->setText(ToQString(mileage_));
   Edit(1582)->setText(ToQString(power_));
   Edit(1583)->setText(ToQString(firstRegistration_));
+  // A long name shows from its beginning (the make), not its end.
+  for (int id : {1578, 1581, 1582, 1583}) Edit(id)->setCursorPosition(0);
 }
 
 void dlg_contract::OnBnClickedOk() {

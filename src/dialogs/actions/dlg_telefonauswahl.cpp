@@ -59,6 +59,10 @@ bool dlg_telefonauswahl::OnInitDialog() {
   cancel_->setFont(arial);
   noNumber_->setFont(arial);
   noNumber_->setVisible(numbers_[0].empty());
+  // The dialog opens with the focus on itself: no number button is drawn
+  // in the white of the focus while the others are grey. Tab reaches them.
+  setFocusPolicy(Qt::StrongFocus);
+  setFocus(Qt::OtherFocusReason);
   return true;
 }
 

@@ -22,7 +22,7 @@ class dlg_autoscout : public AgentDialog {
   static constexpr const char* kMarketKey = "AutoScout24";
   // The grids in client pixels: box n at left + 180 * (n / rows), top +
   // 17 * (n % rows), 150 x 20.
-  static constexpr int kGridColumnStep = 180, kGridRowStep = 17, kGridBoxWidth = 150, kGridBoxHeight = 20;
+  static constexpr int kGridColumnStep = 180, kGridRowStep = 17, kGridBoxWidth = 178, kGridBoxHeight = 20;
   static constexpr int kFeatureRows = 22, kFeatureTop = 20, kColourRows = 4, kColourTop = 430;
   static constexpr int kColourLabelTop = 410;
 
