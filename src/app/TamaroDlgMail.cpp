@@ -33,7 +33,7 @@ constexpr auto kCsvDrainBound = std::chrono::seconds(5);
 // The whole end, from the signal or the close to the exit, and what it keeps
 // for the steps after the mails (the transfer's break-off, the joins).
 constexpr auto kEndBound = std::chrono::seconds(12);
-constexpr auto kAfterMailReserve = std::chrono::seconds(2);
+constexpr auto kAfterMailReserve = std::chrono::seconds(3);
 
 }  // namespace
 
