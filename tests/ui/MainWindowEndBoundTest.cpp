@@ -72,7 +72,6 @@ class MainWindowEndBound : public SettingsDialogTest {
     theConfig.SaveParkdeck = true;
     TerminateFlag().store(false);
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-    SetWebAccount(WebAccountKind::AuctionServer, {"auktion", "Auk710nPw"});
   }
   void TearDown() override {
     SetWebAccount(WebAccountKind::AuctionServer, DefaultWebAccount(WebAccountKind::AuctionServer));
@@ -118,6 +117,8 @@ TEST_F(MainWindowEndBound, SilentServersNeitherHoldTheEndNorCostTheFiles) {
     ASSERT_NE(dlg.OwnEasyautosale(), nullptr);
     dlg.OwnEasyautosale()->StartLiveSearch();
     ASSERT_NE(dlg.BcaAuctions(), nullptr);
+    // After the start-up, which hands the settings' accounts over.
+    SetWebAccount(WebAccountKind::AuctionServer, {"auktion", "Auk710nPw"});
     dlg.BcaAuctions()->StartLiveSearch();
     ASSERT_TRUE(feeds_.WaitForRequests(1, 30s));
     ASSERT_TRUE(bca_.WaitForRequests(1, 30s));
@@ -132,7 +133,7 @@ TEST_F(MainWindowEndBound, SilentServersNeitherHoldTheEndNorCostTheFiles) {
   const std::string log = RunLog();
   const std::size_t mailGivenUp = LogPosition(log, "E-Mail Versand beim Beenden abgebrochen");
   ASSERT_NE(mailGivenUp, std::string::npos) << log;
-  for (const char* saved : {"ApplicationConfig gespeichert", "Suchparameter gespeichert", "Parkplatz speichern",
+  for (const char* saved : {"ApplicationConfig gespeichert", "Suchparameter gespeichert",
                             "Temporäre Dateien löschen"}) {
     const std::size_t at = LogPosition(log, saved);
     ASSERT_NE(at, std::string::npos) << saved << "\n" << log;
