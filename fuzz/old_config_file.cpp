@@ -1,7 +1,8 @@
 // The settings file of older versions (config/OldStyleConfig.h, Config/config.klb)
 // with any bytes the dealer's disk may hold, read as start-up reads it
 // (ApplicationConfig::Init): never a crash; a proxy is taken over only with a
-// host and a port, and it is in the settings file when the old file is gone;
+// host and a port and without control characters, and it is in the settings
+// file when the old file is gone;
 // a value set in the old file is read back, the other values stay.
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzWriteFile(path, input);
   const std::string address = old.GetValue("proxy_address");
   const std::string user = old.GetValue("proxy_name");
+  const std::string password = old.GetValue("proxy_passwort");
   old.SetValue("fuzz_wert", " neu\t1 ");
   FuzzCheckSame("value set", "neu\t1", old.GetValue("fuzz_wert"));
   FuzzCheckSame("other value after a set", address, old.GetValue("proxy_address"));
@@ -53,6 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckProxyPart(proxy.proxyPort);
   }
   std::error_code ec;
+  // A value with a control character is refused: nothing taken, the old file stays.
+  const auto hasControl = [](const std::string& v) {
+    for (char c : v)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return true;
+    return false;
+  };
+  if (hasControl(address) || hasControl(user) || hasControl(password)) {
+    FUZZ_CHECK(std::filesystem::exists(path, ec));
+    FUZZ_CHECK(!proxy.useProxy);
+  }
   if (!std::filesystem::exists(path, ec)) {
     // Gone only once the settings file holds what was taken over.
     ApplicationConfig again;

@@ -370,6 +370,13 @@ bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std
     return false;
   }
   text = JoinLines(bytes);
+  // Written in UTF-8 by another program: converted, or refused when it
+  // holds what Windows-1252 cannot (never read garbled).
+  if (!FileTextToCp1252(text, &result.error)) {
+    result.state = VehicleFileResult::State::kFailed;
+    result.error = "Die Datei " + path + " ist beschädigt: " + result.error;
+    return false;
+  }
   return true;
 }
 
@@ -521,6 +528,12 @@ bool CarContainerStorage::ReadParkdeckText(std::string_view text, std::vector<Pa
     if (error) *error = doc.GetError().empty() ? std::string("kein Wurzelelement") : doc.GetError();
     return false;
   }
+  // Another file of ours (the stored vehicles, say) is no Parkdeck: read as
+  // one, its next save would drop what the Parkdeck does not keep.
+  if (doc.GetTagName() != kRootName) {
+    if (error) *error = "Wurzelelement \"" + doc.GetTagName() + "\" statt \"" + kRootName + "\"";
+    return false;
+  }
   const XmlElement root = doc.MainElement();
   for (XmlElement v = root.FirstChild(kVehicleName); v; v = v.NextSibling(kVehicleName)) {
     auto e = std::make_shared<ParkdeckCarContainer>();
@@ -546,7 +559,8 @@ ParkdeckLoadResult CarContainerStorage::LoadParkdeck(const std::string& path, st
   BackupParkdeck(path);
   const std::size_t before = out.size();
   std::string why;
-  if (!ReadParkdeckText(JoinLines(bytes), out, detailUrl, &why)) {
+  std::string text = JoinLines(bytes);
+  if (!FileTextToCp1252(text, &why) || !ReadParkdeckText(text, out, detailUrl, &why)) {
     result.state = ParkdeckLoadResult::State::kFailed;
     result.error = "Die Datei " + path + " ist beschädigt: " + why;
     TheLogger().Log("Parkplatz nicht geladen: " + result.error);
@@ -685,7 +699,7 @@ VehicleFileResult CarContainerStorage::LoadVehicles(CarContainerArray& into, con
   std::string text;
   if (!ReadVehicleFileText(path, result, text)) {
     if (result.state == VehicleFileResult::State::kFailed)
-      TheLogger().Log("Datei " + path + " nicht gefunden: " + result.error);
+      TheLogger().Log("Fahrzeuge nicht geladen: " + result.error);
     return result;
   }
   const std::size_t before = into.size();
@@ -769,11 +783,24 @@ VehicleFileResult CarContainerStorage::ImportHits(CarContainerArray& into, const
   return result;
 }
 
+namespace {
+std::string DamagedFileAsidePath(const std::string& path) {
+  return path + ".defekt " + FormatLocalTimeText(NowTime(), "%Y.%m.%d %H-%M-%S");
+}
+}  // namespace
+
 std::string CarContainerStorage::SetDamagedFileAside(const std::string& path) {
-  const std::string aside = path + ".defekt " + FormatLocalTimeText(NowTime(), "%Y.%m.%d %H-%M-%S");
+  const std::string aside = DamagedFileAsidePath(path);
   std::error_code ec;
   std::filesystem::rename(path, aside, ec);
   return ec ? std::string() : aside;
+}
+
+std::string CarContainerStorage::CopyDamagedFileAside(const std::string& path) {
+  const std::string aside = DamagedFileAsidePath(path);
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes) || !AtomicWriteFile(aside, bytes)) return {};
+  return aside;
 }
 
 bool CarContainerStorage::BackupParkdeck(const std::string& path) const {

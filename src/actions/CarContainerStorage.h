@@ -88,12 +88,14 @@ class CarContainerStorage {
   bool SaveParkdeck(const std::vector<ParkdeckCarContainerPtr>& entries, const std::string& path, int keepDays,
                     std::string* error = nullptr) const;
   // Reads `path`, makes today's backup of it (BackupParkdeck), and appends
-  // one entry per "Fahrzeug" child of the root (the root's name is not
-  // checked, the children may come in any order, a missing one reads empty).
+  // one entry per "Fahrzeug" child of the root "ParkedVehicles" (another
+  // root fails the file; the children may come in any order, a missing one
+  // reads empty).
   ParkdeckLoadResult LoadParkdeck(const std::string& path, std::vector<ParkdeckCarContainerPtr>& out,
                                   const DetailUrlFunction& detailUrl = {}) const;
   // The reading without the file: appends what `text` holds. False when it
-  // is no XML document with a root element (nothing is appended then).
+  // is no XML document with the root "ParkedVehicles" (nothing is appended
+  // then).
   bool ReadParkdeckText(std::string_view text, std::vector<ParkdeckCarContainerPtr>& out,
                         const DetailUrlFunction& detailUrl = {}, std::string* error = nullptr) const;
   // Copies the file to "Backup Parkplatz <today as %Y.%m.%d>.xml" in its
@@ -147,6 +149,9 @@ class CarContainerStorage {
   // Renames a damaged file to "<path>.defekt <Y.m.d H-M-S>" so that it is
   // never written over; the new name, empty when it could not be renamed.
   static std::string SetDamagedFileAside(const std::string& path);
+  // Copies the file under that name and leaves it in place (a file read only
+  // in part, which the next save writes over); empty when the copy failed.
+  static std::string CopyDamagedFileAside(const std::string& path);
 
   // "COLOR r,g,b" (red in the low byte of the value) or one of the colour
   // names; anything else is red (0x0000FF).

@@ -20,6 +20,7 @@ struct EinpreiserRequest::State {
   bool cancelled = false;
   bool finished = false;
   Deliver deliver;
+  std::atomic<bool> stop{false};  // ends the post under way
 };
 
 std::string EinpreiserClient::Url() { return GetMarketHosts().pricingService + kPricingServicePath; }
@@ -28,15 +29,17 @@ std::string EinpreiserClient::Headers(const std::string& customerId) {
   return "Content-Type: application/json\r\nkolibra-license: " + customerId;
 }
 
-std::string EinpreiserClient::Post(const std::string& body, const std::string& customerId) {
+std::string EinpreiserClient::Post(const std::string& body, const std::string& customerId,
+                                   const std::atomic<bool>* stop) {
   CWebGrab grab;
+  grab.SetCancelFlag(stop);
   return grab.Post(Url(), Headers(customerId), body, {}, {});
 }
 
 EinpreiserResult EinpreiserThread(const EinpreiserVehicle& vehicle, const EinpreiserSettings& settings,
-                                  const MESALookUpManager& lookup) {
+                                  const MESALookUpManager& lookup, const std::atomic<bool>* stop) {
   const std::string body = EinpreiserRequestBuilder::Build(vehicle, settings, lookup);
-  const std::string answer = EinpreiserClient::Post(body, settings.customerId);
+  const std::string answer = EinpreiserClient::Post(body, settings.customerId, stop);
   if (answer.empty()) {
     EinpreiserResult result;
     result.errorText = "No Response";
@@ -55,7 +58,10 @@ EinpreiserRequest::EinpreiserRequest(EinpreiserVehicle vehicle, EinpreiserSettin
       settings_(std::move(settings)),
       lookup_(lookup) {}
 
-EinpreiserRequest::~EinpreiserRequest() { Cancel(); }
+EinpreiserRequest::~EinpreiserRequest() {
+  Cancel();
+  if (worker_.joinable()) worker_.join();
+}
 
 void EinpreiserRequest::Start(Deliver deliver) {
   {
@@ -65,8 +71,8 @@ void EinpreiserRequest::Start(Deliver deliver) {
     state_->deliver = std::move(deliver);
   }
   ++g_runningWorkers;
-  std::thread([state = state_, vehicle = vehicle_, settings = settings_, &lookup = lookup_] {
-    const EinpreiserResult result = EinpreiserThread(vehicle, settings, lookup);
+  worker_ = std::thread([state = state_, vehicle = vehicle_, settings = settings_, &lookup = lookup_] {
+    const EinpreiserResult result = EinpreiserThread(vehicle, settings, lookup, &state->stop);
     Deliver deliver;
     {
       std::lock_guard<std::mutex> lock(state->mu);
@@ -80,7 +86,7 @@ void EinpreiserRequest::Start(Deliver deliver) {
     }
     state->done.notify_all();
     --g_runningWorkers;
-  }).detach();
+  });
 }
 
 void EinpreiserRequest::Cancel() {
@@ -88,6 +94,7 @@ void EinpreiserRequest::Cancel() {
   {
     std::lock_guard<std::mutex> lock(state_->mu);
     state_->cancelled = true;
+    state_->stop.store(true);
     dropped = std::move(state_->deliver);
     state_->deliver = nullptr;
   }

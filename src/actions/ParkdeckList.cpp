@@ -4,6 +4,7 @@
 #include <system_error>
 #include <utility>
 
+#include "actions/VehicleActions.h"
 #include "config/ApplicationConfig.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
@@ -131,6 +132,26 @@ ParkdeckLoadResult ParkdeckList::Load() {
       keptAside_ = aside;
       TheLogger().Log("Parkplatz: unlesbare Datei beiseitegelegt als " + aside);
     }
+    return result;
+  }
+  if (read.size() > static_cast<std::size_t>(VehicleActions::kParkdeckLimit)) {
+    // More than the Parkdeck holds: the first ones are read, and the whole
+    // file is copied aside before any save writes the shorter list over it.
+    const std::size_t all = read.size();
+    read.resize(static_cast<std::size_t>(VehicleActions::kParkdeckLimit));
+    result.count = VehicleActions::kParkdeckLimit;
+    const std::string aside = CarContainerStorage::CopyDamagedFileAside(path);
+    std::lock_guard<std::mutex> lock(mu_);
+    const std::string counts = std::to_string(all) + " Einträge, die ersten " +
+                               std::to_string(VehicleActions::kParkdeckLimit) + " geladen";
+    if (aside.empty()) {
+      protectFile_ = true;
+      TheLogger().Log("Parkplatz: " + counts + "; die Datei bleibt unverändert, der Parkplatz wird nicht gespeichert");
+    } else {
+      keptAside_ = aside;
+      TheLogger().Log("Parkplatz: " + counts + "; die ganze Datei ist beiseitegelegt als " + aside);
+    }
+    entries_ = std::move(read);
     return result;
   }
   std::lock_guard<std::mutex> lock(mu_);

@@ -60,11 +60,15 @@ class ParkdeckList : public ParkdeckStore {
   // Empties the list and reads the file into it. A missing file leaves the
   // list empty. A file that cannot be read is moved aside (beside it, with
   // "defekt" and the time in its name) so that no later save writes over it;
-  // when even that fails, Save refuses for the rest of the run.
+  // when even that fails, Save refuses for the rest of the run. Of a file
+  // with more entries than the Parkdeck holds (VehicleActions::kParkdeckLimit)
+  // the first ones are read and a copy of the whole file is kept aside the
+  // same way (the file itself stays until the next save); when the copy
+  // fails, Save refuses.
   ParkdeckLoadResult Load();
   // The detail URL for an entry the file gives none (URLCreator's).
   void SetDetailUrlFunction(CarContainerStorage::DetailUrlFunction fn) { detailUrl_ = std::move(fn); }
-  // Where the damaged file was moved (empty when none was).
+  // Where the damaged file was moved or copied (empty when none was).
   std::string KeptAsidePath() const;
   // Whether Save may write the file.
   bool MayWrite() const { return !protectFile_; }

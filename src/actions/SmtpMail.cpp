@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 #include "core/Convert.h"
 #include "platform/Cp1252.h"
@@ -62,16 +63,64 @@ std::string Envelope(const std::string& address) {
   return "<" + cp1252::Cp1252ToUtf8(a) + ">";
 }
 
+// The dealer's words for a failed transfer.
+std::string SmtpFailureReason(CURLcode rc, const std::string& error) {
+  switch (rc) {
+    case CURLE_ABORTED_BY_CALLBACK:
+      return "Versand beim Beenden abgebrochen";
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return "Mailserver nicht gefunden";
+    case CURLE_COULDNT_CONNECT:
+      return "keine Verbindung zum Mailserver";
+    case CURLE_LOGIN_DENIED:
+      return "Anmeldung abgelehnt";
+    case CURLE_USE_SSL_FAILED:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CERTPROBLEM:
+      return "TLS-Verbindung fehlgeschlagen";
+    case CURLE_SEND_ERROR:
+      // libcurl reports a refused MAIL, RCPT or DATA this way, with the code.
+      if (error.find(" failed: ") != std::string::npos) return "Server lehnt die Mail ab";
+      return "Server antwortet nicht";
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_OPERATION_TIMEDOUT:
+      return "Server antwortet nicht";
+    default:
+      return "Fehler beim Versand";
+  }
+}
+
+bool SmtpPortInRange(const SmtpRequest& r) {
+  // A text that is no number keeps its old meaning (0: the default port); a
+  // number must name a port, never wrap around to another one.
+  if (std::none_of(r.portText.begin(), r.portText.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
+  const long port = TextToLongCaught(r.portText);
+  return port >= 1 && port <= 65535;
+}
+
 }  // namespace
+
+bool IsSmtpPortText(std::string_view text) {
+  if (text.empty()) return true;
+  if (text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return false;
+  const long port = TextToLongCaught(text);
+  return port >= 1 && port <= 65535;
+}
 
 unsigned SmtpPort(const SmtpRequest& r) {
   if (!r.useSsl && !r.useTls && r.portText.empty()) return 0;
-  return static_cast<unsigned short>(TextToLongCaught(r.portText));
+  if (!SmtpPortInRange(r)) return 0;
+  return static_cast<unsigned>(TextToLongCaught(r.portText));
 }
 
 std::string SmtpUrl(const SmtpRequest& r) {
   const std::string host = UrlHost(r.host);
-  if (host.empty()) return {};
+  if (host.empty() || !SmtpPortInRange(r)) return {};
   std::string url = std::string(r.useSsl ? "smtps://" : "smtp://") + host;
   if (const unsigned port = SmtpPort(r)) url += ":" + std::to_string(port);
   return url;
@@ -81,11 +130,15 @@ SmtpResult SendSmtpMail(const SmtpRequest& r, const std::atomic<bool>* abort) {
   SmtpResult result;
   const std::string url = SmtpUrl(r);
   if (url.empty()) {
-    result.error = r.host.empty() ? "Kein Mailserver eingetragen" : "Ungültiger Mailserver: " + r.host;
+    result.error = r.host.empty()             ? "Kein Mailserver eingetragen"
+                   : !SmtpPortInRange(r)      ? "Ungültiger Port: " + r.portText
+                                              : "Ungültiger Mailserver: " + r.host;
+    result.reason = result.error;
     return result;
   }
   if (r.recipients.empty()) {
     result.error = "Keine Empfängeradresse";
+    result.reason = result.error;
     return result;
   }
   CURL* curl = curl_easy_init();
@@ -127,6 +180,10 @@ SmtpResult SendSmtpMail(const SmtpRequest& r, const std::atomic<bool>* abort) {
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
   curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
   curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abort));
+  // The connection ends with this handle, so the QUIT exchange, too, is
+  // watched by the progress callback (a cached connection would be closed
+  // later by libcurl's own handle, which waits for the reply undisturbed).
+  curl_easy_setopt(curl, CURLOPT_FORBID_REUSE, 1L);
 
   const CURLcode rc = curl_easy_perform(curl);
   if (rc == CURLE_OK) {
@@ -139,6 +196,7 @@ SmtpResult SendSmtpMail(const SmtpRequest& r, const std::atomic<bool>* abort) {
     if (rc == CURLE_ABORTED_BY_CALLBACK) result.error = "Versand beim Beenden abgebrochen";
     // libcurl's texts are ASCII; the line is one line.
     std::replace(result.error.begin(), result.error.end(), '\n', ' ');
+    result.reason = SmtpFailureReason(rc, result.error);
   }
   curl_easy_cleanup(curl);
   curl_slist_free_all(rcpt);

@@ -7,15 +7,19 @@
 //   neither:             smtp:// without TLS (as the dealer chose)
 // The port is the typed port (a text that is no number gives 0) when SSL or
 // TLS is on or a port was typed; 0 lets libcurl take the protocol's default.
+// A typed number outside 1 to 65535 is refused, nothing is sent.
 // Certificates and host names are verified (platform/TlsTrust.h); with SSL or
 // TLS chosen nothing goes out in plain text. Each recipient gets its own
 // RCPT; one refused recipient fails the mail.
 //
 // Every wait is bounded (connect 30 s, each server reply 60 s, a stalled
-// transfer 60 s); `abort`, when set by another thread, ends the transfer at
-// once. Runs on the mail worker; one call per mail.
+// transfer 60 s); `abort`, when set by another thread, ends the transfer
+// at the next progress call (about a second), also while the server's final
+// reply or the QUIT reply is awaited. Runs on the mail worker; one call per
+// mail.
 #include <atomic>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct SmtpRequest {
@@ -32,13 +36,18 @@ struct SmtpRequest {
 
 struct SmtpResult {
   bool ok = false;
-  std::string error;  // why not (one line), empty on success
+  std::string error;   // why not (one line, libcurl's text for the run log), empty on success
+  std::string reason;  // the same in the dealer's words ("Server antwortet nicht", ...)
 };
 
+// A port as the mail settings dialog takes it: empty, or a whole number
+// from 1 to 65535.
+bool IsSmtpPortText(std::string_view text);
 // The port the request connects to; 0: libcurl's default for the scheme.
 unsigned SmtpPort(const SmtpRequest& request);
 // "smtps://host:port" or "smtp://host" ...; empty when the host is no plain
-// name or address.
+// name or address, or the port text is a number outside 1 to 65535 (no
+// port wraps around to another one).
 std::string SmtpUrl(const SmtpRequest& request);
 
 SmtpResult SendSmtpMail(const SmtpRequest& request, const std::atomic<bool>* abort);

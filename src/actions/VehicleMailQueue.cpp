@@ -104,11 +104,18 @@ void VehicleMailQueue::SendMailSmtp(const Job& job, const HitMailText& mail) {
   const SmtpResult result = SendSmtpMail(request, &abort_);
   if (result.ok) {
     TheLogger().Log("E-Mail versendet (SMTP): " + WithoutControlCharacters(mail.subject));
-  } else {
-    TheLogger().Log("E-Mail Versand fehlgeschlagen (SMTP): " + result.error);
-    TheLogger().LogWebError("VehicleMailer::SendMailSmtp", "ECSmtp", result.error);
+    if (s.showSmtpMessage) host_.ShowWorkerMessage(kSmtpSuccess);
+    return;
   }
-  if (s.showSmtpMessage) host_.ShowWorkerMessage(result.ok ? kSmtpSuccess : result.error);
+  // libcurl's text goes to the logs; the dealer reads one German line.
+  TheLogger().Log("E-Mail Versand fehlgeschlagen (SMTP): " + result.error);
+  TheLogger().LogWebError("VehicleMailer::SendMailSmtp", "ECSmtp", result.error);
+  std::string to;
+  for (const std::string& r : request.recipients) to += (to.empty() ? "" : ", ") + r;
+  const std::string line = OneLine("E-Mail an " + to + " nicht gesendet: " + result.reason);
+  TheLogger().Log(line);
+  host_.ShowStatus(line);
+  if (s.showSmtpMessage) host_.ShowWorkerMessage(line);
 }
 
 void VehicleMailQueue::SendMailMapi(const Job& job, const HitMailText& mail) {

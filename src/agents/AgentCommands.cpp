@@ -58,7 +58,7 @@ void SubtractAgentTotals(AgentTotals& t, const suchparameter& a) {
 void RetireAgent(suchparameter& a) {
   a.command = AgentCommand::Break;
   a.visible = 0;
-  a.ID = "000";
+  a.MarkRetired();
   a.Agentaktiv = 0;
 }
 

@@ -51,6 +51,7 @@
 #include "config/ItemComponent.h"
 #include "config/PageOpener.h"
 #include "config/SettingsFile.h"
+#include "platform/Clock.h"
 #include "config/SupportUploadWorker.h"
 #include "config/ViewConfig.h"
 #include "core/DataFolders.h"
@@ -1034,8 +1035,12 @@ void TamaroDlg::OnFileExit() { OnClose(); }
 void TamaroDlg::LogOutAndTerminate() {
   if (terminating_) return;
   terminating_ = true;
+  endBeganMs_ = TheClock().TickMs();
   TerminateFlag().store(true);
   StopTelephony();
+  // Their requests end now; the window's destructor joins them after the saves.
+  if (ownEasyautosale_) ownEasyautosale_->Manager().RequestStop();
+  if (ownAuctions_) ownAuctions_->RequestStop();
   if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Stop();
   KillAllTimers();
   // Workers waiting to hand a hit over are let go before the threads are joined.

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <array>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -576,8 +577,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The save dialog of the two exports (tests answer it): the proposed name
   // in, the chosen path out (empty: cancelled).
   void SetExportFileChooser(AgentFileChooser chooser) { exportFileChooser_ = std::move(chooser); }
-  // End sequence: waits, within a bound, for the queued mails and CSV lines.
-  void FinishMailAndExports();
+  // End sequence, before the saves: waits, within a bound, for the queued
+  // CSV lines.
+  void FinishExports();
+  // End sequence, after the saves: waits, within a bound, for the queued
+  // mails; then the transfer under way is broken off.
+  void FinishMail();
 
   // ---- Pricing, sales contract and company data (TamaroDlgContract.cpp) ----
   // Start-up: installs the pricing dialog and the contract as neighbours of
@@ -850,6 +855,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool diagnosticMode_ = false;
   bool f12Held_ = false;  // F12 is down (the context-menu key then switches the diagnostic view on)
   bool terminating_ = false;
+  std::uint64_t endBeganMs_ = 0;  // TheClock().TickMs() when LogOutAndTerminate began
   bool inClose_ = false;
 
   // After m_Agents: the scheduler reads the list, the threads the records.

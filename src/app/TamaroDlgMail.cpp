@@ -4,6 +4,7 @@
 // address limit is checked after agent dialogs, and the end sequence waits a
 // bounded time for what is still queued. The work itself lives in actions/.
 #include <QPointer>
+#include <algorithm>
 #include <chrono>
 
 #include "actions/CsvAutoExporter.h"
@@ -18,6 +19,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/UserMessage.h"
+#include "platform/Clock.h"
 #include "dialogs/actions/dlg_MailConfig.h"
 #include "search/URLCreator.h"
 #include "ui/FileDialogs.h"
@@ -28,6 +30,10 @@ namespace {
 // How long the exit waits for mails still queued, and for CSV lines.
 constexpr auto kMailDrainBound = std::chrono::seconds(10);
 constexpr auto kCsvDrainBound = std::chrono::seconds(5);
+// The whole end, from the signal or the close to the exit, and what it keeps
+// for the steps after the mails (the transfer's break-off, the joins).
+constexpr auto kEndBound = std::chrono::seconds(12);
+constexpr auto kAfterMailReserve = std::chrono::seconds(3);
 
 }  // namespace
 
@@ -93,8 +99,20 @@ void TamaroDlg::CheckAgentMailLimit(suchparameter& agent) {
   if (!mailAndExports_->addressLimit.CheckLimit(tell)) agent.emailRecipient.clear();
 }
 
-void TamaroDlg::FinishMailAndExports() {
+void TamaroDlg::FinishExports() {
   if (!mailAndExports_) return;
-  mailAndExports_->mail.Drain(kMailDrainBound);
   if (!mailAndExports_->csv.Drain(kCsvDrainBound)) TheLogger().Log("CSV-Export beim Beenden nicht abgeschlossen");
+}
+
+void TamaroDlg::FinishMail() {
+  if (!mailAndExports_) return;
+  // The saves before took their time out of the end's bound; a mail the
+  // bound cuts off ends at once, also while its server is silent.
+  std::chrono::milliseconds bound = kMailDrainBound;
+  if (terminating_) {
+    const auto spent = std::chrono::milliseconds(TheClock().TickMs() - endBeganMs_);
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(kEndBound - kAfterMailReserve) - spent;
+    bound = std::clamp(left, std::chrono::milliseconds(0), bound);
+  }
+  mailAndExports_->mail.Drain(bound);
 }

@@ -320,8 +320,9 @@ bool TamaroDlg::FilterMainWindowEvent(QObject* watched, QEvent* event) {
 
 void TamaroDlg::RunEndSequence() {
   // The workers that write files end first (each within its bound), so no
-  // stage saves a file one of them is still writing.
-  FinishMailAndExports();
+  // stage saves a file one of them is still writing. The mails wait for
+  // their server only after every file is saved.
+  FinishExports();
   StopParkdeckRun();
   std::unique_ptr<EndWindowService> ownWindow;
   EndWindowService* window = services_.endWindow;
@@ -339,6 +340,7 @@ void TamaroDlg::RunEndSequence() {
     }
   }
   if (window) window->Close();
+  FinishMail();
 }
 
 std::unique_ptr<EndWindowService> TamaroDlg::MakeEndWindow() { return std::make_unique<dlg_endefenster>(this); }

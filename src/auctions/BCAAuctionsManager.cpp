@@ -30,13 +30,14 @@ constexpr const char* kAuctionListFailed = "Fehler beim Laden der BCA Auktionen"
 constexpr std::chrono::milliseconds kHitPause{2};
 
 // One GET with the auction data server's account; the status (-1 when no
-// answer came) and the body of a 200 answer.
+// answer came) and the body of a 200 answer. The stop flag ends it under way.
 struct Answer {
   int status = -1;
   std::string body;
 };
-Answer Get(const std::string& url) {
+Answer Get(const std::string& url, const std::atomic<bool>& stop) {
   const std::unique_ptr<WebAccess::Request> request = WebAccess::GetBCACredentials(url);
+  request->cancel = &stop;
   WebAccess web;
   const std::unique_ptr<WebAccess::Result> result = web.GetResult(*request);
   Answer a;
@@ -150,7 +151,7 @@ struct BCAAuctionsManager::Impl {
 void BCAAuctionsManager::Impl::AuctionListRun(const BCAThreadContainer& run) {
   std::optional<BCAAuctionList> result;
   try {
-    const Answer a = Get(run.url);
+    const Answer a = Get(run.url, stop);
     if (a.status == 200) {
       TheLogger().Log("BCA Auktionen geladen");
       std::string why;
@@ -175,7 +176,7 @@ void BCAAuctionsManager::Impl::AuctionVehiclesRun(const BCAThreadContainer& run)
   std::optional<CarContainerArray> result;
   const std::string url = run.url + run.auctionId;
   try {
-    const Answer a = Get(url);
+    const Answer a = Get(url, stop);
     if (a.status == 200) {
       TheLogger().Log("BCA Fahrzeuge zur Auktion geladen");
       std::string why;
@@ -219,7 +220,7 @@ void BCAAuctionsManager::Impl::LiveSearchRun(const BCAThreadContainer& run) {
     ~Finish() { impl.LiveSearchFinished(reader, good); }
   } finish{*this, r, good};
   try {
-    const Answer a = Get(run.url);
+    const Answer a = Get(run.url, stop);
     std::string why;
     std::optional<CarContainerArray> vehicles;
     if (a.status == 200 && !a.body.empty()) {
@@ -411,6 +412,8 @@ BCAAuctionList BCAAuctionsManager::GetAuctions() const {
 bool BCAAuctionsManager::IsFirstLiveSearchDone() const { return impl_->firstLiveSearchDone.load(); }
 
 void BCAAuctionsManager::WaitIdle() { impl_->JoinAll(); }
+
+void BCAAuctionsManager::RequestStop() { impl_->stop.store(true); }
 
 void BCAAuctionsManager::Shutdown() {
   impl_->stop.store(true);

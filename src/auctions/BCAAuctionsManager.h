@@ -13,7 +13,8 @@
 // Threads: every load runs on a worker thread the manager owns; the
 // destructor (or Shutdown) raises the stop flag and joins them. Every wait of
 // a worker and every hit delivery ends once the stop flag or the program's
-// terminate flag is set. The tables sit under one mutex; every query returns
+// terminate flag is set; a request to the server ends at the stop flag
+// (libcurl's progress callback reads it). The tables sit under one mutex; every query returns
 // a copy, so callers on any thread never see a table change under them.
 // The vehicle records are shared (CarContainerPtr): the auctions window and
 // the result views may keep them as long as they like.
@@ -107,6 +108,9 @@ class BCAAuctionsManager : public AuctionService {
 
   // Waits for every load started so far to end (tests, scripted runs).
   void WaitIdle();
+  // Raises the stop flag: the requests under way end within about a second,
+  // no new load starts (any thread; the program's end asks it first).
+  void RequestStop();
   // Raises the stop flag and joins every worker (UI thread; also the destructor).
   void Shutdown();
 

@@ -11,9 +11,10 @@
 // child anywhere among its parent's children; a missing element or attribute
 // reads as the empty text.
 //
-// Results: an empty or blank answer is a good answer without entries; a text
-// that is not well-formed XML, or whose list element is missing, is not an
-// answer of the server (nothing, and `error` says why).
+// Results: an empty or blank answer, a text that is not well-formed XML, or
+// one whose list element is missing, is not an answer of the server (nothing,
+// and `error` says why: "leere Antwort" for a blank one). A list element
+// without entries is a good answer without entries.
 //
 // Free functions without state; the manager's workers call them (any thread).
 #include <optional>

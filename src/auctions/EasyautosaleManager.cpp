@@ -43,7 +43,7 @@ EasyautosaleManager::~EasyautosaleManager() {
 }
 
 bool EasyautosaleManager::StartLiveSearch() {
-  if (!reader_ || reader_->busy.load()) return false;
+  if (!reader_ || reader_->busy.load() || stop_.load()) return false;
   Join();
   reader_->busy.store(true);
   worker_ = std::thread([this] { LoadVehiclesLiveSearch(); });
@@ -93,6 +93,8 @@ bool EasyautosaleManager::ReadFeed(std::string_view makeWord, bool& fetched) {
     grab.SetTimeout(timing_.receiveTimeoutMs);
     grab.SetMaxBodyBytes(kMaxFeedBytes);
     grab.SetProxy(theConfig.GetProxy());
+    // The end (destructor) ends a feed read under way.
+    grab.SetCancelFlag(&stop_);
     if (!grab.GetFile(EasyautosaleFeedUrl(makeWord), body, kEasyautosaleUserAgent)) return true;
     // Only an answer of 200 carries a feed.
     if (grab.GetStatusCode() != 200) return true;

@@ -58,6 +58,9 @@ class EasyautosaleManager {
   // Sets the reader's `busy` and starts a run on the worker; false (nothing
   // done) without a reader or while a run is under way.
   bool StartLiveSearch();
+  // The run under way ends soon, a feed request within about a second; no
+  // new run starts (any thread; the program's end asks it first).
+  void RequestStop() { stop_.store(true); }
   // Waits for the run under way, if any.
   void Join();
   // One run on the calling thread (the worker's body). `busy` is cleared when

@@ -188,7 +188,11 @@ class ApplicationConfig {
   // With more than 50 backups, removes those last changed more than 90 days ago.
   void PruneBackups();
   // Takes the proxy server, port, user and password from config.klb.
-  void ImportLegacyProxySettings();
+  // False when a value holds a control character (a NUL, a line break, ...):
+  // nothing is taken over and the old file stays (a run-log line says why).
+  bool ImportLegacyProxySettings();
+  // The settings file, read anew, loads and gives this proxy.
+  static bool SettingsFileHoldsProxy(const ProxySettings& proxy);
   // Hands the log switches, the customer id and the secrets to the logger.
   void PushLogSettings() const;
   // Hands the three server accounts to the web requests (SetWebAccount).

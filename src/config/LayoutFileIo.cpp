@@ -33,6 +33,10 @@ LayoutFileLoad LoadLayoutFile(const std::string& path, XmlDocument& doc, std::st
     if (error) *error = why.empty() ? "Die Datei " + PathText(path) + " konnte nicht gelesen werden." : why;
     return LayoutFileLoad::Unreadable;
   }
+  if (!FileTextToCp1252(text, &why)) {
+    if (error) *error = PathText(path) + ": " + why;
+    return LayoutFileLoad::Malformed;
+  }
   if (!doc.SetFileText(std::move(text))) {
     if (error) *error = PathText(path) + ": " + doc.GetError();
     doc.SetDoc({});

@@ -452,9 +452,10 @@ void ApplicationConfig::Load() {
                         "Die Einstellungsdatei konnte nicht gelesen werden (" + readError +
                             "). Es gelten die Standardeinstellungen; Änderungen werden nicht gespeichert.");
     }
-  } else if (!doc.SetFileText(std::move(text))) {
+  } else if (std::string encodingError; !FileTextToCp1252(text, &encodingError) || !doc.SetFileText(std::move(text))) {
+    // A text in UTF-8 that Windows-1252 cannot hold is refused like a damaged one.
     loadFailed_ = true;
-    const std::string parseError = doc.GetError();
+    const std::string parseError = encodingError.empty() ? doc.GetError() : encodingError;
     if (std::optional<std::string> keptAs = KeepDamagedFileAside(path)) {
       ReportFileProblem("ApplicationConfig::Load", "Einstellungsdatei fehlerhaft",
                         PathText(path) + ": " + parseError + "; beiseitegelegt als " + PathText(*keptAs),
@@ -644,10 +645,10 @@ void ApplicationConfig::Init() {
     // Whatever stands there (a folder, a pipe, a huge file) is left alone.
     TheLogger().Log("Alte Einstellungsdatei nicht übernommen: " + legacyError);
   } else if (!legacyMissing) {
-    ImportLegacyProxySettings();
-    // The old file goes only once its values are safely in the settings file;
-    // otherwise the import runs again at the next start.
-    if (Save()) {
+    // The old file goes only once its values are safely in the settings file
+    // (written and read back alike); otherwise the import runs again at the
+    // next start.
+    if (ImportLegacyProxySettings() && Save() && SettingsFileHoldsProxy(GetProxy())) {
       std::error_code ec;
       fs::remove(ToFsPath(legacy), ec);
       if (ec) TheLogger().WriteError("ApplicationConfig::Init", "Dateifehler", PathText(legacy) + ": " + ec.message());
@@ -667,12 +668,22 @@ void ApplicationConfig::Init() {
     log.Log("Proxyserver: " + proxySettings.proxyserver);
 }
 
-void ApplicationConfig::ImportLegacyProxySettings() {
+bool ApplicationConfig::ImportLegacyProxySettings() {
   OldStyleConfig old("config.klb");
   const std::string address = old.GetValue("proxy_address");
   const std::string user = old.GetValue("proxy_name");
   const std::string password = old.GetValue("proxy_passwort");
-  if (address.find(':') == std::string::npos) return;
+  // A control character would be cut off or break the settings file: such a
+  // value is no proxy setting the dealer typed.
+  for (const auto& [key, value] : {std::pair<const char*, const std::string&>{"proxy_address", address},
+                                   {"proxy_name", user},
+                                   {"proxy_passwort", password}})
+    if (std::any_of(value.begin(), value.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7F; })) {
+      TheLogger().Log(std::string("Alte Einstellungsdatei nicht übernommen: der Wert \"") + key +
+                      "\" enthält Steuerzeichen");
+      return false;
+    }
+  if (address.find(':') == std::string::npos) return true;
   std::vector<std::string> parts;
   std::size_t pos = 0;
   while (pos <= address.size()) {
@@ -683,7 +694,7 @@ void ApplicationConfig::ImportLegacyProxySettings() {
     pos = colon + 1;
   }
   // A proxy needs both a host and a port.
-  if (parts.size() < 2) return;
+  if (parts.size() < 2) return true;
   WriteShared([&](ApplicationConfig& c) {
     c.proxy.proxyserver = parts[0];
     c.proxy.proxyPort = parts[1];
@@ -691,6 +702,15 @@ void ApplicationConfig::ImportLegacyProxySettings() {
     c.proxy.proxypass = password;
     c.proxy.useProxy = true;
   });
+  return true;
+}
+
+bool ApplicationConfig::SettingsFileHoldsProxy(const ProxySettings& proxy) {
+  ApplicationConfig again;
+  again.Load();
+  if (!again.LastLoadFailed() && again.GetProxy() == proxy) return true;
+  TheLogger().Log("Alte Einstellungsdatei bleibt erhalten: die Einstellungsdatei gibt den Proxy nicht wieder");
+  return false;
 }
 
 bool ApplicationConfig::PrepareBackup(BackupCopy* copy) const {

@@ -147,7 +147,7 @@ std::string CarContainer::ToHitXml(const suchparameter* agent, bool isNew) const
     add("vehicleId", vehicleId);
     add("auctionId", auctionId);
   }
-  if (agent) add("agentid", agent->ID);
+  if (agent) add("agentid", agent->GetId());
   add("mwst", yesNo(mwst));
   add("privat", privat == 1 ? "Ja" : "Nein");
   add("damaged", yesNo(damaged));

@@ -337,6 +337,25 @@ std::vector<std::string> suchparameter::GetMissingIds() const {
   return missingIds_;
 }
 
+// ---- The id as other threads read it ----------------------------------------------------
+
+std::string suchparameter::GetId() const {
+  std::lock_guard<std::mutex> lock(textLock_);
+  return ID;
+}
+
+bool suchparameter::IsRetired() const {
+  if (retired_.load()) return true;
+  std::lock_guard<std::mutex> lock(textLock_);
+  return ID == "000";
+}
+
+void suchparameter::MarkRetired() {
+  retired_.store(true);
+  std::lock_guard<std::mutex> lock(textLock_);
+  ID = "000";
+}
+
 // ---- Texts of the search thread ----------------------------------------------------------
 
 std::string suchparameter::GetProgressText() const {

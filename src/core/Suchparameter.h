@@ -20,6 +20,9 @@
 //    ownerWindow. serviceParameter is an atomic shared pointer, replaced whole.
 //  * progressText and totalsText are guarded by the record's own lock; use
 //    Get/SetProgressText and Get/SetTotalsText.
+//  * ID is written on the UI thread; once a search thread runs, only
+//    MarkRetired changes it ("000"), under the record's lock. Other threads
+//    read it through GetId and ask IsRetired.
 //  * stockIds and runIds (AddKnownId) are guarded by knownIdsLock, one lock
 //    shared by all records.
 //  * seenStockHashes and the hit counters are used on the UI thread only.
@@ -439,6 +442,15 @@ class suchparameter {
   std::vector<std::string> GetRunIds() const;
   std::vector<std::string> GetMissingIds() const;
 
+  // ---- The id as other threads read it ----
+  // A copy of ID, taken under the record's lock.
+  std::string GetId() const;
+  // The record was replaced or dropped (MarkRetired, or its id is "000");
+  // its thread sends nothing.
+  bool IsRetired() const;
+  // Sets the retired flag and ID "000" (UI thread, under the record's lock).
+  void MarkRetired();
+
   // ---- Texts the search thread writes ----
   std::string GetProgressText() const;
   void SetProgressText(std::string text);
@@ -547,7 +559,8 @@ class suchparameter {
   // The build EnsureRequest runs; empty once built (UI thread only).
   std::shared_ptr<const RequestBuilder> deferredRequest_;
 
-  mutable std::mutex textLock_;
+  mutable std::mutex textLock_;  // also guards ID once a thread runs
+  std::atomic<bool> retired_{false};
   std::string progressText_ = "Init";
   std::string totalsText_;
 

@@ -148,6 +148,7 @@ std::unique_ptr<WebAccess::Result> WebAccess::Run(const Request& request, const 
   req.connectTimeoutMs = request.connectTimeoutMs;
   req.receiveTimeoutMs = request.receiveTimeoutMs;
   req.totalTimeoutMs = request.totalTimeoutMs;
+  req.cancel = request.cancel;
 
   HttpResult res;
   if (v.keepAlive) {

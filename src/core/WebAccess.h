@@ -22,6 +22,7 @@
 // series of requests on one thread).
 #include "platform/HttpTransport.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -49,6 +50,8 @@ class WebAccess {
     long connectTimeoutMs = kConnectTimeoutMs;
     long receiveTimeoutMs = kReceiveTimeoutMs;
     long totalTimeoutMs = kTotalTimeoutMs;
+    // A flag that ends the request under way once set (not owned; null: none).
+    const std::atomic<bool>* cancel = nullptr;
   };
 
   struct Result {

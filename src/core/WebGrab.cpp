@@ -364,6 +364,7 @@ std::string CWebGrab::Post(std::string url, std::string headers, std::string bod
   req.maxBodyBytes = m_nMaxBody;
   HttpCookieJar cookies;
   req.cookies = &cookies;
+  req.cancel = m_pCancel;
 
   HttpResult res = HttpSend(req);
   if (res.error == HttpError::BadUrl) {

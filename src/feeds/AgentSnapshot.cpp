@@ -77,7 +77,7 @@ AgentCriteria PrepareAgentCriteria(const std::shared_ptr<suchparameter>& agent, 
   const suchparameter& a = *agent;
   AgentCriteria c;
   c.record = agent;
-  c.id = a.ID;
+  c.id = a.GetId();
   c.name = a.Agentname;
   c.marketKey = a.Boerse;
   c.listed = a.visible == 1;

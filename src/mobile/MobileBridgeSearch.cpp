@@ -226,7 +226,7 @@ void BridgeRound::TakeEntry(XmlDocument& doc, const std::string& prefix, std::ve
     const long days = GetVehicleAgeDays(v.creationTime);
     if ((maxDays_ != -1 && days > maxDays_) || (minDays_ != -1 && days < minDays_)) v.valid = 0;
   }
-  if (v.valid != 1 || agent_.ID == "000" || agent_.Agentaktiv.load() != 1) return;
+  if (v.valid != 1 || agent_.IsRetired() || agent_.Agentaktiv.load() != 1) return;
   v.ComputeDistance(agent_);
   v.CheckDistance(agent_);
   v.CheckFirstRegistration(agent_);
@@ -263,7 +263,7 @@ void BridgeRound::KeepForNextRun(KeptAd ad, const std::string& index) {
   const std::string listingId = ad.candidate.vehicle->listingId;
   const std::string key = ad.candidate.key;
   const int failedRuns = ad.failedRuns;
-  if (failedRuns < kKeptRuns && TheKeptAds().Keep(agent_.ID, std::move(ad))) {
+  if (failedRuns < kKeptRuns && TheKeptAds().Keep(agent_.GetId(), std::move(ad))) {
     TheLogger().Log(agent_.Agentname + " Anzeige nicht geladen " + index + " [" + listingId +
                     "], beim nächsten Lauf erneut");
     return;
@@ -283,12 +283,12 @@ void BridgeRound::SendPage(std::vector<Candidate>& page) {
 }
 
 void BridgeRound::RetryKeptAds() {
-  std::vector<KeptAd> kept = TheKeptAds().Take(agent_.ID);
+  std::vector<KeptAd> kept = TheKeptAds().Take(agent_.GetId());
   for (std::size_t i = 0; i < kept.size(); ++i) {
     KeptAd& ad = kept[i];
     const std::string index = "nachgeladen " + std::to_string(i);
     if (agent_.Agentaktiv.load() != 1 || thread_.Terminating()) {
-      TheKeptAds().Keep(agent_.ID, std::move(ad));  // not tried: kept as it was
+      TheKeptAds().Keep(agent_.GetId(), std::move(ad));  // not tried: kept as it was
       continue;
     }
     if (!CompleteAndSend(ad.candidate, index)) {

@@ -189,4 +189,42 @@ std::string Utf8ToCp1252(std::string_view s) {
   return r;
 }
 
+ExactConversion Utf8ToCp1252Exact(std::string_view s, std::string& r, char32_t* unmapped) {
+  r.clear();
+  r.reserve(s.size());
+  size_t i = 0;
+  while (i < s.size()) {
+    const unsigned char c = U(s[i]);
+    if (c < 0x80) {
+      r += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    char32_t u;
+    size_t len;
+    char32_t least;  // the smallest code point of this length (no overlong forms)
+    if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; least = 0x80; }
+    else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; least = 0x800; }
+    else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; least = 0x10000; }
+    else return ExactConversion::kInvalid;
+    if (i + len > s.size()) return ExactConversion::kInvalid;
+    for (size_t k = 1; k < len; ++k) {
+      const unsigned char cc = U(s[i + k]);
+      if ((cc & 0xC0) != 0x80) return ExactConversion::kInvalid;
+      u = (u << 6) | (cc & 0x3F);
+    }
+    if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return ExactConversion::kInvalid;
+    unsigned char out;
+    // The C1 controls are no characters of a text: FromUnicode keeps them for
+    // the five bytes Windows leaves undefined, which a UTF-8 text never means.
+    if (u < 0xA0 || !FromUnicode(u, out)) {
+      if (unmapped) *unmapped = u;
+      return ExactConversion::kUnmapped;
+    }
+    r += static_cast<char>(out);
+    i += len;
+  }
+  return ExactConversion::kConverted;
+}
+
 }  // namespace cp1252

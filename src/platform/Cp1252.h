@@ -35,4 +35,11 @@ bool FromUnicode(char32_t u, unsigned char& out);
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view text);
 
+// UTF-8 -> Windows-1252 without loss: kConverted with the whole text in
+// `out`; kInvalid when the bytes are no valid UTF-8 (overlong forms and
+// surrogates included); kUnmapped when a character has no Windows-1252 byte
+// (*unmapped names it). `out` is only complete after kConverted.
+enum class ExactConversion { kConverted, kInvalid, kUnmapped };
+ExactConversion Utf8ToCp1252Exact(std::string_view utf8, std::string& out, char32_t* unmapped = nullptr);
+
 }  // namespace cp1252

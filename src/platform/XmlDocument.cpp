@@ -1442,6 +1442,67 @@ std::string JoinLines(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// The declaration at the text's start: where its encoding's value stands
+// (npos when there is none).
+struct DeclaredEncoding {
+  size_t at = std::string::npos;
+  size_t length = 0;
+};
+DeclaredEncoding FindDeclaredEncoding(std::string_view text) {
+  DeclaredEncoding e;
+  if (text.substr(0, 5) != "<?xml") return e;
+  const size_t end = text.find("?>");
+  if (end == std::string_view::npos) return e;
+  const std::string_view decl = text.substr(0, end);
+  const size_t name = decl.find("encoding");
+  if (name == std::string_view::npos) return e;
+  size_t i = name + 8;
+  while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n')) ++i;
+  if (i >= decl.size() || decl[i] != '=') return e;
+  ++i;
+  while (i < decl.size() && (decl[i] == ' ' || decl[i] == '\t' || decl[i] == '\r' || decl[i] == '\n')) ++i;
+  if (i >= decl.size() || (decl[i] != '"' && decl[i] != '\'')) return e;
+  const size_t close = decl.find(decl[i], i + 1);
+  if (close == std::string_view::npos) return e;
+  e.at = i + 1;
+  e.length = close - e.at;
+  return e;
+}
+
+}  // namespace
+
+bool FileTextToCp1252(std::string& text, std::string* error) {
+  const bool mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
+  const std::string_view body = std::string_view(text).substr(mark ? 3 : 0);
+  const size_t first = body.find_first_not_of(" \t\r\n");
+  const std::string_view fromDecl = first == std::string_view::npos ? std::string_view() : body.substr(first);
+  const DeclaredEncoding declared = FindDeclaredEncoding(fromDecl);
+  const bool saysUtf8 =
+      declared.at != std::string::npos && cp1252::EqualsNoCase(fromDecl.substr(declared.at, declared.length), "utf-8");
+  if (!mark && !saysUtf8) return true;
+  std::string converted;
+  char32_t unmapped = 0;
+  switch (cp1252::Utf8ToCp1252Exact(body, converted, &unmapped)) {
+    case cp1252::ExactConversion::kConverted:
+      break;
+    case cp1252::ExactConversion::kInvalid:
+      if (!mark) return true;  // Windows-1252 bytes under the declaration: read as they stand
+      if (error) *error = "Datei mit UTF-8-Kennung, aber kein gültiges UTF-8";
+      return false;
+    case cp1252::ExactConversion::kUnmapped: {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(unmapped));
+      if (error) *error = std::string("UTF-8-Datei mit dem Zeichen ") + code + ", das Windows-1252 nicht kennt";
+      return false;
+    }
+  }
+  if (saysUtf8) converted.replace(first + declared.at, declared.length, "ISO-8859-1");
+  text = std::move(converted);
+  return true;
+}
+
 bool ReadJoinedLines(const std::string& path, std::string& text, std::string* error) {
   text.clear();
   std::string bytes;

@@ -348,3 +348,13 @@ std::string JoinLines(std::string_view bytes);
 // without blocking) and joins its lines (JoinLines). False with an error text
 // when the file does not exist or cannot be read; `text` is then empty.
 bool ReadJoinedLines(const std::string& path, std::string& text, std::string* error = nullptr);
+// One of our files as another program wrote it in UTF-8 (it starts with a
+// byte-order mark, or its declaration says encoding="UTF-8" over bytes that
+// are valid UTF-8): converted in place to the program's Windows-1252 text,
+// the mark dropped and the declaration's encoding named "ISO-8859-1". False,
+// with `error` telling why and the text unchanged, when a character has no
+// Windows-1252 form or a text with the mark is no valid UTF-8: the caller
+// refuses the file like a damaged one (nothing is ever read garbled). Any
+// other text stays as it is, also Windows-1252 bytes under a UTF-8
+// declaration (which is not valid UTF-8), as older files have them.
+bool FileTextToCp1252(std::string& text, std::string* error = nullptr);

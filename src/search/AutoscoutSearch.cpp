@@ -376,9 +376,9 @@ void CheckListingRangesAndDistance(Vehicle& vehicle, const suchparameter& agent)
 
 bool SendListingHit(AgentSearchThread& thread, Vehicle& vehicle) {
   const suchparameter& agent = thread.Agent();
-  if (!vehicle.valid || agent.ID == "000" || agent.Agentaktiv.load() != 1) return false;
+  if (!vehicle.valid || agent.IsRetired() || agent.Agentaktiv.load() != 1) return false;
   vehicle.marketKey = agent.Boerse;
-  vehicle.agentId = agent.ID;
+  vehicle.agentId = agent.GetId();
   vehicle.sendEmail = agent.DoSendEmail;
   vehicle.privateSeller = agent.NurPrivat;
   vehicle.isNew = agent.roundCount.load() >= theConfig.erste_runde ? 1 : 0;

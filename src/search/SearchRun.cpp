@@ -94,7 +94,7 @@ void ClearUnreadablePage(suchparameter& agent) {
 }
 
 bool RememberListing(suchparameter& agent, const std::string& listingKey) {
-  return !listingKey.empty() && !agent.AddKnownId(agent.ID + listingKey, true);
+  return !listingKey.empty() && !agent.AddKnownId(agent.GetId() + listingKey, true);
 }
 
 std::string PricedListingKey(const std::string& id, const std::string& price) {
@@ -111,14 +111,14 @@ HitTextBuilder MarketHit(const HitTagList& tags, const suchparameter& agent) {
   HitTextBuilder hit(tags);
   hit.Set("treffer", HitKind(agent))
       .Set("autoboerse", agent.Boerse)
-      .Set("agentid", agent.ID)
+      .Set("agentid", agent.GetId())
       .Set("eMailsenden", YesNo(agent.DoSendEmail == 1));
   return hit;
 }
 
 bool SendMarketHit(AgentSearchThread& thread, const HitTextBuilder& hit, bool needsActive) {
   const suchparameter& agent = thread.Agent();
-  if (agent.ID == "000") return false;
+  if (agent.IsRetired()) return false;
   if (needsActive && agent.Agentaktiv.load() != 1) return false;
   return thread.SendHit(hit.Text());
 }

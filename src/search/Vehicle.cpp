@@ -66,7 +66,7 @@ long NetPriceEuros(const std::string& grossPrice, const std::string& vatRate) {
   return static_cast<long>(*gross * 100 / (10000 + *rate));
 }
 
-Vehicle::Vehicle(const suchparameter& agent) : marketKey(agent.Boerse), agentId(agent.ID) {}
+Vehicle::Vehicle(const suchparameter& agent) : marketKey(agent.Boerse), agentId(agent.GetId()) {}
 
 // The member initialisers are the cleared record.
 void Vehicle::Clear() { *this = Vehicle(); }
@@ -172,7 +172,7 @@ void Vehicle::CheckNetPrice(const suchparameter& agent) {
 }
 
 std::string Vehicle::GetDuplicateKey(const suchparameter& agent) const {
-  std::string key = agent.ID + listingId;
+  std::string key = agent.GetId() + listingId;
   const std::string time = Trim(modificationTime.substr(0, 14));
   if (!time.empty()) key += time;
   return key;

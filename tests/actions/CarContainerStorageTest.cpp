@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -121,12 +122,12 @@ TEST_F(ParkdeckFile, KeepDaysDecideWhichEntriesAreWritten) {
   }
 }
 
-TEST_F(ParkdeckFile, ReadsShuffledChildrenAndAnUnknownRoot) {
+TEST_F(ParkdeckFile, ReadsShuffledChildrenAndUnknownSiblings) {
   const auto out = Read(
-      "<Irgendwas>\r\n<Fahrzeug>\r\n<fullPath>https://x/1</fullPath>\r\n<Status>gelöscht</Status>\r\n"
+      "<ParkedVehicles>\r\n<Fahrzeug>\r\n<fullPath>https://x/1</fullPath>\r\n<Status>gelöscht</Status>\r\n"
       "<AgentID>007</AgentID>\r\n<tag>t</tag>\r\n<PreisAktuell>9.999 €</PreisAktuell>\r\n"
       "<Uhrzeit>17.06.26 - 10:00:00</Uhrzeit>\r\n<Boerse>AutoScout24</Boerse>\r\n</Fahrzeug>\r\n"
-      "<Anderes/>\r\n<Fahrzeug>\r\n<Autoname>Zwei</Autoname>\r\n</Fahrzeug>\r\n</Irgendwas>\r\n");
+      "<Anderes/>\r\n<Fahrzeug>\r\n<Autoname>Zwei</Autoname>\r\n</Fahrzeug>\r\n</ParkedVehicles>\r\n");
   ASSERT_EQ(out.size(), 2u);
   const ParkdeckCarContainer& e = *out[0];
   EXPECT_EQ(e.Key(), "https://x/1");
@@ -199,7 +200,7 @@ TEST_F(ParkdeckFile, TheVehicleOfALoadedEntryCarriesTheCurrentValues) {
 TEST_F(ParkdeckFile, EmptyFullPathGetsTheBuiltDetailUrl) {
   std::vector<ParkdeckCarContainerPtr> out;
   ASSERT_TRUE(CarContainerStorage().ReadParkdeckText(
-      std::string(kDecl) + "<P><Fahrzeug><Boerse>AutoScout24</Boerse><URLID>42</URLID></Fahrzeug></P>", out,
+      std::string(kDecl) + "<ParkedVehicles><Fahrzeug><Boerse>AutoScout24</Boerse><URLID>42</URLID></Fahrzeug></ParkedVehicles>", out,
       [](const CarContainer& v) { return "built/" + v.Boerse.str() + "/" + v.URLID.str(); }));
   ASSERT_EQ(out.size(), 1u);
   EXPECT_EQ(out[0]->Key(), "built/AutoScout24/42");
@@ -230,13 +231,13 @@ TEST_F(ParkdeckFile, BackupIsTheFirstOfTheDayAndNoneWithoutAFile) {
   EXPECT_FALSE(std::filesystem::exists(backup));
   EXPECT_FALSE(std::filesystem::exists(data_.path() / "Suchparameter"));
 
-  const std::string first = std::string(kDecl) + "<P><Fahrzeug><Autoname>Eins</Autoname></Fahrzeug></P>\r\n";
+  const std::string first = std::string(kDecl) + "<ParkedVehicles><Fahrzeug><Autoname>Eins</Autoname></Fahrzeug></ParkedVehicles>\r\n";
   WriteFile(first);
   ParkdeckList a;
   EXPECT_EQ(a.Load().count, 1);
   EXPECT_EQ(ReadFileBytes(backup), first);
   // A second start the same day: the backup keeps the file as it was before the day's changes.
-  WriteFile(std::string(kDecl) + "<P/>\r\n");
+  WriteFile(std::string(kDecl) + "<ParkedVehicles/>\r\n");
   ParkdeckList b;
   EXPECT_EQ(b.Load().state, ParkdeckLoadResult::State::kLoaded);
   EXPECT_EQ(ReadFileBytes(backup), first);
@@ -245,12 +246,12 @@ TEST_F(ParkdeckFile, BackupIsTheFirstOfTheDayAndNoneWithoutAFile) {
   ParkdeckList c;
   c.Load();
   EXPECT_EQ(ReadFileBytes(data_.path() / "Suchparameter" / "Backup Parkplatz 2026.06.21.xml"),
-            std::string(kDecl) + "<P/>\r\n");
+            std::string(kDecl) + "<ParkedVehicles/>\r\n");
 }
 
 TEST_F(ParkdeckFile, FailedWriteLeavesTheOldFile) {
   theConfig.tage_parkplatz_speichern = -1;
-  const std::string old = std::string(kDecl) + "<P><Fahrzeug><Autoname>Alt</Autoname></Fahrzeug></P>\r\n";
+  const std::string old = std::string(kDecl) + "<ParkedVehicles><Fahrzeug><Autoname>Alt</Autoname></Fahrzeug></ParkedVehicles>\r\n";
   WriteFile(old);
   ParkdeckList list;
   ASSERT_EQ(list.Load().count, 1);
@@ -266,7 +267,7 @@ TEST_F(ParkdeckFile, FailedWriteLeavesTheOldFile) {
 
 TEST_F(ParkdeckFile, ADamagedFileIsKeptAsideAndNeverWrittenOver) {
   theConfig.tage_parkplatz_speichern = -1;
-  const std::string damaged = std::string(kDecl) + "<P><Fahrzeug><Autoname>Kaputt</Autoname>";
+  const std::string damaged = std::string(kDecl) + "<ParkedVehicles><Fahrzeug><Autoname>Kaputt</Autoname>";
   WriteFile(damaged);
   ParkdeckList list;
   EXPECT_EQ(list.Load().state, ParkdeckLoadResult::State::kFailed);
@@ -301,10 +302,105 @@ TEST_F(ParkdeckFile, ADamagedFileThatCannotBeSetAsideIsNeverWrittenOver) {
 }
 
 TEST_F(ParkdeckFile, TextsThatAreNoParkdeckAreFailures) {
-  for (const char* text : {"", "   ", "kein xml", "<?xml version=\"1.0\"?>", "<a><b></a>"}) {
+  for (const char* text : {"", "   ", "kein xml", "<?xml version=\"1.0\"?>", "<a><b></a>",
+                           "<SavedVehicles><Fahrzeug><Autoname>A</Autoname></Fahrzeug></SavedVehicles>",
+                           "<SavedHits><Fahrzeug/></SavedHits>", "<parkedvehicles><Fahrzeug/></parkedvehicles>"}) {
     std::vector<ParkdeckCarContainerPtr> out;
     EXPECT_FALSE(CarContainerStorage().ReadParkdeckText(text, out)) << text;
     EXPECT_TRUE(out.empty());
+  }
+}
+
+// A file of `count` entries under `root`, as another of our files would be.
+std::string ManyEntries(const char* root, int count) {
+  std::string text = std::string(kDecl) + "<" + root + " Version=\"1.0\">\r\n";
+  for (int i = 0; i < count; ++i)
+    text += "<Fahrzeug><Autoname>Wagen " + std::to_string(i) + "</Autoname><autopreis>12000</autopreis>"
+            "<AgentID>A1</AgentID><FullPath>https://x/" + std::to_string(i) + "</FullPath></Fahrzeug>\r\n";
+  return text + "</" + root + ">\r\n";
+}
+
+TEST_F(ParkdeckFile, AFileInUtf8IsConvertedOrKeptAsideNeverGarbled) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string entry = "<ParkedVehicles><Fahrzeug><Autoname>Golf 12000 \xE2\x82\xAC";
+  const std::string end = "</Autoname></Fahrzeug></ParkedVehicles>\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool loaded;
+  } const cases[] = {
+      {"mark and declaration", bom + utf8Decl + entry + end, true},
+      {"mark alone", bom + entry + end, true},
+      {"declaration alone", utf8Decl + entry + end, true},
+      {"a character Windows-1252 lacks", utf8Decl + entry + " \xE2\x82\xBD" + end, false},
+  };
+  for (const Case& c : cases) {
+    std::filesystem::remove_all(data_.path() / "Suchparameter");
+    WriteFile(c.file);
+    ParkdeckList list;
+    const ParkdeckLoadResult r = list.Load();
+    if (c.loaded) {
+      EXPECT_EQ(r.state, ParkdeckLoadResult::State::kLoaded) << c.what;
+      ASSERT_EQ(list.GetCount(), 1) << c.what;
+      EXPECT_EQ(list.GetAt(0)->Autoname, "Golf 12000 \x80") << c.what;
+      continue;
+    }
+    EXPECT_EQ(r.state, ParkdeckLoadResult::State::kFailed) << c.what;
+    EXPECT_NE(r.error.find("U+20BD"), std::string::npos) << r.error;
+    ASSERT_FALSE(list.KeptAsidePath().empty()) << c.what;
+    EXPECT_EQ(ReadFileBytes(list.KeptAsidePath()), c.file) << c.what;
+  }
+}
+
+TEST_F(ParkdeckFile, AForeignRootOrMoreThan200EntriesNeverCostTheFile) {
+  theConfig.tage_parkplatz_speichern = -1;
+  struct Case {
+    const char* root;
+    int entries;
+    bool loaded;   // read as a Parkdeck (the first 200 at most)
+    bool copied;   // the whole file kept aside before the next save
+  } const cases[] = {
+      {"SavedVehicles", 3000, false, false},  // the stored vehicles saved as parkplatz.xml
+      {"SavedHits", 5, false, false},
+      {"ParkedVehicles", 200, true, false},
+      {"ParkedVehicles", 201, true, true},
+      {"ParkedVehicles", 3000, true, true},
+  };
+  for (const Case& c : cases) {
+    const std::string what = std::string(c.root) + " " + std::to_string(c.entries);
+    std::filesystem::remove_all(data_.path() / "Suchparameter");
+    const std::string original = ManyEntries(c.root, c.entries);
+    WriteFile(original);
+    ParkdeckList list;
+    const ParkdeckLoadResult r = list.Load();
+    if (!c.loaded) {
+      EXPECT_EQ(r.state, ParkdeckLoadResult::State::kFailed) << what;
+      EXPECT_EQ(list.GetCount(), 0) << what;
+      ASSERT_FALSE(list.KeptAsidePath().empty()) << what;
+      EXPECT_NE(list.KeptAsidePath().find("parkplatz.xml.defekt "), std::string::npos) << what;
+      EXPECT_EQ(ReadFileBytes(list.KeptAsidePath()), original) << what;
+      EXPECT_FALSE(std::filesystem::exists(Path())) << what;
+      continue;
+    }
+    EXPECT_EQ(r.state, ParkdeckLoadResult::State::kLoaded) << what;
+    EXPECT_EQ(r.count, std::min(c.entries, 200)) << what;
+    ASSERT_EQ(list.GetCount(), std::min(c.entries, 200)) << what;
+    EXPECT_EQ(list.GetAt(0)->Autoname, "Wagen 0") << what;
+    EXPECT_EQ(list.GetAt(199)->Autoname, "Wagen 199") << what;
+    // The file itself is untouched by the load.
+    EXPECT_EQ(ReadFileBytes(Path()), original) << what;
+    if (c.copied) {
+      ASSERT_FALSE(list.KeptAsidePath().empty()) << what;
+      EXPECT_NE(list.KeptAsidePath().find("parkplatz.xml.defekt "), std::string::npos) << what;
+      EXPECT_EQ(ReadFileBytes(list.KeptAsidePath()), original) << what;
+    } else {
+      EXPECT_TRUE(list.KeptAsidePath().empty()) << what;
+    }
+    ASSERT_TRUE(list.Save()) << what;
+    if (c.copied) EXPECT_EQ(ReadFileBytes(list.KeptAsidePath()), original) << what;
+    ParkdeckList again;
+    EXPECT_EQ(again.Load().count, std::min(c.entries, 200)) << what;
   }
 }
 

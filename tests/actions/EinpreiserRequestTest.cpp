@@ -155,4 +155,25 @@ TEST(EinpreiserRequestWorker, DeliversOnceAndNothingAfterACancel) {
   EXPECT_EQ(delivered, 1);
 }
 
+TEST(EinpreiserRequestWorker, ClosingEndsAPostToASilentServiceAndJoinsTheWorker) {
+  TestHttpServer server;
+  TestHttpResponse silent = TestHttpResponse::Text("{\"optimal\":1}");
+  silent.sendOnly = 10;
+  silent.stall = true;
+  silent.stallLimit = 60s;
+  server.On(kPath, silent);
+  ScopedHttpRedirects redirect(RedirectTo(server.Origin()));
+  MESALookUpManager lookup;
+  std::atomic<int> delivered{0};
+  auto request = std::make_unique<EinpreiserRequest>(Vehicle(), Settings(), lookup);
+  request->Start([&](const EinpreiserResult&) { ++delivered; });
+  ASSERT_TRUE(server.WaitForRequests(1, 30s));
+  const auto start = std::chrono::steady_clock::now();
+  request.reset();  // the dialog closes (also at the program's end)
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+  // Joined, not left running in the background.
+  EXPECT_EQ(EinpreiserRequest::RunningWorkers(), 0);
+  EXPECT_EQ(delivered.load(), 0);
+}
+
 }  // namespace

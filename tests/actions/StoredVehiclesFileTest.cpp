@@ -4,6 +4,7 @@
 // colours, the type names, a cut-off file, and files in the old layout.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -13,10 +14,13 @@
 #include "actions/CarContainerStorage.h"
 #include "config/ApplicationConfig.h"
 #include "config/RecordSettings.h"
+#include "core/DataFolders.h"
 #include "core/DateText.h"
+#include "core/Logger.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
 #include "platform/Clock.h"
+#include "platform/FsPath.h"
 #include "support/TempDir.h"
 
 namespace {
@@ -377,6 +381,55 @@ TEST_F(StoredVehicles, MissingAndUnreadableFiles) {
     EXPECT_EQ(result.state, VehicleFileResult::State::kFailed) << bytes;
     EXPECT_TRUE(out.empty());
   }
+}
+
+TEST_F(StoredVehicles, AFileInUtf8IsConvertedOrRefusedNeverGarbled) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string vehicle =
+      "<SavedVehicles><Fahrzeug><AgentID>A1</AgentID><URLID>7</URLID><Autoname>Golf 12000 \xE2\x82\xAC";
+  const std::string end = "</Autoname></Fahrzeug></SavedVehicles>\r\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    bool loaded;
+  } const cases[] = {
+      {"mark and declaration", bom + utf8Decl + vehicle + end, true},
+      {"mark alone", bom + vehicle + end, true},
+      {"declaration alone", utf8Decl + vehicle + end, true},
+      {"a character Windows-1252 lacks", bom + vehicle + " \xE2\x82\xBD" + end, false},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(Path(), c.file);
+    hashes_.clear();
+    a1_ = std::make_shared<suchparameter>();  // knows no vehicle yet
+    a1_->ID = "A1";
+    CarContainerArray out;
+    const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching_, Path());
+    if (c.loaded) {
+      EXPECT_EQ(result.state, VehicleFileResult::State::kLoaded) << c.what;
+      ASSERT_EQ(out.size(), 1u) << c.what;
+      EXPECT_EQ(out[0]->Autoname, "Golf 12000 \x80") << c.what;
+    } else {
+      EXPECT_EQ(result.state, VehicleFileResult::State::kFailed) << c.what;
+      EXPECT_NE(result.error.find("U+20BD"), std::string::npos) << result.error;
+      EXPECT_TRUE(out.empty()) << c.what;
+    }
+    EXPECT_EQ(ReadFileBytes(Path()), c.file) << c.what;  // reading never writes
+  }
+}
+
+TEST_F(StoredVehicles, AFileOver64MiBIsReportedTooLargeNotMissing) {
+  WriteFileBytes(Path(), "<SavedVehicles>");
+  std::filesystem::resize_file(Path(), (std::uintmax_t{64} << 20) + 1);  // sparse: no 64 MiB written
+  CarContainerArray out;
+  const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching_, Path());
+  EXPECT_EQ(result.state, VehicleFileResult::State::kFailed);
+  const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+  EXPECT_NE(log.find("Fahrzeuge nicht geladen: "), std::string::npos);
+  EXPECT_NE(log.find("ist größer als 64 MiB"), std::string::npos);
+  EXPECT_EQ(log.find("nicht gefunden"), std::string::npos);
+  EXPECT_EQ(std::filesystem::file_size(Path()), (std::uintmax_t{64} << 20) + 1);
 }
 
 TEST_F(StoredVehicles, OldFilesAndAnyOrderOfChildrenLoad) {

@@ -138,9 +138,10 @@ TEST_F(VehicleMailQueueTest, UntrustedCertificateIsRefused) {
   ASSERT_TRUE(queue.Drain(20s));
   EXPECT_TRUE(smtp.Mails().empty());
   for (const std::string& command : smtp.Commands()) EXPECT_EQ(command.find("AUTH"), std::string::npos);
+  // The box says it in German; libcurl's text stands in the run log.
   ASSERT_EQ(host_.workerMessages.size(), 1u);
-  EXPECT_NE(host_.workerMessages[0], "Mail was send successfully.");
-  EXPECT_NE(RunLog().find("E-Mail Versand fehlgeschlagen (SMTP): " + host_.workerMessages[0]), std::string::npos);
+  EXPECT_EQ(host_.workerMessages[0], "E-Mail an kunde@firma.de nicht gesendet: TLS-Verbindung fehlgeschlagen");
+  EXPECT_NE(RunLog().find("E-Mail Versand fehlgeschlagen (SMTP): "), std::string::npos);
 }
 
 TEST_F(VehicleMailQueueTest, FiveQueuedMailsArriveWholeOneAfterAnother) {
@@ -189,7 +190,7 @@ TEST_F(VehicleMailQueueTest, EachRecipientGetsARcptAndARefusalIsLogged) {
   ASSERT_NE(failed, std::string::npos);
   EXPECT_NE(log.find("550", failed), std::string::npos);
   ASSERT_EQ(host_.workerMessages.size(), 1u);
-  EXPECT_NE(host_.workerMessages[0].find("550"), std::string::npos);
+  EXPECT_EQ(host_.workerMessages[0], "E-Mail an a@x.de, b@x.de nicht gesendet: Server lehnt die Mail ab");
 }
 
 TEST_F(VehicleMailQueueTest, AVehicleNameWithCrLfAddsNoHeader) {
@@ -240,7 +241,14 @@ TEST(SmtpMail, PortAndSchemeRules) {
       {"587", false, true, "smtp://mail.firma.de:587"},
       {"465", true, true, "smtps://mail.firma.de:465"},    // SSL wins
       {"abc", false, true, "smtp://mail.firma.de"},        // no number: 0
-      {"70000", false, false, "smtp://mail.firma.de:4464"},  // taken as a 16-bit number
+      {"1", false, false, "smtp://mail.firma.de:1"},
+      {"65535", false, false, "smtp://mail.firma.de:65535"},
+      // A number that names no port is refused, never wrapped to another port.
+      {"70000", false, false, ""},
+      {"98525", false, true, ""},
+      {"65536", true, false, ""},
+      {"0", false, false, ""},
+      {"-25", false, false, ""},
   };
   for (const Case& c : cases) {
     SmtpRequest r;
@@ -255,6 +263,76 @@ TEST(SmtpMail, PortAndSchemeRules) {
   EXPECT_EQ(SmtpUrl(bad), "");
   bad.host = "::1";
   EXPECT_EQ(SmtpUrl(bad), "smtp://[::1]");
+}
+
+TEST(SmtpMail, APortOutsideOneTo65535SendsNothingAndSaysSo) {
+  TestSmtpServer smtp;
+  // 98525 would wrap to 32989 as a 16-bit number; the server's own port
+  // plus 65536 wraps to it.
+  for (const std::string port : {std::string("98525"), std::to_string(smtp.Port() + 65536), std::string("0")}) {
+    SmtpRequest r;
+    r.host = "127.0.0.1";
+    r.portText = port;
+    r.sender = "a@x.de";
+    r.recipients = {"b@x.de"};
+    r.message = "Subject: x\r\n\r\nx\r\n";
+    const SmtpResult result = SendSmtpMail(r, nullptr);
+    EXPECT_FALSE(result.ok) << port;
+    EXPECT_EQ(result.error, "Ungültiger Port: " + port);
+    EXPECT_EQ(result.reason, "Ungültiger Port: " + port);
+  }
+  EXPECT_TRUE(smtp.Commands().empty());
+  for (const char* text : {"", "1", "25", "587", "65535"}) EXPECT_TRUE(IsSmtpPortText(text)) << text;
+  for (const char* text : {"0", "65536", "98525", "-1", "25a", " 25", "abc", "000025"}) EXPECT_FALSE(IsSmtpPortText(text)) << text;
+}
+
+TEST_F(VehicleMailQueueTest, AFailedMailGivesOneGermanLineLibcurlsTextGoesToTheLog) {
+  TestSmtpServer smtp;
+  smtp.RefuseRecipient("weg@x.de");
+  UseServer(smtp, false, false);
+  config_.mail_ShowSmtpMessage = true;
+  {
+    VehicleMailQueue queue(host_, config_);
+    queue.SendVehicleMail(MailFixtureVehicle(), "weg@x.de", MailTrigger::NewHit);
+    ASSERT_TRUE(queue.Drain(30s));
+  }
+  ASSERT_EQ(host_.status.size(), 1u);
+  EXPECT_EQ(host_.status[0], "E-Mail an weg@x.de nicht gesendet: Server lehnt die Mail ab");
+  EXPECT_EQ(host_.workerMessages, std::vector<std::string>{host_.status[0]});
+  const std::string log = RunLog();
+  EXPECT_NE(log.find("E-Mail Versand fehlgeschlagen (SMTP): RCPT failed: 550"), std::string::npos) << log;
+  EXPECT_NE(log.find("E-Mail an weg@x.de nicht gesendet: Server lehnt die Mail ab"), std::string::npos);
+
+  // A server that answers nothing at all.
+  int port = 0;
+  const int silent = loopback::ListenLoopback(port);
+  ASSERT_GE(silent, 0);
+  config_.mail_ServerPort = std::to_string(port);
+  host_.status.clear();
+  {
+    VehicleMailQueue queue(host_, config_);
+    queue.SendVehicleMail(MailFixtureVehicle(), "a@x.de", MailTrigger::NewHit);
+    EXPECT_FALSE(queue.Drain(300ms));
+  }
+  ASSERT_EQ(host_.status.size(), 1u);
+  EXPECT_EQ(host_.status[0], "E-Mail an a@x.de nicht gesendet: Versand beim Beenden abgebrochen");
+  close(silent);
+}
+
+TEST_F(VehicleMailQueueTest, AServerSilentAfterTheMessageHoldsTheDrainOnlyToItsBound) {
+  TestSmtpServer smtp;
+  smtp.SetSilentAfterMessage();
+  UseServer(smtp, false, false);
+  VehicleMailQueue queue(host_, config_);
+  queue.SendVehicleMail(MailFixtureVehicle(), "a@x.de", MailTrigger::NewHit);
+  ASSERT_TRUE(smtp.WaitForMails(1, 30s));
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(queue.Drain(500ms));
+  // The bound, then the transfer under way ends at the next progress call
+  // (the final reply and the QUIT are never answered).
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 4s);
+  EXPECT_NE(RunLog().find("E-Mail Versand beim Beenden abgebrochen, offene Mails: "), std::string::npos);
+  EXPECT_TRUE(smtp.WaitForClosedConnections(1, 10s));
 }
 
 TEST_F(VehicleMailQueueTest, RefusalsBoxForCommandsLogForNewHits) {

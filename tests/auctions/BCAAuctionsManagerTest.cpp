@@ -396,3 +396,23 @@ TEST_F(BCAAuctionsManagerTest, Tables) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(BCAAuctionsManagerTest, TheStopEndsARequestToASilentServerWithinAboutASecond) {
+  TestHttpResponse silent = TestHttpResponse::Text(ThreeVehicles(), "text/xml");
+  silent.sendOnly = 20;
+  silent.stall = true;
+  silent.stallLimit = std::chrono::seconds(60);
+  srv_.Queue(LivePath(kDecemberMidnight), silent);
+  Manager().StartLiveSearch();
+  ASSERT_TRUE(srv_.WaitForRequests(1, std::chrono::seconds(30)));
+  const auto start = std::chrono::steady_clock::now();
+  Manager().RequestStop();
+  Manager().Shutdown();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_FALSE(reader_.busy.load());
+  EXPECT_TRUE(receiver_.Hits().empty());
+}
+
+}  // namespace

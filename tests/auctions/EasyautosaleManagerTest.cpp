@@ -226,3 +226,29 @@ TEST(EasyautosaleManager, AddIfNewKeepsOneListingPerLink) {
 }
 
 }  // namespace
+
+// A feed server that sends the first bytes of its answer and then nothing:
+// the stop ends the request under way, not the receive time-out.
+class EasyautosaleSilent : public EasyautosaleLiveSearch {
+ protected:
+  TestHttpResponse Answer(const RecordedRequest&) override {
+    TestHttpResponse r = TestHttpResponse::Text(kBmwFeed, "application/rss+xml");
+    r.sendOnly = 20;
+    r.stall = true;
+    r.stallLimit = std::chrono::seconds(60);
+    return r;
+  }
+};
+
+TEST_F(EasyautosaleSilent, TheStopEndsAFeedRequestUnderWayWithinAboutASecond) {
+  manager_.SetTiming({std::chrono::milliseconds(0), 60000});
+  ASSERT_TRUE(manager_.StartLiveSearch());
+  ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(30)));
+  const auto start = std::chrono::steady_clock::now();
+  manager_.RequestStop();
+  manager_.Join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(server_.RequestCount(), 1u);  // no further feed after the stop
+  EXPECT_FALSE(reader_.busy.load());
+  EXPECT_FALSE(manager_.StartLiveSearch());  // stopped for good
+}

@@ -808,6 +808,48 @@ TEST_F(SettingsFileTest, AnEmptyOrDeclarationOnlyFileIsDamagedToo) {
   }
 }
 
+// A settings file another program wrote in UTF-8: read converted, or kept
+// aside whole when a character has no Windows-1252 form; never garbled.
+TEST_F(SettingsFileTest, AFileInUtf8IsConvertedOrKeptAsideNeverGarbled) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n";
+  const std::string body = "<TamaroConfig Version=\"1.0\">\r\n<Parameterlist>\r\n<emailadresse>";
+  const std::string tail = "</emailadresse>\r\n</Parameterlist>\r\n</TamaroConfig>\r\n";
+  const std::string mail = "m\xC3\xBCller@stra\xC3\x9F" "e.example";  // UTF-8
+  struct Case {
+    const char* what;
+    std::string file;
+    bool loaded;
+  } const cases[] = {
+      {"mark and declaration", bom + utf8Decl + body + mail + tail, true},
+      {"mark alone", bom + body + mail + tail, true},
+      {"declaration alone", utf8Decl + body + mail + tail, true},
+      {"a character Windows-1252 lacks", bom + utf8Decl + body + "\xC5\x81" + mail + tail, false},
+  };
+  for (const Case& c : cases) {
+    for (const auto& e : fs::directory_iterator(Config())) fs::remove(e.path());
+    WriteSettings(c.file);
+    status_.clear();
+    ApplicationConfig config;
+    config.Load();
+    EXPECT_EQ(config.LastLoadFailed(), !c.loaded) << c.what;
+    if (c.loaded) {
+      EXPECT_EQ(config.emailadresse, "m\xFCller@stra\xDF" "e.example") << c.what;
+      ASSERT_TRUE(config.Save()) << c.what;
+      ApplicationConfig again;
+      again.Load();
+      EXPECT_EQ(again.emailadresse, "m\xFCller@stra\xDF" "e.example") << c.what;
+      continue;
+    }
+    EXPECT_EQ(config.emailadresse, "") << c.what;  // the default, nothing half-read
+    const fs::path aside = Config() / "TamaroConfig defekt 2026-12-15 10-30-00.xml";
+    ASSERT_TRUE(fs::exists(aside)) << c.what;
+    EXPECT_EQ(ReadFileBytes(aside), c.file) << c.what;
+    ASSERT_EQ(status_.size(), 1u) << c.what;
+    EXPECT_NE(status_[0].find("U+0141"), std::string::npos) << status_[0];
+  }
+}
+
 // What stands in the settings file's place may be anything: the start goes on
 // at once with the defaults, writes nothing over it and keeps the backup.
 TEST_F(SettingsFileTest, APipeOrDeviceInTheFilesPlaceIsNeitherReadNorWrittenOver) {
@@ -1070,6 +1112,38 @@ TEST_F(SettingsFileTest, TheOldProxySettingsAreImportedOnce) {
   next.Init();
   EXPECT_EQ(next.proxy.proxyserver, "proxy.local");
   EXPECT_EQ(next.proxy.proxypass, "klb-geheim");
+}
+
+TEST_F(SettingsFileTest, AnOldValueWithAControlCharacterIsRefusedAndTheOldFileKept) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string bytes;
+    const char* key;
+  } const cases[] = {
+      {"proxy_address=\0:0\n"s, "proxy_address"},
+      {"proxy_address=pro\0xy.local:8080\r\nproxy_name=admin\r\n"s, "proxy_address"},
+      {"proxy_address=proxy.local:80\x0b""80\r\n"s, "proxy_address"},
+      {"proxy_address=proxy.local:8080\r\nproxy_name=ad\x01min\r\n"s, "proxy_name"},
+      {"proxy_address=proxy.local:8080\r\nproxy_passwort=geh\x7f""eim\r\n"s, "proxy_passwort"},
+  };
+  const fs::path klb = Config() / "config.klb";
+  for (const Case& c : cases) {
+    WriteFileBytes(klb, c.bytes);
+    {
+      ApplicationConfig config;
+      config.Init();
+      EXPECT_FALSE(config.proxy.useProxy) << c.key;
+      EXPECT_EQ(config.proxy.proxyserver, "") << c.key;
+    }
+    // Byte for byte as the dealer's disk had it; the next start tries again.
+    EXPECT_EQ(ReadFileBytes(klb), c.bytes) << c.key;
+    EXPECT_NE(RunLog().find("Alte Einstellungsdatei nicht übernommen: der Wert \""s + c.key + "\" enthält Steuerzeichen"),
+              std::string::npos)
+        << c.key;
+    ApplicationConfig next;
+    next.Load();
+    EXPECT_FALSE(next.GetProxy().useProxy) << c.key;
+  }
 }
 
 TEST_F(SettingsFileTest, AnOldAddressWithoutHostAndPortImportsNothing) {

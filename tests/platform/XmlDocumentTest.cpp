@@ -1134,3 +1134,50 @@ TEST(XmlDocument, EscapingRunsAndSpecials) {
     EXPECT_EQ(XmlEscapeAttrib(c.in), c.attrib) << c.in;
   }
 }
+
+TEST(FileTextToCp1252, Utf8FilesAreConvertedOrRefusedNeverGarbled) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string utf8Decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string houseDecl = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>";
+  // "müller@straße.example" and "12000 €" in UTF-8, and what they are in Windows-1252.
+  const std::string mailUtf8 = "<a>m\xC3\xBCller@stra\xC3\x9F" "e.example</a>";
+  const std::string mail1252 = "<a>m\xFCller@stra\xDF" "e.example</a>";
+  const std::string priceUtf8 = "<p>12000 \xE2\x82\xAC</p>";
+  const std::string price1252 = "<p>12000 \x80</p>";
+  struct Case {
+    const char* what;
+    std::string in;
+    bool ok;
+    std::string out;  // the text afterwards (the input when refused)
+  } const cases[] = {
+      {"mark and declaration", bom + utf8Decl + mailUtf8, true, houseDecl + mail1252},
+      {"mark alone", bom + priceUtf8, true, price1252},
+      {"declaration alone", utf8Decl + priceUtf8, true, houseDecl + price1252},
+      {"declaration in lower case, single quotes",
+       "<?xml version='1.0' encoding='utf-8' standalone='yes'?>" + priceUtf8, true,
+       "<?xml version='1.0' encoding='ISO-8859-1' standalone='yes'?>" + price1252},
+      {"mark, only ASCII", bom + "<a>x</a>", true, "<a>x</a>"},
+      {"no mark, no UTF-8 declaration", houseDecl + mail1252, true, houseDecl + mail1252},
+      {"Windows-1252 bytes under a UTF-8 declaration", utf8Decl + mail1252, true, utf8Decl + mail1252},
+      {"a character Windows-1252 lacks", bom + "<a>\xC5\x81\xC3\xB3d\xC5\xBA</a>", false, ""},
+      {"a C1 control", utf8Decl + "<a>\xC2\x81</a>", false, ""},
+      {"mark over bytes that are no UTF-8", bom + mail1252, false, ""},
+      {"mark over an overlong form", bom + "<a>\xC0\xAF</a>", false, ""},
+  };
+  for (const Case& c : cases) {
+    std::string text = c.in;
+    std::string error;
+    EXPECT_EQ(FileTextToCp1252(text, &error), c.ok) << c.what;
+    if (c.ok) {
+      EXPECT_EQ(text, c.out) << c.what;
+      EXPECT_TRUE(error.empty()) << c.what;
+    } else {
+      EXPECT_EQ(text, c.in) << c.what;  // unchanged
+      EXPECT_FALSE(error.empty()) << c.what;
+    }
+  }
+  std::string lacking = bom + "<a>\xC5\x81</a>";
+  std::string error;
+  ASSERT_FALSE(FileTextToCp1252(lacking, &error));
+  EXPECT_NE(error.find("U+0141"), std::string::npos) << error;
+}

@@ -270,6 +270,12 @@ void TestSmtpServer::Serve(int fd, int connection) {
         mails_.push_back(mail);
         cv_.notify_all();
       }
+      if (silentAfterMessage_.load()) {
+        // A server that hangs after the message: it reads on (QUIT too) and
+        // answers nothing until the client goes.
+        while (!stop_.load() && readLine(dataLine)) note(dataLine);
+        break;
+      }
       open = reply("250 OK: queued");
     } else if (verb == "RSET") {
       inMail = false;

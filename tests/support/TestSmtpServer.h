@@ -45,6 +45,9 @@ class TestSmtpServer {
   void SetAccount(std::string user, std::string password);
   // RCPT of this address (without brackets) is refused with 550.
   void RefuseRecipient(std::string address);
+  // From now on the server records a mail's message and then answers
+  // nothing more on that connection (no "250", no reply to QUIT).
+  void SetSilentAfterMessage() { silentAfterMessage_.store(true); }
 
   std::vector<TestSmtpMail> Mails() const;
   // Every command line received, in order, with the connection number in
@@ -66,6 +69,7 @@ class TestSmtpServer {
   int listenFd_ = -1;
   int port_ = 0;
   std::atomic<bool> stop_{false};
+  std::atomic<bool> silentAfterMessage_{false};
   std::atomic<int> nextConnection_{0};
   std::thread acceptThread_;
 

@@ -1,10 +1,16 @@
 // "E-Mail Versand konfigurieren": the settings it shows and stores, the
 // MAPI/SMTP pair, SSL/TLS, the recipient switch; a screenshot.
 #include <QCheckBox>
+#include <QApplication>
 #include <QLineEdit>
+#include <QTimer>
+
+#include <string>
+#include <vector>
 
 #include "dialogs/actions/dlg_MailConfig.h"
 #include "platform/TextCodec.h"
+#include "ui/ODMessageBox.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -123,7 +129,7 @@ TEST_F(MailConfigDialog, OkStoresTrimmedTextsAndSealsThePassword) {
     Click(&dlg, 1472);
     Control<QLineEdit>(&dlg, 1468)->setText(QStringLiteral("  a@x.de; b@x.de "));
     Control<QLineEdit>(&dlg, 1166)->setText(QStringLiteral(" smtp.firma.de\t"));
-    Control<QLineEdit>(&dlg, 1169)->setText(QStringLiteral(" 25a "));  // not checked: kept
+    Control<QLineEdit>(&dlg, 1169)->setText(QStringLiteral(" 2525 "));
     Control<QLineEdit>(&dlg, 1167)->setText(QStringLiteral(" neu "));
     Control<QLineEdit>(&dlg, 1168)->setText(QStringLiteral(" Neu-Geheim\u00e4 "));
     Control<QLineEdit>(&dlg, 1469)->setText(QStringLiteral(""));
@@ -138,7 +144,7 @@ TEST_F(MailConfigDialog, OkStoresTrimmedTextsAndSealsThePassword) {
   EXPECT_FALSE(theConfig.mail_use_mobilBrowersUrl);
   EXPECT_EQ(theConfig.emailadresse, "a@x.de; b@x.de");
   EXPECT_EQ(theConfig.mail_ServerHost, "smtp.firma.de");
-  EXPECT_EQ(theConfig.mail_ServerPort, "25a");
+  EXPECT_EQ(theConfig.mail_ServerPort, "2525");
   EXPECT_EQ(theConfig.mail_Username, "neu");
   EXPECT_EQ(theConfig.mail_Password, "Neu-Geheim\xe4");
   EXPECT_EQ(theConfig.mail_MailSender, "");
@@ -170,4 +176,46 @@ TEST_F(MailConfigDialog, CancelStoresNothing) {
   EXPECT_FALSE(theConfig.mail_UseMapi);
   EXPECT_EQ(theConfig.mail_ServerHost, "mail.firma.de");
   EXPECT_EQ(SettingsFileBytes(), before);
+}
+
+TEST_F(MailConfigDialog, APortOutsideOneTo65535KeepsTheDialogOpenWithAMessage) {
+  struct Case {
+    const char* port;
+    bool smtp;  // the SMTP choice (with MAPI the port is not used)
+    bool accepted;
+  } const cases[] = {
+      {"", true, true},       {" 1 ", true, true},   {"65535", true, true},  {"587", true, true},
+      {"0", true, false},     {"65536", true, false}, {"98525", true, false}, {"-25", true, false},
+      {"25a", true, false},   {"98525", false, true},
+  };
+  for (const Case& c : cases) {
+    theConfig.mail_ServerPort = "465";
+    std::vector<std::string> boxes;
+    QTimer answerer;
+    answerer.setInterval(5);
+    QObject::connect(&answerer, &QTimer::timeout, [&boxes] {
+      auto* box = qobject_cast<ODMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      boxes.push_back(box->caption + "|" + box->text);
+      box->accept();
+    });
+    answerer.start();
+    dlg_MailConfig dlg;
+    dlg.show();
+    if (!c.smtp) Click(&dlg, 1462);
+    Control<QLineEdit>(&dlg, 1169)->setText(QString::fromUtf8(c.port));
+    Click(&dlg, IDOK);
+    if (c.accepted) {
+      EXPECT_EQ(dlg.result(), QDialog::Accepted) << c.port;
+      EXPECT_TRUE(boxes.empty()) << c.port;
+      EXPECT_EQ(theConfig.mail_ServerPort, std::string(QString::fromUtf8(c.port).trimmed().toStdString())) << c.port;
+    } else {
+      EXPECT_TRUE(dlg.isVisible()) << c.port;
+      EXPECT_NE(dlg.result(), QDialog::Accepted) << c.port;
+      EXPECT_EQ(boxes, std::vector<std::string>{"Ungültige Eingabe|Der Port muss eine Zahl von 1 bis 65535 sein "
+                                                "(leer: der übliche Port)."})
+          << c.port;
+      EXPECT_EQ(theConfig.mail_ServerPort, "465") << c.port;
+    }
+  }
 }

@@ -133,7 +133,7 @@ TEST_F(MainWindowMail, ANewHitOfAMailingAgentReachesTheSmtpServer) {
   // A hit whose agent does not ask for mails, and a known one, send nothing.
   dlg.InsertToList(NewHitText("MAILER", "2", "Nein"));
   dlg.InsertToList(NewHitText("MAILER", "3", "Ja", false));
-  dlg.FinishMailAndExports();
+  dlg.FinishMail();
   const auto mails = smtp.Mails();
   ASSERT_EQ(mails.size(), 1u);
   EXPECT_TRUE(mails[0].tls);
@@ -196,7 +196,7 @@ TEST_F(MainWindowMail, AMailingAgentWithoutRecipientGetsNoBox) {
   theConfig.mail_ServerPort = std::to_string(smtp.Port());
   AddAgent(dlg, "STUMM", "");
   for (int i = 0; i < 3; ++i) dlg.InsertToList(NewHitText("STUMM", "s" + std::to_string(i), "Ja"));
-  dlg.FinishMailAndExports();
+  dlg.FinishMail();
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.StartupText().find("E-Mail Versand: Es wurde keine") == 0; }));
   EXPECT_TRUE(smtp.Mails().empty());
@@ -211,10 +211,10 @@ TEST_F(MainWindowMail, NewHitsGoToTheAutomaticCsvFiles) {
   dlg.InsertToList(NewHitText("CSV", "1", "Nein"));
   theConfig.WriteCSVFile = true;
   dlg.InsertToList(NewHitText("CSV", "2", "Nein", false));  // not new
-  dlg.FinishMailAndExports();
+  dlg.FinishExports();
   EXPECT_TRUE(fs::is_empty(csv));
   dlg.InsertToList(NewHitText("CSV", "3", "Nein"));
-  dlg.FinishMailAndExports();
+  dlg.FinishExports();
   const std::string bytes = ReadFileBytes(csv / "3 Opel Astra 3 .csv");
   EXPECT_EQ(bytes.find(",Opel Astra 3,"), bytes.find(','));  // the second value
   EXPECT_NE(bytes.find(",Händler,AutoScout24\r\n"), std::string::npos);

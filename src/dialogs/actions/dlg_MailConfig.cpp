@@ -6,11 +6,14 @@
 #include <QLineEdit>
 #include <tuple>
 
+#include "actions/SmtpMail.h"
 #include "config/ApplicationConfig.h"
+#include "core/AgentFieldRules.h"
 #include "platform/TextCodec.h"
 #include "ui/CButtonST.h"
 #include "ui/CColorStatic.h"
 #include "ui/DialogStyle.h"
+#include "ui/ODMessageBox.h"
 #include "ui/OptionsPages.h"
 #include "ui/SettingsDialogKit.h"
 
@@ -22,6 +25,7 @@ constexpr int kMapi = 1462, kSmtp = 1463;
 constexpr int kSenderLabel = 1465, kSender = 1469, kServerLabel = 1466, kServer = 1166, kPortLabel = 1470,
               kPort = 1169, kUserLabel = 1442, kUser = 1167, kPasswordLabel = 1467, kPassword = 1168;
 constexpr int kSsl = 1435, kTls = 1471, kMobileUrl = 1472;
+constexpr const char* kInvalidPortText = "Der Port muss eine Zahl von 1 bis 65535 sein (leer: der übliche Port).";
 
 // The SMTP controls, enabled and disabled together.
 constexpr int kSmtpControls[] = {kSenderLabel, kSender, kServerLabel, kServer,        kPortLabel, kPort,
@@ -163,6 +167,15 @@ void dlg_MailConfig::EnableSmtpControls(bool on) {
 }
 
 void dlg_MailConfig::OnBnClickedOk() {
+  // A port outside 1 to 65535 would reach another port: the dialog stays open.
+  if (smtp_->isChecked() && !IsSmtpPortText(Trimmed(port_))) {
+    ODMessageBox box(this);
+    box.caption = kInvalidInputCaption;
+    box.text = kInvalidPortText;
+    box.DoModal();
+    port_->setFocus();
+    return;
+  }
   StoreSettings();
   accept();
 }
