@@ -173,7 +173,7 @@ TEST_F(MainWindowMail, TheMultiLineListsMailCarriesTheDetailUrl) {
   ASSERT_EQ(dlg.ResultModel()->GetSelectedVehicle(), hit);
   dlg.OnCommand(ID_ZRLIST_SENDMAIL);
   ASSERT_TRUE(smtp.WaitForMails(1, 30s));
-  dlg.FinishMailAndExports();
+  dlg.FinishMail();
   theConfig.emailadresse = savedAddress;
   const std::string url = "https://www.autoscout24.de/angebote/opel-astra-kombi-4711";
   EXPECT_EQ(hit->detailurl.str(), url);
