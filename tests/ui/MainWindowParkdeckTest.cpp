@@ -298,7 +298,7 @@ TEST_F(MainWindowParkdeck, TheParkdecksCommandsWorkOnTheParkedVehicle) {
   const QColor background = ToQColor(window->CellBackground(0, 3));
   EXPECT_GE(ContrastRatio(DarkestPixel(shot, inWindow), background), 4.5);
 
-  dlg.FinishMailAndExports();
+  dlg.FinishMail();
   EXPECT_TRUE(WaitForPageThreads(std::chrono::seconds(10)));
   dlg.LogOutAndTerminate();
 }
