@@ -18,7 +18,8 @@ namespace {
 
 constexpr std::size_t kMaxInput = 64 * 1024;
 const char* const kHeaders[] = {"Date:",     "From:",         "To:",           "Reply-To:", "Subject:", "X-Mailer:",
-                                "X-Priority:", "MIME-Version:", "Content-Type:", "Content-Transfer-Encoding:"};
+                                "X-Priority:", "MIME-Version:", "Content-Type:", "Content-Transfer-Encoding:",
+                                "Message-ID:"};
 
 bool KnownHeaderLine(const std::string& line) {
   if (!line.empty() && line[0] == ' ') return true;  // a folded line

@@ -25,7 +25,7 @@ TEST(ParkdeckView, ColumnsTitlesAlignmentAndDefaultWidths) {
       {"PLZ", false},          {"Entfernung", true},   {"Telefon", false},         {"Notiz", false},
       {"Anbieter", false},     {"Preisvorschlag", true},
   };
-  const int widths[pv::kColumnCount] = {60, 120, 120, 200, 100, 95, 95, 73, 73, 73, 73,
+  const int widths[pv::kColumnCount] = {80, 120, 120, 200, 100, 95, 95, 73, 73, 73, 73,
                                         100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 95};
   const ParkdeckListViewValues defaults;
   for (int i = 0; i < pv::kColumnCount; ++i) {

@@ -121,7 +121,7 @@ TEST_F(FullList, RowsAreFoundWhereScrollingPutsThem) {
       {kRows - 1, 0, QAbstractItemView::EnsureVisible, view - h},
       {3, 0, QAbstractItemView::EnsureVisible, 0},
   };
-  const int lefts[] = {0, 160, 950, 1120, 1250};
+  const int lefts[] = {0, 160, 960, 1130, 1260};
   for (const auto& c : kCases) {
     const QModelIndex index = s.model.index(c.row, c.column);
     s.list.scrollTo(index, c.hint);
@@ -254,7 +254,7 @@ TEST(CZRListCtrl, ScreenshotOfThreeTypicalRows) {
 
   ShownList s;
   const int frame = s.list.frameWidth();
-  s.list.resize(1380 + 2 * frame, 3 * CZRListModel::kRowHeight + 2 * frame);
+  s.list.resize(1390 + 2 * frame, 3 * CZRListModel::kRowHeight + 2 * frame);
   auto priv = MakeCar("Volkswagen", "Mobile (Pkw)");
   priv->Model = "Passat Variant";
   priv->modelDes = "2.0 TDI Comfortline";
@@ -313,7 +313,7 @@ TEST(CZRListCtrl, TheBackgroundShowsWhereNoCellLies) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
   const QPoint belowRows(100, CZRListModel::kRowHeight + 40);
   const QPoint rightOfColumns(s.list.viewport()->width() - 3, 20);
-  ASSERT_GT(s.list.viewport()->width(), 1380 + 3);
+  ASSERT_GT(s.list.viewport()->width(), 1390 + 3);
   const QPoint inACell(5, 5);
   const auto colourAt = [&s](QPoint at) { return s.list.viewport()->grab().toImage().pixelColor(at); };
   const struct {
