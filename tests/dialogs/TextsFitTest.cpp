@@ -86,24 +86,10 @@ class TextsFit : public MainWindowDialogTest {
 // when opened. Each needs its dialog laid out anew; until then they are
 // listed here, and any other cut text fails.
 const std::pair<const char*, const char*> kStillTooNarrow[] = {
-    {"AutoScout24 (Moto)", "QComboBox 1024"},
-    {"AutoScout24 (Moto)", "QComboBox 1034"},
-    {"AutoScout24 (Transporter)", "QComboBox 1026"},
-    {"AutoScout24 (Wohn)", "QCheckBox 1156"},
-    {"AutoScout24", "QComboBox 1012"},
-    {"AutoScout24", "QComboBox 1013"},
-    {"AutoScout24", "QComboBox 1044"},
     {"Autoanzeigen (PKW)", "QComboBox 1015"},
     {"Autoanzeigen (PKW)", "QComboBox 1016"},
     {"Autoanzeigen (Wohn)", "QComboBox 1015"},
     {"Autoanzeigen (Wohn)", "QComboBox 1016"},
-    {"BCA", "QComboBox 1012"},
-    {"BCA", "QComboBox 1013"},
-    {"BCA", "QComboBox 1071"},
-    {"BCA", "QComboBox 1072"},
-    {"Caraworld (Wohn- und Reisemobile)", "QComboBox 1026"},
-    {"Caraworld (Wohnwagen und Caravans)", "QComboBox 1026"},
-    {"Mobile (Alle LKW)", "QComboBox 1028"},
     {"Mobile (Anhänger)", "QComboBox 1026"},
     {"Mobile (Anhänger)", "QComboBox 1173"},
     {"Mobile (Auflieger)", "QComboBox 1026"},
@@ -125,9 +111,7 @@ const std::pair<const char*, const char*> kStillTooNarrow[] = {
     {"Mobile (Wohn)", "QComboBox 1018"},
     {"Mobile (Wohn)", "QComboBox 1173"},
     {"Mobile (Wohn)", "QComboBox 1174"},
-    {"PKWMaster", "QComboBox 1044"},
-    {"easyautosale", "QComboBox 1012"},
-    {"easyautosale", "QComboBox 1013"},};
+};
 
 bool StillTooNarrow(const std::string& key, const std::string& line) {
   for (const auto& [k, control] : kStillTooNarrow)
