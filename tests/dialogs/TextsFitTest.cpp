@@ -95,14 +95,11 @@ const std::pair<const char*, const char*> kStillTooNarrow[] = {
     {"Mobile (Baumaschinen)", "QCheckBox 1047"},
     {"Mobile (Busse)", "QComboBox 1018"},
     {"Mobile (LKW über 7,5t)", "QComboBox 1037"},
-    {"Mobile (Motorrad)", "QComboBox 1173"},
     {"Mobile (PKW)", "QCheckBox 1606"},
     {"Mobile (PKW)", "QComboBox 1018"},
     {"Mobile (PKW)", "QComboBox 1025"},
     {"Mobile (PKW)", "QComboBox 1073"},
     {"Mobile (SZM)", "QComboBox 1018"},
-    {"Mobile (Wohn)", "QComboBox 1018"},
-    {"Mobile (Wohn)", "QComboBox 1173"},
     {"Mobile (Wohn)", "QComboBox 1174"},
 };
 
