@@ -90,16 +90,12 @@ const std::pair<const char*, const char*> kStillTooNarrow[] = {
     {"Autoanzeigen (PKW)", "QComboBox 1016"},
     {"Autoanzeigen (Wohn)", "QComboBox 1015"},
     {"Autoanzeigen (Wohn)", "QComboBox 1016"},
-    {"Mobile (Anhänger)", "QComboBox 1026"},
-    {"Mobile (Auflieger)", "QComboBox 1026"},
     {"Mobile (Baumaschinen)", "QCheckBox 1047"},
-    {"Mobile (Busse)", "QComboBox 1018"},
     {"Mobile (LKW über 7,5t)", "QComboBox 1037"},
     {"Mobile (PKW)", "QCheckBox 1606"},
     {"Mobile (PKW)", "QComboBox 1018"},
     {"Mobile (PKW)", "QComboBox 1025"},
     {"Mobile (PKW)", "QComboBox 1073"},
-    {"Mobile (SZM)", "QComboBox 1018"},
     {"Mobile (Wohn)", "QComboBox 1174"},
 };
 

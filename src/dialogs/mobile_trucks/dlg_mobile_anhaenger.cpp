@@ -23,7 +23,7 @@ const FieldBinding kRows[] = {
     MakeRow(TrailerMakes, At(10, 47)),
     ModelRow(At(125, 47)),
     FreeTextRow(At(240, 47, 225)),
-    ListRow(1026, FieldRule::List, "Fahrzeugart", {kBodies}, At(10, 77)),
+    ListRow(1026, FieldRule::List, "Fahrzeugart", {kBodies}, At(10, 77, 104)),
     ListRow(1027, FieldRule::List, "Achsen", {AxleList()}, At(125, 77)),
     PriceFromRow(At(10, 107)),
     PriceToRow(At(125, 107)),

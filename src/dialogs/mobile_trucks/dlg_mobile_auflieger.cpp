@@ -34,7 +34,7 @@ const FieldBinding kRows[] = {
     CheckRow(kVatId, "Mwst. ausweisbar", "Mwst.ausweisbar", PriceBox(2)),
     RegFromRow(At(10, 108)),
     RegToRow(At(125, 108)),
-    ListRow(1026, FieldRule::List, "Fahrzeugart", {kBodies}, At(10, 138)),
+    ListRow(1026, FieldRule::List, "Fahrzeugart", {kBodies}, At(10, 138, 104)),
     ListRow(1027, FieldRule::List, "Achsen", {AxleList()}, At(125, 138)),
     ListRow(1031, FieldRule::List, "Nutzlast", {PayloadList()}, At(255, 138)),
     WeightRow(1457, "minLicensedWeight", WeightFromList(), At(10, 168)),

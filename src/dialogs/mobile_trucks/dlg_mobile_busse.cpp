@@ -86,7 +86,7 @@ const FieldBinding kRows[] = {
     NumberRow(1031, "kmvon", "genaukmvon", kMileageFrom, At(7, 181, 98)),
     NumberRow(1032, "kmbis", "genaukmbis", kMileageTo, At(115, 181, 98)),
     CheckRow(1105, "metallic", "Metallic", At(499, 223, 50)),
-    ListRow(1018, FieldRule::List, "Kraftstoff", {kFuels}, At(7, 209, 98)),
+    ListRow(1018, FieldRule::List, "Kraftstoff", {kFuels}, At(7, 209, 104)),
     ListRow(1047, FieldRule::List, "Getriebe", {GearboxList()}, At(115, 209, 98)),
     ListRow(1028, FieldRule::List, "Unfallfahrzeug", {DamageList()}, At(223, 209, 98), "Nicht anzeigen"),
     CountryRow(At(7, 257, 121)),

@@ -62,7 +62,7 @@ const FieldBinding kRows[] = {
     PriceFromRow(At(7, 200, 98)),
     PriceToRow(At(115, 200, 98)),
     CheckRow(1105, "metallic", "Metallic", At(521, 250, 60)),
-    ListRow(1018, FieldRule::List, "Kraftstoff", {FuelList()}, At(7, 228, 98)),
+    ListRow(1018, FieldRule::List, "Kraftstoff", {FuelList()}, At(7, 228, 104)),
     ListRow(1256, FieldRule::List, "Getriebe", {GearboxList()}, At(115, 228, 98), nullptr, ControlKind::SortedList),
     WeightRow(1457, "minLicensedWeight", kWeights, At(7, 256, 98)),
     WeightRow(1737, "maxLicensedWeight", kWeights, At(115, 256, 98)),
