@@ -92,10 +92,6 @@ const std::pair<const char*, const char*> kStillTooNarrow[] = {
     {"Autoanzeigen (Wohn)", "QComboBox 1016"},
     {"Mobile (Baumaschinen)", "QCheckBox 1047"},
     {"Mobile (LKW über 7,5t)", "QComboBox 1037"},
-    {"Mobile (PKW)", "QCheckBox 1606"},
-    {"Mobile (PKW)", "QComboBox 1018"},
-    {"Mobile (PKW)", "QComboBox 1025"},
-    {"Mobile (PKW)", "QComboBox 1073"},
     {"Mobile (Wohn)", "QComboBox 1174"},
 };
 
