@@ -90,8 +90,6 @@ const std::pair<const char*, const char*> kStillTooNarrow[] = {
     {"Autoanzeigen (PKW)", "QComboBox 1016"},
     {"Autoanzeigen (Wohn)", "QComboBox 1015"},
     {"Autoanzeigen (Wohn)", "QComboBox 1016"},
-    {"Mobile (Baumaschinen)", "QCheckBox 1047"},
-    {"Mobile (LKW über 7,5t)", "QComboBox 1037"},
     {"Mobile (Wohn)", "QComboBox 1174"},
 };
 
