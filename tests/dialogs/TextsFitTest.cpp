@@ -86,10 +86,6 @@ class TextsFit : public MainWindowDialogTest {
 // when opened. Each needs its dialog laid out anew; until then they are
 // listed here, and any other cut text fails.
 const std::pair<const char*, const char*> kStillTooNarrow[] = {
-    {"Autoanzeigen (PKW)", "QComboBox 1015"},
-    {"Autoanzeigen (PKW)", "QComboBox 1016"},
-    {"Autoanzeigen (Wohn)", "QComboBox 1015"},
-    {"Autoanzeigen (Wohn)", "QComboBox 1016"},
     {"Mobile (Wohn)", "QComboBox 1174"},
 };
 
