@@ -80,11 +80,11 @@ class TextsFit : public MainWindowDialogTest {
 };
 
 // Controls still too narrow, with no free room beside them for the
-// widening pass: mostly combo boxes whose longest entries (country names,
-// power steps, long body types) are wider than the box, and the "(beliebig)"
-// of the narrow year and seat boxes. Their lists show every entry whole
-// when opened. Each needs its dialog laid out anew; until then they are
-// listed here, and any other cut text fails.
+// widening pass: the camper dialog's climate box, whose longest entry
+// ("Klimaanlage oder -automatik") is wider than the box and whose right-hand
+// neighbours leave it no room. Its list shows every entry whole when opened.
+// It needs its dialog laid out anew; until then it is listed here, and any
+// other cut text fails.
 const std::pair<const char*, const char*> kStillTooNarrow[] = {
     {"Mobile (Wohn)", "QComboBox 1174"},
 };
