@@ -6,8 +6,8 @@
 // over another control, never past the parent's edge. A control that has no
 // room keeps its width.
 //
-// ColorDialog calls it each time a dialog is shown, after its set-up; UI
-// thread only.
+// ColorDialog and AgentDialog call it each time a dialog is shown, after its
+// set-up; UI thread only.
 class QWidget;
 
 // Widens the shown labels, check boxes, radio buttons and combo boxes of

@@ -80,54 +80,14 @@ class TextsFit : public MainWindowDialogTest {
 };
 
 // Controls still too narrow, with no free room beside them for the
-// widening pass: mostly combo boxes whose longest entries (country names,
-// power steps, long body types) are wider than the box, and the "(beliebig)"
-// of the narrow year and seat boxes. Their lists show every entry whole
-// when opened. Each needs its dialog laid out anew; until then they are
-// listed here, and any other cut text fails.
+// widening pass: the camper dialog's climate box, whose longest entry
+// ("Klimaanlage oder -automatik") is wider than the box and whose right-hand
+// neighbours leave it no room. Its list shows every entry whole when opened.
+// It needs its dialog laid out anew; until then it is listed here, and any
+// other cut text fails.
 const std::pair<const char*, const char*> kStillTooNarrow[] = {
-    {"AutoScout24 (Moto)", "QComboBox 1024"},
-    {"AutoScout24 (Moto)", "QComboBox 1034"},
-    {"AutoScout24 (Transporter)", "QComboBox 1026"},
-    {"AutoScout24 (Wohn)", "QCheckBox 1156"},
-    {"AutoScout24", "QComboBox 1012"},
-    {"AutoScout24", "QComboBox 1013"},
-    {"AutoScout24", "QComboBox 1044"},
-    {"Autoanzeigen (PKW)", "QComboBox 1015"},
-    {"Autoanzeigen (PKW)", "QComboBox 1016"},
-    {"Autoanzeigen (Wohn)", "QComboBox 1015"},
-    {"Autoanzeigen (Wohn)", "QComboBox 1016"},
-    {"BCA", "QComboBox 1012"},
-    {"BCA", "QComboBox 1013"},
-    {"BCA", "QComboBox 1071"},
-    {"BCA", "QComboBox 1072"},
-    {"Caraworld (Wohn- und Reisemobile)", "QComboBox 1026"},
-    {"Caraworld (Wohnwagen und Caravans)", "QComboBox 1026"},
-    {"Mobile (Alle LKW)", "QComboBox 1028"},
-    {"Mobile (Anhänger)", "QComboBox 1026"},
-    {"Mobile (Anhänger)", "QComboBox 1173"},
-    {"Mobile (Auflieger)", "QComboBox 1026"},
-    {"Mobile (Auflieger)", "QComboBox 1173"},
-    {"Mobile (Baumaschinen)", "QCheckBox 1047"},
-    {"Mobile (Busse)", "QComboBox 1018"},
-    {"Mobile (Busse)", "QComboBox 1173"},
-    {"Mobile (LKW bis 7,5t)", "QComboBox 1173"},
-    {"Mobile (LKW über 7,5t)", "QComboBox 1037"},
-    {"Mobile (LKW über 7,5t)", "QComboBox 1173"},
-    {"Mobile (Motorrad)", "QComboBox 1173"},
-    {"Mobile (PKW)", "QCheckBox 1606"},
-    {"Mobile (PKW)", "QComboBox 1018"},
-    {"Mobile (PKW)", "QComboBox 1025"},
-    {"Mobile (PKW)", "QComboBox 1073"},
-    {"Mobile (PKW)", "QComboBox 1173"},
-    {"Mobile (SZM)", "QComboBox 1018"},
-    {"Mobile (SZM)", "QComboBox 1173"},
-    {"Mobile (Wohn)", "QComboBox 1018"},
-    {"Mobile (Wohn)", "QComboBox 1173"},
     {"Mobile (Wohn)", "QComboBox 1174"},
-    {"PKWMaster", "QComboBox 1044"},
-    {"easyautosale", "QComboBox 1012"},
-    {"easyautosale", "QComboBox 1013"},};
+};
 
 bool StillTooNarrow(const std::string& key, const std::string& line) {
   for (const auto& [k, control] : kStillTooNarrow)

@@ -84,7 +84,10 @@ std::vector<std::string> BikeMakes(const AgentDialogHost&) { return NamesOf(TheA
 std::vector<std::string> HomeMakes(const AgentDialogHost&) { return NamesOf(TheAutoanzeigenMakeLists().motorhomes); }
 
 // ---- The one table of the family ----
-constexpr int kLeft = 10, kMiddle = 150, kRight = 295;
+constexpr int kLeft = 10, kMiddle = 150, kRight = 320;
+// The car and camper power boxes ("176 kW (240 PS)") are wider than the
+// middle column's other pairs; the right column stands clear of them.
+constexpr int kPowerWidth = 79;
 constexpr Place At(int x, int y, int width = 130) { return Place{x, y, width}; }
 // The n-th box of the right column (the category's own order).
 constexpr Place Box(int n) { return Place{kRight, 10 + 12 * n, 120}; }
@@ -133,8 +136,8 @@ const FamilyRow kFamily[] = {
     List(kBike, 1266, "Getriebe", {kDrives}, At(kLeft, 206)),
     List(kAll, 1012, "EZvon", {.build = Years}, At(kMiddle, 17, 62)),
     List(kAll, 1013, "EZbis", {.build = Years}, At(kMiddle + 68, 17, 62)),
-    List(kCarHome, 1015, "kwvon", {kPower}, At(kMiddle, 44, 62)),
-    List(kCarHome, 1016, "kwbis", {kPower}, At(kMiddle + 68, 44, 62)),
+    List(kCarHome, 1015, "kwvon", {kPower}, At(kMiddle, 44, kPowerWidth)),
+    List(kCarHome, 1016, "kwbis", {kPower}, At(kMiddle + kPowerWidth + 6, 44, kPowerWidth)),
     List(kBike, 1015, "kwvon", {kBikePowerFrom}, At(kMiddle, 44, 62)),
     List(kBike, 1016, "kwbis", {kBikePowerTo}, At(kMiddle + 68, 44, 62)),
     List(kAll, 1031, "kmvon", {kMileage}, At(kMiddle, 71, 62)),
@@ -257,11 +260,11 @@ AgentDialogSpec MakeSpec(AutoanzeigenKind kind, const char* className, const cha
 
 const std::array<AgentDialogSpec, 3> kSpecs = {
     MakeSpec(AutoanzeigenKind::Pkw, "dlg_autoanzeigen_pkw", "Agent für Autoanzeigen (PKW)", "Autoanzeigen (PKW)",
-             424, 296),
+             449, 296),
     MakeSpec(AutoanzeigenKind::Motorrad, "dlg_autoanzeigen_moto", "Agent für Autoanzeigen (Motorrad)",
-             "Autoanzeigen (Motorrad)", 424, 292),
+             "Autoanzeigen (Motorrad)", 449, 292),
     MakeSpec(AutoanzeigenKind::Wohn, "dlg_autoanzeigen_womo", "Agent für Autoanzeigen (Wohnmobil)",
-             "Autoanzeigen (Wohn)", 452, 290),
+             "Autoanzeigen (Wohn)", 477, 290),
 };
 
 }  // namespace

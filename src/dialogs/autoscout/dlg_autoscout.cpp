@@ -207,9 +207,9 @@ std::vector<FieldBinding> MakeRows() {
       EditRow(kVersion, FieldRule::Text, "Variante", At(10, 77, 215)),
       CheckRow(kVat, "Mwst. ausweisbar", "Mwst.ausweisbar", At(240, 110, 100)),
       ListRow(kMonthFrom, FieldRule::List, "ezVonMonth", {kMonths}, At(10, 138, 40), "1"),
-      ListRow(kYearFrom, FieldRule::List, "EZvon", {.build = RegistrationYears}, At(62, 138, 48)),
+      ListRow(kYearFrom, FieldRule::List, "EZvon", {.build = RegistrationYears}, At(58, 138, 51)),
       ListRow(kMonthTo, FieldRule::List, "ezBisMonth", {kMonths}, At(125, 138, 40), "12"),
-      ListRow(kYearTo, FieldRule::List, "EZbis", {.build = RegistrationYears}, At(176, 138, 49)),
+      ListRow(kYearTo, FieldRule::List, "EZbis", {.build = RegistrationYears}, At(174, 138, 51)),
       ListRow(kFuel, FieldRule::List, "Kraftstoff", {kFuels}, At(10, 228)),
       ListRow(kGearbox, FieldRule::List, "Getriebe", {kGearboxes}, At(125, 228)),
       ListRow(kBody, FieldRule::List, "Aufbau", {kBodies}, At(10, 257)),
@@ -221,7 +221,7 @@ std::vector<FieldBinding> MakeRows() {
       ListRow(kCountry, FieldRule::List, "Land", {kCountries}, At(10, 348), "Deutschland"),
       EditRow(kPostCode, FieldRule::Text, "PLZ", At(125, 348)),
       ListRow(kRadius, FieldRule::Radius, "PLZUmkreis", {kRadii}, At(240, 348), "Alle"),
-      ListRow(kAdAge, FieldRule::List, "AlterderAnzeige", {kAdAges}, At(470, 348), "1 Tag"),
+      ListRow(kAdAge, FieldRule::List, "AlterderAnzeige", {kAdAges}, At(485, 348), "1 Tag"),
       EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 388)),
       CheckRow(kBalloon, "Ballon anzeigen", "DoShowBallon", At(125, 379, 115), "1"),
       CheckRow(kSound, "Sound abspielen", "DoPlaySound", At(125, 389, 115), "1"),
@@ -260,7 +260,7 @@ const LabelBinding kLabels[] = {
     {kPostCodeLabel, "PLZ", At(125, 338)},
     {1909, "Umkreis", At(240, 338)},
     {1910, "Anbieter", At(355, 338)},
-    {1911, "Alter der Anzeige", At(470, 338)},
+    {1911, "Alter der Anzeige", At(485, 338)},
     {kColourLabel, "Außenfarbe", At(355, 250, 130), true},
     {1452, "E-Mail Empfänger", At(10, 378)},
 };
@@ -323,7 +323,7 @@ void dlg_autoscout::BuildExtraControls() {
     QComboBox* combo = MakeChoiceBox(this, n.id, {n.entries.begin(), n.entries.end()}, n.place, nullptr, true);
     if (n.filter) AttachDigitFilter(combo, n.filter);
   }
-  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(355, 348));
+  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(355, 348, 120));
   for (const Colour& c : kColours) MakeSettingsCheck(this, c.id, c.label, extraStyle_->GetArialFont());
 }
 

@@ -35,6 +35,11 @@ constexpr Place At(int x, int y, int width = 100) { return Place{x, y, width}; }
 // Four columns, rows 27 units apart.
 constexpr int kCol[] = {10, 120, 230, 340};
 constexpr Place Cell(int column, int row) { return At(kCol[column], 46 + 27 * row); }
+// The last row's new/used box is wider for "nur Gebrauchtfahrzeuge"; the
+// seller box beside it and its label move right by as much.
+constexpr int kLastRowShift = 8;
+constexpr Place NewUsedCell() { return At(kCol[0], 46 + 27 * 7, 100 + kLastRowShift); }
+constexpr Place SellerCell() { return At(kCol[1] + kLastRowShift, 46 + 27 * 7); }
 
 const FieldBinding kRows[] = {
     {.id = 1121, .kind = ControlKind::Edit, .rule = FieldRule::Name, .field = "Agentname", .place = At(10, 17, 215)},
@@ -104,7 +109,7 @@ const LabelBinding kLabels[] = {
     {1028, "Gesamtgewicht von", Label(0, 6)},
     {1029, "Gesamtgewicht bis", Label(1, 6)},
     {1030, "Neu / Gebrauchtfahrzeuge", Label(0, 7)},
-    {1040, "Händler / Privatinserate", Label(1, 7)},
+    {1040, "Händler / Privatinserate", At(kCol[1] + kLastRowShift, 36 + 27 * 7, 108)},
     {1452, "Email Empfänger", At(10, 268)},
 };
 
@@ -128,7 +133,7 @@ const AgentDialogSpec kSpec{
 }  // namespace
 
 dlg_caraworld_reisemobile::dlg_caraworld_reisemobile(AgentDialogHost& host, QWidget* parent)
-    : CaraworldDialog(host, kSpec, true, Cell(0, 7), Cell(1, 7), parent) {
+    : CaraworldDialog(host, kSpec, true, NewUsedCell(), SellerCell(), parent) {
   auto* postCode = FindControl<QLineEdit>(this, kPostCode);
   postCode->hide();
   FindControl<QComboBox>(this, kRadius)->hide();

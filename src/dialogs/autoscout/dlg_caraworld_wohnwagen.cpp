@@ -79,6 +79,6 @@ const AgentDialogSpec kSpec{
 }  // namespace
 
 dlg_caraworld_wohnwagen::dlg_caraworld_wohnwagen(AgentDialogHost& host, QWidget* parent)
-    : CaraworldDialog(host, kSpec, false, At(10, 155), At(230, 209), parent) {}
+    : CaraworldDialog(host, kSpec, false, At(10, 155, 110), At(230, 209), parent) {}
 
 std::span<const FieldBinding> dlg_caraworld_wohnwagen::Bindings() { return kRows; }

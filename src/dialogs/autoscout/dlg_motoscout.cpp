@@ -56,7 +56,7 @@ const FieldBinding kRows[] = {
     ListRow(kKind, FieldRule::Make, "Fahrzeugart", {kKinds}, At(240, 48)),
     ListRow(kPriceFrom, FieldRule::Make, "Preisvon", {kPrices}, At(10, 78)),
     ListRow(kPriceTo, FieldRule::Make, "Preisbis", {kPrices}, At(125, 78)),
-    ListRow(kCategory, FieldRule::Make, "Aufbau", {kCategories}, At(240, 78)),
+    ListRow(kCategory, FieldRule::Make, "Aufbau", {kCategories}, At(240, 78, 135)),
     ListRow(kYearFrom, FieldRule::Make, "EZvon", {.build = RegistrationYears}, At(10, 108)),
     ListRow(kYearTo, FieldRule::Make, "EZbis", {.build = RegistrationYears}, At(125, 108)),
     ListRow(kColour, FieldRule::Make, "Farbe", {kColours}, At(240, 108)),
@@ -134,7 +134,7 @@ const AgentDialogSpec kSpec{
 }  // namespace
 
 dlg_motoscout::dlg_motoscout(AgentDialogHost& host, QWidget* parent) : AgentDialog(host, kSpec, parent) {
-  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(240, 228));
+  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(240, 228, 120));
   FollowMake(FindControl<QComboBox>(this, kMake), FindControl<QComboBox>(this, kModel), MotorbikeModelsOf);
 }
 

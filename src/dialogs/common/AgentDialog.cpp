@@ -6,6 +6,8 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
+#include <QTimer>
 #include <exception>
 #include <tuple>
 
@@ -19,6 +21,7 @@
 #include "ui/DialogStyle.h"
 #include "ui/QtColour.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TextRoom.h"
 
 namespace {
 
@@ -34,6 +37,14 @@ AgentDialog::AgentDialog(AgentDialogHost& host, const AgentDialogSpec& spec, QWi
 }
 
 AgentDialog::~AgentDialog() = default;
+
+void AgentDialog::showEvent(QShowEvent* event) {
+  // The fixed positions were made for another font: texts that need more
+  // width get it where the dialog has room, once it stands.
+  WidenControlsToTheirTexts(this);
+  QDialog::showEvent(event);
+  QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
+}
 
 
 void AgentDialog::BuildFrame() {

@@ -103,6 +103,8 @@ class AgentDialog : public QDialog {
   std::string GetFarbe() const;
 
  protected:
+  // Gives texts wider than their control the free room beside it.
+  void showEvent(QShowEvent* event) override;
   // The dialog's own check before anything is filed: the message text, or
   // empty to go on.
   virtual std::string CheckForm() const { return {}; }

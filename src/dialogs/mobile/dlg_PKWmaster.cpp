@@ -141,7 +141,7 @@ dlg_PKWmaster::dlg_PKWmaster(AgentDialogHost& host, QWidget* parent)
       host_(host),
       automatic_(theConfig.automaticColorAgents),
       draw_([] { return RandomAgentColour(0); }) {
-  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(250, 138));
+  MakeChoiceBox(this, kSeller, {SellerEntries().begin(), SellerEntries().end()}, At(250, 138, 120));
   auto* make = FindControl<QComboBox>(this, kMake);
   FollowMake(make, FindControl<QComboBox>(this, kModel), CarModelsOf);
   LinkVersionToMake(make, FindControl<QLineEdit>(this, kVersion));

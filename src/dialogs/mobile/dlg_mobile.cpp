@@ -85,8 +85,8 @@ std::vector<FieldBinding> MakeRows() {
       ChoiceRow(kClimate, "Klimatisierung", CarClimateList(), At(220, 314, 125)),
       // The country before the post code: a country other than "Deutschland"
       // empties the box.
-      ChoiceRow(kCountry, "Land", CountryList(), At(10, 342), "Deutschland", ControlKind::SortedList),
-      EditRow(kPostCode, FieldRule::PostCode, "PLZ", At(115, 342)),
+      ChoiceRow(kCountry, "Land", CountryList(), At(10, 342, 121), "Deutschland", ControlKind::SortedList),
+      EditRow(kPostCode, FieldRule::PostCode, "PLZ", At(136, 342, 79)),
       CheckRow(kMetallic, "metallic", "Metallic", ColourPlace(13)),
       CheckRow(1675, "Vollleder", "HasFullLeatherInterior", InteriorPlace(0)),
       CheckRow(1676, "Teilleder", "HasPartLeatherInterior", InteriorPlace(1)),
@@ -134,7 +134,7 @@ const LabelBinding kLabels[] = {
     {2121, "Schadstoffklasse", At(115, 304)},
     {2122, "Klimatisierung", At(220, 304, 125)},
     {2123, "Land", At(10, 332)},
-    {kPostCodeLabel, "PLZ", At(115, 332)},
+    {kPostCodeLabel, "PLZ", At(136, 332, 82)},
     {2124, "Umkreis", At(220, 332)},
     {1087, "Farbe", At(360, 288), true},
     {1674, "Innenausstattung", At(360, 324, 150), true},

@@ -65,7 +65,7 @@ const FieldBinding kRows[] = {
     RadiusRow(At(245, 290, 70)),
     SellerRow(At(kX, 330, kW)),
     AdAgeRow(At(kX2, 330, 70)),
-    ListRow(1028, FieldRule::List, "Unfallfahrzeug", {DamageList()}, At(245, 330, 70), "Nicht anzeigen"),
+    ListRow(1028, FieldRule::List, "Unfallfahrzeug", {DamageList()}, At(245, 330, 72), "Nicht anzeigen"),
     GrossRow(At(kX2 + 5, 50, 60)),
     NetRow(At(kX2 + 5, 60, 60)),
     CheckRow(kVatId, "Mwst. ausweisbar", "Mwst.ausweisbar", At(228, 50, 95)),

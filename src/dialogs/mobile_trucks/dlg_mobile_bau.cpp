@@ -16,7 +16,7 @@ constexpr const char* kOperatingHours[] = {"(beliebig)", "bis 1000", "von 1001 b
 constexpr auto ConstructionMakes = LookupMakes<&MESALookUpManager::ConstructionMachineMakes>;
 
 // The equipment and price boxes in one column, 12 units apart.
-constexpr Place Box(int n) { return At(304, 46 + 12 * n, 105); }
+constexpr Place Box(int n) { return At(290, 46 + 12 * n, 115); }
 
 const FieldBinding kRows[] = {
     NameRow(At(7, 17, 125)),

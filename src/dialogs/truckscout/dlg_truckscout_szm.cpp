@@ -103,7 +103,7 @@ const FieldBinding kSzmRows[] = {
 
 const FieldBinding kVanRows[] = {
     TRUCKSCOUT_FAMILY_ROWS(VanMakes, kVanWeightsFrom, kVanWeightsTo, kVanGearboxes),
-    ListRow(kBody, "Fahrzeugart", {kVanBodies}, At(10, 89)),
+    ListRow(kBody, "Fahrzeugart", {kVanBodies}, At(10, 89, 128)),
     ListRow(kColour, "Farbe", {kVanColours}, At(145, 17)),
     ListRow(kFuel, "Kraftstoff", {kVanFuels}, At(145, 65)),
     SellerRow(kVanSeller, {SellerList()}, At(145, 113)),
