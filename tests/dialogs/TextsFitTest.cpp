@@ -79,22 +79,6 @@ class TextsFit : public MainWindowDialogTest {
   }
 };
 
-// Controls still too narrow, with no free room beside them for the
-// widening pass: the camper dialog's climate box, whose longest entry
-// ("Klimaanlage oder -automatik") is wider than the box and whose right-hand
-// neighbours leave it no room. Its list shows every entry whole when opened.
-// It needs its dialog laid out anew; until then it is listed here, and any
-// other cut text fails.
-const std::pair<const char*, const char*> kStillTooNarrow[] = {
-    {"Mobile (Wohn)", "QComboBox 1174"},
-};
-
-bool StillTooNarrow(const std::string& key, const std::string& line) {
-  for (const auto& [k, control] : kStillTooNarrow)
-    if (key == k && line.find(std::string(" / ") + control + ":") != std::string::npos) return true;
-  return false;
-}
-
 TEST_F(TextsFit, EveryRegisteredAgentDialog) {
   std::size_t count = 0;
   const NewAgentCommand* commands = NewAgentCommands(&count);
@@ -103,8 +87,7 @@ TEST_F(TextsFit, EveryRegisteredAgentDialog) {
     if (!commands[i].marketKey || !dlg_->AgentDialogs().HasDialog(commands[i].marketKey)) continue;
     const std::string key = commands[i].marketKey;
     ++dialogs;
-    std::vector<std::string> cut = WalkModal([&] { dlg_->AgentDialogs().Run(key, nullptr); });
-    std::erase_if(cut, [&key](const std::string& line) { return StillTooNarrow(key, line); });
+    const std::vector<std::string> cut = WalkModal([&] { dlg_->AgentDialogs().Run(key, nullptr); });
     EXPECT_TRUE(cut.empty()) << key << ":" << Joined(cut);
   }
   EXPECT_GT(dialogs, 20);

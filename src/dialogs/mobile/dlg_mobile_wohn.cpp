@@ -31,7 +31,7 @@ std::vector<std::string> MotorhomeMakes(const AgentDialogHost& host) {
 std::vector<std::string> Years(const AgentDialogHost& host) { return RegistrationYears(host); }
 
 // The equipment boxes in two columns of six.
-constexpr Place Equipment(int n) { return GridPlace(At(240, 47, 100), 105, 10, 6, n); }
+constexpr Place Equipment(int n) { return GridPlace(At(248, 47, 100), 105, 10, 6, n); }
 
 const FieldBinding kRows[] = {
     EditRow(kName, FieldRule::Name, "Agentname", At(10, 17, 215)),
@@ -49,7 +49,7 @@ const FieldBinding kRows[] = {
     ListRow(kFuel, FieldRule::List, "Kraftstoff", {FuelList()}, At(10, 213, 107)),
     ListRow(kGearbox, FieldRule::List, "Getriebe", {GearboxList()}, At(125, 213)),
     ListRow(kDamage, FieldRule::List, "Unfallfahrzeug", {DamageList()}, At(10, 241), "Auch anzeigen"),
-    ListRow(kClimate, FieldRule::List, "Klimatisierung", {MotorhomeClimateList()}, At(125, 241), nullptr,
+    ListRow(kClimate, FieldRule::List, "Klimatisierung", {MotorhomeClimateList()}, At(125, 241, 121), nullptr,
             ControlKind::SortedList),
     ListRow(kEuroClass, FieldRule::List, "Schadstoffklasse", {MotorhomeEuroClassList()}, At(10, 269), nullptr,
             ControlKind::SortedList),
@@ -68,13 +68,13 @@ const FieldBinding kRows[] = {
     CheckRow(1075, "Tempomat", "Tempomat", Equipment(9)),
     CheckRow(1079, "TV", "TV", Equipment(10)),
     CheckRow(1050, "Zentralverriegelung", "Zentralverriegelung", Equipment(11)),
-    CheckRow(kVat, "Mwst. ausweisbar", "Mwst.ausweisbar", At(240, 109, 100)),
-    CheckRow(kMetallic, "metallic", "Metallic", At(380, 177, 68)),
-    ListRow(kCountry, FieldRule::List, "Land", {CountryList()}, At(240, 215, 121), "Deutschland", ControlKind::SortedList),
-    EditRow(kPostCode, FieldRule::PostCode, "PLZ", At(366, 215, 60)),
-    ListRow(kRadius, FieldRule::Radius, "PLZUmkreis", {RadiusList()}, At(431, 215, 55), "kein"),
-    ListRow(kAdAge, FieldRule::List, "AlterderAnzeige", {AdAgeList()}, At(240, 279), "3 Tage"),
-    EditRow(kFreeText, FieldRule::Text, "Freitext", At(345, 279, 120)),
+    CheckRow(kVat, "Mwst. ausweisbar", "Mwst.ausweisbar", At(248, 109, 100)),
+    CheckRow(kMetallic, "metallic", "Metallic", At(388, 177, 68)),
+    ListRow(kCountry, FieldRule::List, "Land", {CountryList()}, At(248, 215, 121), "Deutschland", ControlKind::SortedList),
+    EditRow(kPostCode, FieldRule::PostCode, "PLZ", At(374, 215, 60)),
+    ListRow(kRadius, FieldRule::Radius, "PLZUmkreis", {RadiusList()}, At(439, 215, 55), "kein"),
+    ListRow(kAdAge, FieldRule::List, "AlterderAnzeige", {AdAgeList()}, At(248, 279), "3 Tage"),
+    EditRow(kFreeText, FieldRule::Text, "Freitext", At(353, 279, 120)),
     EditRow(kRecipient, FieldRule::Recipient, "emailRecipient", At(10, 332, 150)),
     CheckRow(kBalloon, "Ballon anzeigen", "DoShowBallon", At(170, 322, 100), "1"),
     CheckRow(kSound, "Sound abspielen", "DoPlaySound", At(170, 334, 100), "1"),
@@ -99,45 +99,45 @@ const LabelBinding kLabels[] = {
     {2314, "Schadstoffklasse", At(10, 259)},
     {2315, "Feinstaubplakette", At(125, 259)},
     {kDoorsLabel, "Anzahl der Türen", At(10, 287)},
-    {1087, "Farbe", At(240, 125), true},
-    {1083, "Umkreis-Suche", At(240, 193, 150), true},
-    {2316, "Land", At(240, 205)},
-    {kPostCodeLabel, "PLZ ", At(366, 205)},
-    {2317, "Umkreis", At(431, 205, 55)},
-    {1085, "Suchergebnis eingrenzen", At(240, 233, 150), true},
-    {2318, "Privat / Händlerinserate", At(240, 243)},
-    {2319, "Zustand", At(345, 243)},
-    {2320, "Alter der Anzeige", At(240, 269)},
-    {2321, "Freitext", At(345, 269)},
+    {1087, "Farbe", At(248, 125), true},
+    {1083, "Umkreis-Suche", At(248, 193, 150), true},
+    {2316, "Land", At(248, 205)},
+    {kPostCodeLabel, "PLZ ", At(374, 205)},
+    {2317, "Umkreis", At(439, 205, 55)},
+    {1085, "Suchergebnis eingrenzen", At(248, 233, 150), true},
+    {2318, "Privat / Händlerinserate", At(248, 243)},
+    {2319, "Zustand", At(353, 243)},
+    {2320, "Alter der Anzeige", At(248, 269)},
+    {2321, "Freitext", At(353, 269)},
     {1452, "E-Mail Empfänger", At(10, 322)},
 };
 
 // The colour boxes below "Farbe".
-const std::vector<ColourBox> kColourBoxes = ColourBoxesAt(MotorhomeColourOrder(), At(240, 137, 68));
+const std::vector<ColourBox> kColourBoxes = ColourBoxesAt(MotorhomeColourOrder(), At(248, 137, 68));
 
 const AgentDialogSpec kSpec{
     .className = "dlg_mobile_wohn",
     .caption = "Agent für Mobile (Wohnmobile und Wohnwagen)",
     .marketKey = dlg_mobile_wohn::kMarketKey,
-    .width = 495,
+    .width = 503,
     .height = 372,
     .fields = kRows,
     .labels = kLabels,
     .colourBoxes = kColourBoxes,
     .colourButtonId = kColourButton,
     .colourButtonPlace = At(228, 16, 12),
-    .okX = 350,
-    .cancelX = 420,
+    .okX = 358,
+    .cancelX = 428,
     .buttonsY = 350,
-    .ruleLine = At(10, 315, 475),
+    .ruleLine = At(10, 315, 483),
 };
 
 }  // namespace
 
 dlg_mobile_wohn::dlg_mobile_wohn(AgentDialogHost& host, QWidget* parent)
     : AgentDialog(host, kSpec, parent), postCode_(this, host, {kPostCode, kPostCodeLabel, kCountry, kRadius, "kein"}) {
-  AddChoiceList(this, kSeller, SellerList(), nullptr, At(240, 253), true);
-  AddChoiceList(this, kCondition, ConditionList(), nullptr, At(345, 253));
+  AddChoiceList(this, kSeller, SellerList(), nullptr, At(248, 253), true);
+  AddChoiceList(this, kCondition, ConditionList(), nullptr, At(353, 253));
   // The door list is part of the form but not shown.
   for (int id : {static_cast<int>(kDoors), static_cast<int>(kDoorsLabel)})
     if (auto* w = FindControl<QWidget>(this, id)) w->hide();
