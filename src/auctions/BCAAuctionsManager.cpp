@@ -55,9 +55,8 @@ void Error(const char* place, const std::string& message) { TheLogger().WriteErr
 }  // namespace
 
 struct BCAAuctionsManager::Impl {
-  Impl(BCAAuctionsManager& o, SourceReaderRecord& r, const std::atomic<bool>* t) : owner(o), reader(r), terminate(t) {}
+  Impl(SourceReaderRecord& r, const std::atomic<bool>* t) : reader(r), terminate(t) {}
 
-  BCAAuctionsManager& owner;
   SourceReaderRecord& reader;
   const std::atomic<bool>* terminate;
   std::atomic<bool> stop{false};
@@ -256,7 +255,7 @@ void BCAAuctionsManager::Impl::LiveSearchRun(const BCAThreadContainer& run) {
 // ---- BCAAuctionsManager ----
 
 BCAAuctionsManager::BCAAuctionsManager(SourceReaderRecord& reader, const std::atomic<bool>* terminate)
-    : impl_(std::make_unique<Impl>(*this, reader, terminate)) {}
+    : impl_(std::make_unique<Impl>(reader, terminate)) {}
 
 BCAAuctionsManager::~BCAAuctionsManager() { Shutdown(); }
 
