@@ -1011,6 +1011,9 @@ void TamaroDlg::closeEvent(QCloseEvent* event) {
   }
   event->ignore();
   OnClose();
+  // The end ran inside this close: its own close() was a no-op while this one
+  // is handled, so this close ends the window (and with it the event loop).
+  if (terminating_) event->accept();
 }
 
 void TamaroDlg::OnClose() {
