@@ -2,7 +2,8 @@
 // hand-edited or foreign ".suchparameter" file may hold: reading and the
 // whole-file check never crash, the written form always passes the check,
 // what it read comes back from its own written form field by field, and the
-// whole load (markets, ids, migration) runs to its end.
+// whole load (markets, ids, migration) runs to its end, also on the text
+// converted from UTF-8 as the file load converts it.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "agents/AgentFileFormat.h"
 #include "agents/AgentFileReader.h"
 #include "agents/AgentenManager.h"
+#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -64,5 +66,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(static_cast<std::size_t>(manager.CountListedAgents()) == loaded.size(), "loaded agents are not all listed");
   AgentArray reloaded;
   AgentenManager(reloaded).LoadSearchParameterText(manager.SaveSearchParameterFile());
+
+  // The file as the program loads it: a UTF-8 file converted first. A text
+  // the conversion takes is Windows-1252 and passes it again unchanged.
+  std::string text(bytes);
+  if (FileTextToCp1252(text)) {
+    std::string again = text;
+    Require(FileTextToCp1252(again) && again == text, "a converted text converts again");
+    AgentArray converted;
+    AgentenManager(converted).LoadSearchParameterText(text);
+  }
   return 0;
 }

@@ -1,5 +1,7 @@
 #include "actions/ContractConfig.h"
 
+#include <utility>
+
 #include "config/LayoutFileIo.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
@@ -56,7 +58,8 @@ ContractConfig::ContractConfig() : path_(GetConfigFolder() + "/" + kFileName) {}
 
 bool ContractConfig::ReadText(std::string_view joinedText, ContractConfigValues& into) {
   XmlDocument doc;
-  if (!doc.SetFileText(std::string(joinedText))) {
+  std::string text(joinedText);
+  if (!FileTextToCp1252(text) || !doc.SetFileText(std::move(text))) {
     into = ContractConfigValues{};
     return false;
   }
@@ -76,7 +79,10 @@ bool ContractConfig::Load() {
   if (result != LayoutFileLoad::Loaded) {
     values_ = ContractConfigValues{};
     loadFailed_ = true;
-    TheLogger().Log("Kaufvertragsdaten nicht lesbar: " + error);
+    // The dealer learns why the contracts lack the company data; the file
+    // stays as it is until a save keeps it aside.
+    ShowLayoutMessage("Die Kaufvertragsdaten konnten nicht gelesen werden (" + error +
+                      ").\nDie Datei wird nicht überschrieben, sondern beim nächsten Speichern beiseitegelegt.");
     return false;
   }
   ReadDocument(doc, values_);

@@ -60,15 +60,19 @@ class ContractConfig {
   explicit ContractConfig(std::string path) : path_(std::move(path)) {}
 
   // Reads the file. No file: the values stay as they are (empty at start-up).
-  // A file that cannot be read or parsed empties every value, says so in the
-  // run log and is kept aside by the next save. False for such a file.
+  // A file in UTF-8 (byte-order mark, or declared so) is read converted
+  // (FileTextToCp1252). A file that cannot be read or parsed, or one in UTF-8
+  // with a character that Windows-1252 lacks, empties every value, tells the
+  // dealer why (ShowLayoutMessage, which also writes the run log) and is
+  // kept aside by the next save. False for such a file.
   bool Load();
   // Writes the whole record with a new "Erstellt" time. False with the
   // reason (also in the run log) when the file could not be written.
   bool Save(std::string* error = nullptr);
 
-  // The values read from a file's joined text (see XmlDocument JoinLines);
-  // false, with every value empty, for a text that does not parse.
+  // The values read from a file's joined text (see XmlDocument JoinLines),
+  // converted as Load converts it; false, with every value empty, for a text
+  // that does not parse or is refused by the conversion.
   static bool ReadText(std::string_view joinedText, ContractConfigValues& into);
   // The file's text for the values and the "Erstellt" time.
   static std::string DocumentText(const ContractConfigValues& values, const std::string& created);

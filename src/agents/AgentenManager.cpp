@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/FsPath.h"
+#include "platform/XmlDocument.h"
 #include "platform/SafeWrite.h"
 
 namespace {
@@ -142,9 +143,21 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
     else ShowUserMessage("Datei " + path + " konnte nicht gelesen werden", "", 0);
     return false;
   }
+  // A file another program wrote in UTF-8 is read in the program's
+  // Windows-1252; one with a character that has no such form is refused
+  // whole, as a damaged file is (the backup keeps the bytes as read).
+  std::string text = fileBytes ? bytes : std::move(bytes);
+  std::string why;
+  if (!FileTextToCp1252(text, &why)) {
+    TheLogger().Log("Suchparameter nicht lesbar, nicht geladen: " + PathText(path) + " (" + why + ")");
+    ShowUserMessage("Die Suchparameter-Datei " + PathText(path) + " kann nicht gelesen werden (" + why +
+                        ").\nSie wurde nicht geladen und wird nicht überschrieben.",
+                    "Suchparameter nicht lesbar", 0);
+    return false;
+  }
   // Only a file that is whole counts as loaded: the agents of a cut-off file
   // would be written back without the ones that are missing.
-  const AgentFileCheck check = CheckAgentFileWhole(bytes);
+  const AgentFileCheck check = CheckAgentFileWhole(text);
   if (!check.complete) {
     TheLogger().Log("Suchparameter beschädigt, nicht geladen: " + PathText(path) + " (" + check.problem + ")");
     ShowUserMessage("Die Suchparameter-Datei " + PathText(path) + " ist beschädigt (" + check.problem +
@@ -153,7 +166,7 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
     return false;
   }
   const std::size_t before = agents_.size();
-  if (!LoadSearchParameterText(bytes, check.agents)) {
+  if (!LoadSearchParameterText(text, check.agents)) {
     agents_.resize(before);
     TheLogger().Log("Laden der Suchparameter abgebrochen: " + path);
     return false;

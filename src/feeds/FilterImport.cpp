@@ -220,7 +220,15 @@ std::unique_ptr<AgentArray> FalvorFilterImport::Import() {
   std::unique_ptr<AgentArray> agents;
   const std::string path = AskFileName();
   if (!path.empty()) {
-    const std::string text = ReadFile(path);
+    std::string refused;
+    const std::string text = ReadFile(path, &refused);
+    // A file in UTF-8 with a character that has no Windows-1252 form: the
+    // dealer learns why nothing was imported.
+    if (!refused.empty()) {
+      ShowUserMessage(std::string(kUnreadableMessage) + " (" + refused + ")\n" + PathText(path), GetProductName(),
+                      0);
+      return agents;
+    }
     if (IsKnownFormat(text)) {
       agents = ParseFilters(text);
       // A cut-off or broken document: nothing of it is guessed.
@@ -240,13 +248,19 @@ std::string FalvorFilterImport::AskFileName() const {
   return chooser_(kFilterText, desktop.empty() ? "filter.xml" : desktop + "/filter.xml");
 }
 
-std::string FalvorFilterImport::ReadFile(const std::string& path) {
+std::string FalvorFilterImport::ReadFile(const std::string& path, std::string* refused) {
   std::string bytes, error;
   if (!ReadWholeFile(ToFsPath(path), &bytes, nullptr, &error, kMaxFileBytes)) {
     TheLogger().Log("Filterimport: " + error);
     return {};
   }
-  return JoinLines(bytes);
+  std::string text = JoinLines(bytes);
+  if (!FileTextToCp1252(text, &error)) {
+    TheLogger().Log("Filterimport: " + PathText(path) + ": " + error);
+    if (refused) *refused = error;
+    return {};
+  }
+  return text;
 }
 
 bool FalvorFilterImport::IsKnownFormat(std::string_view text) {

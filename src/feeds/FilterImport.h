@@ -31,6 +31,11 @@ class FalvorFilterImport final : public FilterImport {
   // broken): the message names it, and nothing of it is imported.
   static constexpr const char* kDamagedMessage =
       "Die Filterdatei ist beschädigt. Es wurden keine Filter importiert.";
+  // A file in UTF-8 with a character that Windows-1252 lacks (or a
+  // byte-order mark over bytes that are no UTF-8): the message, with the
+  // reason and the path, and nothing of it is imported.
+  static constexpr const char* kUnreadableMessage =
+      "Die Filterdatei kann nicht gelesen werden. Es wurden keine Filter importiert.";
   // The largest filter file read; a larger one is refused.
   static constexpr std::size_t kMaxFileBytes = std::size_t{10} << 20;
 
@@ -42,15 +47,19 @@ class FalvorFilterImport final : public FilterImport {
   // the message "Filter konnten nicht importiert werden." (product name as
   // caption) when the dialog was cancelled, the file could not be read or
   // does not begin with a known root; null after kDamagedMessage with the
-  // path when it begins with a known root but is not well-formed. A known
+  // path when it begins with a known root but is not well-formed; null after
+  // kUnreadableMessage with the reason and the path when ReadFile refused a
+  // UTF-8 file. A known
   // file without filters gives an empty array and no message.
   std::unique_ptr<AgentArray> Import() override;
 
   // The chosen path ("filter.xml" on the desktop offered); empty when cancelled.
   std::string AskFileName() const;
-  // The file's bytes (Windows-1252) with its lines joined; empty when it
-  // cannot be read or holds more than kMaxFileBytes.
-  static std::string ReadFile(const std::string& path);
+  // The file's text (Windows-1252) with its lines joined; a file in UTF-8
+  // (byte-order mark) read converted (FileTextToCp1252). Empty when it
+  // cannot be read or holds more than kMaxFileBytes; empty with the reason
+  // in *refused when a character has no Windows-1252 form.
+  static std::string ReadFile(const std::string& path, std::string* refused = nullptr);
   // Whether the text begins, at its very first character, with one of the
   // two roots.
   static bool IsKnownFormat(std::string_view text);

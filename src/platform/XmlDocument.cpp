@@ -1498,7 +1498,13 @@ bool FileTextToCp1252(std::string& text, std::string* error) {
       return false;
     }
   }
-  if (saysUtf8) converted.replace(first + declared.at, declared.length, "ISO-8859-1");
+  if (saysUtf8) {
+    // Found again in the converted text: a character before the encoding
+    // (in the version's value, say) may have become one byte shorter. The
+    // conversion keeps every ASCII byte, so the same declaration is found.
+    const DeclaredEncoding again = FindDeclaredEncoding(std::string_view(converted).substr(first));
+    if (again.at != std::string::npos) converted.replace(first + again.at, again.length, "ISO-8859-1");
+  }
   text = std::move(converted);
   return true;
 }

@@ -7,8 +7,11 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "core/DataFolders.h"
+#include "core/UserMessage.h"
+#include "platform/XmlDocument.h"
 #include "platform/AtomicFile.h"
 #include "support/TempDir.h"
 
@@ -183,6 +186,78 @@ TEST(ContractConfigFile, AFailedWriteLeavesTheOldFile) {
     EXPECT_FALSE(error.empty());
   }
   EXPECT_EQ(ReadFileBytes(path), before);
+}
+
+// The company data as another program wrote them in UTF-8: read converted,
+// with or without the byte-order mark; a character that Windows-1252 lacks
+// refuses the file with the reason, and the next save keeps its bytes aside.
+TEST(ContractConfigFile, Utf8FilesAreReadConvertedOrRefusedWithTheReason) {
+  ScopedDataDir data;
+  ASSERT_TRUE(CreateDataFolders());
+  std::vector<std::string> told;
+  SetUserMessageHandler([&](const std::string& text, const std::string&, int) { told.push_back(text); });
+  const std::string path = GetConfigFolder() + "/ContractConfig.xml";
+  const std::string bom = "\xEF\xBB\xBF";
+  const auto file = [](const std::string& declaration, const std::string& company) {
+    return declaration + "\r\n<ContractConfig Version=\"1.0\">\r\n<Properties>\r\n<companyName>" + company +
+           "</companyName>\r\n<street>Hauptstra\xC3\x9F" "e 1</street>\r\n</Properties>\r\n</ContractConfig>\r\n";
+  };
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone='yes'?>";
+  const std::string plain = "<?xml version=\"1.0\"?>";
+  const std::string company = "Autohaus M\xC3\xBCller \xE2\x82\xAC";  // "Autohaus Müller €"
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* reason;  // null: read
+  };
+  const Case cases[] = {
+      {"declared", file(utf8, company), nullptr},
+      {"mark and declaration", bom + file(utf8, company), nullptr},
+      {"mark only", bom + file(plain, company), nullptr},
+      {"unmapped", file(utf8, "\xC5\x81" "ada Motors"), "U+0141"},
+      {"unmapped with mark", bom + file(plain, "\xC5\x81" "ada Motors"), "U+0141"},
+      {"mark over Windows-1252", bom + file(plain, "Autohaus M\xFCller"), "kein gültiges UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& entry : fs::directory_iterator(GetConfigFolder())) fs::remove(entry.path());
+    ASSERT_TRUE(AtomicWriteFile(path, c.bytes));
+    told.clear();
+    ContractConfigValues fromText;
+    const bool readText = ContractConfig::ReadText(JoinLines(c.bytes), fromText);
+    ContractConfig config;
+    config.Values().city = "Ulm";
+    const bool loaded = config.Load();
+    if (!c.reason) {
+      EXPECT_TRUE(readText);
+      EXPECT_TRUE(loaded);
+      EXPECT_TRUE(told.empty());
+      EXPECT_EQ(config.Values().companyName, "Autohaus M\xFCller \x80");
+      EXPECT_EQ(config.Values().street, "Hauptstra\xDF" "e 1");
+      EXPECT_EQ(fromText, config.Values());
+      EXPECT_EQ(ReadFileBytes(path), c.bytes);
+      continue;
+    }
+    EXPECT_FALSE(readText);
+    EXPECT_FALSE(loaded);
+    EXPECT_TRUE(config.LoadFailed());
+    EXPECT_EQ(config.Values(), ContractConfigValues{});
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+    EXPECT_EQ(ReadFileBytes(path), c.bytes);
+    // The dealer's next save keeps the refused bytes aside, unchanged.
+    config.Values().city = "Ulm";
+    ASSERT_TRUE(config.Save());
+    int aside = 0;
+    for (const auto& entry : fs::directory_iterator(GetConfigFolder()))
+      if (entry.path().filename().string().rfind("ContractConfig.xml.defekt-", 0) == 0) {
+        ++aside;
+        EXPECT_EQ(ReadFileBytes(entry.path()), c.bytes);
+      }
+    EXPECT_EQ(aside, 1);
+  }
+  SetUserMessageHandler({});
 }
 
 }  // namespace

@@ -544,3 +544,66 @@ TEST(AgentLoadOrder, AStoppedLoadAppendsTheAgentsBeforeTheStopInOrder) {
   for (const auto& a : agents) names.push_back(a->Agentname);
   EXPECT_EQ(names, expected);
 }
+
+// A file another program wrote in UTF-8: read converted when every character
+// has a Windows-1252 form, with or without the byte-order mark; else refused
+// whole with the reason, the file as it was.
+TEST_F(AgentFileLoad, Utf8FilesAreReadConvertedOrRefusedWithTheReason) {
+  const std::string bom = "\xEF\xBB\xBF";
+  // "müller@straße.example" and the agent's name "Kübelwagen" in UTF-8.
+  const auto file = [](const std::string& declaration, const std::string& name) {
+    return declaration + "\r\n<Suchparameter PrototypeVersion=\"1.1\">\r\n<Fahrzeug>\r\n<ID>U</ID>\r\n"
+           "<Boerse>AutoScout24</Boerse>\r\n<Agentname>" + name + "</Agentname>\r\n"
+           "<emailRecipient>m\xC3\xBCller@stra\xC3\x9F" "e.example</emailRecipient>\r\n</Fahrzeug>\r\n"
+           "</Suchparameter>\r\n";
+  };
+  const std::string utf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  const std::string plain = "<?xml version=\"1.0\"?>";
+  const std::string kuebel = "K\xC3\xBC" "belwagen";
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusedFor;  // part of the message; null: read
+  };
+  const Case cases[] = {
+      {"declared.suchparameter", file(utf8, kuebel), nullptr},
+      {"mark-and-declaration.suchparameter", bom + file(utf8, kuebel), nullptr},
+      {"mark-only.suchparameter", bom + file(plain, kuebel), nullptr},
+      {"mark-only-no-declaration.suchparameter", bom + file("", kuebel).substr(2), nullptr},
+      // "Łada": Windows-1252 has no "Ł".
+      {"unmapped.suchparameter", file(utf8, "\xC5\x81" "ada"), "U+0141"},
+      {"unmapped-with-mark.suchparameter", bom + file(plain, "\xC5\x81" "ada"), "U+0141"},
+      {"mark-over-windows-1252.suchparameter", bom + file(plain, "K\xFC" "belwagen"), "kein gültiges UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    messages_.clear();
+    agents_.clear();
+    const std::string path = data_.str() + "/" + c.name;
+    WriteFileBytes(path, c.bytes);
+    std::string fileBytes;
+    const bool loaded = manager_.LoadSearchParameterFile(path, &fileBytes);
+    if (!c.refusedFor) {
+      ASSERT_TRUE(loaded);
+      EXPECT_TRUE(messages_.empty()) << messages_[0];
+      ASSERT_EQ(agents_.size(), 1u);
+      EXPECT_EQ(agents_[0]->emailRecipient, "m\xFCller@stra\xDF" "e.example");
+      EXPECT_EQ(agents_[0]->Agentname, "K\xFC" "belwagen");
+      // The day's backup gets the file as it was read.
+      EXPECT_EQ(fileBytes, c.bytes);
+      // Saved, it is the program's own Windows-1252 file.
+      const std::string saved = manager_.SaveSearchParameterFile();
+      EXPECT_NE(saved.find("<emailRecipient>m\xFCller@stra\xDF" "e.example</emailRecipient>"), std::string::npos);
+      EXPECT_EQ(saved.find("UTF-8"), std::string::npos);
+    } else {
+      EXPECT_FALSE(loaded);
+      EXPECT_TRUE(agents_.empty());
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_NE(messages_[0].find(path), std::string::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find(c.refusedFor), std::string::npos) << messages_[0];
+      EXPECT_NE(messages_[0].find("nicht überschrieben"), std::string::npos) << messages_[0];
+      EXPECT_EQ(RunLog().find("Suchparameter geladen: " + path), std::string::npos);
+    }
+    EXPECT_EQ(ReadFileBytes(path), c.bytes);
+  }
+}

@@ -272,4 +272,69 @@ TEST_F(FilterImportTest, ImportRefusesWithTheMessageOrGivesTheAgents) {
   EXPECT_TRUE(Messages().empty());
 }
 
+// A filter file another program wrote in UTF-8: with the byte-order mark it
+// is read converted, its texts as in a Windows-1252 file; a character that
+// Windows-1252 lacks refuses it whole with the reason. The file is never
+// touched. (Without the mark only a declaration could tell UTF-8, and a
+// declaration before the root is not this format.)
+TEST_F(FilterImportTest, Utf8FilesAreReadConvertedOrRefusedWithTheReason) {
+  TempDir dir;
+  const std::string bom = "\xEF\xBB\xBF";
+  const auto file = [](const std::string& name, const std::string& sticker) {
+    return "<KolibraFalvorFilter version=\"3.1\">\r\n<filter>\r\n<FilterName>" + name +
+           "</FilterName>\r\n<Umweltplakette>" + sticker + "</Umweltplakette>\r\n</filter>\r\n</KolibraFalvorFilter>\r\n";
+  };
+  const std::string name1252 = "Golf f\xFCr Hans";
+  const std::string nameUtf8 = "Golf f\xC3\xBCr Hans";
+  const std::string sticker1252 = "gr\xFCne Umweltplakette";
+  const std::string stickerUtf8 = "gr\xC3\xBCne Umweltplakette";
+  // The Windows-1252 file as the sibling product writes it: what every
+  // converted file must give.
+  WriteFileBytes(dir.path() / "ansi.xml", file(name1252, sticker1252));
+  const auto reference = ImportOf((dir.path() / "ansi.xml").string()).Import();
+  ASSERT_NE(reference, nullptr);
+  ASSERT_EQ(reference->size(), 1u);
+  ASSERT_NE((*reference)[0]->Feinstaubplakette, suchparameter().Feinstaubplakette);
+
+  const std::string failed = GetProductName() + "|" + FalvorFilterImport::kFailedMessage;
+  const std::string unreadable = GetProductName() + "|" + FalvorFilterImport::kUnreadableMessage;
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;  // its start; empty: imported
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"mark.xml", bom + file(nameUtf8, stickerUtf8), "", nullptr},
+      {"deklaration.xml", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + file(nameUtf8, stickerUtf8), failed, nullptr},
+      {"fremdes-zeichen.xml", bom + file("\xC5\x81" "ada", stickerUtf8), unreadable, "U+0141"},
+      {"mark-ueber-ansi.xml", bom + file(name1252, sticker1252), unreadable, "kein gültiges UTF-8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = (dir.path() / c.name).string();
+    WriteFileBytes(path, c.bytes);
+    messages_.clear();
+    const auto agents = ImportOf(path).Import();
+    if (c.message.empty()) {
+      ASSERT_NE(agents, nullptr);
+      ASSERT_EQ(agents->size(), 1u);
+      EXPECT_EQ((*agents)[0]->Agentname, (*reference)[0]->Agentname);
+      EXPECT_NE((*agents)[0]->Agentname.find(name1252), std::string::npos) << (*agents)[0]->Agentname;
+      EXPECT_EQ((*agents)[0]->Feinstaubplakette, (*reference)[0]->Feinstaubplakette);
+      EXPECT_TRUE(Messages().empty());
+    } else {
+      EXPECT_EQ(agents, nullptr);
+      const auto told = Messages();
+      ASSERT_EQ(told.size(), 1u);
+      EXPECT_TRUE(told[0].starts_with(c.message)) << told[0];
+      if (c.reason) {
+        EXPECT_NE(told[0].find(c.reason), std::string::npos) << told[0];
+        EXPECT_NE(told[0].find(path), std::string::npos) << told[0];
+      }
+    }
+    EXPECT_EQ(ReadFileBytes(path), c.bytes);
+  }
+}
+
 }  // namespace

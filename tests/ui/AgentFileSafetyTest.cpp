@@ -221,6 +221,64 @@ TEST_F(AgentFileSafety, ADamagedAgentFileIsNeitherLoadedNorSavedOver) {
   }
 }
 
+// An agent file another program wrote in UTF-8, given on the command line:
+// with or without the byte-order mark the recipient reads as the dealer
+// typed it, and the end saves the program's own file. A file with a
+// character Windows-1252 lacks is refused with the reason and never saved
+// over, though the dealer adds an agent.
+TEST_F(AgentFileSafety, AUtf8AgentFileIsReadConvertedOrRefusedWithTheReason) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const auto file = [](const std::string& recipient) {
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Suchparameter PrototypeVersion=\"1.1\">\r\n"
+           "<Fahrzeug>\r\n<ID>UTFAGENT01</ID>\r\n<Boerse>BCA</Boerse>\r\n<Agentname>Auktion</Agentname>\r\n"
+           "<eMailsenden>Ja</eMailsenden>\r\n<emailRecipient>" + recipient +
+           "</emailRecipient>\r\n</Fahrzeug>\r\n</Suchparameter>\r\n";
+  };
+  const std::string mueller = "m\xC3\xBCller@stra\xC3\x9F" "e.example";  // "müller@straße.example"
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* refusedFor;  // null: read
+  };
+  const Case cases[] = {
+      {"ohne-kennung.suchparameter", file(mueller), nullptr},
+      {"mit-kennung.suchparameter", bom + file(mueller), nullptr},
+      {"fremdes-zeichen.suchparameter", bom + file("\xC5\x81ukasz@firma.example"), "U+0141"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = AgentPath(c.name);
+    WriteFileBytes(ToFsPath(path), c.bytes);
+    SetCommandLineText(path);
+    messages.clear();
+    RunProgram([&](TamaroDlg& dlg) {
+      if (c.refusedFor) {
+        EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 0);
+        dlg.m_Agents.push_back(Agent("BCA", "neu"));
+        dlg.SaveSearchParametersAsync();
+        return;
+      }
+      ASSERT_EQ(dlg.m_Agents.size(), 1u);
+      EXPECT_EQ(dlg.m_Agents[0]->emailRecipient, "m\xFCller@stra\xDF" "e.example");
+    });
+    if (c.refusedFor) {
+      bool told = false;
+      for (const std::string& m : messages)
+        told = told || (m.find(path) != std::string::npos && m.find(c.refusedFor) != std::string::npos);
+      EXPECT_TRUE(told) << (messages.empty() ? "" : messages[0]);
+      EXPECT_TRUE(Bytes(path) == c.bytes);
+    } else {
+      EXPECT_TRUE(messages.empty()) << messages[0];
+      const std::string saved = Bytes(path);
+      EXPECT_NE(saved.find("<emailRecipient>m\xFCller@stra\xDF" "e.example</emailRecipient>"), std::string::npos)
+          << saved;
+      EXPECT_EQ(saved.find("\xC3"), std::string::npos);
+    }
+    fs::remove(ToFsPath(path));
+    fs::remove(ToFsPath(TodaysBackup()));
+  }
+}
+
 // A filter file of the sibling product with a known root, cut off after its
 // first complete filter: one message, no agent imported, the agents and their
 // file as they were.
