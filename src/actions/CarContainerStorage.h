@@ -40,6 +40,7 @@ struct ParkdeckLoadResult {
   };
   State state = State::kMissing;
   int count = 0;      // entries appended
+  int cutFrom = 0;    // loaded but cut to the Parkdeck's size: the file's entries (ParkdeckList::Load)
   std::string error;  // why it failed (German, for the log and the dealer)
 };
 

@@ -140,6 +140,7 @@ ParkdeckLoadResult ParkdeckList::Load() {
     const std::size_t all = read.size();
     read.resize(static_cast<std::size_t>(VehicleActions::kParkdeckLimit));
     result.count = VehicleActions::kParkdeckLimit;
+    result.cutFrom = static_cast<int>(all);
     const std::string aside = CarContainerStorage::CopyDamagedFileAside(path);
     std::lock_guard<std::mutex> lock(mu_);
     const std::string counts = std::to_string(all) + " Einträge, die ersten " +

@@ -64,7 +64,7 @@ class ParkdeckList : public ParkdeckStore {
   // with more entries than the Parkdeck holds (VehicleActions::kParkdeckLimit)
   // the first ones are read and a copy of the whole file is kept aside the
   // same way (the file itself stays until the next save); when the copy
-  // fails, Save refuses.
+  // fails, Save refuses. The result's cutFrom then counts the file's entries.
   ParkdeckLoadResult Load();
   // The detail URL for an entry the file gives none (URLCreator's).
   void SetDetailUrlFunction(CarContainerStorage::DetailUrlFunction fn) { detailUrl_ = std::move(fn); }
@@ -72,13 +72,13 @@ class ParkdeckList : public ParkdeckStore {
   std::string KeptAsidePath() const;
   // Whether Save may write the file.
   bool MayWrite() const { return !protectFile_; }
+  // The file Load reads and Save writes.
+  std::string Path() const;
 
   // The nested-save guard, open for tests: while set, Save returns false.
   std::atomic<bool>& SavingFlag() { return saving_; }
 
  private:
-  std::string Path() const;
-
   mutable std::mutex mu_;
   std::vector<ParkdeckCarContainerPtr> entries_;
   std::string path_;

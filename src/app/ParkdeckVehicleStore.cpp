@@ -56,6 +56,17 @@ bool ParkdeckVehicleStore::LoadParkdeck() {
   const ParkdeckLoadResult result = list_.Load();
   if (result.state == ParkdeckLoadResult::State::kLoaded)
     TheLogger().Log("Parkplatz: " + std::to_string(result.count) + " Fahrzeuge geladen");
+  if (result.state == ParkdeckLoadResult::State::kLoaded && result.cutFrom > 0) {
+    // More than the Parkdeck holds: the dealer learns that the rest is not
+    // lost but lies in the copy kept aside.
+    const std::string aside = list_.KeptAsidePath();
+    const std::string cut = "Die Datei " + list_.Path() + " enthält " + std::to_string(result.cutFrom) +
+                            " Fahrzeuge; der Parkplatz fasst " + std::to_string(result.count) + ". Die ersten " +
+                            std::to_string(result.count) + " wurden geladen.";
+    ShowUserMessage(cut + (aside.empty() ? "\n\nDer Parkplatz wird in dieser Sitzung nicht gespeichert."
+                                         : "\n\nDie ganze Datei wurde unverändert aufbewahrt als\n" + aside),
+                    "Parkplatz laden", 40);
+  }
   if (result.state == ParkdeckLoadResult::State::kFailed) {
     const std::string aside = list_.KeptAsidePath();
     ShowUserMessage(result.error + (aside.empty() ? "\n\nDer Parkplatz wird in dieser Sitzung nicht gespeichert."

@@ -45,7 +45,9 @@ class ParkdeckVehicleStore : public VehicleStoreService {
   bool LoadVehicles(const std::string& path, VehicleLoadCounts& counts) override;
   bool SaveVehicles(const std::string& path) override;
   // Reads the file. True when the Parkdeck may be saved at the end: the file
-  // was read, was missing, or could be set aside when it was damaged.
+  // was read, was missing, or could be set aside when it was damaged. A
+  // damaged file, and one cut to the Parkdeck's size, is told to the dealer
+  // ("Parkplatz laden") with the copy kept aside.
   bool LoadParkdeck() override;
   // Joins a running update run (cancelled: the program ends), then saves.
   bool SaveParkdeck() override;

@@ -182,6 +182,54 @@ TEST_F(MainWindowParkdeck, ADamagedFileIsKeptAsideAndTheDealerIsTold) {
   EXPECT_EQ(ReadFileBytes(aside), damaged);
 }
 
+// A file of more entries than the Parkdeck holds: the first 200 are read,
+// the dealer is told once, naming the copy of the whole file kept aside; the
+// end saves the 200, and the next start has nothing to tell.
+TEST_F(MainWindowParkdeck, AFileCutTo200TellsTheDealerOnceWhereTheWholeFileLies) {
+  std::string file = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n<ParkedVehicles>\r\n";
+  for (int i = 1; i <= 230; ++i)
+    file += "<Fahrzeug>\r\n<Autoname>Wagen " + std::to_string(i) +
+            "</Autoname>\r\n<Boerse>Classic Driver</Boerse>\r\n<fullPath>https://classic.example/" +
+            std::to_string(i) + "</fullPath>\r\n</Fahrzeug>\r\n";
+  file += "</ParkedVehicles>\r\n";
+  WriteFileBytes(File(), file);
+  const auto toldOfTheCut = [this] {
+    std::vector<std::string> told;
+    for (const std::string& m : messages)
+      if (m.rfind("Parkplatz laden: ", 0) == 0) told.push_back(m);
+    return told;
+  };
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    dlg.AfterInitDialog();
+    ASSERT_NE(dlg.Parkdeck(), nullptr);
+    EXPECT_EQ(dlg.Parkdeck()->GetCount(), 200);
+    const std::string aside = dlg.Parkdeck()->KeptAsidePath();
+    ASSERT_FALSE(aside.empty());
+    EXPECT_NE(aside.find("parkplatz.xml.defekt "), std::string::npos) << aside;
+    EXPECT_EQ(ReadFileBytes(aside), file);
+    const std::vector<std::string> told = toldOfTheCut();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_NE(told[0].find(aside), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("230"), std::string::npos) << told[0];
+    EXPECT_NE(told[0].find("200"), std::string::npos) << told[0];
+    dlg.LogOutAndTerminate();
+    TerminateFlag().store(false);
+  }
+  const std::string saved = ReadFileBytes(File());
+  EXPECT_NE(saved.find("<Autoname>Wagen 200</Autoname>"), std::string::npos);
+  EXPECT_EQ(saved.find("<Autoname>Wagen 201</Autoname>"), std::string::npos);
+
+  messages.clear();
+  TamaroDlg again;
+  again.OnInitDialog();
+  again.AfterInitDialog();
+  EXPECT_EQ(again.Parkdeck()->GetCount(), 200);
+  EXPECT_TRUE(toldOfTheCut().empty()) << toldOfTheCut()[0];
+  again.LogOutAndTerminate();
+}
+
 // A hit as a search delivers it, with the values a dealer looks at.
 std::string ParkedHitText() {
   std::string text;
