@@ -16,6 +16,7 @@
 #include "core/Logger.h"
 #include "core/SystemInfo.h"
 #include "core/UserMessage.h"
+#include "ui/CButtonST.h"
 #include "platform/FsPath.h"
 #include "SettingsDialogFixture.h"
 #include "UiTestHelpers.h"
