@@ -11,6 +11,7 @@
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
 #include "lookup/XmlResources.h"
+#include "platform/XmlDocument.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ const MESALookUpManager& ShippedLookup() {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string text;
   if (!FuzzInput(data, size, FalvorFilterImport::kMaxFileBytes, text)) return 0;
+  // As ReadFile reads it: lines joined, a UTF-8 file converted (or refused).
+  text = JoinLines(text);
+  if (!FileTextToCp1252(text)) return 0;
   if (!FalvorFilterImport::IsKnownFormat(text)) return 0;
   const FalvorFilterImport import(nullptr, ShippedLookup());
   const std::unique_ptr<AgentArray> agents = import.ParseFilters(text);
