@@ -225,8 +225,7 @@ std::unique_ptr<AgentArray> FalvorFilterImport::Import() {
     // A file in UTF-8 with a character that has no Windows-1252 form: the
     // dealer learns why nothing was imported.
     if (!refused.empty()) {
-      ShowUserMessage(std::string(kUnreadableMessage) + " (" + refused + ")\n" + PathText(path), GetProductName(),
-                      0);
+      ShowUserMessage(std::string(kUnreadableMessage) + "\n" + refused + ":\n" + PathText(path), GetProductName(), 0);
       return agents;
     }
     if (IsKnownFormat(text)) {

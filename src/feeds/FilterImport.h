@@ -49,8 +49,8 @@ class FalvorFilterImport final : public FilterImport {
   // does not begin with a known root; null after kDamagedMessage with the
   // path when it begins with a known root but is not well-formed; null after
   // kUnreadableMessage with the reason and the path when ReadFile refused a
-  // UTF-8 file. A known
-  // file without filters gives an empty array and no message.
+  // UTF-8 file. A known file without filters gives an empty array and no
+  // message.
   std::unique_ptr<AgentArray> Import() override;
 
   // The chosen path ("filter.xml" on the desktop offered); empty when cancelled.

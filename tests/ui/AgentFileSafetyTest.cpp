@@ -307,4 +307,41 @@ TEST_F(AgentFileSafety, ADamagedFilterFileImportsNothing) {
   });
 }
 
+// A filter file in UTF-8 with the byte-order mark, imported through the
+// menu: the agent's name reads as written; one with a character
+// Windows-1252 lacks imports nothing and says why.
+TEST_F(AgentFileSafety, AUtf8FilterFileImportsConvertedOrSaysWhyNot) {
+  const std::string file = AgentPath("liste.suchparameter");
+  WriteFileBytes(ToFsPath(file), WriteAgentFileText({Agent("BCA", "Auktion")}, 0, ""));
+  SetCommandLineText(file);
+  const fs::path good = ToFsPath(GetDataRootFolder()) / "filter-utf8.xml";
+  const fs::path lacking = ToFsPath(GetDataRootFolder()) / "filter-fremd.xml";
+  const std::string bom = "\xEF\xBB\xBF";
+  WriteFileBytes(good, bom + "<KolibraFalvorFilter><filter><FilterName>Golf f\xC3\xBCr Hans</FilterName></filter>"
+                             "</KolibraFalvorFilter>");
+  const std::string lackingBytes =
+      bom + "<KolibraFalvorFilter><filter><FilterName>\xC5\x81" "ada</FilterName></filter></KolibraFalvorFilter>";
+  WriteFileBytes(lacking, lackingBytes);
+  RunProgram([&](TamaroDlg& dlg) {
+    fs::path chosen = good;
+    FalvorFilterImport import([&](const std::string&, const std::string&) { return chosen.string(); },
+                              theMesaLookup);
+    dlg.SetFilterImport(&import);
+    messages.clear();
+    dlg.OnCommand(ID_IMPORT_FALVOR_FILTER);
+    EXPECT_TRUE(messages.empty()) << messages[0];
+    ASSERT_EQ(dlg.m_Agents.size(), 2u);
+    EXPECT_NE(dlg.m_Agents[1]->Agentname.find("Golf f\xFCr Hans"), std::string::npos) << dlg.m_Agents[1]->Agentname;
+
+    chosen = lacking;
+    dlg.OnCommand(ID_IMPORT_FALVOR_FILTER);
+    dlg.SetFilterImport(nullptr);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find(FalvorFilterImport::kUnreadableMessage), std::string::npos) << messages[0];
+    EXPECT_NE(messages[0].find("U+0141"), std::string::npos) << messages[0];
+    EXPECT_EQ(dlg.m_Agents.size(), 2u);
+  });
+  EXPECT_EQ(ReadFileBytes(lacking), lackingBytes);
+}
+
 }  // namespace

@@ -93,6 +93,48 @@ TEST_F(MainWindowPricingContract, StartUpInstallsThemAndLoadsTheCompanyData) {
   EXPECT_EQ(dlg.CompanyData()->Values(), stored);
 }
 
+// The company data as another program wrote them in UTF-8: the start reads
+// them converted; a file with a character Windows-1252 lacks is refused with
+// the reason, and the end leaves it as it was.
+TEST_F(MainWindowPricingContract, AUtf8CompanyFileIsReadConvertedOrRefusedWithTheReason) {
+  std::vector<std::string> told;
+  SetUserMessageHandler([&](const std::string& text, const std::string&, int) { told.push_back(text); });
+  const auto file = [](const std::string& company) {
+    return "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<ContractConfig Version=\"1.0\">\r\n"
+           "<Properties>\r\n<companyName>" + company + "</companyName>\r\n</Properties>\r\n</ContractConfig>\r\n";
+  };
+  const std::string good = file("Autohaus S\xC3\xBC" "d");
+  const std::string lacking = file("\xC5\x81" "ada Motors");
+  {
+    ASSERT_TRUE(AtomicWriteFile(CompanyFile(), good));
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    dlg.AfterInitDialog();
+    ASSERT_NE(dlg.CompanyData(), nullptr);
+    EXPECT_EQ(dlg.CompanyData()->Values().companyName, "Autohaus S\xFC" "d");
+    dlg.LogOutAndTerminate();
+    TerminateFlag().store(false);
+  }
+  for (const std::string& m : told) EXPECT_EQ(m.find("Kaufvertragsdaten"), std::string::npos) << m;
+  told.clear();
+  {
+    ASSERT_TRUE(AtomicWriteFile(CompanyFile(), lacking));
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    dlg.AfterInitDialog();
+    EXPECT_TRUE(dlg.CompanyData()->Values().companyName.empty());
+    EXPECT_TRUE(dlg.CompanyData()->LoadFailed());
+    dlg.LogOutAndTerminate();
+    TerminateFlag().store(false);
+  }
+  bool named = false;
+  for (const std::string& m : told)
+    named = named || (m.find("Kaufvertragsdaten") != std::string::npos && m.find("U+0141") != std::string::npos);
+  EXPECT_TRUE(named);
+  EXPECT_EQ(ReadFileBytes(CompanyFile()), lacking);
+  SetUserMessageHandler([](const std::string&, const std::string&, int) {});
+}
+
 TEST_F(MainWindowPricingContract, PricingAMobileHitShowsTheProposalInItsCell) {
   TestHttpServer server;
   server.On("/kolibrapricingapi/route.php",
