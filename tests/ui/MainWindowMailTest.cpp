@@ -24,10 +24,13 @@
 #include "app/TamaroApp.h"
 #include "app/StatusLine.h"
 #include "app/TamaroDlg.h"
+#include "core/DataFolders.h"
 #include "core/HitText.h"
+#include "core/Logger.h"
 #include "core/UserMessage.h"
 #include "dialogs/actions/dlg_MailConfig.h"
 #include "platform/Clock.h"
+#include "platform/FsPath.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "support/TestSmtpServer.h"
@@ -306,13 +309,17 @@ TEST_F(MainWindowMail, AServerSilentFromItsGreetingGivesTheLineAfterTheTimeOut) 
   const std::string line = "E-Mail an still@firma.de nicht gesendet: Server antwortet nicht";
   // The time-out counts from the transfer's first look at the clock; move the
   // clock past it until the transfer has seen it.
+  // (Well before the server's own idle limit closes the connection.)
   bool shown = false;
-  for (int i = 0; i < 50 && !shown; ++i) {
+  for (int i = 0; i < 20 && !shown; ++i) {
     clock.Advance(61s);
     shown = QTest::qWaitFor([&] { return dlg.StartupText() == line; }, 300);
   }
   ASSERT_TRUE(shown) << dlg.StartupText();
   EXPECT_TRUE(smtp.Mails().empty());
+  const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+  EXPECT_NE(log.find("E-Mail Versand fehlgeschlagen (SMTP): Keine Antwort des Mailservers in 60 s"),
+            std::string::npos);
   for (int second = 1; second <= 10; ++second) {
     clock.Advance(1s);
     dlg.UpdateStatusLine();
