@@ -186,7 +186,7 @@ TEST_F(MailConfigDialog, APortOutsideOneTo65535KeepsTheDialogOpenWithAMessage) {
   } const cases[] = {
       {"", true, true},       {" 1 ", true, true},   {"65535", true, true},  {"587", true, true},
       {"0", true, true},      {"65536", true, false}, {"98525", true, false}, {"-25", true, false},
-      {"25a", true, false},   {"98525", false, true}, {"-1", true, false},    {"00000", true, true},
+      {"25a", true, false},   {"-1", true, false},    {"00000", true, true},  {"98525", false, true},
   };
   for (const Case& c : cases) {
     theConfig.mail_ServerPort = "465";
