@@ -3,10 +3,12 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "core/Convert.h"
+#include "platform/Clock.h"
 #include "platform/Cp1252.h"
 #include "platform/TlsTrust.h"
 
@@ -46,10 +48,32 @@ struct Upload {
   }
 };
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  const auto* abort = static_cast<const std::atomic<bool>*>(user);
-  return abort && abort->load() ? 1 : 0;
-}
+// What the progress calls watch: the abort flag, and the time since bytes
+// last moved by the program's clock (TheClock), so the server's silence ends
+// the transfer after kReplyTimeoutS also where a test moves the time.
+// libcurl's own time-outs stay as they are behind it.
+struct Progress {
+  const std::atomic<bool>* abort = nullptr;
+  curl_off_t moved = -1;
+  std::uint64_t movedAtMs = 0;
+  bool timedOut = false;
+
+  static int Call(void* user, curl_off_t dltotal, curl_off_t dlnow, curl_off_t ultotal, curl_off_t ulnow) {
+    (void)dltotal;
+    (void)ultotal;
+    auto* self = static_cast<Progress*>(user);
+    if (self->abort && self->abort->load()) return 1;
+    const std::uint64_t now = TheClock().TickMs();
+    if (dlnow + ulnow != self->moved) {
+      self->moved = dlnow + ulnow;
+      self->movedAtMs = now;
+      return 0;
+    }
+    if (now - self->movedAtMs < static_cast<std::uint64_t>(kReplyTimeoutS) * 1000) return 0;
+    self->timedOut = true;
+    return 1;
+  }
+};
 
 size_t Discard(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -94,13 +118,16 @@ std::string SmtpFailureReason(CURLcode rc, const std::string& error) {
   }
 }
 
-bool SmtpPortInRange(const SmtpRequest& r) {
-  // A text that is no number keeps its old meaning (0: the default port); a
-  // number must name a port, never wrap around to another one.
-  if (std::none_of(r.portText.begin(), r.portText.end(), [](char c) { return c >= '0' && c <= '9'; })) return true;
-  const long port = TextToLongCaught(r.portText);
-  return port >= 1 && port <= 65535;
+// The port number of the text: 0 for a text that is no number and for "0"
+// (both: the default port), -1 for a number that names no port (outside 0
+// to 65535), which must never wrap around to another one.
+long SmtpPortNumber(const std::string& text) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; })) return 0;
+  const long port = TextToLongCaught(text);
+  return port >= 0 && port <= 65535 ? port : -1;
 }
+
+bool SmtpPortInRange(const SmtpRequest& r) { return SmtpPortNumber(r.portText) >= 0; }
 
 }  // namespace
 
@@ -109,13 +136,12 @@ bool IsSmtpPortText(std::string_view text) {
   if (text.size() > 5 || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
     return false;
   const long port = TextToLongCaught(text);
-  return port >= 1 && port <= 65535;
+  return port >= 0 && port <= 65535;
 }
 
 unsigned SmtpPort(const SmtpRequest& r) {
-  if (!r.useSsl && !r.useTls && r.portText.empty()) return 0;
-  if (!SmtpPortInRange(r)) return 0;
-  return static_cast<unsigned>(TextToLongCaught(r.portText));
+  const long port = SmtpPortNumber(r.portText);
+  return port > 0 ? static_cast<unsigned>(port) : 0;
 }
 
 std::string SmtpUrl(const SmtpRequest& r) {
@@ -178,8 +204,10 @@ SmtpResult SendSmtpMail(const SmtpRequest& r, const std::atomic<bool>* abort) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallTimeoutS);
   curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
-  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(abort));
+  Progress progress;
+  progress.abort = abort;
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, &Progress::Call);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &progress);
   // The connection ends with this handle, so the QUIT exchange, too, is
   // watched by the progress callback (a cached connection would be closed
   // later by libcurl's own handle, which waits for the reply undisturbed).
@@ -194,9 +222,12 @@ SmtpResult SendSmtpMail(const SmtpRequest& r, const std::atomic<bool>* abort) {
     if ((rc == CURLE_SSL_CACERT_BADFILE || rc == CURLE_PEER_FAILED_VERIFICATION) && !TlsTrustProblem().empty())
       result.error = TlsTrustProblem();
     if (rc == CURLE_ABORTED_BY_CALLBACK) result.error = "Versand beim Beenden abgebrochen";
+    if (rc == CURLE_ABORTED_BY_CALLBACK && progress.timedOut)
+      result.error = "Keine Antwort des Mailservers in " + std::to_string(kReplyTimeoutS) + " s";
     // libcurl's texts are ASCII; the line is one line.
     std::replace(result.error.begin(), result.error.end(), '\n', ' ');
-    result.reason = SmtpFailureReason(rc, result.error);
+    result.reason = progress.timedOut ? SmtpFailureReason(CURLE_OPERATION_TIMEDOUT, result.error)
+                                      : SmtpFailureReason(rc, result.error);
   }
   curl_easy_cleanup(curl);
   curl_slist_free_all(rcpt);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "actions/HitMailText.h"
 #include "agents/AgentenManager.h"
 #include "config/ApplicationConfig.h"
 #include "config/ItemComponent.h"
@@ -253,8 +254,13 @@ bool HitReception::ShouldMailHit(const std::string& mailFlag) const {
 void HitReception::SendHitMail(const CarContainerPtr& hit, const suchparameter* agent, const std::string& mailFlag) {
   if (!hit || hit->FoundType != CarContainerFoundNew || !ShouldMailHit(mailFlag)) return;
   TheLogger().LogExtended("E-Mail Versand");
-  const std::string recipient =
-      agent ? agent->emailRecipient : s_.settings->GetText(&ApplicationConfig::emailadresse);
+  // The agent's own address when it has one; an agent without one mails to
+  // the dealer's address ("an" of the mail settings), as a hit without an
+  // agent does, so that "E-Mails von allen Agenten senden" reaches the dealer
+  // for every agent.
+  std::string recipient;
+  if (agent && !SplitRecipients(agent->emailRecipient).empty()) recipient = agent->emailRecipient;
+  else recipient = s_.settings->GetText(&ApplicationConfig::emailadresse);
   if (mailer_) mailer_->SendVehicleMail(hit, recipient, MailTrigger::NewHit);
 }
 

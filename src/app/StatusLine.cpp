@@ -3,8 +3,47 @@
 #include <charconv>
 #include <cstdio>
 #include <system_error>
+#include <utility>
+
+#include "platform/Clock.h"
 
 const char* const kStockReadFeedHint = "Bestand gelesen. Neue Angebote kommen über die Feeds: Kundendaten fehlen.";
+
+namespace {
+
+// The markets whose agents read the stock once and then take their new
+// offers from the maker's feeds. The AutoScout24 car search ends after the
+// stock ("Bestand gelesen"), later cars come with the AutoScout24 feed; a
+// Mobile agent's bridge search reads the stock once, later offers come with
+// the Mobile feed and the live feed. AutoScout24 motorbikes, the TruckScout24
+// categories ("AutoScout24 (LKW)", ...) and the other markets search again
+// and again themselves.
+struct FeedMarket {
+  const char* key;
+  bool prefix;  // true: every key that begins with `key`
+};
+constexpr FeedMarket kFeedMarkets[] = {
+    {"AutoScout24", false},
+    {"Mobile (", true},
+};
+
+}  // namespace
+
+bool NewOffersComeFromFeeds(std::string_view marketKey) {
+  for (const FeedMarket& m : kFeedMarkets) {
+    const std::string_view key = m.key;
+    if (m.prefix ? marketKey.substr(0, key.size()) == key : marketKey == key) return true;
+  }
+  return false;
+}
+
+void StatusMessageHold::Show(std::string text, std::int64_t seconds) {
+  text_ = std::move(text);
+  untilMs_ = TheClock().TickMs() + static_cast<std::uint64_t>(seconds < 0 ? 0 : seconds) * 1000;
+  shown_ = true;
+}
+
+bool StatusMessageHold::Holds() const { return shown_ && TheClock().TickMs() < untilMs_; }
 
 std::string FormatDataVolumeMb(double bytes) {
   // std::to_chars ignores the C and Qt locales: a German locale must not turn

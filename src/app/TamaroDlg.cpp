@@ -648,7 +648,7 @@ void TamaroDlg::OnInitDialog() {
   SetSettingsStatusSink([self](const std::string& text) {
     RunOnUiThread(
         [self, text] {
-          if (self) self->SetStartupText(text);
+          if (self) self->ShowStatusMessage(text);
         },
         false);
   });
@@ -710,6 +710,18 @@ void TamaroDlg::UpdateTitle(const std::string& fileName) {
 }
 
 void TamaroDlg::SetStartupText(const std::string& text) {
+  // Progress passes; the dealer's message is to be read.
+  if (statusMessage_.Holds()) return;
+  WriteStatusText(text);
+}
+
+void TamaroDlg::ShowStatusMessage(const std::string& text, std::int64_t seconds) {
+  statusMessage_.Show(text, seconds);
+  startupText_->SetTextColor(ColorBlack2());
+  WriteStatusText(text);
+}
+
+void TamaroDlg::WriteStatusText(const std::string& text) {
   startupText_->setText(ToQString(text));
   startupText_->repaint();
 }

@@ -461,7 +461,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void ToggleFullScreen();
   void EnterFullScreen();
   void RestoreWindow();
-  // An AutoScout24 agent has read its stock ("Bestand gelesen").
+  // An agent whose new offers come from the feeds has read its stock
+  // ("Bestand gelesen"): an AutoScout24 car agent or a Mobile agent.
   bool DirectStockRead() const;
   void ToggleTray();
   // To the tray where the desktop has one; without one the window is
@@ -508,8 +509,15 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   static constexpr const char* kExtrasWebPage = "https://www.kolibra-software.de/tamaro/extras/";
 
   // ---- Status ----
-  // Writes a start-up or progress text into the status text and repaints it now.
+  // Writes a start-up or progress text into the status text and repaints it
+  // now; a message that still stands (ShowStatusMessage) keeps its place.
   void SetStartupText(const std::string& text);
+  // A message for the dealer from a command or a worker ("Fahrzeug geparkt",
+  // "E-Mail an ... nicht gesendet: ..."): shown at once, it stands in the
+  // status line for `seconds` in place of the run time and the counters,
+  // unless a newer message replaces it. UI thread; workers come through
+  // RunOnUiThread.
+  void ShowStatusMessage(const std::string& text, std::int64_t seconds = kStatusMessageSeconds);
   // The status text as shown.
   std::string StartupText() const;
 
@@ -896,10 +904,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   std::map<int, int> timerPeriods_;  // window timer id -> period in ms
   std::string lastQuickFilter_;
   Laufzeit uptime_;
-  // The hint after the first stock read without customer data; the run
-  // time up to which it stands in the status line (-1: not shown).
+  // The hint after the first stock read without customer data, and the
+  // message that stands in the status line for now.
   StockReadHint stockReadHint_;
-  std::int64_t stockReadHintUntil_ = -1;
+  StatusMessageHold statusMessage_;
+  // Writes the status text as it is and repaints it now.
+  void WriteStatusText(const std::string& text);
   // Keys, the middle button and the application's activation.
   bool FilterMainWindowEvent(QObject* watched, QEvent* event);
   QByteArray savedGeometry_;

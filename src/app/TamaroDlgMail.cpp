@@ -50,7 +50,7 @@ struct TamaroDlg::MailAndExports : HitMailHost, VehicleExportHost {
     QPointer<TamaroDlg> dlg = dlg_;
     RunOnUiThread(
         [dlg, text] {
-          if (dlg) dlg->SetStartupText(text);
+          if (dlg) dlg->ShowStatusMessage(text);
         },
         false);
   }

@@ -35,13 +35,29 @@ constexpr int kFullScreenHidden[] = {IDC_BALLOONBUTTON, IDC_SOUNDBUTTON,  IDC_DI
 // ---- Status line (timer 101) ----
 
 bool TamaroDlg::DirectStockRead() const {
-  for (const auto& agent : m_Agents)
-    if (agent && agent->Boerse.rfind("AutoScout24", 0) == 0 && agent->firstRoundDone.load() != 0) return true;
+  for (const auto& agent : m_Agents) {
+    if (!agent || !NewOffersComeFromFeeds(agent->Boerse)) continue;
+    // The car search marks the end of its stock read, the bridge search
+    // counts its rounds.
+    if (agent->firstRoundDone.load() != 0 || agent->roundCount.load() >= 1) return true;
+  }
   return false;
 }
 
 void TamaroDlg::UpdateStatusLine() {
   CloseProductTitledWindow();
+  // Once: a search has read the stock, but the feeds that bring the new
+  // offers lack the customer data (they send the id and the key).
+  if (stockReadHint_.ShouldShow(DirectStockRead(), CustomerDataComplete(CustomerDataUse::IdAndKey))) {
+    TheLogger().Log(kStockReadFeedHint);
+    ShowStatusMessage(kStockReadFeedHint, kStockReadHintSeconds);
+  }
+  // A message for the dealer stands until its time is up.
+  if (statusMessage_.Holds()) {
+    WriteStatusText(statusMessage_.Text());
+    UpdateFilterStatusText();
+    return;
+  }
   StatusLineState s;
   s.elapsedSeconds = uptime_.GetElapsed();
   s.searchOn = theConfig.UseReaderInterfaces;
@@ -52,21 +68,9 @@ void TamaroDlg::UpdateStatusLine() {
   s.newHits = m_newHitCount;
   s.showTraffic = theConfig.show_traffic;
   s.dataBytes = static_cast<double>(TheDataVolumeCounter().Bytes());
-  // Once: a direct search has read the stock, but the feeds that bring the
-  // new offers lack the customer data.
-  if (stockReadHint_.ShouldShow(DirectStockRead(), CustomerDataComplete(CustomerDataUse::Id))) {
-    stockReadHintUntil_ = s.elapsedSeconds + kStockReadHintSeconds;
-    TheLogger().Log(kStockReadFeedHint);
-  }
-  if (s.elapsedSeconds < stockReadHintUntil_) {
-    startupText_->SetTextColor(ColorBlack2());
-    SetStartupText(kStockReadFeedHint);
-    UpdateFilterStatusText();
-    return;
-  }
   const StatusLineView view = ComposeStatusLine(s);
   if (view.colour) startupText_->SetTextColor(*view.colour);
-  SetStartupText(view.text);
+  WriteStatusText(view.text);
   UpdateFilterStatusText();
 }
 

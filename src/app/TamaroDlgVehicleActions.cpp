@@ -49,7 +49,7 @@ class TamaroDlg::VehicleActionWindow : public VehicleActionHost, public RowLinkC
   void ShowMessage(const std::string& text, const std::string& caption, int extraHeight) override {
     ShowUserMessage(text, caption.empty() ? GetProductName() : caption, extraHeight);
   }
-  void ShowStatusText(const std::string& text) override { dlg_.SetStartupText(text); }
+  void ShowStatusText(const std::string& text) override { dlg_.ShowStatusMessage(text); }
   void OpenUrl(const std::string& url) override {
     if (dlg_.openUrl_) dlg_.openUrl_(url);
     else StartOpenUrlThread(url);

@@ -247,8 +247,13 @@ TEST(SmtpMail, PortAndSchemeRules) {
       {"70000", false, false, ""},
       {"98525", false, true, ""},
       {"65536", true, false, ""},
-      {"0", false, false, ""},
       {"-25", false, false, ""},
+      {"-1", false, true, ""},
+      // 0 lets libcurl choose, as the text that is no number does.
+      {"0", false, false, "smtp://mail.firma.de"},
+      {"0", true, false, "smtps://mail.firma.de"},
+      {"0", false, true, "smtp://mail.firma.de"},
+      {"00000", false, false, "smtp://mail.firma.de"},
   };
   for (const Case& c : cases) {
     SmtpRequest r;
@@ -269,7 +274,7 @@ TEST(SmtpMail, APortOutsideOneTo65535SendsNothingAndSaysSo) {
   TestSmtpServer smtp;
   // 98525 would wrap to 32989 as a 16-bit number; the server's own port
   // plus 65536 wraps to it.
-  for (const std::string port : {std::string("98525"), std::to_string(smtp.Port() + 65536), std::string("0")}) {
+  for (const std::string port : {std::string("98525"), std::to_string(smtp.Port() + 65536), std::string("-1")}) {
     SmtpRequest r;
     r.host = "127.0.0.1";
     r.portText = port;
@@ -282,8 +287,38 @@ TEST(SmtpMail, APortOutsideOneTo65535SendsNothingAndSaysSo) {
     EXPECT_EQ(result.reason, "Ungültiger Port: " + port);
   }
   EXPECT_TRUE(smtp.Commands().empty());
-  for (const char* text : {"", "1", "25", "587", "65535"}) EXPECT_TRUE(IsSmtpPortText(text)) << text;
-  for (const char* text : {"0", "65536", "98525", "-1", "25a", " 25", "abc", "000025"}) EXPECT_FALSE(IsSmtpPortText(text)) << text;
+}
+
+// The port of the mail settings: empty and 0 let the client take the default
+// port (a text that is no number converts to 0, too); 1 to 65535 name a
+// port; every other number is refused by the dialog and before sending.
+TEST(SmtpMail, PortZeroMeansTheDefaultPort) {
+  const struct {
+    const char* text;
+    bool dialogTakes;  // IsSmtpPortText
+    long port;         // SmtpPort; -1: nothing is sent ("Ungültiger Port: ...")
+  } cases[] = {
+      {"", true, 0},          {"0", true, 0},          {"00000", true, 0},       {"1", true, 1},
+      {"25", true, 25},       {"587", true, 587},      {"65535", true, 65535},   {"65536", false, -1},
+      {"98525", false, -1},   {"-1", false, -1},       {"-25", false, -1},       {"000025", false, 25},
+      {"abc", false, 0},      {"25a", false, 25},      {" 25", false, 25},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsSmtpPortText(c.text), c.dialogTakes) << c.text;
+    SmtpRequest r;
+    r.host = "mail.firma.de";
+    r.portText = c.text;
+    if (c.port < 0) {
+      EXPECT_EQ(SmtpUrl(r), "") << c.text;
+      r.recipients = {"b@x.de"};
+      const SmtpResult result = SendSmtpMail(r, nullptr);
+      EXPECT_EQ(result.error, "Ungültiger Port: " + std::string(c.text)) << c.text;
+    } else {
+      EXPECT_EQ(SmtpPort(r), static_cast<unsigned>(c.port)) << c.text;
+      EXPECT_EQ(SmtpUrl(r), c.port ? "smtp://mail.firma.de:" + std::to_string(c.port) : "smtp://mail.firma.de")
+          << c.text;
+    }
+  }
 }
 
 TEST_F(VehicleMailQueueTest, AFailedMailGivesOneGermanLineLibcurlsTextGoesToTheLog) {

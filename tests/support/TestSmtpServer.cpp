@@ -166,8 +166,12 @@ void TestSmtpServer::Serve(int fd, int connection) {
     return name == user_ && password == password_;
   };
 
-  open = open && reply("220 127.0.0.1 Test SMTP server ready");
   std::string line;
+  if (open && silentFromGreeting_.load()) {
+    while (!stop_.load() && readLine(line)) note(line);
+    open = false;
+  }
+  open = open && reply("220 127.0.0.1 Test SMTP server ready");
   while (open && !stop_.load() && readLine(line)) {
     if (line.size() > kMaxLine) break;
     const std::size_t blank = line.find(' ');

@@ -48,6 +48,11 @@ class TestSmtpServer {
   // From now on the server records a mail's message and then answers
   // nothing more on that connection (no "250", no reply to QUIT).
   void SetSilentAfterMessage() { silentAfterMessage_.store(true); }
+  // From now on the server accepts a connection and answers nothing at all,
+  // not even its greeting; it reads until the client goes.
+  void SetSilentFromGreeting() { silentFromGreeting_.store(true); }
+  // The connections accepted so far.
+  int Connections() const { return nextConnection_.load(); }
 
   std::vector<TestSmtpMail> Mails() const;
   // Every command line received, in order, with the connection number in
@@ -70,6 +75,7 @@ class TestSmtpServer {
   int port_ = 0;
   std::atomic<bool> stop_{false};
   std::atomic<bool> silentAfterMessage_{false};
+  std::atomic<bool> silentFromGreeting_{false};
   std::atomic<int> nextConnection_{0};
   std::thread acceptThread_;
 

@@ -185,8 +185,8 @@ TEST_F(MailConfigDialog, APortOutsideOneTo65535KeepsTheDialogOpenWithAMessage) {
     bool accepted;
   } const cases[] = {
       {"", true, true},       {" 1 ", true, true},   {"65535", true, true},  {"587", true, true},
-      {"0", true, false},     {"65536", true, false}, {"98525", true, false}, {"-25", true, false},
-      {"25a", true, false},   {"98525", false, true},
+      {"0", true, true},      {"65536", true, false}, {"98525", true, false}, {"-25", true, false},
+      {"25a", true, false},   {"-1", true, false},    {"00000", true, true},  {"98525", false, true},
   };
   for (const Case& c : cases) {
     theConfig.mail_ServerPort = "465";
@@ -213,7 +213,7 @@ TEST_F(MailConfigDialog, APortOutsideOneTo65535KeepsTheDialogOpenWithAMessage) {
       EXPECT_TRUE(dlg.isVisible()) << c.port;
       EXPECT_NE(dlg.result(), QDialog::Accepted) << c.port;
       EXPECT_EQ(boxes, std::vector<std::string>{"Ungültige Eingabe|Der Port muss eine Zahl von 1 bis 65535 sein "
-                                                "(leer: der übliche Port)."})
+                                                "(leer oder 0: der übliche Port)."})
           << c.port;
       EXPECT_EQ(theConfig.mail_ServerPort, "465") << c.port;
     }

@@ -22,10 +22,15 @@
 #include "app/HitReception.h"
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
+#include "app/StatusLine.h"
 #include "app/TamaroDlg.h"
+#include "core/DataFolders.h"
 #include "core/HitText.h"
+#include "core/Logger.h"
 #include "core/UserMessage.h"
 #include "dialogs/actions/dlg_MailConfig.h"
+#include "platform/Clock.h"
+#include "platform/FsPath.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "support/TestSmtpServer.h"
@@ -200,6 +205,127 @@ TEST_F(MainWindowMail, AMailingAgentWithoutRecipientGetsNoBox) {
   EXPECT_TRUE(Messages().empty());
   EXPECT_TRUE(QTest::qWaitFor([&] { return dlg.StartupText().find("E-Mail Versand: Es wurde keine") == 0; }));
   EXPECT_TRUE(smtp.Mails().empty());
+}
+
+// With "E-Mail Versand aktivieren" and "E-Mails von allen Agenten senden" on,
+// every new hit is mailed: to its agent's own address when the agent has
+// one, else to the dealer's address ("an"). The agent's own switch mails
+// the same way.
+TEST_F(MainWindowMail, AnAgentWithoutItsOwnAddressMailsToTheDealersAddress) {
+  TestSmtpServer smtp;
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.mail_UseMapi = false;
+  theConfig.mail_ServerHost = "127.0.0.1";
+  theConfig.mail_ServerPort = std::to_string(smtp.Port());
+  theConfig.mail_MailSender = "autos@firma.de";
+  theConfig.mail_UseTLS = false;
+  theConfig.mail_UseSSL = false;
+  const std::string savedAddress = theConfig.emailadresse;
+  theConfig.emailadresse = "chef@firma.de";
+  theConfig.email_senden = true;
+  theConfig.email_senden_alle = true;
+  const struct {
+    const char* agent;
+    const char* recipient;
+    const char* flag;  // the agent's own switch
+    const char* to;
+  } cases[] = {
+      {"OHNE", "", "Nein", "<chef@firma.de>"},
+      {"LEER", "  ", "Nein", "<chef@firma.de>"},
+      {"EIGEN", "kunde@firma.de", "Nein", "<kunde@firma.de>"},
+      {"SELBST", "", "Ja", "<chef@firma.de>"},
+      {"SELBSTEIGEN", "kunde@firma.de", "Ja", "<kunde@firma.de>"},
+  };
+  std::size_t sent = 0;
+  for (const auto& c : cases) {
+    AddAgent(dlg, c.agent, c.recipient)->DoSendEmail = std::string(c.flag) == "Ja" ? 1 : 0;
+    dlg.InsertToList(NewHitText(c.agent, std::string("A-") + c.agent, c.flag));
+    ASSERT_TRUE(smtp.WaitForMails(++sent, 30s)) << c.agent;
+    EXPECT_EQ(smtp.Mails().back().to, std::vector<std::string>{c.to}) << c.agent;
+  }
+  dlg.FinishMail();
+  theConfig.emailadresse = savedAddress;
+  theConfig.email_senden = false;
+  theConfig.email_senden_alle = false;
+  EXPECT_EQ(smtp.Mails().size(), std::size(cases));
+  EXPECT_TRUE(Messages().empty());
+}
+
+// A mail that did not go out says so in the status line, and the refresh of
+// every second leaves the line there for at least ten seconds; then the run
+// time and the counters are back.
+TEST_F(MainWindowMail, AFailedMailStaysInTheStatusLine) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  TestSmtpServer smtp;
+  smtp.RefuseRecipient("weg@firma.de");
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.mail_UseMapi = false;
+  theConfig.mail_ServerHost = "127.0.0.1";
+  theConfig.mail_ServerPort = std::to_string(smtp.Port());
+  theConfig.mail_MailSender = "autos@firma.de";
+  theConfig.mail_UseTLS = false;
+  theConfig.mail_UseSSL = false;
+  theConfig.mail_ShowSmtpMessage = false;
+  dlg.UpdateStatusLine();
+  AddAgent(dlg, "WEG", "weg@firma.de");
+  dlg.InsertToList(NewHitText("WEG", "w1", "Ja"));
+  const std::string line = "E-Mail an weg@firma.de nicht gesendet: Server lehnt die Mail ab";
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.StartupText() == line; }, 30000)) << dlg.StartupText();
+  for (int second = 1; second <= 10; ++second) {
+    clock.Advance(1s);
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(dlg.StartupText(), line) << second;
+  }
+  clock.Advance(std::chrono::seconds(kStatusMessageSeconds));
+  dlg.UpdateStatusLine();
+  EXPECT_NE(dlg.StartupText().find("Laufzeit: "), std::string::npos) << dlg.StartupText();
+  EXPECT_NE(dlg.StartupText().find("Suchagenten:"), std::string::npos) << dlg.StartupText();
+  dlg.FinishMail();
+}
+
+// A server that takes the connection and never greets: once no byte has moved
+// for the transfer's time-out (counted on the program's clock), the mail ends
+// and its line stands in the status line.
+TEST_F(MainWindowMail, AServerSilentFromItsGreetingGivesTheLineAfterTheTimeOut) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  TestSmtpServer smtp;
+  smtp.SetSilentFromGreeting();
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.mail_UseMapi = false;
+  theConfig.mail_ServerHost = "127.0.0.1";
+  theConfig.mail_ServerPort = std::to_string(smtp.Port());
+  theConfig.mail_MailSender = "autos@firma.de";
+  theConfig.mail_UseTLS = false;
+  theConfig.mail_UseSSL = false;
+  theConfig.mail_ShowSmtpMessage = false;
+  AddAgent(dlg, "STILL", "still@firma.de");
+  dlg.InsertToList(NewHitText("STILL", "s1", "Ja"));
+  ASSERT_TRUE(QTest::qWaitFor([&] { return smtp.Connections() >= 1; }, 10000));
+  const std::string line = "E-Mail an still@firma.de nicht gesendet: Server antwortet nicht";
+  // The time-out counts from the transfer's first look at the clock; move the
+  // clock past it until the transfer has seen it.
+  // (Well before the server's own idle limit closes the connection.)
+  bool shown = false;
+  for (int i = 0; i < 20 && !shown; ++i) {
+    clock.Advance(61s);
+    shown = QTest::qWaitFor([&] { return dlg.StartupText() == line; }, 300);
+  }
+  ASSERT_TRUE(shown) << dlg.StartupText();
+  EXPECT_TRUE(smtp.Mails().empty());
+  const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+  EXPECT_NE(log.find("E-Mail Versand fehlgeschlagen (SMTP): Keine Antwort des Mailservers in 60 s"),
+            std::string::npos);
+  for (int second = 1; second <= 10; ++second) {
+    clock.Advance(1s);
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(dlg.StartupText(), line) << second;
+  }
+  dlg.FinishMail();
 }
 
 TEST_F(MainWindowMail, NewHitsGoToTheAutomaticCsvFiles) {

@@ -28,6 +28,7 @@
 #include "actions/VehicleActions.h"
 #include "app/HitListModel.h"
 #include "app/MainMenuModel.h"
+#include "app/StatusLine.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/PageOpener.h"
@@ -245,6 +246,48 @@ std::string ParkedHitText() {
   AppendHitElement(text, "autourlid", "PD-77");
   AppendHitElement(text, "agentid", "PARKER");
   return text;
+}
+
+// "Fahrzeug geparkt" stands in the status line while the line is refreshed
+// every second, for at least ten seconds; a newer message takes its place at
+// once; when its time is up, the run time and the counters are back.
+TEST_F(MainWindowParkdeck, TheParkedLineOutlastsTheRefreshOfTheStatusLine) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  dlg.AfterInitDialog();
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "PARKER";
+  agent->Boerse = "AutoScout24";
+  dlg.m_Agents.push_back(agent);
+  dlg.InsertToList(ParkedHitText());
+  dlg.FlushHitDisplay();
+  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
+  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  dlg.UpdateStatusLine();
+  EXPECT_NE(dlg.StartupText().find("Suchagenten:"), std::string::npos) << dlg.StartupText();
+  dlg.OnCommand(ID_HITLIST_PARK);
+  ASSERT_EQ(dlg.Parkdeck()->GetActiveCount(), 1);
+  EXPECT_EQ(dlg.StartupText(), "Fahrzeug geparkt");
+  for (int second = 1; second <= 10; ++second) {
+    clock.Advance(std::chrono::seconds(1));
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(dlg.StartupText(), "Fahrzeug geparkt") << second;
+  }
+  dlg.OnCommand(ID_HITLIST_PARK);  // once more: the newer line replaces it
+  EXPECT_EQ(dlg.StartupText(), "Fahrzeug bereits geparkt");
+  for (int second = 1; second <= 10; ++second) {
+    clock.Advance(std::chrono::seconds(1));
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(dlg.StartupText(), "Fahrzeug bereits geparkt") << second;
+  }
+  clock.Advance(std::chrono::seconds(kStatusMessageSeconds));
+  dlg.UpdateStatusLine();
+  EXPECT_NE(dlg.StartupText().find("Laufzeit: "), std::string::npos) << dlg.StartupText();
+  EXPECT_NE(dlg.StartupText().find("Bestand: "), std::string::npos) << dlg.StartupText();
+  EXPECT_NE(dlg.StartupText().find("Suchagenten:"), std::string::npos) << dlg.StartupText();
 }
 
 QAction* ParkdeckCommand(QMenu& menu, int command) {

@@ -759,20 +759,104 @@ TEST_F(MainWindow, StockReadWithoutCustomerDataIsExplainedOnce) {
   theConfig.WriteShared([&saved](ApplicationConfig& c) { c.ClientID = saved; });
 }
 
-// With the customer data set, the stock read needs no word.
+// With the customer data set, the stock read needs no word; the feeds send
+// the customer id and the key, so either missing gives the hint.
 TEST_F(MainWindow, StockReadWithCustomerDataShowsTheUsualLine) {
   FakeClock clock(1700000000);
   ScopedClock useClock(&clock);
+  const std::string savedId = theConfig.GetText(&ApplicationConfig::ClientID);
+  const std::string savedKey = theConfig.GetText(&ApplicationConfig::ClientKey);
+  const struct {
+    const char* id;
+    const char* key;
+    bool hint;
+  } cases[] = {{"K-4711", "S-0815", false}, {"K-4711", "", true}, {"", "S-0815", true}, {"", "", true}};
+  for (const auto& c : cases) {
+    theConfig.WriteShared([&c](ApplicationConfig& config) {
+      config.ClientID = c.id;
+      config.ClientKey = c.key;
+    });
+    TamaroDlg dlg;
+    auto agent = std::make_shared<suchparameter>();
+    agent->Boerse = "AutoScout24";
+    agent->firstRoundDone.store(1);
+    dlg.m_Agents.push_back(agent);
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(FromQString(static_cast<QLabel*>(dlg.Control(IDC_STARTUPTEXT))->text()) == kStockReadFeedHint, c.hint)
+        << c.id << "|" << c.key;
+  }
+  theConfig.WriteShared([&savedId, &savedKey](ApplicationConfig& config) {
+    config.ClientID = savedId;
+    config.ClientKey = savedKey;
+  });
+}
+
+// Only an agent whose new offers come from the feeds explains its stock read:
+// an AutoScout24 car agent (its search ends with "Bestand gelesen") and a
+// Mobile agent (its bridge search has done its round). A TruckScout24 agent
+// ("AutoScout24 (LKW)") and the AutoScout24 motorbikes search again and again
+// themselves.
+TEST_F(MainWindow, OnlyAgentsFedByTheFeedsGiveTheStockReadHint) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
   const std::string saved = theConfig.GetText(&ApplicationConfig::ClientID);
-  theConfig.WriteShared([](ApplicationConfig& c) { c.ClientID = "K-4711"; });
-  TamaroDlg dlg;
-  auto agent = std::make_shared<suchparameter>();
-  agent->Boerse = "AutoScout24";
-  agent->firstRoundDone.store(1);
-  dlg.m_Agents.push_back(agent);
-  dlg.UpdateStatusLine();
-  EXPECT_NE(FromQString(static_cast<QLabel*>(dlg.Control(IDC_STARTUPTEXT))->text()), kStockReadFeedHint);
+  theConfig.WriteShared([](ApplicationConfig& c) { c.ClientID.clear(); });
+  const struct {
+    const char* key;
+    bool firstRoundDone;
+    int rounds;
+    bool hint;
+  } cases[] = {
+      {"AutoScout24", true, 0, true},
+      {"AutoScout24", false, 0, false},  // the stock is not read yet
+      {"AutoScout24 (LKW)", true, 1, false},
+      {"AutoScout24 (Transporter)", true, 1, false},
+      {"AutoScout24 (Moto)", true, 1, false},
+      {"Mobile (PKW)", false, 1, true},
+      {"Mobile (LKW über 7,5t)", false, 1, true},
+      {"Mobile (PKW)", false, 0, false},
+      {"Classic Driver", true, 1, false},
+      {"Caraworld (Wohn- und Reisemobile)", true, 1, false},
+  };
+  for (const auto& c : cases) {
+    TamaroDlg dlg;
+    auto agent = std::make_shared<suchparameter>();
+    agent->Boerse = c.key;
+    agent->firstRoundDone.store(c.firstRoundDone ? 1 : 0);
+    agent->roundCount.store(c.rounds);
+    dlg.m_Agents.push_back(agent);
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(FromQString(static_cast<QLabel*>(dlg.Control(IDC_STARTUPTEXT))->text()) == kStockReadFeedHint, c.hint)
+        << c.key << " " << c.firstRoundDone << " " << c.rounds;
+  }
   theConfig.WriteShared([&saved](ApplicationConfig& c) { c.ClientID = saved; });
+}
+
+// A message for the dealer stands while the line is refreshed every second;
+// progress texts pass it by; when its time is up, the run time and the
+// counters are back.
+TEST_F(MainWindow, AStatusMessageOutlastsTheRefreshAndTheProgressTexts) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  TamaroDlg dlg;
+  auto* line = static_cast<QLabel*>(dlg.Control(IDC_STARTUPTEXT));
+  dlg.UpdateStatusLine();
+  EXPECT_NE(FromQString(line->text()).find("Suchagenten:"), std::string::npos);
+  dlg.ShowStatusMessage("Speichern fehlgeschlagen: Datenträger voll");
+  for (int second = 1; second < kStatusMessageSeconds; ++second) {
+    clock.Advance(std::chrono::seconds(1));
+    dlg.UpdateStatusLine();
+    EXPECT_EQ(FromQString(line->text()), "Speichern fehlgeschlagen: Datenträger voll") << second;
+  }
+  dlg.SetStartupText("Suchparameter laden");
+  EXPECT_EQ(FromQString(line->text()), "Speichern fehlgeschlagen: Datenträger voll");
+  clock.Advance(std::chrono::seconds(1));
+  dlg.UpdateStatusLine();
+  EXPECT_NE(FromQString(line->text()).find("Laufzeit: "), std::string::npos) << FromQString(line->text());
+  EXPECT_NE(FromQString(line->text()).find("Suchagenten:"), std::string::npos);
+  // Without a message, progress shows at once.
+  dlg.SetStartupText("Suchparameter laden");
+  EXPECT_EQ(FromQString(line->text()), "Suchparameter laden");
 }
 
 }  // namespace

@@ -3,10 +3,12 @@
 
 #include <QLocale>
 
+#include <chrono>
 #include <clocale>
 #include <string>
 
 #include "app/StatusLine.h"
+#include "platform/Clock.h"
 
 namespace {
 
@@ -90,6 +92,88 @@ TEST(StatusLine, DataVolumeIgnoresAGermanLocale) {
   EXPECT_EQ(ComposeStatusLine(s).text, "Laufzeit: 00:00:05   Bestand: 7    Daten : 12,50 MB   Suchagenten: 10");
   QLocale::setDefault(qtBefore);
   std::setlocale(LC_ALL, before.c_str());
+}
+
+// A message stands for its seconds, counted on the program's clock, and a
+// newer one takes its place at once with a time of its own.
+TEST(StatusMessageHold, StandsForItsSecondsAndANewerOneReplacesIt) {
+  FakeClock clock(1700000000);
+  ScopedClock useClock(&clock);
+  StatusMessageHold hold;
+  EXPECT_FALSE(hold.Holds());
+  hold.Show("Fahrzeug geparkt", kStatusMessageSeconds);
+  EXPECT_TRUE(hold.Holds());
+  EXPECT_EQ(hold.Text(), "Fahrzeug geparkt");
+  clock.Advance(std::chrono::milliseconds(kStatusMessageSeconds * 1000 - 1));
+  EXPECT_TRUE(hold.Holds());
+  clock.Advance(std::chrono::milliseconds(1));
+  EXPECT_FALSE(hold.Holds());
+  hold.Show("Fahrzeug geparkt", kStatusMessageSeconds);
+  clock.Advance(std::chrono::seconds(8));
+  hold.Show("E-Mail an a@x.de nicht gesendet: Server antwortet nicht", kStatusMessageSeconds);
+  EXPECT_EQ(hold.Text(), "E-Mail an a@x.de nicht gesendet: Server antwortet nicht");
+  clock.Advance(std::chrono::seconds(kStatusMessageSeconds - 1));
+  EXPECT_TRUE(hold.Holds());
+  clock.Advance(std::chrono::seconds(1));
+  EXPECT_FALSE(hold.Holds());
+  // The dealer reads a message for at least ten seconds.
+  EXPECT_GE(kStatusMessageSeconds, 10);
+  // The stock-read hint keeps its half minute.
+  hold.Show(kStockReadFeedHint, kStockReadHintSeconds);
+  clock.Advance(std::chrono::seconds(29));
+  EXPECT_TRUE(hold.Holds());
+  clock.Advance(std::chrono::seconds(1));
+  EXPECT_FALSE(hold.Holds());
+}
+
+// The markets whose agents read the stock once and then take their new
+// offers from the maker's feeds: the AutoScout24 cars (the AutoScout24 feed)
+// and every Mobile category (the bridge reads the stock; the Mobile feed and
+// the live feed bring the rest). Every other market searches again and
+// again itself.
+TEST(StatusLine, WhoseNewOffersComeFromTheFeeds) {
+  const struct {
+    const char* key;
+    bool feeds;
+  } cases[] = {
+      {"AutoScout24", true},
+      {"AutoScout24 (Moto)", false},
+      {"AutoScout24 (LKW)", false},
+      {"AutoScout24 (Transporter)", false},
+      {"AutoScout24 (Wohn)", false},
+      {"AutoScout24 (SZM)", false},
+      {"AutoScout24 (Busse)", false},
+      {"AutoScout24 (Baumaschinen)", false},
+      {"AutoScout24 (Anhänger)", false},
+      {"AutoScout24 (Auflieger)", false},
+      {"Mobile (PKW)", true},
+      {"Mobile (Alle LKW)", true},
+      {"Mobile (LKW bis 7,5t)", true},
+      {"Mobile (LKW über 7,5t)", true},
+      {"Mobile (Anhänger)", true},
+      {"Mobile (Auflieger)", true},
+      {"Mobile (SZM)", true},
+      {"Mobile (Busse)", true},
+      {"Mobile (Baumaschinen)", true},
+      {"Mobile (Motorrad)", true},
+      {"Mobile (Wohn)", true},
+      {"Autoanzeigen (PKW)", false},
+      {"Autoanzeigen (Motorrad)", false},
+      {"Autoanzeigen (Wohn)", false},
+      {"Caraworld (Wohnwagen und Caravans)", false},
+      {"Caraworld (Wohn- und Reisemobile)", false},
+      {"Classic Driver", false},
+      {"trucks.nl", false},
+      {"BCA", false},
+      {"easyautosale", false},
+      {"PKWMaster", false},
+      // Keys are compared exactly.
+      {"AutoScout24 ", false},
+      {"autoscout24", false},
+      {"Mobile", false},
+      {"", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(NewOffersComeFromFeeds(c.key), c.feeds) << c.key;
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ constexpr int kMapi = 1462, kSmtp = 1463;
 constexpr int kSenderLabel = 1465, kSender = 1469, kServerLabel = 1466, kServer = 1166, kPortLabel = 1470,
               kPort = 1169, kUserLabel = 1442, kUser = 1167, kPasswordLabel = 1467, kPassword = 1168;
 constexpr int kSsl = 1435, kTls = 1471, kMobileUrl = 1472;
-constexpr const char* kInvalidPortText = "Der Port muss eine Zahl von 1 bis 65535 sein (leer: der übliche Port).";
+constexpr const char* kInvalidPortText = "Der Port muss eine Zahl von 1 bis 65535 sein (leer oder 0: der übliche Port).";
 
 // The SMTP controls, enabled and disabled together.
 constexpr int kSmtpControls[] = {kSenderLabel, kSender, kServerLabel, kServer,        kPortLabel, kPort,
@@ -167,7 +167,7 @@ void dlg_MailConfig::EnableSmtpControls(bool on) {
 }
 
 void dlg_MailConfig::OnBnClickedOk() {
-  // A port outside 1 to 65535 would reach another port: the dialog stays open.
+  // A port outside 0 to 65535 would reach another port: the dialog stays open.
   if (smtp_->isChecked() && !IsSmtpPortText(Trimmed(port_))) {
     ODMessageBox box(this);
     box.caption = kInvalidInputCaption;
