@@ -124,13 +124,7 @@ void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) 
     }
   }
   if (path.empty()) return;
-  const std::string bytes = manager_.SaveSearchParameterFile();
-  {
-    // This document is newer than one waiting for the same file.
-    std::lock_guard<std::mutex> guard(lock_);
-    if (waiting_ && waiting_->path == path) waiting_.reset();
-  }
-  Write(path, bytes);
+  WriteAgentsNow(path);
   if (path != currentFile_) {
     // "speichern unter": the vehicles stay with the file they were found
     // for, and go with the agents to the new one.
@@ -143,9 +137,21 @@ void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) 
   SaveRecentFile();
 }
 
+void AgentFileCommands::WriteAgentsNow(const std::string& path) {
+  const std::string bytes = manager_.SaveSearchParameterFile();
+  {
+    // This document is newer than one waiting for the same file.
+    std::lock_guard<std::mutex> guard(lock_);
+    if (waiting_ && waiting_->path == path) waiting_.reset();
+  }
+  Write(path, bytes);
+}
+
 void AgentFileCommands::SaveCurrentPair() {
   if (currentFile_.empty()) return;
-  SaveSearchParameters(currentFile_, false);
+  // The file stays the current one until the next has been read: title
+  // and registry stay as they are.
+  if (!agents_.empty()) WriteAgentsNow(currentFile_);
   host_.SaveStoredVehicles(currentFile_);
 }
 

@@ -149,6 +149,9 @@ class AgentFileCommands {
   // and stored vehicles are written (a file that failed to load never is
   // the current one).
   void SaveCurrentPair();
+  // The document of the agents, written now (a save waiting for the same
+  // file is dropped: this one is newer).
+  void WriteAgentsNow(const std::string& path);
 
   AgentArray& agents_;
   AgentenManager& manager_;

@@ -594,7 +594,9 @@ void TamaroDlg::SaveStoredVehicles(const std::string& agentFile) {
 
 void TamaroDlg::LeaveAgentFile() {
   // As a deletion of every agent: the hits leave the container and both hit
-  // lists, the counters lose what the agents had.
+  // lists (rows still waiting to be shown first), the counters lose what the
+  // agents had.
+  FlushHitDisplay();
   AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
   for (const auto& agent : m_Agents) {
     if (!agent || agent->IsRetired()) continue;

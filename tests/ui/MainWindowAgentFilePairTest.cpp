@@ -8,6 +8,8 @@
 // files in a private data folder, the clock fixed, the file dialogs answered
 // by the test.
 #include <QApplication>
+#include <QTableView>
+#include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -26,6 +28,7 @@
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "resultlist/CZRListModel.h"
 #include "core/DataFolders.h"
 #include "core/HitText.h"
 #include "core/UserMessage.h"
@@ -179,9 +182,9 @@ TEST_F(MainWindowAgentFilePair, EachFileKeepsItsVehiclesAcrossSaveAsLoadAndTheEn
     EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 8) << "the new pair is written whole";
     EXPECT_EQ(ContainerHits(), 8) << "the program works on the same vehicles";
 
+    // Its row is still waiting to be shown when the next file comes.
     dlg.OnHitText(FeedHit(kFirst, "100"));
     ASSERT_EQ(ContainerHits(), 9);
-    ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
 
     LoadFile(dlg, a);
     EXPECT_EQ(dlg.AgentFiles().CurrentFile(), a);
@@ -192,7 +195,9 @@ TEST_F(MainWindowAgentFilePair, EachFileKeepsItsVehiclesAcrossSaveAsLoadAndTheEn
     EXPECT_EQ(ContainerHits(), 8);
     EXPECT_EQ(dlg.m_loadedVehicles, 8);
     EXPECT_EQ(dlg.m_hitTotal, 8) << "Bestand";
+    dlg.FlushHitDisplay();
     EXPECT_EQ(dlg.HitModel()->rowCount(), 0);
+    EXPECT_EQ(dlg.ResultModel()->GetCount(), 0);
     EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
   });
   EXPECT_EQ(VehiclesIn(VehicleFile("agents")), 8);
