@@ -175,42 +175,61 @@ TEST_F(MainWindowAgentFilePair, EachFileKeepsItsVehiclesAcrossSaveAsLoadAndTheEn
   RunProgram(a, [&](TamaroDlg& dlg) {
     ASSERT_EQ(dlg.m_loadedVehicles, 8);
     ASSERT_EQ(ContainerHits(), 8);
+    // Found while "agents" is the current file: it belongs to "agents".
+    dlg.OnHitText(FeedHit(kSecond, "50"));
 
     SaveFileAs(dlg, b);
     EXPECT_EQ(dlg.AgentFiles().CurrentFile(), b);
     EXPECT_TRUE(fs::exists(ToFsPath(b)));
-    EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 8) << "the new pair is written whole";
-    EXPECT_EQ(ContainerHits(), 8) << "the program works on the same vehicles";
+    EXPECT_EQ(VehiclesIn(VehicleFile("agents")), 9) << "the pair left behind is saved";
+    EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 9) << "the new pair is written whole";
+    EXPECT_EQ(ContainerHits(), 9) << "the program works on the same vehicles";
 
     // Its row is still waiting to be shown when the next file comes.
     dlg.OnHitText(FeedHit(kFirst, "100"));
-    ASSERT_EQ(ContainerHits(), 9);
+    ASSERT_EQ(ContainerHits(), 10);
 
     LoadFile(dlg, a);
     EXPECT_EQ(dlg.AgentFiles().CurrentFile(), a);
     // The pair left behind is saved with the hit that arrived for it.
-    EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 9);
+    EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 10);
     EXPECT_TRUE(Holds(VehicleFile("zweite"), "100"));
-    // The window follows "agents": its eight vehicles, no row of "zweite".
-    EXPECT_EQ(ContainerHits(), 8);
-    EXPECT_EQ(dlg.m_loadedVehicles, 8);
-    EXPECT_EQ(dlg.m_hitTotal, 8) << "Bestand";
+    // The window follows "agents": its nine vehicles, no row of "zweite".
+    EXPECT_EQ(ContainerHits(), 9);
+    EXPECT_EQ(dlg.m_loadedVehicles, 9);
+    EXPECT_EQ(dlg.m_hitTotal, 9) << "Bestand";
     dlg.FlushHitDisplay();
     EXPECT_EQ(dlg.HitModel()->rowCount(), 0);
     EXPECT_EQ(dlg.ResultModel()->GetCount(), 0);
     EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
   });
-  EXPECT_EQ(VehiclesIn(VehicleFile("agents")), 8);
+  EXPECT_EQ(VehiclesIn(VehicleFile("agents")), 9);
   for (int i = 1; i <= 8; ++i) EXPECT_TRUE(Holds(VehicleFile("agents"), std::to_string(i))) << i;
+  EXPECT_TRUE(Holds(VehicleFile("agents"), "50"));
   EXPECT_FALSE(Holds(VehicleFile("agents"), "100")) << "the hit belongs to zweite";
-  EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 9);
+  EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 10);
 
-  // A start with "zweite" shows its nine vehicles.
+  // A start with "zweite" shows its ten vehicles.
   RunProgram(b, [&](TamaroDlg& dlg) {
-    EXPECT_EQ(dlg.m_loadedVehicles, 9);
-    EXPECT_EQ(dlg.m_hitTotal, 9) << "Bestand";
+    EXPECT_EQ(dlg.m_loadedVehicles, 10);
+    EXPECT_EQ(dlg.m_hitTotal, 10) << "Bestand";
   });
-  EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 9);
+  EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 10);
+}
+
+// Stored vehicles switched on while the program runs: the file beside the
+// agent file was not read in this run and is not written over at the end.
+TEST_F(MainWindowAgentFilePair, AVehicleFileNotReadInThisRunIsNotWrittenOver) {
+  theConfig.loadvehiclesonstartup = false;
+  ASSERT_TRUE(theConfig.Save());
+  WritePair("agents", {Agent(kFirst, "Eins"), Agent(kSecond, "Zwei")}, EightOf(kFirst, kSecond));
+  const std::string before = Bytes(VehicleFile("agents"));
+  RunProgram(AgentFile("agents"), [&](TamaroDlg& dlg) {
+    EXPECT_EQ(ContainerHits(), 0);
+    theConfig.loadvehiclesonstartup = true;
+    dlg.OnHitText(FeedHit(kFirst, "100"));
+  });
+  EXPECT_EQ(Bytes(VehicleFile("agents")), before);
 }
 
 // A deletion, and a change the program does not save at once (the agents'
