@@ -197,7 +197,8 @@ TEST_F(MainWindowAgentFilePair, EachFileKeepsItsVehiclesAcrossSaveAsLoadAndTheEn
     // The window follows "agents": its nine vehicles, no row of "zweite".
     EXPECT_EQ(ContainerHits(), 9);
     EXPECT_EQ(dlg.m_loadedVehicles, 9);
-    EXPECT_EQ(dlg.m_hitTotal, 9) << "Bestand";
+    dlg.UpdateStatusLine();
+    EXPECT_NE(dlg.StartupText().find("Bestand: 9 "), std::string::npos) << dlg.StartupText();
     dlg.FlushHitDisplay();
     EXPECT_EQ(dlg.HitModel()->rowCount(), 0);
     EXPECT_EQ(dlg.ResultModel()->GetCount(), 0);
@@ -212,7 +213,8 @@ TEST_F(MainWindowAgentFilePair, EachFileKeepsItsVehiclesAcrossSaveAsLoadAndTheEn
   // A start with "zweite" shows its ten vehicles.
   RunProgram(b, [&](TamaroDlg& dlg) {
     EXPECT_EQ(dlg.m_loadedVehicles, 10);
-    EXPECT_EQ(dlg.m_hitTotal, 10) << "Bestand";
+    dlg.UpdateStatusLine();
+    EXPECT_NE(dlg.StartupText().find("Bestand: 10 "), std::string::npos) << dlg.StartupText();
   });
   EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 10);
 }
