@@ -31,6 +31,7 @@
 #include "resultlist/CZRListModel.h"
 #include "core/DataFolders.h"
 #include "core/HitText.h"
+#include "core/RecordConvert.h"
 #include "core/UserMessage.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
@@ -349,6 +350,31 @@ TEST_F(MainWindowAgentFilePair, AVehicleFileThatFailedToLoadIsNeverSavedOver) {
   });
   EXPECT_EQ(Bytes(damaged), "kaputt");
   EXPECT_EQ(VehiclesIn(VehicleFile("andere")), 1);
+}
+
+// A Mobile listing one source delivered for the file before is no repeat
+// for the next file's agent: the other source's copy is filed for it.
+TEST_F(MainWindowAgentFilePair, TheNextFilesAgentsMeetTheRunAfresh) {
+  theConfig.useMobileOverPartner = true;
+  theConfig.useMobileOverSpider = true;
+  theConfig.useMobilePartnerAndSpiderCrossReadFiltering = true;
+  ASSERT_TRUE(theConfig.Save());
+  WritePair("agents", {Agent(kFirst, "Eins")}, {});
+  WritePair("andere", {Agent(kSecond, "Zwei")}, {});
+  const auto mobileHit = [](const std::string& agentId) {
+    std::string text = FeedHit(agentId, "412345001");
+    AppendHitElement(text, "modificationTime", "2026-12-15T08:00:00");
+    record_convert::ReplaceAll(text, "AutoScout24", "Mobile (PKW)");
+    return text;
+  };
+  RunProgram(AgentFile("agents"), [&](TamaroDlg& dlg) {
+    dlg.OnHitText(mobileHit(kFirst));
+    ASSERT_EQ(ContainerHits(), 1);
+    LoadFile(dlg, AgentFile("andere"));
+    ASSERT_EQ(ContainerHits(), 0);
+    dlg.OnHitText(mobileHit(kSecond));
+    EXPECT_EQ(ContainerHits(), 1);
+  });
 }
 
 }  // namespace
