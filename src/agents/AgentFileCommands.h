@@ -51,10 +51,10 @@ class AgentFileHost {
   // new state on to those who read the agents on other threads.
   virtual void AgentsChanged() {}
 
-  // The stored vehicles that go with an agent file (".fahrzeuge" beside it);
-  // the window keeps them and knows whether a file may be written.
-  // Writes the vehicles of the current file beside it, before another file
-  // takes its place.
+  // The stored vehicles that go with an agent file (".fahrzeuge" beside it)
+  // are the window's: it holds them and knows which file it may write.
+  // Writes them beside the current file, before another file takes its
+  // place.
   virtual void SaveStoredVehicles(const std::string& agentFile) { (void)agentFile; }
   // A load is about to retire the listed agents: their vehicles leave the
   // window (they are saved already).

@@ -565,14 +565,18 @@ void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
       vehicleFileNotLoaded_ = path;
     }
   }
+  AddLoadedVehicleCounts(counts);
+  SetStartupText("Fahrzeuge zuordnen");
+  RefreshAgentList();
+  TheLogger().Log("Fahrzeuge geladen");
+}
+
+void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts) {
   m_loadedVehicles += counts.loaded;
   m_hitTotal += counts.loaded;
   m_duplicateCount += counts.duplicate;
   m_zipCount += counts.zip;
   m_sparePartCount += counts.sparePart;
-  SetStartupText("Fahrzeuge zuordnen");
-  RefreshAgentList();
-  TheLogger().Log("Fahrzeuge geladen");
 }
 
 bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
@@ -610,8 +614,10 @@ void TamaroDlg::LeaveAgentFile() {
   m_loadedVehicles = 0;
   // The next file's vehicles meet the run afresh, as at a start with that
   // file: keys of vehicles that left would turn them away as duplicates.
-  reception_->DuplicateKeys().clear();
-  reception_->PartnerSpiderKeys().clear();
+  if (reception_) {
+    reception_->DuplicateKeys().clear();
+    reception_->PartnerSpiderKeys().clear();
+  }
   storedVehiclesFile_.clear();
 }
 
@@ -639,11 +645,7 @@ void TamaroDlg::StoredVehiclesMoveTo(const std::string& agentFile) {
       vehicleFileNotLoaded_ = path;
       return;
     }
-    m_loadedVehicles += counts.loaded;
-    m_hitTotal += counts.loaded;
-    m_duplicateCount += counts.duplicate;
-    m_zipCount += counts.zip;
-    m_sparePartCount += counts.sparePart;
+    AddLoadedVehicleCounts(counts);
     RefreshAgentList();
   }
   storedVehiclesFile_ = path;
