@@ -55,6 +55,8 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
     path = host_.ChooseAgentFileToOpen(GetDefaultSuchparameterFile());
     if (path.empty()) return true;
   }
+  // Nothing of the current pair is lost, whatever the new file turns out to be.
+  if (!adding) SaveCurrentPair();
   // Read aside first: a file that cannot be read leaves everything as it was.
   AgentArray loaded;
   AgentenManager reader(loaded);
@@ -67,9 +69,11 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
   if (std::any_of(loaded.begin(), loaded.end(), [](const auto& a) { return a && a->visible == 1; }))
     manager_.BackupSearchParameterBytes(fileBytes);
 
-  if (!adding)
+  if (!adding) {
+    host_.LeaveAgentFile();
     for (const auto& a : agents_)
       if (a) RetireAgent(*a);
+  }
   manager_.AppendLoadedAgents(loaded, reader.TakeLoadedIds());
   host_.AgentsChanged();
   if (!adding) {
@@ -77,6 +81,7 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
     fileTitle_ = TitleOf(path);
     host_.UpdateTitle(fileTitle_);
     SaveRecentFile();
+    host_.EnterAgentFile(path);
   }
   host_.RefreshAgentList();
   return true;
@@ -119,6 +124,20 @@ void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) 
     }
   }
   if (path.empty()) return;
+  WriteAgentsNow(path);
+  if (path != currentFile_) {
+    // "speichern unter": the vehicles stay with the file they were found
+    // for, and go with the agents to the new one.
+    if (!currentFile_.empty()) host_.SaveStoredVehicles(currentFile_);
+    host_.StoredVehiclesMoveTo(path);
+  }
+  currentFile_ = path;
+  fileTitle_ = TitleOf(path);
+  host_.UpdateTitle(fileTitle_);
+  SaveRecentFile();
+}
+
+void AgentFileCommands::WriteAgentsNow(const std::string& path) {
   const std::string bytes = manager_.SaveSearchParameterFile();
   {
     // This document is newer than one waiting for the same file.
@@ -126,10 +145,14 @@ void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) 
     if (waiting_ && waiting_->path == path) waiting_.reset();
   }
   Write(path, bytes);
-  currentFile_ = path;
-  fileTitle_ = TitleOf(path);
-  host_.UpdateTitle(fileTitle_);
-  SaveRecentFile();
+}
+
+void AgentFileCommands::SaveCurrentPair() {
+  if (currentFile_.empty()) return;
+  // The file stays the current one until the next has been read: title
+  // and registry stay as they are.
+  if (!agents_.empty()) WriteAgentsNow(currentFile_);
+  host_.SaveStoredVehicles(currentFile_);
 }
 
 void AgentFileCommands::SaveSearchParametersAsync() {

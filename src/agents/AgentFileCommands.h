@@ -50,6 +50,20 @@ class AgentFileHost {
   // The agent array changed (agents loaded or added): the window hands the
   // new state on to those who read the agents on other threads.
   virtual void AgentsChanged() {}
+
+  // The stored vehicles that go with an agent file (".fahrzeuge" beside it)
+  // are the window's: it holds them and knows which file it may write.
+  // Writes them beside the current file, before another file takes its
+  // place.
+  virtual void SaveStoredVehicles(const std::string& agentFile) { (void)agentFile; }
+  // A load is about to retire the listed agents: their vehicles leave the
+  // window (they are saved already).
+  virtual void LeaveAgentFile() {}
+  // A load made this file the current one: its stored vehicles are read.
+  virtual void EnterAgentFile(const std::string& agentFile) { (void)agentFile; }
+  // "speichern unter" wrote the agents to another file: the vehicles go
+  // beside it as well (with those a file already there holds for them).
+  virtual void StoredVehiclesMoveTo(const std::string& agentFile) { (void)agentFile; }
 };
 
 class AgentFileCommands {
@@ -71,11 +85,14 @@ class AgentFileCommands {
   void SetCurrentFile(const std::string& path) { currentFile_ = path; }
 
   // Loads the file (empty: asks with the open dialog; Cancel gives true and
-  // changes nothing). Without adding, the present agents are retired first
-  // and the file becomes the current one (title, registry). Agents whose id
-  // is in use get a new one. False when the file could not be read or is
-  // damaged (AgentenManager::LoadSearchParameterFile); then nothing changed.
-  // The day's backup is taken from the bytes read (the first of a day wins).
+  // changes nothing). Without adding, the current pair (the agents and their
+  // stored vehicles) is saved first, then the present agents are retired and
+  // the file becomes the current one (title, registry) and its stored
+  // vehicles are read. Agents whose id is in use get a new one. False when
+  // the file could not be read or is damaged
+  // (AgentenManager::LoadSearchParameterFile); then nothing changed but the
+  // save. The day's backup is taken from the bytes read (the first of a day
+  // wins).
   bool LoadSearchParameters(std::string path, bool adding);
   // "Suchparameter laden...": the load, then the question whether a loaded
   // backup copy ("backup" in the file name, any case) shall become the
@@ -92,6 +109,8 @@ class AgentFileCommands {
   // is replaced only after "Ja" when the setting `warnings` is on, "Nein"
   // shows the dialog again). An empty agent array writes nothing. The path
   // becomes the current file, also when the write failed (the message says so).
+  // Into another file than the current one ("speichern unter"), the vehicles
+  // of the current file are saved beside it and then go beside the new one.
   void SaveSearchParameters(std::string path, bool withDialog);
   // The background save into the current file; nothing without one or
   // without agents.
@@ -126,6 +145,13 @@ class AgentFileCommands {
   };
   bool Write(const std::string& path, const std::string& bytes);
   void WorkerLoop();
+  // Before another file becomes the current one: the current file's agents
+  // and stored vehicles are written (a file that failed to load never is
+  // the current one).
+  void SaveCurrentPair();
+  // The document of the agents, written now (a save waiting for the same
+  // file is dropped: this one is newer).
+  void WriteAgentsNow(const std::string& path);
 
   AgentArray& agents_;
   AgentenManager& manager_;

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTreeWidget>
 
+#include <filesystem>
+
 #include "agents/AgentCommands.h"
 #include "agents/AgentDialogFactory.h"
 #include "app/CommandServices.h"
@@ -25,6 +27,7 @@
 #include "app/AgentenTableController.h"
 #include "app/ColumnViews.h"
 #include "app/HitListModel.h"
+#include "app/HitReception.h"
 #include "app/MainArtwork.h"
 #include "app/MainListHint.h"
 #include "app/MainListSheet.h"
@@ -33,6 +36,7 @@
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/PageOpener.h"
+#include "core/AgentFilePaths.h"
 #include "core/AgentIdentity.h"
 #include "core/CarContainerList.h"
 #include "core/Logger.h"
@@ -49,6 +53,7 @@
 #include "feeds/AgentSnapshot.h"
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
+#include "platform/FsPath.h"
 #include "platform/TextCodec.h"
 #include "ui/CaptionSizeHeader.h"
 #include "ui/DialogStyle.h"
@@ -73,6 +78,10 @@ class TamaroAgentFileHost final : public AgentFileHost {
   void UpdateTitle(const std::string& fileTitle) override { dlg_.UpdateTitle(fileTitle); }
   void RefreshAgentList() override { dlg_.RefreshAgentList(); }
   void AgentsChanged() override { dlg_.PublishAgents(); }
+  void SaveStoredVehicles(const std::string& agentFile) override { dlg_.SaveStoredVehicles(agentFile); }
+  void LeaveAgentFile() override { dlg_.LeaveAgentFile(); }
+  void EnterAgentFile(const std::string& agentFile) override { dlg_.EnterAgentFile(agentFile); }
+  void StoredVehiclesMoveTo(const std::string& agentFile) override { dlg_.StoredVehiclesMoveTo(agentFile); }
 
  private:
   TamaroDlg& dlg_;
@@ -375,6 +384,8 @@ void TamaroDlg::DeleteSelectedAgents(bool skipQuestion) {
   m_zipCount = totals.zip;
   m_sparePartCount = totals.spareParts;
   PublishAgents();
+  // The deletion is in the file at once, not only at the end.
+  SaveSearchParametersAsync();
   RefreshAgentList();
   UpdateFilterStatusText();
   if (sortList_) {
@@ -530,6 +541,117 @@ void TamaroDlg::SaveSearchParameters(std::string path, bool withDialog) {
 }
 void TamaroDlg::SaveSearchParametersAsync() { agentFiles_->SaveSearchParametersAsync(); }
 void TamaroDlg::SaveRecentFile() { agentFiles_->SaveRecentFile(); }
+
+// ---- The stored vehicles of the current agent file ---------------------------------------
+
+namespace {
+bool PathExists(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::exists(ToFsPath(path), ec);
+}
+}  // namespace
+
+void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
+  if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore || agentFile.empty()) return;
+  TheLogger().Log("Beginne Fahrzeuge zu laden");
+  SetStartupText("Lade Fahrzeuge");
+  const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
+  VehicleLoadCounts counts;
+  if (!path.empty()) {
+    if (services_.vehicleStore->LoadVehicles(path, counts)) {
+      storedVehiclesFile_ = path;
+      if (vehicleFileNotLoaded_ == path) vehicleFileNotLoaded_.clear();
+    } else {
+      vehicleFileNotLoaded_ = path;
+    }
+  }
+  AddLoadedVehicleCounts(counts);
+  SetStartupText("Fahrzeuge zuordnen");
+  RefreshAgentList();
+  TheLogger().Log("Fahrzeuge geladen");
+}
+
+void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts) {
+  m_loadedVehicles += counts.loaded;
+  m_hitTotal += counts.loaded;
+  m_duplicateCount += counts.duplicate;
+  m_zipCount += counts.zip;
+  m_sparePartCount += counts.sparePart;
+}
+
+bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
+  if (path.empty()) return false;
+  if (path == vehicleFileNotLoaded_ || (path != storedVehiclesFile_ && PathExists(path))) {
+    TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
+    return false;
+  }
+  return true;
+}
+
+void TamaroDlg::SaveStoredVehicles(const std::string& agentFile) {
+  if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return;
+  const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
+  // Nothing found and no file yet: no empty file beside every agent file.
+  if (theHitContainer.GetCount() == 0 && !path.empty() && !PathExists(path)) return;
+  if (MayWriteStoredVehicles(path)) services_.vehicleStore->SaveVehicles(path);
+}
+
+void TamaroDlg::LeaveAgentFile() {
+  // As a deletion of every agent: the hits leave the container and both hit
+  // lists (rows still waiting to be shown first), the counters lose what the
+  // agents had.
+  FlushHitDisplay();
+  AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
+  for (const auto& agent : m_Agents) {
+    if (!agent || agent->IsRetired()) continue;
+    SubtractAgentTotals(totals, *agent);
+    RemoveAgentHits(agent->ID);
+  }
+  m_hitTotal = totals.hits;
+  m_duplicateCount = totals.duplicates;
+  m_zipCount = totals.zip;
+  m_sparePartCount = totals.spareParts;
+  m_loadedVehicles = 0;
+  // The next file's vehicles meet the run afresh, as at a start with that
+  // file: keys of vehicles that left would turn them away as duplicates.
+  if (reception_) {
+    reception_->DuplicateKeys().clear();
+    reception_->PartnerSpiderKeys().clear();
+  }
+  storedVehiclesFile_.clear();
+}
+
+void TamaroDlg::EnterAgentFile(const std::string& agentFile) {
+  // The start reads them in its own stage, after the agent file.
+  if (inStartStage_) return;
+  ReadStoredVehicles(agentFile);
+  UpdateFilterStatusText();
+  if (sortList_) {
+    sortList_->FillSelectionCombo();
+    sortList_->FillList();
+  }
+}
+
+void TamaroDlg::StoredVehiclesMoveTo(const std::string& agentFile) {
+  if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return;
+  const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
+  if (path.empty()) return;
+  if (PathExists(path)) {
+    // The file holds vehicles of its own; those of the agents now saved
+    // there join the container (known ones are not taken twice), so the
+    // file is never written with less than it held for them.
+    VehicleLoadCounts counts;
+    if (!services_.vehicleStore->LoadVehicles(path, counts)) {
+      vehicleFileNotLoaded_ = path;
+      return;
+    }
+    AddLoadedVehicleCounts(counts);
+    RefreshAgentList();
+  }
+  storedVehiclesFile_ = path;
+  if (vehicleFileNotLoaded_ == path) vehicleFileNotLoaded_.clear();
+  services_.vehicleStore->SaveVehicles(path);
+}
 
 // ---- Context menus, double click, result page, import -----------------------------------
 

@@ -22,7 +22,11 @@ bool ParkdeckVehicleStore::LoadVehicles(const std::string& path, VehicleLoadCoun
   for (CarContainerPtr& v : loaded) links_.hits->AddLimited(std::move(v));
   counts = result.counts;
   using State = VehicleFileResult::State;
-  if (result.state == State::kLoaded || result.state == State::kMissing) return true;
+  if (result.state == State::kLoaded || result.state == State::kMissing) {
+    // Read now: a file that failed earlier in the run may be saved again.
+    if (path == protectedVehicleFile_) protectedVehicleFile_.clear();
+    return true;
+  }
   // Damaged or unreadable: kept under a name of its own, so that the end's
   // save starts a new file and the old one stays for the dealer.
   const std::string aside = CarContainerStorage::SetDamagedFileAside(path);

@@ -260,6 +260,30 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void SaveSearchParameters(std::string path, bool withDialog);
   void SaveSearchParametersAsync();
   void SaveRecentFile();
+  // The stored vehicles of the current agent file (".fahrzeuge" beside it,
+  // setting `loadvehiclesonstartup`): the hit container holds them while the
+  // file is the current one; they are written only to the file they were
+  // read from, and never over a file that failed to load.
+  // Reads them into the hit container and the counters (start-up, and a
+  // load of another agent file).
+  void ReadStoredVehicles(const std::string& agentFile);
+  // Writes the hit container beside the agent file, when it may.
+  void SaveStoredVehicles(const std::string& agentFile);
+  // A load of another agent file: the listed agents' hits leave the hit
+  // container, both hit lists and the counters; the duplicate keys of the
+  // run are forgotten.
+  void LeaveAgentFile();
+  // A load made the file current: its stored vehicles come in.
+  void EnterAgentFile(const std::string& agentFile);
+  // "speichern unter": the vehicles a file already there holds for the
+  // agents join the container, then the container is written beside the
+  // new agent file, which becomes the file they are written to.
+  void StoredVehiclesMoveTo(const std::string& agentFile);
+  // Whether the container may be written to this ".fahrzeuge" file: it was
+  // read in this run (or is not there), and it did not fail to load.
+  bool MayWriteStoredVehicles(const std::string& path) const;
+  // The four counts of a load join the window's counters.
+  void AddLoadedVehicleCounts(const VehicleLoadCounts& counts);
   // Selection, context menus, double click, result page, sort list, import.
   std::shared_ptr<suchparameter> GetSelectedAgent() const;
   void OnContextMenu(const QPoint& globalPos);
@@ -918,6 +942,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool versionOutdated_ = false;
   // The stored-vehicles file that failed to load: never saved over.
   std::string vehicleFileNotLoaded_;
+  // The stored-vehicles file the hit container was filled from (read, or
+  // not there when it was read): the only one the container is written to.
+  std::string storedVehiclesFile_;
   bool parkdeckLoaded_ = false;
   bool agentFileLoadFailed_ = false;
   // The second start stage runs; a signal delivered meanwhile waits in

@@ -137,21 +137,7 @@ void TamaroDlg::AfterInitDialog() {
     if (StopStartForSignal()) return;
     LoadAgentFileAtStart();
     if (StopStartForSignal()) return;
-    if (theConfig.loadvehiclesonstartup && services_.vehicleStore && !agentFiles_->CurrentFile().empty()) {
-      TheLogger().Log("Beginne Fahrzeuge zu laden");
-      SetStartupText("Lade Fahrzeuge");
-      const std::string path = AgentFileCompanionPath(agentFiles_->CurrentFile(), kVehicleFileSuffix);
-      VehicleLoadCounts counts;
-      if (!path.empty() && !services_.vehicleStore->LoadVehicles(path, counts)) vehicleFileNotLoaded_ = path;
-      m_loadedVehicles += counts.loaded;
-      m_hitTotal += counts.loaded;
-      m_duplicateCount += counts.duplicate;
-      m_zipCount += counts.zip;
-      m_sparePartCount += counts.sparePart;
-      SetStartupText("Fahrzeuge zuordnen");
-      RefreshAgentList();
-      TheLogger().Log("Fahrzeuge geladen");
-    }
+    ReadStoredVehicles(agentFiles_->CurrentFile());
     if (StopStartForSignal()) return;
     if (services_.vehicleStore) {
       TheLogger().Log("Beginne Parkplatz zu laden");

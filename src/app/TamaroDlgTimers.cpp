@@ -396,11 +396,8 @@ void TamaroDlg::RunEndStage(const EndStageInfo& stage, EndWindowService* window)
       }
       // Empty when it would be the agent file itself (logged there).
       const std::string path = AgentFileCompanionPath(agentFiles_->CurrentFile(), kVehicleFileSuffix);
-      if (path.empty()) break;
-      if (path == vehicleFileNotLoaded_) {
-        TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
-        break;
-      }
+      // Only the file the hit container was filled from (logged otherwise).
+      if (!MayWriteStoredVehicles(path)) break;
       store->SaveVehicles(path);
       break;
     }

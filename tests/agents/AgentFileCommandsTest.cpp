@@ -43,13 +43,19 @@ class FakeFileHost : public AgentFileHost {
   }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
   void RefreshAgentList() override { ++refreshes; }
+  void SaveStoredVehicles(const std::string& agentFile) override { events.push_back("save " + Name(agentFile)); }
+  void LeaveAgentFile() override { events.push_back("leave"); }
+  void EnterAgentFile(const std::string& agentFile) override { events.push_back("enter " + Name(agentFile)); }
+  void StoredVehiclesMoveTo(const std::string& agentFile) override { events.push_back("move " + Name(agentFile)); }
 
+  std::vector<std::string> events;  // the stored-vehicle steps, by file name
   std::deque<std::string> openAnswers, saveAnswers;
   std::deque<bool> answers;
   std::vector<std::string> openInitials, saveInitials, questions, titles;
   int refreshes = 0;
 
  private:
+  static std::string Name(const std::string& path) { return fs::path(path).filename().string(); }
   static std::string Next(std::deque<std::string>& q) {
     if (q.empty()) return {};
     std::string s = q.front();
@@ -127,6 +133,52 @@ TEST_F(AgentFiles, LoadingAnotherFileRetiresTheOldAgents) {
   EXPECT_EQ(old->command.load(), AgentCommand::Break);
   EXPECT_EQ(agents_.size(), 2u);  // the old record stays for its thread
   EXPECT_EQ(host_.titles.back(), "b");
+}
+
+// The current pair is written before another file's agents come in: the
+// agents (also a change not saved yet) and then their vehicles; the agents
+// leave the window only once the new file was read, and its vehicles follow.
+TEST_F(AgentFiles, LoadingAnotherFileSavesTheCurrentPairFirst) {
+  const std::string a = WriteAgents("a.suchparameter", {"AAAAAAAAAA"});
+  ASSERT_TRUE(files_.LoadSearchParameters(a, false));
+  EXPECT_EQ(host_.events, (std::vector<std::string>{"leave", "enter a.suchparameter"}));  // no current pair yet
+  agents_[0]->Agentname = "geändert";
+  host_.events.clear();
+  const std::string b = WriteAgents("b.suchparameter", {"BBBBBBBBBB"});
+  ASSERT_TRUE(files_.LoadSearchParameters(b, false));
+  EXPECT_NE(ReadFileBytes(a).find("<Agentname>geändert</Agentname>"), std::string::npos);
+  EXPECT_EQ(host_.events,
+            (std::vector<std::string>{"save a.suchparameter", "leave", "enter b.suchparameter"}));
+
+  // A file that cannot be read: the pair is saved, nothing leaves.
+  host_.events.clear();
+  EXPECT_FALSE(files_.LoadSearchParameters(Path("fehlt.suchparameter"), false));
+  EXPECT_EQ(host_.events, std::vector<std::string>{"save b.suchparameter"});
+  EXPECT_EQ(ListedIds(), std::vector<std::string>{"BBBBBBBBBB"});
+
+  // Adding keeps the pair as it is.
+  host_.events.clear();
+  ASSERT_TRUE(files_.LoadSearchParameters(WriteAgents("c.suchparameter", {"CCCCCCCCCC"}), true));
+  EXPECT_TRUE(host_.events.empty());
+}
+
+// "speichern unter": the vehicles of the current file are saved beside it,
+// then go with the agents to the new file; a save into the current file
+// moves nothing.
+TEST_F(AgentFiles, SaveAsSavesTheOldVehiclesAndMovesThemToTheNewFile) {
+  theConfig.warnings = false;
+  const std::string a = WriteAgents("a.suchparameter", {"AAAAAAAAAA"});
+  ASSERT_TRUE(files_.LoadSearchParameters(a, false));
+  host_.events.clear();
+  host_.saveAnswers = {Path("neu.suchparameter")};
+  files_.OnFileSaveSearchParametersAs();
+  EXPECT_EQ(host_.events, (std::vector<std::string>{"save a.suchparameter", "move neu.suchparameter"}));
+  EXPECT_EQ(files_.CurrentFile(), Path("neu.suchparameter"));
+  host_.events.clear();
+  files_.OnFileSaveSearchParameters();
+  host_.saveAnswers = {Path("neu.suchparameter")};
+  files_.OnFileSaveSearchParametersAs();
+  EXPECT_TRUE(host_.events.empty());
 }
 
 TEST_F(AgentFiles, AddingKeepsAgentsTitleAndCurrentFileAndRenamesUsedIds) {
