@@ -683,6 +683,7 @@ TEST_F(MainWindow, ResetViewShowsTheMultiLineRowsWhole) {
       {1, "EZ", false},        {1, "Kilometer", false},         {1, "Leistung", false},
       {2, "169 kW (230 PS)", true}, {2, "150.000 km", true},     {3, "Aufbau", false},
       {3, "Getriebe", false},  {3, "Kraftstoff", false},        {4, "Halbautomatik", true},
+      {4, "Sattelzugmaschine", true},
       {4, "Elektro/Benzin", true}, {5, "Farbe", false},          {5, "Schadstoffklasse", false},
       {5, "Umweltplakette", false}, {6, "Metallic-Schwarz", true}, {6, "Euro 6d-TEMP", true},
       {7, "Standtage", false}, {7, "Hauptuntersuchung", false}, {7, "Entfernung", false},
