@@ -203,16 +203,9 @@ QHeaderView* HeaderOf(QTreeView* view) { return view->header(); }
 QHeaderView* HeaderOf(QTableView* view) { return view->horizontalHeader(); }
 int ColumnsOf(const QAbstractItemView* view) { return view->model() ? view->model()->columnCount() : 0; }
 
-// The width column `c` needs in the list's font: its caption with the
-// header's margins, and its typical cells with the cell margins.
 template <class View>
 int NeededColumnWidth(View* view, int c) {
-  constexpr int kCellMargins = 12;
-  const int caption = HeaderOf(view)->sectionSizeHint(c);
-  const QString captionText = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  const char* typical = TypicalCellText(FromQString(captionText));
-  const int cells = *typical ? QFontMetrics(view->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
-  return std::max(caption, cells);
+  return ::NeededColumnWidth(view, HeaderOf(view), c);
 }
 
 // Gives every column of the list its reset width, widened to what it needs.
