@@ -491,6 +491,7 @@ void TamaroDlg::BuildMenus() {
   for (const MenuEntry& top : bar) {
     QMenu* menu = menuBar()->addMenu(ToQString(top.text));
     menu->setMinimumWidth(kMenuMinimumWidth);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenuCommandStates(menu); });
     AddMenuEntries(menu, top.children);
   }
 
@@ -545,6 +546,17 @@ void TamaroDlg::RefreshCommandStates() {
   }
 }
 
+void TamaroDlg::RefreshMenuCommandStates(QMenu* menu) {
+  if (holdCommandRefresh_ || !menu) return;
+  const CommandServices services = InstalledCommandServices();
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) RefreshMenuCommandStates(a->menu());
+    const QVariant id = a->data();
+    if (a->isSeparator() || !id.isValid() || CommandAction(id.toInt()) != a) continue;
+    a->setEnabled(commands_.count(id.toInt()) != 0 && CommandServiceReady(id.toInt(), services));
+  }
+}
+
 CommandServices TamaroDlg::InstalledCommandServices() const {
   CommandServices services;
   const AgentDialogFactory* dialogs = agentDialogs_.get();
@@ -553,6 +565,8 @@ CommandServices TamaroDlg::InstalledCommandServices() const {
   };
   services.vehicleMailer = mailer_ != nullptr;
   services.callingService = caller_ != nullptr;
+  services.remoteSupport = RemoteSupportPresent();
+  services.hasAgents = !m_Agents.empty();
   return services;
 }
 
