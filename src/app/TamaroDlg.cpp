@@ -551,9 +551,9 @@ void TamaroDlg::RefreshMenuCommandStates(QMenu* menu) {
   const CommandServices services = InstalledCommandServices();
   for (QAction* a : menu->actions()) {
     if (a->menu()) RefreshMenuCommandStates(a->menu());
-    const QVariant id = a->data();
-    if (a->isSeparator() || !id.isValid() || CommandAction(id.toInt()) != a) continue;
-    a->setEnabled(commands_.count(id.toInt()) != 0 && CommandServiceReady(id.toInt(), services));
+    const int id = a->data().toInt();
+    if (a->isSeparator() || a->menu() || id <= 0) continue;
+    a->setEnabled(commands_.count(id) != 0 && CommandServiceReady(id, services));
   }
 }
 
