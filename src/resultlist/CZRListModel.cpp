@@ -69,7 +69,7 @@ std::shared_ptr<CZRBackground> Frame(const std::shared_ptr<CZRGrid>& grid, COLOR
 }  // namespace
 
 std::string CZRListModel::RowTitle(const CarContainer& vehicle) {
-  std::string name = Trimmed(vehicle.Autoname);
+  std::string name = Trimmed(std::string(vehicle.Autoname));
   if (!name.empty()) return name;
   return Trimmed(vehicle.Make + " " + vehicle.Model);
 }
