@@ -93,13 +93,13 @@ const std::pair<const char*, const char*> kTypicalCells[] = {
     {"kW bis", "beliebig"},               {"km von", "beliebig"},
     {"km bis", "beliebig"},              {"Ort", "D-41061 Mönchengladbach"},
     {"Umkreis", "kein Umkreis"},              {"Treffer", "12345"},
-    {"Status", "überarbeiten"},         {"Autobörse", "AutoScout24"},
+    {"Status", "überarbeiten"},         {"Autobörse", "AutoScout24 (LKW)"},
     {"Datum - Uhrzeit", "16.12.26 - 08:13:22"}, {"Fahrzeugname", "Mercedes-Benz Actros 1845 LS"},
     {"Preis", "125.990 €"},             {"EZ", "12/2019"},
     {"kW", "150 kW"},                   {"km", "150.000 km"},
-    {"Aufbau", "Sattelzugmaschine"},            {"Farbe", "Silber"},
-    {"Getriebeart", "Automatik"},       {"Kraftstoff", "Diesel"},
-    {"Entfernung", "250 km"},           {"Telefon", "0171 1234567"},
+    {"Aufbau", "Sattelzugmaschine"},    {"Farbe", "Schwarz Metallic"},
+    {"Getriebeart", "Halbautomatik"},   {"Kraftstoff", "Elektro/Benzin"},
+    {"Entfernung", "1.234 km"},         {"Telefon", "+49 (0)40 1234567"},
     {"HU", "05/2026"},                  {"Standtage", "120"},
 };
 

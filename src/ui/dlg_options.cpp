@@ -342,7 +342,7 @@ void dlg_options::LayoutControls() {
   // The two extra commands right of it, each as wide as its text needs.
   int x = 5 + 145 + 5;
   for (CButtonST* b : {extendedButton_, routingButton_}) {
-    const int w = std::max(145, QFontMetrics(b->font()).horizontalAdvance(b->text()) + 24);
+    const int w = QFontMetrics(b->font()).horizontalAdvance(b->text()) + 16;
     b->setGeometry(x, H - 30, w, 25);
     x += w + 5;
   }

@@ -301,6 +301,8 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
 TEST_F(MainWindow, ResetViewFitsTheUsualHitsOfTheSingleLineList) {
   TamaroDlg dlg;
   dlg.OnInitDialog();
+  theConfig.showVehicleDetailList = false;
+  dlg.ShowHitList();
   ShowWithClient(dlg, 1000, 700);
   const char* rows[][6] = {
       {"Mercedes-Benz Actros 1845 LS", "89.900 \x80", "03/2021", "375 kW", "312.000 km", "Sattelzugmaschine"},
@@ -326,6 +328,7 @@ TEST_F(MainWindow, ResetViewFitsTheUsualHitsOfTheSingleLineList) {
   auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
   dlg.OnCommand(IDM_RESETVIEW);
   QTest::qWait(20);
+  ASSERT_TRUE(hits->isVisible());
   const std::vector<std::string> cut = textfit::CutCells(hits);
   std::string all;
   for (const std::string& c : cut) all += "\n  " + c;

@@ -9,6 +9,7 @@
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "resultlist/CZRListCtrl.h"
+#include "platform/TextCodec.h"
 #include "resultlist/LogoTable.h"
 #include "ui/DialogStyle.h"
 #include "UiTestHelpers.h"
@@ -70,6 +71,7 @@ TEST_F(ResultGrid, TruckScoutHitShowsItsNameInTheMultiLineList) {
   truck->Uhrzeit = "18.12.26 - 03:34:12";
   truck->Boerse = "AutoScout24 (LKW)";
   dlg.ResultModel()->BuildVehicleRow(truck, true, 0);
+  dlg.resize(1440, 700);  // the whole row in the picture
   QTest::qWait(30);
 
   auto info = dlg.ResultModel()->RowElements(0);
