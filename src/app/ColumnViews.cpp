@@ -1,10 +1,15 @@
 #include "app/ColumnViews.h"
 
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTreeView>
 
+#include <algorithm>
+
 #include <string>
 
+#include "app/MainLayout.h"
 #include "config/TableColumnsManagment.h"
 #include "core/Logger.h"
 #include "platform/TextCodec.h"
@@ -56,3 +61,11 @@ void LayoutColumnView::SetColumnWidth(int column, int width) {
   if (Valid(column)) columns_.SetColumnWidth(list_, column, width);
 }
 
+int NeededColumnWidth(const QAbstractItemView* view, QHeaderView* header, int column) {
+  constexpr int kCellMargins = 12;
+  const int caption = header->sectionSizeHint(column);
+  const QString captionText = view->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString();
+  const char* typical = TypicalCellText(FromQString(captionText));
+  const int cells = *typical ? QFontMetrics(view->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
+  return std::max(caption, cells);
+}

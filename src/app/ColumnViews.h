@@ -7,6 +7,8 @@
 #include "config/ColumnListView.h"
 
 class CZRListCtrl;
+class QAbstractItemView;
+class QHeaderView;
 class QTableView;
 class QTreeView;
 class TableColumnsManagment;
@@ -46,3 +48,8 @@ class LayoutColumnView final : public ColumnListView {
   TableColumnsManagment& columns_;
   int list_;
 };
+
+// The width column `column` of a list needs in the list's font: its caption
+// with the header's margins, and its usual cells (TypicalCellText of its
+// caption) with the cell margins. UI thread only.
+int NeededColumnWidth(const QAbstractItemView* view, QHeaderView* header, int column);

@@ -19,6 +19,11 @@ bool CommandServiceReady(int command, const CommandServices& services) {
     case ID_HITLIST_CALLSELLER:
     case ID_ZRLIST_CALLSELLER:
       return services.callingService;
+    case ID_REMOTE_SUPPORT:
+      return services.remoteSupport;
+    case ID_FILE_SAVE_AS:
+    case ID_FILE_SAVE_AS_OLD:
+      return services.hasAgents;
     default:
       break;
   }

@@ -8,9 +8,12 @@
 //    agent's market;
 //  * "Als eMail versenden" needs the VehicleMailer (TamaroDlg::SetVehicleMailer);
 //  * "Anbieter anrufen" needs the calling service
-//    (TamaroDlg::SetCallingController).
+//    (TamaroDlg::SetCallingController);
+//  * "Fernwartung starten" needs the remote-support program beside this one;
+//  * "Suchparameter speichern unter ..." needs at least one agent to save.
 // TamaroDlg asks this whenever it refreshes its command states, and refreshes
-// them when a dialog is registered or a service installed. Widget-free; UI
+// them when a dialog is registered or a service installed, and each menu's
+// commands again as the menu opens (agents and programs come and go). Widget-free; UI
 // thread.
 #include <functional>
 #include <string>
@@ -19,6 +22,8 @@ struct CommandServices {
   std::function<bool(const std::string& marketKey)> hasAgentDialog;
   bool vehicleMailer = false;
   bool callingService = false;
+  bool remoteSupport = false;
+  bool hasAgents = false;
 };
 
 // True when the command needs no service or its service is there.

@@ -91,15 +91,15 @@ const std::pair<const char*, const char*> kTypicalCells[] = {
     {"Preis bis", "125.000"},           {"EZ von", "beliebig"},
     {"EZ bis", "beliebig"},              {"kW von", "beliebig"},
     {"kW bis", "beliebig"},               {"km von", "beliebig"},
-    {"km bis", "beliebig"},              {"Ort", "80331 München"},
+    {"km bis", "beliebig"},              {"Ort", "D-41061 Mönchengladbach"},
     {"Umkreis", "kein Umkreis"},              {"Treffer", "12345"},
-    {"Status", "überarbeiten"},         {"Autobörse", "AutoScout24"},
-    {"Datum - Uhrzeit", "16.12.26 - 08:13:22"}, {"Fahrzeugname", "BMW 320d Touring"},
-    {"Preis", "125.000"},               {"EZ", "12/2019"},
-    {"kW", "150"},                      {"km", "150.000"},
-    {"Aufbau", "Limousine"},            {"Farbe", "Silber"},
-    {"Getriebeart", "Automatik"},       {"Kraftstoff", "Diesel"},
-    {"Entfernung", "250 km"},           {"Telefon", "0171 1234567"},
+    {"Status", "überarbeiten"},         {"Autobörse", "AutoScout24 (LKW)"},
+    {"Datum - Uhrzeit", "16.12.26 - 08:13:22"}, {"Fahrzeugname", "Mercedes-Benz Actros 1845 LS"},
+    {"Preis", "125.990 €"},             {"EZ", "12/2019"},
+    {"kW", "150 kW"},                   {"km", "150.000 km"},
+    {"Aufbau", "Sattelzugmaschine"},    {"Farbe", "Schwarz Metallic"},
+    {"Getriebeart", "Halbautomatik"},   {"Kraftstoff", "Elektro/Benzin"},
+    {"Entfernung", "1.234 km"},         {"Telefon", "+49 (0)40 1234567"},
     {"HU", "05/2026"},                  {"Standtage", "120"},
 };
 
@@ -120,7 +120,9 @@ int ResetColumnWidth(ResetList list, int column) {
       if (column == 19) return 100;
       return -1;
     case ResetList::Hits:
-      return 100;
+      // As wide as caption and usual cells need: the short numbers give the
+      // room the names, bodies and places take.
+      return 0;
     case ResetList::ResultGrid:
       // The multi-line rows' own widths: every field of a row shows.
       return column < static_cast<int>(std::size(CZRListModel::kColumnWidths)) ? CZRListModel::kColumnWidths[column]

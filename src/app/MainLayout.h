@@ -85,7 +85,8 @@ ResetViewLayout ComputeResetViewLayout(int width, int height, int listTop);
 // ends up narrower than the reset asks.
 enum class ResetList { Agents, Hits, ResultGrid };
 // The reset width of a column; -1 for a column the reset leaves as it is. The
-// agent name column gets the width it starts with (the old reset hid it with 0).
+// agent name column gets the width it starts with (the old reset hid it with 0);
+// the single-line hit list's columns 0: each as wide as it needs.
 int ResetColumnWidth(ResetList list, int column);
 // A text as wide as a column's usual cells, by the column's caption; empty for
 // a column whose caption is its widest text.

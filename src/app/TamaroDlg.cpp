@@ -203,16 +203,9 @@ QHeaderView* HeaderOf(QTreeView* view) { return view->header(); }
 QHeaderView* HeaderOf(QTableView* view) { return view->horizontalHeader(); }
 int ColumnsOf(const QAbstractItemView* view) { return view->model() ? view->model()->columnCount() : 0; }
 
-// The width column `c` needs in the list's font: its caption with the
-// header's margins, and its typical cells with the cell margins.
 template <class View>
 int NeededColumnWidth(View* view, int c) {
-  constexpr int kCellMargins = 12;
-  const int caption = HeaderOf(view)->sectionSizeHint(c);
-  const QString captionText = view->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-  const char* typical = TypicalCellText(FromQString(captionText));
-  const int cells = *typical ? QFontMetrics(view->font()).horizontalAdvance(ToQString(typical)) + kCellMargins : 0;
-  return std::max(caption, cells);
+  return ::NeededColumnWidth(view, HeaderOf(view), c);
 }
 
 // Gives every column of the list its reset width, widened to what it needs.
@@ -498,6 +491,7 @@ void TamaroDlg::BuildMenus() {
   for (const MenuEntry& top : bar) {
     QMenu* menu = menuBar()->addMenu(ToQString(top.text));
     menu->setMinimumWidth(kMenuMinimumWidth);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { RefreshMenuCommandStates(menu); });
     AddMenuEntries(menu, top.children);
   }
 
@@ -552,6 +546,17 @@ void TamaroDlg::RefreshCommandStates() {
   }
 }
 
+void TamaroDlg::RefreshMenuCommandStates(QMenu* menu) {
+  if (holdCommandRefresh_ || !menu) return;
+  const CommandServices services = InstalledCommandServices();
+  for (QAction* a : menu->actions()) {
+    if (a->menu()) RefreshMenuCommandStates(a->menu());
+    const int id = a->data().toInt();
+    if (a->isSeparator() || a->menu() || id <= 0) continue;
+    a->setEnabled(commands_.count(id) != 0 && CommandServiceReady(id, services));
+  }
+}
+
 CommandServices TamaroDlg::InstalledCommandServices() const {
   CommandServices services;
   const AgentDialogFactory* dialogs = agentDialogs_.get();
@@ -560,6 +565,8 @@ CommandServices TamaroDlg::InstalledCommandServices() const {
   };
   services.vehicleMailer = mailer_ != nullptr;
   services.callingService = caller_ != nullptr;
+  services.remoteSupport = RemoteSupportPresent();
+  services.hasAgents = !m_Agents.empty();
   return services;
 }
 

@@ -521,6 +521,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // "Fernwartung starten": the remote-support program beside this one; false
   // when it is not there.
   bool OnStartRemoteSupport();
+  // Whether the remote-support program lies beside this one.
+  static bool RemoteSupportPresent();
   void OnOpenExtrasWebPage();
   const LiveFeedSupervisor& LiveFeed() const { return liveFeed_; }
   // The period a timer was set with last; 0 when it is not set.
@@ -817,6 +819,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void BuildMenus();
   void AddMenuEntries(QMenu* menu, const MenuModel& entries);
   void RefreshCommandStates();
+  // The enabled state of the commands in `menu` (and its submenus), as the
+  // menu opens.
+  void RefreshMenuCommandStates(QMenu* menu);
   // The services the commands need, as installed now (CommandServices.h).
   CommandServices InstalledCommandServices() const;
   void OnSplitterMoved(int clientY);

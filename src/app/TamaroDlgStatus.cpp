@@ -192,10 +192,18 @@ long TamaroDlg::OnZRListAction(int action, int row) {
 
 // ---- Remote support and the extras page ----
 
+bool TamaroDlg::RemoteSupportPresent() {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(ToFsPath(GetModuleFolder() + "/" + kRemoteSupportProgram), ec);
+}
+
 bool TamaroDlg::OnStartRemoteSupport() {
   const std::string program = GetModuleFolder() + "/" + kRemoteSupportProgram;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(ToFsPath(program), ec)) return false;
+  if (!RemoteSupportPresent()) {
+    // The command is greyed then; a call that comes anyway leaves a trace.
+    TheLogger().Log("Fernwartung nicht vorhanden: " + PathText(program));
+    return false;
+  }
   // Started from its path without a shell.
   const bool started = TheLauncher().Run({program}, false);
   if (!started) TheLogger().Log("Fernwartung konnte nicht gestartet werden: " + PathText(program));

@@ -1,5 +1,7 @@
 #include "app/dlg_sortlist.h"
 
+#include "app/ColumnViews.h"
+
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QFrame>
@@ -327,6 +329,7 @@ void dlg_sortlist::OnInitDialog() {
   UpdateDisplayModeButton();
   counter_->setText(QString());
   SetSingleListFont(style_->GetArialFont());
+  FitDefaultColumnWidths();
   multiList_->setFont(style_->GetArialFont());
   FillRangeCombos();
   builder_.SetAscending(true);
@@ -353,6 +356,13 @@ void dlg_sortlist::InitColumns() {
   singleModel_->SetColumns(std::move(cols));
   for (int i = 0; i < count; ++i)
     singleList_->setColumnWidth(i, columns_.GetColumnWidth(TableColumnsManagment::kSortList, i));
+}
+
+void dlg_sortlist::FitDefaultColumnWidths() {
+  if (!columns_.DefaultLayout()) return;  // the dealer's widths stand as stored
+  for (int i = 0; i < singleModel_->columnCount(); ++i)
+    singleList_->setColumnWidth(
+        i, std::max(singleList_->columnWidth(i), NeededColumnWidth(singleList_, singleList_->horizontalHeader(), i)));
 }
 
 void dlg_sortlist::RestoreColumnWidths() {

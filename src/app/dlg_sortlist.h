@@ -86,6 +86,10 @@ class dlg_sortlist : public QDialog, public SortListAccess {
   void OnResetView() {}
   // The five multi-line widths from theViewLayout.
   void RestoreColumnWidths();
+  // With the default column layout, the single-line list's columns widen to
+  // their captions and usual cells (the default widths were made for a
+  // smaller font); the dealer's stored widths stand.
+  void FitDefaultColumnWidths();
   // Shows the window in its normal state (the main window's commands).
   void ShowNormal() override;
 

@@ -68,6 +68,7 @@ void TableColumnsManagment::Load() {
   hits_.clear();
   sort_.clear();
   loadFailed_ = false;
+  defaultLayout_ = true;
 
   const std::string path = FilePath();
   XmlDocument doc;
@@ -100,7 +101,9 @@ void TableColumnsManagment::Load() {
     hits_.clear();
     sort_.clear();
     CreateDefaultColumns();
+    return;
   }
+  defaultLayout_ = false;
 }
 
 bool TableColumnsManagment::Save() {

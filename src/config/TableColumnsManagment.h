@@ -98,6 +98,9 @@ class TableColumnsManagment {
 
   // Whether the last Load found a file it could not read or parse.
   bool LoadFailed() const { return loadFailed_; }
+  // Whether the current lists are the default columns (no Load yet, or the
+  // last one found no usable layout) rather than the dealer's stored ones.
+  bool DefaultLayout() const { return defaultLayout_; }
 
  private:
   std::vector<TableColumnContainer>& Current(int list) { return list == kHitList ? hits_ : sort_; }
@@ -109,4 +112,5 @@ class TableColumnsManagment {
   std::vector<TableColumnContainer> sort_;
   std::vector<TableColumnContainer> pendingSort_;
   bool loadFailed_ = false;
+  bool defaultLayout_ = true;
 };

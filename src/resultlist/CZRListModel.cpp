@@ -68,6 +68,12 @@ std::shared_ptr<CZRBackground> Frame(const std::shared_ptr<CZRGrid>& grid, COLOR
 
 }  // namespace
 
+std::string CZRListModel::RowTitle(const CarContainer& vehicle) {
+  std::string name = Trimmed(std::string(vehicle.Autoname));
+  if (!name.empty()) return name;
+  return Trimmed(vehicle.Make + " " + vehicle.Model);
+}
+
 CZRListModel::CZRListModel(QObject* parent) : QAbstractTableModel(parent) {}
 CZRListModel::~CZRListModel() = default;
 
@@ -166,7 +172,7 @@ std::shared_ptr<CZRRowInfo> CZRListModel::Build(const Row& row) {
     auto g = std::make_shared<CZRGrid>();
     for (int w : kDataGridColumns) g->AddColumn(w);
     for (int h : {20, 18, 18, 18}) g->AddRow(h);
-    g->AddCell(value(v.GetTitle(), &f.c), 0, 0, 1, 9);
+    g->AddCell(value(RowTitle(v), &f.c), 0, 0, 1, 9);
     if (v.justAd) addLabel(*g, 0, 1, 0);  // the just-listed flag, as the balloon shows it
     auto price = value(v.Preis, &f.c);
     price->SetName("price");

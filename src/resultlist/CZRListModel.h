@@ -54,7 +54,7 @@ class CZRListModel : public QAbstractTableModel {
  public:
   // The widths of the data column's own grid (title and price, then label
   // and value pairs); its last entry takes what is left of the column.
-  static constexpr int kDataGridColumns[9] = {80, 60, 110, 60, 100, 96, 105, 112, 70};
+  static constexpr int kDataGridColumns[9] = {80, 60, 110, 60, 115, 96, 105, 112, 70};
   // Room the data column keeps before its grid.
   static constexpr int kDataLeftPadding = 3;
   // The widest the data column's grid needs, padding included: below it the
@@ -66,13 +66,17 @@ class CZRListModel : public QAbstractTableModel {
   }
   // At these widths a row shows whole; the picture and the data column fit
   // the hit list of the window's default size.
-  static constexpr int kColumnWidths[5] = {160, 800, 170, 130, 130};
+  static constexpr int kColumnWidths[5] = {160, 815, 170, 130, 130};
   // The narrowest width a stored layout may give `column` (0 where any goes).
   static int MinimumColumnWidth(int column) { return column == 1 ? DataColumnMinimum() : 0; }
   static constexpr int kRowHeight = 84;
   static constexpr std::size_t kRowCacheSize = 512;
   static constexpr COLORREF kWhite = 0xFFFFFF;
   static constexpr COLORREF kOpenedColour = 0xFFC9A8;
+
+  // The row's title: the vehicle's own name when it holds more than blanks
+  // (some marketplaces fill nothing else), else make and model.
+  static std::string RowTitle(const CarContainer& vehicle);
 
   explicit CZRListModel(QObject* parent = nullptr);
   ~CZRListModel() override;

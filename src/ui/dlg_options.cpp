@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -139,6 +140,10 @@ dlg_options::dlg_options(OptionsDialogHost* host, QWidget* parent) : ColorDialog
   connect(ok_, &QPushButton::clicked, this, &dlg_options::OnOK);
   connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
   connect(defaults_, &QPushButton::clicked, this, &dlg_options::OnDefaultSettings);
+  extendedButton_ = MakeButton(this, kExtendedSettings, "Erweiterte Einstellungen");
+  routingButton_ = MakeButton(this, kShowServerRouting, "Server Routing anzeigen");
+  connect(extendedButton_, &QPushButton::clicked, this, [this] { OnSysCommand(kExtendedSettings); });
+  connect(routingButton_, &QPushButton::clicked, this, [this] { OnSysCommand(kShowServerRouting); });
 
   BuildPages();
 
@@ -334,6 +339,13 @@ void dlg_options::LayoutControls() {
   const int W = width(), H = height();
   tabs_->setGeometry(5, 10, W - 10, H - 45);
   defaults_->setGeometry(5, H - 30, 145, 25);
+  // The two extra commands right of it, each as wide as its text needs.
+  int x = 5 + 145 + 5;
+  for (CButtonST* b : {extendedButton_, routingButton_}) {
+    const int w = QFontMetrics(b->font()).horizontalAdvance(b->text()) + 16;
+    b->setGeometry(x, H - 30, w, 25);
+    x += w + 5;
+  }
   cancel_->setGeometry(W - 6 - 95, H - 30, 95, 25);
   ok_->setGeometry(W - 6 - 95 - 5 - 95, H - 30, 95, 25);
 
@@ -421,10 +433,13 @@ void dlg_options::FillVersionInfo() {
 }
 
 void dlg_options::ShowServerRouting() {
-  if (routingRowsShown_) return;
-  for (const InfoRow& row : ServerRoutingRows(theConfig.GetMarkets()))
-    new QTreeWidgetItem(versionList_, {ToQString(row.first), ToQString(row.second)});
-  routingRowsShown_ = true;
+  if (!routingRowsShown_) {
+    for (const InfoRow& row : ServerRoutingRows(theConfig.GetMarkets()))
+      new QTreeWidgetItem(versionList_, {ToQString(row.first), ToQString(row.second)});
+    routingRowsShown_ = true;
+  }
+  // The rows are on "Versionsinfo": the dealer sees them where they are.
+  if (initialised_) tabs_->setCurrentWidget(pages_[kVersion]);
 }
 
 void dlg_options::FillColumnLists() {

@@ -13,7 +13,8 @@
 //
 // The window manager's system menu cannot take entries, so the two extra
 // commands ("Server Routing anzeigen", "Erweiterte Einstellungen") are in the
-// dialog's context menu.
+// dialog's context menu, and - since a right click on the background is found
+// by nobody - also buttons beside "Standardeinstellungen".
 #include <functional>
 #include <memory>
 #include <string>
@@ -64,7 +65,7 @@ class dlg_options : public ColorDialog {
   void ResetHitColumns();
   void ResetSortColumns();
   void StorePendingColumns();
-  // "Versionsinfo": appends the server routing rows, once.
+  // "Versionsinfo": appends the server routing rows, once, and shows that page.
   void ShowServerRouting();
   // Builds the menu of the two extra commands ("Server Routing anzeigen"
   // 136, "Erweiterte Einstellungen" 135), shown on a right click.
@@ -132,6 +133,8 @@ class dlg_options : public ColorDialog {
   CButtonST* ok_;
   CButtonST* cancel_;
   CButtonST* defaults_;
+  CButtonST* extendedButton_;  // "Erweiterte Einstellungen", command 135
+  CButtonST* routingButton_;   // "Server Routing anzeigen", command 136
   CColorStatic* swatches_[4];
   QMenu* systemMenu_ = nullptr;
 

@@ -74,6 +74,7 @@ class TableColumnsTest : public ConfigFileTest {};
 TEST_F(TableColumnsTest, WithoutAFileTheDefaultsAreUsedAndSavedWithTheWidthsLeft) {
   TableColumnsManagment t;
   t.Load();
+  EXPECT_TRUE(t.DefaultLayout());
   EXPECT_EQ(Captions(t, kHits), DefaultCaptions(false));
   EXPECT_EQ(Captions(t, kSort), DefaultCaptions(true));
   EXPECT_EQ(t.GetColumnWidth(kHits, 0), 110);
@@ -95,6 +96,7 @@ TEST_F(TableColumnsTest, WithoutAFileTheDefaultsAreUsedAndSavedWithTheWidthsLeft
   TableColumnsManagment again;
   again.Load();
   EXPECT_FALSE(again.LoadFailed());
+  EXPECT_FALSE(again.DefaultLayout());  // the dealer's widths from here on
   EXPECT_EQ(Captions(again, kHits), DefaultCaptions(false));
   EXPECT_EQ(Captions(again, kSort), DefaultCaptions(true));
   EXPECT_EQ(again.GetColumnWidth(kHits, 1), 333);
@@ -153,6 +155,7 @@ TEST_F(TableColumnsTest, WrongColumnCountsGiveTheDefaultsForBothLists) {
     EXPECT_EQ(Captions(t, kSort), DefaultCaptions(true)) << c.what;
     EXPECT_EQ(t.GetColumnWidth(kSort, 0), 110) << c.what;
     EXPECT_FALSE(t.LoadFailed()) << c.what;
+    EXPECT_TRUE(t.DefaultLayout()) << c.what;
   }
 }
 
@@ -164,6 +167,7 @@ TEST_F(TableColumnsTest, EmptyRootAndMalformedFilesGiveTheDefaults) {
     t.Load();
     EXPECT_EQ(t.GetColumnCount(kHits), 16) << text;
     EXPECT_EQ(t.GetColumnCount(kSort), 17) << text;
+    EXPECT_TRUE(t.DefaultLayout()) << text;
   }
 }
 

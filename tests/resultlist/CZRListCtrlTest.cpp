@@ -17,6 +17,13 @@
 
 namespace {
 
+// The width of a whole row: its five columns.
+int RowWidth() {
+  int w = 0;
+  for (int c : CZRListModel::kColumnWidths) w += c;
+  return w;
+}
+
 TEST(CZRListCtrl, ClickOnTheLocationLinkOfRowFiveSendsRouteForRowFive) {
   ShownList s;
   // Mobile cars: their "Einpreisen" is a link.
@@ -121,7 +128,8 @@ TEST_F(FullList, RowsAreFoundWhereScrollingPutsThem) {
       {kRows - 1, 0, QAbstractItemView::EnsureVisible, view - h},
       {3, 0, QAbstractItemView::EnsureVisible, 0},
   };
-  const int lefts[] = {0, 160, 960, 1130, 1260};
+  int lefts[5] = {};
+  for (int c = 1; c < 5; ++c) lefts[c] = lefts[c - 1] + CZRListModel::kColumnWidths[c - 1];
   for (const auto& c : kCases) {
     const QModelIndex index = s.model.index(c.row, c.column);
     s.list.scrollTo(index, c.hint);
@@ -254,7 +262,7 @@ TEST(CZRListCtrl, ScreenshotOfThreeTypicalRows) {
 
   ShownList s;
   const int frame = s.list.frameWidth();
-  s.list.resize(1390 + 2 * frame, 3 * CZRListModel::kRowHeight + 2 * frame);
+  s.list.resize(RowWidth() + 2 * frame, 3 * CZRListModel::kRowHeight + 2 * frame);
   auto priv = MakeCar("Volkswagen", "Mobile (Pkw)");
   priv->Model = "Passat Variant";
   priv->modelDes = "2.0 TDI Comfortline";
@@ -313,7 +321,7 @@ TEST(CZRListCtrl, TheBackgroundShowsWhereNoCellLies) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&s.list));
   const QPoint belowRows(100, CZRListModel::kRowHeight + 40);
   const QPoint rightOfColumns(s.list.viewport()->width() - 3, 20);
-  ASSERT_GT(s.list.viewport()->width(), 1390 + 3);
+  ASSERT_GT(s.list.viewport()->width(), RowWidth() + 3);
   const QPoint inACell(5, 5);
   const auto colourAt = [&s](QPoint at) { return s.list.viewport()->grab().toImage().pixelColor(at); };
   const struct {

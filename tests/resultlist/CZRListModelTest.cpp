@@ -333,3 +333,40 @@ TEST(CZRListModel, NewLabelShowsTheJustListedFlag) {
 }
 
 }  // namespace
+
+namespace {
+
+// The title over a row: the vehicle's own name whenever it holds more than
+// blanks (TruckScout24 hits carry nothing else), else make and model - the
+// model description never shows there.
+TEST(CZRListModel, RowTitleIsTheOwnNameElseMakeAndModel) {
+  const struct {
+    const char* autoname;
+    const char* make;
+    const char* model;
+    const char* title;
+  } cases[] = {
+      {"MAN TGX 18.510 4x2 BLS", "", "", "MAN TGX 18.510 4x2 BLS"},  // own name only
+      {"", "Volkswagen", "Golf", "Volkswagen Golf"},                // make and model only
+      {"VW Golf 1.4 TSI Highline", "Volkswagen", "Golf", "VW Golf 1.4 TSI Highline"},  // both
+      {"  Scania R450  ", "", "", "Scania R450"},                   // the own name without its blanks
+      {"   ", "Volkswagen", "Golf", "Volkswagen Golf"},             // blanks are no name
+      {"", "Volkswagen", "", "Volkswagen"},
+  };
+  for (const auto& c : cases) {
+    ShownList s;
+    auto v = MakeCar(c.make);
+    v->Autoname = c.autoname;
+    v->Model = c.model;
+    s.model.BuildVehicleRow(v, true, 0);
+    CZRGrid* g = s.Grid(0, 1);
+    ASSERT_NE(g, nullptr);
+    const std::size_t at = CellAt(g, 0, 0);
+    ASSERT_NE(at, static_cast<std::size_t>(-1)) << c.autoname;
+    auto* text = dynamic_cast<CZRText*>(g->Cell(at)->Inner() ? g->Cell(at)->Inner() : g->Cell(at));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->Text(), c.title) << "[" << c.autoname << "] [" << c.make << "] [" << c.model << "]";
+  }
+}
+
+}  // namespace

@@ -40,7 +40,7 @@ struct ShownList {
   ShownList() {
     CZRListModel::BuildStaticTexts(QApplication::font());
     list.SetListModel(&model);
-    list.resize(1420, 700);
+    list.resize(1440, 700);  // every column of a row in sight
   }
   std::shared_ptr<CZRRowInfo> Row(int r) { return model.RowElements(r); }
   // Background > border > grid of a column.

@@ -586,9 +586,11 @@ TEST_F(AgentList, FilterFileImportThroughTheMenu) {
 
 TEST_F(AgentList, FileCommandsAreOnTheMenuAndTheEndSavesTheLoadedFile) {
   // ("Fahrzeugsuche" items wait for their market's dialog: see the next test.)
-  for (int id : std::initializer_list<int>{ID_FILE_LOAD, ID_FILE_ADD, ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_AGENT_EDIT,
+  for (int id : std::initializer_list<int>{ID_FILE_LOAD, ID_FILE_ADD, ID_FILE_SAVE, ID_AGENT_EDIT,
                  ID_AGENT_COPY, ID_AGENT_DELETE, ID_AGENT_OPENRESULTS, IDM_COLOR_AGENTS})
     EXPECT_TRUE(dlg_->CommandAction(id)->isEnabled()) << id;
+  // "Speichern unter" only with agents to save.
+  EXPECT_EQ(dlg_->CommandAction(ID_FILE_SAVE_AS)->isEnabled(), !dlg_->m_Agents.empty());
   const fs::path file = data_.path() / "ende.suchparameter";
   {
     AgentArray agents;

@@ -111,11 +111,11 @@ TEST(MainLayout, ResetColumnWidths) {
       {ResetList::Agents, 0, 120},     {ResetList::Agents, 1, 100},     {ResetList::Agents, 3, 100},
       {ResetList::Agents, 4, 56},      {ResetList::Agents, 14, 56},     {ResetList::Agents, 15, 66},
       {ResetList::Agents, 16, 80},     {ResetList::Agents, 17, 61},     {ResetList::Agents, 18, -1},
-      {ResetList::Agents, 19, 100},    {ResetList::Hits, 0, 100},       {ResetList::Hits, 15, 100},
+      {ResetList::Agents, 19, 100},    {ResetList::Hits, 0, 0},         {ResetList::Hits, 15, 0},
       {ResetList::Agents, -1, -1},
       // The multi-line list: the widths at which its rows show whole (the
       // data column as wide as its grid of facts).
-      {ResetList::ResultGrid, 0, 160}, {ResetList::ResultGrid, 1, 800}, {ResetList::ResultGrid, 2, 170},
+      {ResetList::ResultGrid, 0, 160}, {ResetList::ResultGrid, 1, 815}, {ResetList::ResultGrid, 2, 170},
       {ResetList::ResultGrid, 3, 130}, {ResetList::ResultGrid, 4, 130}, {ResetList::ResultGrid, 5, 100},
   };
   for (const Case& c : cases) EXPECT_EQ(ResetColumnWidth(c.list, c.column), c.expected) << c.column;

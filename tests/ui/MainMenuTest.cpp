@@ -4,6 +4,7 @@
 #include <QMenuBar>
 #include <QTest>
 
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -15,6 +16,9 @@
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
+#include "core/SystemInfo.h"
+#include "platform/FsPath.h"
+#include "platform/Launcher.h"
 #include "platform/TextCodec.h"
 #include "support/TempDir.h"
 
@@ -310,3 +314,59 @@ TEST_F(MainMenuWindow, SettingsThatLeaveTheMenusAsBuiltKeepThem) {
   EXPECT_EQ(dlg.CommandAction(ID_SHOW_AUCTIONS), nullptr);
   EXPECT_TRUE(dlg.CommandAction(ID_ABOUT)->isEnabled());
 }
+
+namespace {
+
+// The menu of a top-level caption ("Datei", "Support", ...) as it opens.
+QMenu* OpenedMenu(TamaroDlg& dlg, const char* caption) {
+  for (QAction* a : dlg.menuBar()->actions())
+    if (a->menu() && FromQString(a->text()) == caption) {
+      emit a->menu()->aboutToShow();
+      return a->menu();
+    }
+  return nullptr;
+}
+
+// "Fernwartung starten" is greyed while its program is not beside this one
+// and enabled once it is there, as the menu opens.
+TEST_F(MainMenuWindow, RemoteSupportIsGreyedWithoutItsProgram) {
+  RecordingLauncher launcher;
+  ScopedLauncher scoped(&launcher);
+  const std::filesystem::path program = ToFsPath(GetModuleFolder()) / TamaroDlg::kRemoteSupportProgram;
+  std::filesystem::remove(program);
+  TamaroDlg dlg;
+  ASSERT_NE(dlg.CommandAction(ID_REMOTE_SUPPORT), nullptr);
+  EXPECT_FALSE(dlg.CommandAction(ID_REMOTE_SUPPORT)->isEnabled());
+  ASSERT_NE(OpenedMenu(dlg, "Support"), nullptr);
+  EXPECT_FALSE(dlg.CommandAction(ID_REMOTE_SUPPORT)->isEnabled());
+  WriteFileBytes(program, "#!/bin/sh\n");
+  OpenedMenu(dlg, "Support");
+  EXPECT_TRUE(dlg.CommandAction(ID_REMOTE_SUPPORT)->isEnabled());
+  dlg.CommandAction(ID_REMOTE_SUPPORT)->trigger();
+  EXPECT_EQ(launcher.Calls().size(), 1u);
+  std::filesystem::remove(program);
+  OpenedMenu(dlg, "Support");
+  EXPECT_FALSE(dlg.CommandAction(ID_REMOTE_SUPPORT)->isEnabled());
+}
+
+// "Suchparameter speichern unter ..." has nothing to save without agents: it
+// is greyed then, and follows the agents as they come and go.
+TEST_F(MainMenuWindow, SaveAsIsGreyedWithoutAgents) {
+  TamaroDlg dlg;
+  QAction* saveAs = dlg.CommandAction(ID_FILE_SAVE_AS);
+  ASSERT_NE(saveAs, nullptr);
+  EXPECT_FALSE(saveAs->isEnabled());
+  auto agent = std::make_shared<suchparameter>();
+  agent->ID = "AAAAAAAAAA";
+  agent->Boerse = "AutoScout24";
+  dlg.m_Agents.push_back(agent);
+  ASSERT_NE(OpenedMenu(dlg, "Datei"), nullptr);
+  EXPECT_TRUE(saveAs->isEnabled());
+  dlg.m_Agents.clear();
+  OpenedMenu(dlg, "Datei");
+  EXPECT_FALSE(saveAs->isEnabled());
+  // The other file commands stay as they are.
+  EXPECT_TRUE(dlg.CommandAction(ID_FILE_LOAD)->isEnabled());
+}
+
+}  // namespace

@@ -21,6 +21,8 @@
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "SortListFixture.h"
+#include "TextFit.h"
+#include "UiTestHelpers.h"
 #include "SettingsDialogFixture.h"
 
 namespace {
@@ -29,6 +31,7 @@ CarContainerPtr Vehicle(const std::string& name, const std::string& agent, int s
   auto v = std::make_shared<CarContainer>();
   v->Autoname = name;
   v->Preis = "1.000 €";
+  v->Uhrzeit = "18.12.26 - 03:34:12";
   v->AgentID = agent;
   v->FoundType = CarContainerFoundStock;
   v->SuppressionType = suppression;
@@ -208,3 +211,34 @@ TEST_F(MainWindowSortList, TheWindowIsMadeOnFirstUseWithWhatItWasToldBefore) {
   }
   EXPECT_EQ(theViewLayout.SortDialog.WindowWidth, 812);
 }
+
+namespace {
+
+// "Bestandsverwaltung" with the default column layout opens with its date
+// column wide enough for a found time; the widths are the layout's from then
+// on. A layout the dealer stored keeps its widths.
+TEST_F(MainWindowSortList, TheDefaultLayoutShowsTheFoundTimeWhole) {
+  theViewLayout.SortDialog.ListSelection = 0;
+  TamaroDlg dlg;
+  dlg.m_Agents = {Agent("FIRSTAGENT")};
+  dlg.RefreshAgentList();
+  ASSERT_TRUE(dlg.OnCommand(ID_SHOW_STOCK));
+  dlg_sortlist* list = dlg.SortList();
+  ASSERT_NE(list, nullptr);
+  QTableView* rows = list->SingleList();
+  ASSERT_TRUE(rows->isVisible());
+  ASSERT_EQ(list->GetRowCount(), 2);
+  QTest::qWait(20);
+  std::string cutTimes;
+  for (const std::string& c : textfit::CutCells(rows))
+    if (c.find("18.12.26") != std::string::npos || c.find("Datum") != std::string::npos) cutTimes += "\n  " + c;
+  EXPECT_TRUE(cutTimes.empty()) << cutTimes;
+  const int date = dlg.TableColumns().FindColumn(TableColumnsManagment::kSortList, "Datum - Uhrzeit");
+  ASSERT_GE(date, 0);
+  EXPECT_GT(rows->columnWidth(date), 110);
+  EXPECT_EQ(dlg.TableColumns().GetColumnWidth(TableColumnsManagment::kSortList, date), rows->columnWidth(date));
+  ASSERT_TRUE(list->grab().save(ScreenshotPath(QStringLiteral("stock_window_default_layout.png"))));
+  list->OnClose();
+}
+
+}  // namespace

@@ -23,6 +23,7 @@
 #include "platform/Clock.h"
 
 #include "MainLayoutTable.h"
+#include "TextFit.h"
 #include "UiTestHelpers.h"
 #include "app/AboutDlg.h"
 #include "app/MainArtwork.h"
@@ -292,6 +293,52 @@ TEST_F(MainWindow, ResetViewPutsTheSplitterHalfway) {
   // The next resize lays out with the new table height.
   dlg.LayoutControls();
   ExpectRect(dlg, IDC_HITLIST, {4, 350, 996, 679});
+}
+
+// "Ansicht zurücksetzen" with the single-line list: the usual hits (a long
+// vehicle name, a tractor unit, a town with a long name) show whole, and the
+// short numbers take no more room than they need.
+TEST_F(MainWindow, ResetViewFitsTheUsualHitsOfTheSingleLineList) {
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  theConfig.showVehicleDetailList = false;
+  dlg.ShowHitList();
+  ShowWithClient(dlg, 1000, 700);
+  const char* rows[][6] = {
+      {"Mercedes-Benz Actros 1845 LS", "89.900 \x80", "03/2021", "375 kW", "312.000 km", "Sattelzugmaschine"},
+      {"VW Golf 2.0 TSI GTI DSG", "16.800 \x80", "11/2015", "162 kW", "102.300 km", "Limousine"},
+  };
+  for (const auto& r : rows) {
+    auto hit = std::make_shared<CarContainer>();
+    hit->Autoname = r[0];
+    hit->Preis = r[1];
+    hit->EZ = r[2];
+    hit->KW = r[3];
+    hit->KM = r[4];
+    hit->Aufbau = r[5];
+    hit->Farbe = "Schwarz";
+    hit->Getriebeart = "Automatik";
+    hit->Kraftstoff = "Diesel";
+    hit->Ort = "D-41061 M\xF6nchengladbach";
+    hit->Entfernung = "27 km";
+    hit->Uhrzeit = "18.12.26 - 03:34:12";
+    hit->Boerse = "AutoScout24";
+    dlg.InsertHitRow(hit);
+  }
+  auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
+  dlg.OnCommand(IDM_RESETVIEW);
+  QTest::qWait(20);
+  ASSERT_TRUE(hits->isVisible());
+  const std::vector<std::string> cut = textfit::CutCells(hits);
+  std::string all;
+  for (const std::string& c : cut) all += "\n  " + c;
+  EXPECT_TRUE(cut.empty()) << all;
+  for (int c = 0; c < hits->model()->columnCount(); ++c) {
+    const std::string caption = FromQString(hits->model()->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString());
+    if (caption == "Preis" || caption == "EZ" || caption == "kW" || caption == "km")
+      EXPECT_LT(hits->columnWidth(c), 100) << caption;
+  }
+  ASSERT_TRUE(dlg.grab().toImage().save(ScreenshotPath(QStringLiteral("main_window_reset_single_line.png"))));
 }
 
 TEST_F(MainWindow, SplitterDragMovesTheTableHeight) {
@@ -683,6 +730,7 @@ TEST_F(MainWindow, ResetViewShowsTheMultiLineRowsWhole) {
       {1, "EZ", false},        {1, "Kilometer", false},         {1, "Leistung", false},
       {2, "169 kW (230 PS)", true}, {2, "150.000 km", true},     {3, "Aufbau", false},
       {3, "Getriebe", false},  {3, "Kraftstoff", false},        {4, "Halbautomatik", true},
+      {4, "Sattelzugmaschine", true},
       {4, "Elektro/Benzin", true}, {5, "Farbe", false},          {5, "Schadstoffklasse", false},
       {5, "Umweltplakette", false}, {6, "Metallic-Schwarz", true}, {6, "Euro 6d-TEMP", true},
       {7, "Standtage", false}, {7, "Hauptuntersuchung", false}, {7, "Entfernung", false},

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -673,3 +674,50 @@ TEST_F(OptionsDialogTest, ExtendedSettingsConfirmedStayWhenTheOptionsAreCancelle
   saved.Load();
   EXPECT_TRUE(saved.useMobileOverSpider);
 }
+
+namespace {
+
+// "Erweiterte Einstellungen" and "Server Routing anzeigen" are buttons of the
+// dialog beside "Standardeinstellungen" (the context menu keeps them too):
+// each opens what its menu entry opens, the routing rows on "Versionsinfo".
+TEST_F(OptionsDialogTest, TheTwoExtraCommandsAreButtonsToo) {
+  dlg->resize(dlg->minimumSize());
+  QApplication::processEvents();
+  auto* extended = Control<QPushButton>(dlg.get(), dlg_options::kExtendedSettings);
+  auto* routing = Control<QPushButton>(dlg.get(), dlg_options::kShowServerRouting);
+  ASSERT_NE(extended, nullptr);
+  ASSERT_NE(routing, nullptr);
+  EXPECT_EQ(extended->text(), QStringLiteral("Erweiterte Einstellungen"));
+  EXPECT_EQ(routing->text(), QStringLiteral("Server Routing anzeigen"));
+  for (QPushButton* b : {extended, routing}) {
+    EXPECT_TRUE(b->isVisible());
+    EXPECT_GE(b->width(), QFontMetrics(b->font()).horizontalAdvance(b->text()) + 8) << FromQString(b->text());
+  }
+  // In one row with the dialog's buttons, none over another.
+  auto* defaults = Control<QPushButton>(dlg.get(), 3);
+  auto* ok = Control<QPushButton>(dlg.get(), IDOK);
+  EXPECT_EQ(extended->y(), ok->y());
+  EXPECT_GT(extended->x(), defaults->geometry().right());
+  EXPECT_GT(routing->x(), extended->geometry().right());
+  EXPECT_LT(routing->geometry().right(), ok->x());
+
+  extended->click();
+  EXPECT_EQ(extendedRuns, 1);
+  dlg->SystemMenu()->actions()[1]->trigger();
+  EXPECT_EQ(extendedRuns, 2);
+
+  QTreeWidget* info = List(1160);
+  const int before = info->topLevelItemCount();
+  routing->click();
+  EXPECT_EQ(info->topLevelItemCount(), 28);
+  EXPECT_GT(info->topLevelItemCount(), before);
+  EXPECT_EQ(dlg->Tabs()->currentIndex(), 6);  // where the rows are
+  ShowTab(0);
+  dlg->SystemMenu()->actions()[0]->trigger();
+  EXPECT_EQ(info->topLevelItemCount(), 28);
+  EXPECT_EQ(dlg->Tabs()->currentIndex(), 6);
+  ShowTab(0);
+  Shot(dlg.get(), "options_extra_commands.png");
+}
+
+}  // namespace
