@@ -15,9 +15,12 @@
 //
 // Between two entries the worker stops when Cancel was called or the
 // program's terminate flag is set; the run still ends normally (last
-// progress text, finished). Join waits, within a bound, for the worker and
-// hands over what it left; the main window joins before the Parkdeck is
-// saved at shut-down. The destructor cancels and joins.
+// progress text, finished). Cancel also ends the read under way: the reader
+// gets the flag for its requests. Join waits, within a bound, for the worker
+// and hands over what it left. At shut-down the main window cancels the run
+// when the end begins, joins it within the time before the saves, saves the
+// Parkdeck with what was handed over, and joins a run that missed that time
+// after the saves. The destructor cancels and joins.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>

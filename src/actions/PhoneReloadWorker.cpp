@@ -25,10 +25,15 @@ bool PhoneReloadWorker::Run(std::function<std::string()> work, std::function<voi
 }
 
 int PhoneReloadWorker::Stop() {
+  const int dropped = RequestStop();
+  worker_.Stop();
+  return dropped;
+}
+
+int PhoneReloadWorker::RequestStop() {
   if (!*open_) return 0;
   *open_ = false;
   stop_.store(true);
-  worker_.Stop();
   const int dropped = pending_;
   pending_ = 0;
   return dropped;

@@ -12,6 +12,7 @@
 // Threads: Run, Stop and the destructor on the UI thread; the work on the
 // worker; `done` on the UI thread through the given hand-over.
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ class PhoneReloadWorker {
   // Ends the re-reading as described above; returns how many results were
   // dropped (started or queued, never handed back). Later calls return 0.
   int Stop();
+  // The first half of Stop, for the program's end: sets the stop flag (the
+  // running request ends within about a second), drops every number not
+  // yet handed back and returns how many, without waiting. JoinWithin then
+  // waits for the worker.
+  int RequestStop();
+  // Waits up to `bound` for the running re-read to end and joins the
+  // worker; true when none is left.
+  bool JoinWithin(std::chrono::milliseconds bound) { return worker_.StopWithin(bound); }
   // Set by Stop; the requests of the work watch it. Not null.
   const std::atomic<bool>* StopFlag() const { return &stop_; }
   // Re-reads queued or running whose number has not come back yet.

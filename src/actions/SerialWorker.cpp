@@ -38,6 +38,22 @@ void SerialWorker::Stop() {
   if (worker.joinable()) worker.join();
 }
 
+bool SerialWorker::StopWithin(std::chrono::milliseconds bound) {
+  std::thread worker;
+  {
+    std::unique_lock<std::mutex> lock(mu_);
+    stopped_ = true;
+    jobs_.clear();
+    wake_.notify_all();
+    idle_.notify_all();
+    // Once no job runs, the loop sees the stop and returns at once.
+    if (!idle_.wait_for(lock, bound, [this] { return !running_; })) return false;
+    worker.swap(thread_);
+  }
+  if (worker.joinable()) worker.join();
+  return true;
+}
+
 void SerialWorker::Loop() {
   std::unique_lock<std::mutex> lock(mu_);
   for (;;) {

@@ -29,6 +29,10 @@ class SerialWorker {
   bool Drain(std::chrono::milliseconds bound);
   // Takes no further jobs, drops the waiting ones, waits for the running one.
   void Stop();
+  // The same, but waits at most `bound` for the running job; true when the
+  // thread has been joined, false (it still runs its job; Stop or the
+  // destructor joins it later) when the bound passed first.
+  bool StopWithin(std::chrono::milliseconds bound);
   // Jobs waiting or running.
   std::size_t Pending() const;
 

@@ -114,6 +114,8 @@ bool AgentSearchThread::Wait(std::chrono::milliseconds duration) {
   return AgentWait(*agent_, duration, wake_, terminate_, &shared_->stop);
 }
 
+const std::atomic<bool>* AgentSearchThread::StopFlag() const { return &shared_->stop; }
+
 bool AgentSearchThread::Terminating() const {
   return shared_->stop.load() || (terminate_ && terminate_->load());
 }
@@ -161,7 +163,11 @@ void AgentSearchThread::MarkEnded() {
 AgentSearchThreads::AgentSearchThreads(const std::atomic<bool>* terminate)
     : terminate_(terminate), shared_(std::make_shared<SearchThreadsShared>()) {}
 
-AgentSearchThreads::~AgentSearchThreads() { StopAll(kDefaultStopBound); }
+AgentSearchThreads::~AgentSearchThreads() {
+  StopAll(kDefaultStopBound);
+  // The stop ended their requests; what is left is joined, not let go.
+  for (Entry& e : lingering_) e.handle.join();
+}
 
 bool AgentSearchThreads::IsRunning(const suchparameter& agent) const {
   return agent.workerThread && agent.workerThread->Alive();
@@ -216,32 +222,43 @@ int AgentSearchThreads::LivingCount() const {
   return n;
 }
 
-bool AgentSearchThreads::StopAll(std::chrono::milliseconds bound) {
-  if (stopped_) return allJoined_;
+void AgentSearchThreads::RequestStop() {
   stopped_ = true;
   shared_->stop.store(true);
   for (Entry& e : threads_) e.thread->Wake();
+}
+
+bool AgentSearchThreads::StopAll(std::chrono::milliseconds bound) {
+  RequestStop();
+  const auto allEnded = [this] {
+    for (const std::vector<Entry>* list : {&threads_, &lingering_})
+      for (const Entry& e : *list)
+        if (e.thread->Alive()) return false;
+    return true;
+  };
   {
     std::unique_lock<std::mutex> l(shared_->mu);
-    shared_->ended.wait_for(l, bound, [this] {
-      for (const Entry& e : threads_)
-        if (e.thread->Alive()) return false;
-      return true;
-    });
+    shared_->ended.wait_for(l, bound, allEnded);
   }
   for (Entry& e : threads_) {
+    Forget(e);
     if (e.thread->Alive()) {
-      // Still inside a request: it ends at that request's time-out and keeps
-      // what it uses alive itself.
+      // Its request ends at the stop; it is joined later.
       TheLogger().Log(std::string("Suchthread beim Beenden noch aktiv: ") + SearchProcedureName(e.thread->Procedure()) +
                       " (" + e.thread->Agent().Agentname + ")");
-      e.handle.detach();
-      allJoined_ = false;
+      lingering_.push_back(std::move(e));
     } else {
       e.handle.join();
     }
-    Forget(e);
   }
   threads_.clear();
-  return allJoined_;
+  for (auto it = lingering_.begin(); it != lingering_.end();) {
+    if (it->thread->Alive()) {
+      ++it;
+      continue;
+    }
+    it->handle.join();
+    it = lingering_.erase(it);
+  }
+  return lingering_.empty();
 }

@@ -22,10 +22,16 @@
 // Threads and ownership
 // ---------------------
 // AgentSearchThreads lives on the UI thread (the main window owns it through
-// its scheduler); Launch, Resume, SendCommand, Reap and StopAll are called
-// there. Each thread keeps its agent record and its own state alive through
-// shared pointers, so a thread still inside a request when the program ends
-// (it ends at that request's time-out) touches nothing that was freed.
+// its scheduler); Launch, Resume, SendCommand, Reap, RequestStop and StopAll
+// are called there. Each thread keeps its agent record and its own state
+// alive through shared pointers.
+//
+// The stop: RequestStop raises one flag that every thread's waits and
+// requests watch (StopFlag; the procedures hand it to their page requests,
+// whose libcurl progress callback reads it), so a request under way ends
+// within about a second, also while its page drips. StopAll raises it too
+// and joins the threads within a bound; a thread that misses the bound is
+// kept and joined by a later StopAll or by the destructor, never detached.
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -90,6 +96,9 @@ class AgentSearchThread {
   // The process-wide end flag given at the start (may be null), for the
   // waits of clients that take a stop flag.
   const std::atomic<bool>* TerminateFlag() const { return terminate_; }
+  // The searches' stop flag (never null): raised by RequestStop and StopAll.
+  // Page requests take it as their cancel flag.
+  const std::atomic<bool>* StopFlag() const;
   // Waits while the agent's command is "suspend" (and the program runs).
   void IdleWhileSuspended();
   // Hands the hit text to the agent's owner window and returns when it has
@@ -154,10 +163,13 @@ class AgentSearchThreads final : public SearchThreadLauncher {
   void Reap();
   // Threads started and not yet reaped that still run.
   int LivingCount() const;
-  // Ends the searches: no thread starts any more, every wait is woken, and the
-  // threads are joined as they end, within `bound`. A thread still inside a
-  // request after that is let go (it ends at its request's time-out). True
-  // when every thread was joined. Runs once; later calls only report.
+  // Raises the stop without waiting: no thread starts any more, every wait
+  // is woken, and every request under way ends (StopFlag).
+  void RequestStop();
+  // RequestStop, then joins the threads as they end, within `bound`. A
+  // thread still running after that is logged ("Suchthread beim Beenden
+  // noch aktiv"), forgotten by its agent and kept for a later StopAll or the
+  // destructor. True when every thread was joined.
   bool StopAll(std::chrono::milliseconds bound);
 
  private:
@@ -170,6 +182,7 @@ class AgentSearchThreads final : public SearchThreadLauncher {
   const std::atomic<bool>* terminate_;
   std::shared_ptr<SearchThreadsShared> shared_;
   std::vector<Entry> threads_;
+  // Threads that missed a StopAll's bound, already logged.
+  std::vector<Entry> lingering_;
   bool stopped_ = false;
-  bool allJoined_ = true;
 };

@@ -23,6 +23,7 @@ class ServerFeedReaderService : public ServerFeedReader {
   void ToggleBlink() override { reader_.ToggleBlink(); }
   bool Blink() const override { return reader_.blink.load(); }
   void Start() override { runner_.StartIfIdle(); }
+  bool JoinWithin(std::chrono::milliseconds bound) override { return runner_.JoinWithin(bound); }
 
  private:
   Feed feed_;

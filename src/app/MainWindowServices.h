@@ -10,6 +10,7 @@
 //
 // All calls come from the UI thread; a service that starts a worker keeps
 // its own busy flag, set before the worker starts and cleared by the worker.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -36,6 +37,9 @@ class ServerFeedReader {
   virtual bool Blink() const = 0;
   // Marks the reader busy and starts its worker.
   virtual void Start() = 0;
+  // At the end, after the terminate flag ended the run's request: joins the
+  // run within `bound`; false when it still runs.
+  virtual bool JoinWithin(std::chrono::milliseconds) { return true; }
 };
 
 // The live push feed over its socket.

@@ -80,13 +80,22 @@ bool ParkdeckVehicleStore::LoadParkdeck() {
   return list_.MayWrite();
 }
 
-void ParkdeckVehicleStore::StopParkdeckRun() {
-  if (!run_.IsRunning()) return;
+void ParkdeckVehicleStore::RaiseParkdeckStop() {
+  if (run_.IsRunning()) run_.Cancel();
+}
+
+bool ParkdeckVehicleStore::StopParkdeckRun(std::chrono::milliseconds bound) {
+  if (!run_.IsRunning()) return true;
   run_.Cancel();
-  if (!run_.Join(kJoinBound)) TheLogger().Log("Parkplatz: die Aktualisierung endete nicht rechtzeitig");
+  if (run_.Join(bound)) return true;
+  TheLogger().Log("Parkplatz: die Aktualisierung endete nicht rechtzeitig");
+  return false;
 }
 
 bool ParkdeckVehicleStore::SaveParkdeck() {
-  StopParkdeckRun();
+  // A run still under way was stopped by the end; what it found so far goes
+  // into the file, and it is joined after the saves.
+  run_.Cancel();
+  run_.DeliverPending();
   return list_.Save();
 }

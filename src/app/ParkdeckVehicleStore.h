@@ -7,8 +7,10 @@
 //     under a name of its own before anything is written; one that can be
 //     neither read nor set aside is never saved over.
 //   - The Parkdeck ("parkplatz.xml"): start-up loads it into the Parkdeck
-//     list, the end sequence joins a running update run (within a bound) and
-//     saves it.
+//     list. The end stops a running update run first (its request ends at
+//     the stop), joins it within a short bound before the saves, saves the
+//     list with every result that came, and joins a run that missed that
+//     bound only after all files are saved.
 //   - The temporary "*.html" and "*.csv" files of the run, deleted at the end.
 //
 // UI thread only; the lists, the run and the links are not owned.
@@ -32,9 +34,6 @@ struct StoredVehicleLinks {
 
 class ParkdeckVehicleStore : public VehicleStoreService {
  public:
-  // How long the end sequence waits for a running update run.
-  static constexpr std::chrono::milliseconds kJoinBound{15000};
-
   ParkdeckVehicleStore(ParkdeckList& list, ParkdeckUpdateRun& run) : list_(list), run_(run) {}
   void SetStoredVehicleLinks(StoredVehicleLinks links) { links_ = std::move(links); }
 
@@ -49,10 +48,14 @@ class ParkdeckVehicleStore : public VehicleStoreService {
   // damaged file, and one cut to the Parkdeck's size, is told to the dealer
   // ("Parkplatz laden") with the copy kept aside.
   bool LoadParkdeck() override;
-  // Joins a running update run (cancelled: the program ends), then saves.
+  // Saves the list with the results a running update run has handed over;
+  // never waits for the run (it was stopped before: the program ends).
   bool SaveParkdeck() override;
-  // Ends a running update run within the bound (before the end's stages).
-  void StopParkdeckRun();
+  // Asks a running update run to stop; its request ends at once.
+  void RaiseParkdeckStop();
+  // Stops a running update run and joins it within `bound`, handing over
+  // its results. True when no run is left; false (logged) when it still runs.
+  bool StopParkdeckRun(std::chrono::milliseconds bound);
   // Deletes "*.html" of the HTML folder and "*.csv" of the CSV folder and
   // logs how many of each were deleted.
   void DeleteTemporaryFiles() override;

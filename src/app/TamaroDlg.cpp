@@ -1059,21 +1059,23 @@ void TamaroDlg::LogOutAndTerminate() {
   terminating_ = true;
   endBeganMs_ = TheClock().TickMs();
   TerminateFlag().store(true);
-  StopTelephony();
-  // Their requests end now; the window's destructor joins them after the saves.
-  if (ownEasyautosale_) ownEasyautosale_->Manager().RequestStop();
-  if (ownAuctions_) ownAuctions_->RequestStop();
-  if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Stop();
+  // Every worker's stop before anything else: their requests end now,
+  // whatever the servers do; they are joined after the saves.
+  RaiseWorkerStops();
   KillAllTimers();
   // Workers waiting to hand a hit over are let go before the threads are joined.
   ReleaseHitHandOvers();
   if (releaseHitHandOvers_) releaseHitHandOvers_();
   // Stopped above: its waits end at once and a hit it hands over is let go.
   if (services_.liveFeed && liveFeed_.Started()) services_.liveFeed->Join();
-  searchThreads_->StopAll(std::chrono::milliseconds(kSearchThreadStopBoundMs));
+  // The searches write into their agents: joined before the agent file is
+  // saved, within the time before the saves (one that misses it is joined
+  // after them).
+  searchThreads_->StopAll(EndTimeLeft(kEndSavesBegin));
   CloseSortList();
   StoreColumnLayout();
   RunEndSequence();
+  JoinWorkers();
   // A box still open (the about box, say) closes with the window.
   for (int i = 0; i < 16; ++i) {
     QWidget* modal = QApplication::activeModalWidget();

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -410,8 +411,11 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // The stored vehicles meet the hit container, the agents and the duplicate
   // keys of the hit reception (after SetUpHitReception).
   void LinkStoredVehicles();
-  // The end: a running update run ends within its bound.
-  void StopParkdeckRun();
+  // The end: asks a running update run to stop (its request ends at once).
+  void RaiseParkdeckStop();
+  // The end: stops a running update run and joins it within `bound`
+  // (its results handed over); false when it still runs.
+  bool StopParkdeckRun(std::chrono::milliseconds bound);
 
  private:
   class ParkdeckParts;
@@ -590,8 +594,12 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Start-up: installs the calling controller and the telephony service
   // unless others were installed before.
   void InstallTelephony();
-  // Stops the re-reading of phone numbers and joins its worker (the end and the destructor).
+  // Stops the re-reading of phone numbers and joins its worker (the destructor).
   void StopTelephony();
+  // The end: the re-read's stop without waiting, and the join within `bound`
+  // after the saves (false when it still runs).
+  void RaiseTelephonyStop();
+  bool JoinTelephony(std::chrono::milliseconds bound);
 
   // ---- Offer (exposé) and local detail page (TamaroDlgExpose.cpp) ----
   // Start-up: the exposé generator becomes the vehicle actions' offer, and
@@ -808,6 +816,14 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   static constexpr int kAgentSchedulerTimer = 261;
   static constexpr int kAgentSchedulerPeriodMs = 5000;
   static constexpr int kSearchThreadStopBoundMs = 5000;
+  // The end, from the signal or the close: the saves begin within
+  // kEndSavesBegin (the stopped workers that write what is saved are joined
+  // before, within what is left of it), and the whole end, the workers
+  // joined, is over within kEndBound; kEndExitReserve of it is kept for
+  // what follows the joins.
+  static constexpr std::chrono::milliseconds kEndSavesBegin{2000};
+  static constexpr std::chrono::milliseconds kEndBound{12000};
+  static constexpr std::chrono::milliseconds kEndExitReserve{1000};
 
  protected:
   void closeEvent(QCloseEvent* event) override;
@@ -923,6 +939,14 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // services_.endWindow or, without one, by the program's own end window.
   void RunEndSequence();
   void RunEndStage(const EndStageInfo& stage, EndWindowService* window);
+  // The end's workers (TamaroDlgEndWorkers.cpp): every stop raised at once
+  // before anything is saved, every worker joined after the saves within
+  // the time the end has left.
+  void RaiseWorkerStops();
+  void JoinWorkers();
+  // What is left of `mark` (counted from the end's beginning); `mark` itself
+  // while the end has not begun.
+  std::chrono::milliseconds EndTimeLeft(std::chrono::milliseconds mark) const;
   // The program's own end window (dlg_endefenster) over this window.
   std::unique_ptr<EndWindowService> MakeEndWindow();
   void RunFeedReaderTick(int timerId, ServerFeedReader* reader, bool conditionMet, QWidget* lamp);

@@ -62,6 +62,11 @@ struct TamaroDlg::TelephonyParts {
   void StopReloading() {
     for (int dropped = worker.Stop(); dropped > 0; --dropped) QApplication::restoreOverrideCursor();
   }
+  // The program's end: the stop first (the request ends at once), the join
+  // after the saves.
+  void RaiseReloadStop() {
+    for (int dropped = worker.RequestStop(); dropped > 0; --dropped) QApplication::restoreOverrideCursor();
+  }
   DesktopSkypeTransport skypeTransport;
   CSkypeApi skype;
   PhoneNumberReloader reloader;
@@ -102,4 +107,12 @@ void TamaroDlg::InstallTelephony() {
 
 void TamaroDlg::StopTelephony() {
   if (telephonyParts_) telephonyParts_->StopReloading();
+}
+
+void TamaroDlg::RaiseTelephonyStop() {
+  if (telephonyParts_) telephonyParts_->RaiseReloadStop();
+}
+
+bool TamaroDlg::JoinTelephony(std::chrono::milliseconds bound) {
+  return !telephonyParts_ || telephonyParts_->worker.JoinWithin(bound);
 }

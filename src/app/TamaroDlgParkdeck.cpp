@@ -123,8 +123,12 @@ void TamaroDlg::LinkStoredVehicles() {
   parkdeckParts_->store_.SetStoredVehicleLinks(std::move(links));
 }
 
-void TamaroDlg::StopParkdeckRun() {
-  if (parkdeckParts_) parkdeckParts_->store_.StopParkdeckRun();
+void TamaroDlg::RaiseParkdeckStop() {
+  if (parkdeckParts_) parkdeckParts_->store_.RaiseParkdeckStop();
+}
+
+bool TamaroDlg::StopParkdeckRun(std::chrono::milliseconds bound) {
+  return !parkdeckParts_ || parkdeckParts_->store_.StopParkdeckRun(bound);
 }
 
 ParkdeckList* TamaroDlg::Parkdeck() const { return parkdeckParts_ ? &parkdeckParts_->list_ : nullptr; }

@@ -320,10 +320,13 @@ bool TamaroDlg::FilterMainWindowEvent(QObject* watched, QEvent* event) {
 
 void TamaroDlg::RunEndSequence() {
   // The workers that write files end first (each within its bound), so no
-  // stage saves a file one of them is still writing. The mails wait for
-  // their server only after every file is saved.
+  // stage saves a file one of them is still writing. The Parkdeck's run was
+  // stopped when the end began: it hands its results over now, or, should
+  // it miss the time before the saves, the Parkdeck is saved with what it
+  // handed over so far. The mails wait for their server only after every
+  // file is saved.
   FinishExports();
-  StopParkdeckRun();
+  StopParkdeckRun(EndTimeLeft(kEndSavesBegin));
   std::unique_ptr<EndWindowService> ownWindow;
   EndWindowService* window = services_.endWindow;
   if (!window) {

@@ -65,7 +65,8 @@ std::string Cut(std::string text, std::size_t max) {
 
 std::string SupportSettingsFilePath() { return GetConfigFolder() + "/TamaroConfig.xml"; }
 
-FTPUploader::FTPUploader(SupportMessageSink showMessage) : showMessage_(std::move(showMessage)) {}
+FTPUploader::FTPUploader(SupportMessageSink showMessage, const std::atomic<bool>* stop)
+    : showMessage_(std::move(showMessage)), stop_(stop) {}
 
 void FTPUploader::Show(const std::string& text, const std::string& title) const {
   const std::string maskedText = MaskSecrets(text);
@@ -93,6 +94,7 @@ void FTPUploader::Fail(const std::string& where, const std::string& what, const 
 bool FTPUploader::UploadFile(const std::string& localPath, const std::string& remoteName) {
   if (AccountMissing(kUploadFileWhere)) return false;
   FtpSession ftp;
+  ftp.SetCancelFlag(stop_);
   if (!ftp.Connect(SupportAccount(), kSupportFtpFolder)) {
     Fail(kUploadFileWhere, kConnectError, Cut(ftp.ErrorText(), kConnectErrorMax));
     return false;
@@ -141,6 +143,7 @@ bool FTPUploader::UploadSuchparameter(const std::string& agentFile) {
   const std::string clientId = ClientIdNow();
   bool ok = false;
   FtpSession ftp;
+  ftp.SetCancelFlag(stop_);
   if (!ftp.Connect(SupportAccount(), kSupportFtpFolder)) {
     Fail(kUploadSuchparameterWhere, kConnectError, Cut(ftp.ErrorText(), kConnectErrorMax));
   } else if (!ftp.PutFile(agentFile, SupportRemoteName(clientId, "Suchparameter", time, ".suchparameter"))) {

@@ -12,6 +12,7 @@
 // nothing is thrown. Messages and error entries never show the password.
 // No account is built in: while the settings lack one, no command connects,
 // and the dealer reads "Zugangsdaten für den Support-Server fehlen.".
+#include <atomic>
 #include <string>
 
 #include "core/SupportUpload.h"
@@ -23,8 +24,10 @@ inline constexpr const char* kSuchparameterFileFilter =
 
 class FTPUploader {
  public:
-  // Messages go to showMessage; without one they go to the run log.
-  explicit FTPUploader(SupportMessageSink showMessage = {});
+  // Messages go to showMessage; without one they go to the run log. `stop`
+  // (not owned, may be null) ends a transfer under way once set (the
+  // program's end); the operation then fails as any failed transfer.
+  explicit FTPUploader(SupportMessageSink showMessage = {}, const std::atomic<bool>* stop = nullptr);
 
   // Sends one local file into "/private/" under remoteName over a connection
   // of its own. True when the server stored it.
@@ -51,6 +54,7 @@ class FTPUploader {
   void Fail(const std::string& where, const std::string& what, const std::string& detail) const;
 
   SupportMessageSink showMessage_;
+  const std::atomic<bool>* stop_;
 };
 
 // The path of the settings file that UploadSuchparameter sends.

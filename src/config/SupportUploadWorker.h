@@ -15,7 +15,14 @@
 // The message sink is called on the worker thread too. It may block until
 // the dealer closes the box; then the UI thread must not destroy the worker
 // (or call Wait) while an upload runs, since the destructor waits for it.
+//
+// At the program's end the window raises the stop (RequestStop): the
+// transfer under way ends at once, whatever the server does, and the
+// upload fails; after the saves the window joins the worker within the
+// end's bound (WaitWithin).
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -41,6 +48,12 @@ class SupportUploadWorker {
   bool IsRunning() const { return running_.load(); }
   // Blocks until the running upload (and its done call) has ended.
   void Wait();
+  // Ends the transfer under way (and every later one) at once; returns
+  // without waiting.
+  void RequestStop() { stop_.store(true); }
+  // Waits up to `bound` for the running upload and joins its thread. True
+  // when no upload is left; false when the bound passed first.
+  bool WaitWithin(std::chrono::milliseconds bound);
 
  private:
   bool Start(std::function<bool()> job, std::string successLine, std::string failureLine, Done done);
@@ -48,5 +61,10 @@ class SupportUploadWorker {
   SupportMessageSink showMessage_;
   std::mutex mu_;  // thread_
   std::thread thread_;
-  std::atomic<bool> running_{false};
+  std::atomic<bool> running_{false};  // the job runs (cleared before done)
+  std::atomic<bool> stop_{false};
+  // The thread's function has returned, under endedMu_.
+  std::mutex endedMu_;
+  std::condition_variable endedCv_;
+  bool ended_ = true;
 };

@@ -75,6 +75,16 @@ size_t OnReply(char* data, size_t size, size_t count, void* user) {
 // libcurl would otherwise write a received body (there is none for uploads) to stdout.
 size_t OnBody(char*, size_t size, size_t count, void*) { return size * count; }
 
+// A non-zero answer makes libcurl abort the transfer.
+int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  const auto* cancel = static_cast<const std::atomic<bool>*>(user);
+  return cancel && cancel->load() ? 1 : 0;
+}
+
+bool IsSet(const std::atomic<bool>* flag) { return flag && flag->load(); }
+
+constexpr const char* kCancelledText = "Transfer cancelled: the program is ending";
+
 }  // namespace
 
 void NoteFtpReply(std::string_view received, std::string& lastReply) {
@@ -188,6 +198,9 @@ void FtpSession::ApplyCommonOptions() {
   curl_easy_setopt(curl, CURLOPT_HEADERFUNCTION, OnReply);
   curl_easy_setopt(curl, CURLOPT_HEADERDATA, &lastReply_);
   curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+  curl_easy_setopt(curl, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(cancel_));
+  curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
 }
 
 // The transfer driven by hand rather than by curl_easy_perform: on a reused
@@ -201,6 +214,14 @@ int FtpSession::Run() {
   if (curl_multi_add_handle(multi, curl) != CURLM_OK) return CURLE_FAILED_INIT;
   CURLcode rc = CURLE_FAILED_INIT;
   for (bool done = false; !done;) {
+    // Between two short waits: the stop ends the transfer also in the steps
+    // in which libcurl does not call its progress callback (waiting for a
+    // server's reply). Removed mid-transfer, the connection is dropped
+    // without a QUIT.
+    if (IsSet(cancel_)) {
+      rc = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
     int running = 0;
     if (curl_multi_perform(multi, &running) != CURLM_OK) break;
     int left = 0;
@@ -240,6 +261,7 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
   curl_easy_setopt(curl, CURLOPT_FRESH_CONNECT, freshConnection_ ? 1L : 0L);
   const CURLcode rc = static_cast<CURLcode>(Run());
   freshConnection_ = rc != CURLE_OK;
+  cancelled_ = rc == CURLE_ABORTED_BY_CALLBACK && IsSet(cancel_);
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, nullptr);
   curl_easy_setopt(curl, CURLOPT_READDATA, nullptr);
   if (rc == CURLE_OK) {
@@ -251,6 +273,7 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
   if ((rc == CURLE_SSL_CACERT_BADFILE || rc == CURLE_PEER_FAILED_VERIFICATION) && !TlsTrustProblem().empty())
     text = TlsTrustProblem();
   if (upload && !upload->readError.empty()) text = "Read error: " + upload->readError;
+  if (cancelled_) text = kCancelledText;
   text = OneLine(text);
   if (!lastReply_.empty() && (lastReply_[0] == '4' || lastReply_[0] == '5')) text += " (" + lastReply_ + ")";
   error_ = text;
@@ -260,6 +283,7 @@ bool FtpSession::Perform(const std::string& url, Source* upload) {
 bool FtpSession::Connect(const FtpAccount& account, std::string_view folder) {
   Close();
   error_.clear();
+  cancelled_ = false;
   proxyUrl_.clear();
   const std::string host = UrlHost(account.host);
   if (host.empty()) {

@@ -24,9 +24,13 @@
 // UTF-8.
 //
 // Every wait is bounded: connecting (30 s), each server reply (60 s) and a
-// stalled transfer (no byte for 60 s) end with an error. One thread at a time.
+// stalled transfer (no byte for 60 s) end with an error. A stop flag
+// (SetCancelFlag) ends whatever call is under way within moments, whatever
+// the server does: libcurl's progress callback reads it, and so does the
+// loop that drives the transfer. One thread at a time.
 #include "platform/HttpTransport.h"
 
+#include <atomic>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -57,6 +61,12 @@ class FtpSession {
   bool PutBytes(std::string_view bytes, const std::string& remoteName);
   // Ends the session (QUIT); Connect may start a new one.
   void Close();
+  // A flag that ends Connect, PutFile and PutBytes early once set (not
+  // owned; null: none). The call then fails with a text that says so, and
+  // the connection is dropped without a QUIT.
+  void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
+  // The last call ended because the stop flag was set.
+  bool Cancelled() const { return cancelled_; }
 
   bool IsConnected() const { return connected_; }
   // Why the last call failed: libcurl's explanation, followed by the server's
@@ -77,6 +87,8 @@ class FtpSession {
   std::string folderUrl_;  // "ftp://host:port/%2Fprivate/"
   std::string proxyUrl_;   // "http://host:port" of a named proxy
   bool connected_ = false;
+  const std::atomic<bool>* cancel_ = nullptr;
+  bool cancelled_ = false;
   bool freshConnection_ = false;  // the last transfer failed: do not reuse its connection
   std::string error_;
   std::string lastReply_;  // last reply line of the server

@@ -83,6 +83,8 @@ bool FetchPage(ZRServerReader& reader, const WebAccount& account, const std::str
   grab.m_strClientID = theConfig.GetText(&ApplicationConfig::ClientID);
   grab.m_strClientKey = theConfig.GetText(&ApplicationConfig::ClientKey);
   grab.m_strSessionCookie = reader.sessionId;
+  // The program's end cuts the request short, also while the page drips.
+  grab.SetCancelFlag(&terminate);
   if (!grab.GetFileZRService(url, answer, GetClientName())) {
     TheSleeper().Sleep(reader.backoff.Next(), &terminate);
     return false;
@@ -279,10 +281,10 @@ bool ServerFeedRunner::StartIfIdle() {
   if (reader_.busy.load()) return false;
   Join();
   reader_.busy.store(true);
-  worker_ = std::thread([this] { run_(reader_, receiver_, terminate_); });
+  worker_.Start([this] { run_(reader_, receiver_, terminate_); });
   return true;
 }
 
-void ServerFeedRunner::Join() {
-  if (worker_.joinable()) worker_.join();
-}
+void ServerFeedRunner::Join() { worker_.Join(); }
+
+bool ServerFeedRunner::JoinWithin(std::chrono::milliseconds bound) { return worker_.JoinWithin(bound); }

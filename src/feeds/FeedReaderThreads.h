@@ -9,17 +9,20 @@
 // that for the window). A run sets `busy` on entry and clears it on every way
 // out, exceptions included. Every wait (back-off after a failed request, the
 // pause after an error answer, the pause after a hit) goes through the
-// sleeper and ends at once when `terminate` is set.
+// sleeper and ends at once when `terminate` is set, and the request itself
+// watches `terminate` too (libcurl's progress callback): a page that drips
+// ends within about a second of the program's end.
 //
 // Without a routed host or without the feed account a run sends nothing; the
 // run log says so once per reader.
 #include <atomic>
+#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "feeds/VehicleDetails.h"
 #include "feeds/ZRServerReader.h"
+#include "platform/WorkerThread.h"
 
 class HitTextReceiver;
 struct AgentSnapshot;
@@ -43,8 +46,10 @@ std::string DispatchMobileServerVehicle(VehicleDetails&& record, const AgentSnap
 void InitMobileZRServerReader(ZRServerReader& reader);
 void InitAS24ZRServerReader(ZRServerReader& reader);
 
-// Starts runs of one reader on a worker thread, one at a time, and joins the
-// last one when it is destroyed or Stop is called (UI thread).
+// Starts runs of one reader on a worker thread, one at a time (UI thread).
+// The program's end raises `terminate` (the run's request and waits end at
+// once) and joins the run within a bound (JoinWithin); the destructor joins
+// what is left.
 class ServerFeedRunner {
  public:
   using Run = void (*)(ZRServerReader&, HitTextReceiver*, const std::atomic<bool>&);
@@ -57,6 +62,8 @@ class ServerFeedRunner {
   // previous run is under way. The lamp is the caller's (it blinks per start).
   bool StartIfIdle();
   void Join();
+  // True when no run is left; false when the bound passed first.
+  bool JoinWithin(std::chrono::milliseconds bound);
   ZRServerReader& Reader() { return reader_; }
 
  private:
@@ -64,5 +71,5 @@ class ServerFeedRunner {
   Run run_;
   HitTextReceiver* receiver_;
   const std::atomic<bool>& terminate_;
-  std::thread worker_;
+  WorkerThread worker_;
 };

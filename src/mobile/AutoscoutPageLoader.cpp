@@ -13,11 +13,12 @@ bool IsWebAddress(const std::string& url) {
 
 }  // namespace
 
-std::string AutoscoutPageLoader::LoadPage(const std::string& url, int* status) const {
+std::string AutoscoutPageLoader::LoadPage(const std::string& url, int* status, const std::atomic<bool>* stop) const {
   if (status) *status = -1;
   if (!IsWebAddress(url)) return {};
   CWebGrab grab;
   grab.SetTimeout(receiveTimeoutMs_);
+  grab.SetCancelFlag(stop);
   const ProxySettings proxy = theConfig.GetProxy();
   if (proxy.useProxy) grab.SetProxy(proxy);
   std::string page;

@@ -4,6 +4,7 @@
 // thread) and the Parkdeck verifier (its worker thread); each call makes its
 // own CWebGrab and its own copy of the dealer's proxy settings, so calls on
 // several threads share nothing.
+#include <atomic>
 #include <string>
 
 class AutoscoutPageLoader {
@@ -25,8 +26,9 @@ class AutoscoutPageLoader {
   std::string LoadPage(const std::string& url) const { return LoadPage(url, nullptr); }
   // The same; `status` (when given) receives the answer's HTTP status, -1
   // when no answer came, so a caller can tell "not there" (404, 410) from a
-  // failed fetch.
-  std::string LoadPage(const std::string& url, int* status) const;
+  // failed fetch. `stop` (may be null) ends the fetch early once set (the
+  // Parkdeck's run at the program's end): then the text is empty too.
+  std::string LoadPage(const std::string& url, int* status, const std::atomic<bool>* stop = nullptr) const;
 
  private:
   unsigned receiveTimeoutMs_;

@@ -20,10 +20,11 @@ std::string GroupedMileage(const std::string& mileage) {
 
 }  // namespace
 
-ParkdeckVerdict ParkdeckOfferReaders::ReadAutoScout24(const std::string& detailUrl, const std::atomic<bool>*) {
+ParkdeckVerdict ParkdeckOfferReaders::ReadAutoScout24(const std::string& detailUrl, const std::atomic<bool>* stop) {
   ParkdeckVerdict v;
   int status = -1;
-  const std::string page = AutoscoutPageLoader(receiveTimeoutMs_).LoadPage(detailUrl, &status);
+  // The stop ends the page's request at once, also while the page drips.
+  const std::string page = AutoscoutPageLoader(receiveTimeoutMs_).LoadPage(detailUrl, &status, stop);
   // The marketplace answers a listing that is gone with 404 or 410.
   if (status == 404 || status == 410) {
     v.status = ParkdeckVerdict::kGone;

@@ -78,7 +78,7 @@ class AutoscoutRun {
 
 AutoscoutRun::PageRead AutoscoutRun::ReadPage(const std::string& url, std::string& page, bool& empty,
                                               bool pauseOnFailure) {
-  if (!FetchAutoscoutPage(url, page, 5000, true)) {
+  if (!FetchAutoscoutPage(url, page, 5000, true, t_.StopFlag())) {
     if (pauseOnFailure) t_.Wait(backoff_.Next());
     return PageRead::Failed;
   }
@@ -293,8 +293,10 @@ void MarkFailed(suchparameter& agent) {
 
 }  // namespace
 
-bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked) {
+bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked,
+                        const std::atomic<bool>* cancel) {
   PageRequest request;
+  request.cancel = cancel;
   request.timeoutMs = timeoutMs;
   request.reload = true;
   request.locked = locked;

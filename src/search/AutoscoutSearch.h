@@ -15,6 +15,7 @@
 // a pause (5 s, doubling up to 5 min, back to 5 s after a success).
 //
 // Start-up registers both with the scheduler (RegisterAutoscoutSearchProcedures).
+#include <atomic>
 #include <string>
 
 #include "search/SearchRun.h"
@@ -26,9 +27,11 @@ class suchparameter;
 // One page request: a new CWebGrab with the proxy of the settings, reload on,
 // the receive time-out and the user agent above; `locked` takes the one lock
 // of the AutoScout24 page requests (GetFileLocked). A fetched page adds its
-// length to the data volume. False when the request failed (the web error
+// length to the data volume. `cancel` (the thread's StopFlag, may be null)
+// ends the request under way. False when the request failed (the web error
 // log says why).
-bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked);
+bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked,
+                        const std::atomic<bool>* cancel);
 
 void SuchAutoscout(AgentSearchThread& thread);
 void SuchScoutMaster(AgentSearchThread& thread);

@@ -89,7 +89,7 @@ void RunCaraworld(AgentSearchThread& thread) {
         break;
       }
       std::string page;
-      if (!FetchSearchPage(grab, url, page, SettingsPageRequest(kPlainUserAgent))) {
+      if (!FetchSearchPage(grab, url, page, SettingsPageRequest(thread, kPlainUserAgent))) {
         thread.Wait(kCaraworldRetry);
         if (nextPage) continue;
         break;
@@ -151,7 +151,7 @@ void RunAutoanzeigen(AgentSearchThread& thread) {
     if (order == AgentOrder::End) goOn = false;
     if (order == AgentOrder::Fetch) {
       std::string page;
-      if (!FetchSearchPage(grab, agent.searchUrl, page, SettingsPageRequest(kPlainUserAgent))) {
+      if (!FetchSearchPage(grab, agent.searchUrl, page, SettingsPageRequest(thread, kPlainUserAgent))) {
         thread.Wait(backoff.Next());
       } else if (AutoanzeigenTooManyResults(page)) {
         SwitchOffTooMany(agent);
@@ -207,7 +207,7 @@ bool RunClassicDriver(AgentSearchThread& thread) {
       stopped = agent.state.load() == 4;
     } else {
       std::string answer;
-      if (FetchSearchPage(grab, agent.searchUrl, answer, SettingsPageRequest(kPlainUserAgent))) {
+      if (FetchSearchPage(grab, agent.searchUrl, answer, SettingsPageRequest(thread, kPlainUserAgent))) {
         if (const auto count = ClassicDriverResultCount(answer); count && *count > kClassicDriverMaxResults) {
           SwitchOffTooMany(agent);
           return false;

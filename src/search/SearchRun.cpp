@@ -60,6 +60,7 @@ bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, 
   if (proxy.useProxy) grab.SetProxy(proxy);
   grab.SetReload(request.reload);
   grab.SetTimeout(request.timeoutMs);
+  grab.SetCancelFlag(request.cancel);
   page.clear();
   const bool ok = request.locked ? grab.GetFileLocked(url, page, request.userAgent)
                                  : grab.GetFile(url, page, request.userAgent, false);
@@ -72,9 +73,10 @@ bool FetchSearchPage(const std::string& url, std::string& page, const PageReques
   return FetchSearchPage(grab, url, page, request);
 }
 
-PageRequest SettingsPageRequest(const char* userAgent) {
+PageRequest SettingsPageRequest(const AgentSearchThread& thread, const char* userAgent) {
   PageRequest request;
   request.userAgent = userAgent;
+  request.cancel = thread.StopFlag();
   request.timeoutMs = static_cast<unsigned>(theConfig.httpTimeoutMs);
   return request;
 }

@@ -8,6 +8,7 @@
 // All of it runs on the agent's search thread (agents/AgentSearchThread.h)
 // and talks to the main window only through the agent record. Waits are the
 // thread's agent wait, so a command or the program's end cuts them short.
+#include <atomic>
 #include <chrono>
 #include <string>
 
@@ -45,15 +46,19 @@ struct PageRequest {
   unsigned timeoutMs = 30000;
   bool reload = false;
   bool locked = false;  // the one lock of the AutoScout24 page requests (GetFileLocked)
+  // Ends the request under way once set (the thread's StopFlag); null: none.
+  const std::atomic<bool>* cancel = nullptr;
 };
-// Fetches with `grab` (proxy from the settings when it is switched on); a
-// fetched page adds its length to the data volume. False when the request
-// failed (the web error log says why).
+// Fetches with `grab` (proxy from the settings when it is switched on, the
+// request's cancel flag); a fetched page adds its length to the data volume.
+// False when the request failed or was cut short by the stop (the web error
+// log says why).
 bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, const PageRequest& request);
 // The same with a new CWebGrab.
 bool FetchSearchPage(const std::string& url, std::string& page, const PageRequest& request);
-// A request with `userAgent` and the settings' time-out (httpTimeoutMs).
-PageRequest SettingsPageRequest(const char* userAgent);
+// A request of the thread with `userAgent` and the settings' time-out
+// (httpTimeoutMs); the thread's stop ends it.
+PageRequest SettingsPageRequest(const AgentSearchThread& thread, const char* userAgent);
 
 // The pause before the next try after a failed request: 5 s, doubling up to
 // 5 min; Reset after a success.

@@ -96,7 +96,7 @@ void RunListPages(AgentSearchThread& thread) {
         break;
       }
       std::string answer;
-      if (!FetchSearchPage(url, answer, SettingsPageRequest(kAutoscoutUserAgent))) {
+      if (!FetchSearchPage(url, answer, SettingsPageRequest(thread, kAutoscoutUserAgent))) {
         thread.Wait(backoff.Next());
         continue;
       }
@@ -150,7 +150,7 @@ void SuchTruckscout(AgentSearchThread& thread) {
       const std::string pageUrl =
           pageNumber == 1 ? agent.searchUrl : agent.searchUrl + "&page=" + std::to_string(pageNumber);
       std::string answer;
-      if (!FetchSearchPage(TruckscoutAjaxUrl(pageUrl, site), answer, SettingsPageRequest(kAutoscoutUserAgent))) {
+      if (!FetchSearchPage(TruckscoutAjaxUrl(pageUrl, site), answer, SettingsPageRequest(thread, kAutoscoutUserAgent))) {
         thread.Wait(backoff.Next());
         continue;
       }

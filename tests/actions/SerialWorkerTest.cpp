@@ -71,3 +71,20 @@ TEST(SerialWorker, DrainIsBoundedAndStopDropsWaitingJobs) {
   }
   EXPECT_EQ(ran, 0);
 }
+
+// The program's end: the stop waits for the running job only within its
+// bound, drops the waiting ones at once, and a later call joins the worker.
+TEST(SerialWorker, StopWithinKeepsToItsBoundAndJoinsOnceTheJobEnds) {
+  Gate gate;
+  int ran = 0;
+  SerialWorker worker;
+  worker.Post([&gate] { gate.Wait(); });
+  worker.Post([&ran] { ++ran; });
+  gate.WaitEntered();
+  EXPECT_FALSE(worker.StopWithin(20ms));  // the first job still runs
+  EXPECT_FALSE(worker.Post([&ran] { ++ran; }));
+  gate.Open();
+  EXPECT_TRUE(worker.StopWithin(20s));
+  EXPECT_EQ(worker.Pending(), 0u);
+  EXPECT_EQ(ran, 0);
+}

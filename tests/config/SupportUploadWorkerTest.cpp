@@ -52,6 +52,25 @@ TEST_F(SupportUploadWorkerTest, TheCallerIsNotBlockedWhileFilesTravel) {
   EXPECT_EQ(server_.Files().size(), 1u);
 }
 
+// The program's end: the stop ends a transfer the server holds at once, the
+// upload counts as failed, and the worker is joined within a bound.
+TEST_F(SupportUploadWorkerTest, TheStopEndsAHeldUploadAndTheWorkerIsJoinedWithinTheBound) {
+  WriteFileBytes(ErrorLog(), "log");
+  server_.HoldStores(60s);
+  SupportUploadWorker worker(Sink());
+  ASSERT_TRUE(worker.StartErrorLogs(Done()));
+  ASSERT_TRUE(server_.WaitForHeldStore(10s));
+  EXPECT_FALSE(worker.WaitWithin(20ms));  // still held
+  const auto start = std::chrono::steady_clock::now();
+  worker.RequestStop();
+  EXPECT_TRUE(worker.WaitWithin(5s));
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+  EXPECT_FALSE(worker.IsRunning());
+  EXPECT_FALSE(Result().first);
+  EXPECT_THAT(RunLog(), HasSubstr(" : Einsenden der Fehlerprotokolle fehlgeschlagen\r\n"));
+  EXPECT_TRUE(server_.Files().empty());
+}
+
 TEST_F(SupportUploadWorkerTest, FailuresAreLoggedAndReported) {
   SupportUploadWorker worker(Sink());
   ASSERT_TRUE(worker.StartErrorLogs(Done()));

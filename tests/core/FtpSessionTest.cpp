@@ -5,7 +5,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "core/FtpSession.h"
 #include "support/ScopedEnv.h"
@@ -232,6 +234,39 @@ TEST_F(FtpSessionTest, BadLocalFilesAndRemoteNamesSendNothing) {
   WriteFileBytes(dir_.path() / "empty.txt", "");
   EXPECT_TRUE(ftp.PutFile((dir_.path() / "empty.txt").string(), "empty.txt")) << ftp.ErrorText();
   EXPECT_EQ(server_.FileBytes("/private/empty.txt"), "");
+}
+
+// The program's end raises the stop while the server keeps silent after the
+// STOR: the upload ends within moments and says why; a stop raised before
+// the connection sends nothing at all.
+TEST_F(FtpSessionTest, TheStopEndsATransferTheServerHoldsAndAConnectBeforeIt) {
+  using namespace std::chrono_literals;
+  server_.HoldStores(30s);
+  std::atomic<bool> stop{false};
+  FtpSession ftp;
+  ftp.SetCancelFlag(&stop);
+  ASSERT_TRUE(ftp.Connect(Account(), "/private/")) << ftp.ErrorText();
+  std::thread raiser([&] {
+    if (server_.WaitForHeldStore(10s)) stop.store(true);
+  });
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(ftp.PutBytes("x", "held.txt"));
+  const auto took = std::chrono::steady_clock::now() - start;
+  raiser.join();
+  EXPECT_LT(took, 5s);
+  EXPECT_TRUE(ftp.Cancelled());
+  EXPECT_EQ(ftp.ErrorText(), "Transfer cancelled: the program is ending");
+  ftp.Close();
+  server_.Release();
+
+  const int connections = server_.ConnectionCount();
+  FtpSession stopped;
+  stopped.SetCancelFlag(&stop);
+  EXPECT_FALSE(stopped.Connect(Account(), "/private/"));
+  EXPECT_TRUE(stopped.Cancelled());
+  EXPECT_TRUE(server_.Files().empty());
+  EXPECT_EQ(server_.ConnectionCount(), connections);
+  EXPECT_EQ(CountCommands(server_.Commands(), "USER"), 1);
 }
 
 TEST(FtpUrlEscapeTest, KeepsOnlyUnreservedBytes) {

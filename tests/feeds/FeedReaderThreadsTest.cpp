@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
+#include <thread>
 #include <vector>
 
 #include "../core/WebTestFixture.h"
@@ -290,6 +291,23 @@ TEST_F(FeedReaderTest, FailedRequestsBackOffAndStalledServerEndsAtTheTimeOut) {
   EXPECT_LT(MsSince(start), 5000);
   EXPECT_FALSE(mobile_.busy.load());
   EXPECT_THAT(sleeper_.Waits(), ElementsAre(2000, 4000, 2000));
+}
+
+// A page that drips keeps every receive time-out at bay; the program's end
+// (the terminate flag) ends the request within moments, and the run with it.
+TEST_F(FeedReaderTest, TheEndCutsADrippingPageShort) {
+  for (bool mobile : {true, false}) {
+    feed_.On(mobile ? kMobilePath : kAS24Path, TestHttpResponse::Dripping(std::string(30, 'x'), 1000ms));
+    terminate_.store(false);
+    const std::size_t before = feed_.RequestCount();
+    std::thread run([&] { mobile ? RunMobile() : RunAS24(); });
+    ASSERT_TRUE(feed_.WaitForRequests(before + 1, 10s));
+    const auto start = Steady::now();
+    terminate_.store(true);
+    run.join();
+    EXPECT_LT(MsSince(start), 3000) << (mobile ? "Mobile" : "AutoScout24");
+    EXPECT_TRUE(receiver_.hits.empty());
+  }
 }
 
 TEST_F(FeedReaderTest, WithoutHostOrAccountNothingIsSentAndItIsLoggedOnce) {

@@ -6,7 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <string>
+#include <thread>
 
 #include "config/ApplicationConfig.h"
 #include "mobile/AutoscoutDetailParser.h"
@@ -90,6 +93,25 @@ TEST_F(AutoscoutPageLoaderTest, StalledPageGivesEmptyTextAtTheTimeOut) {
   const auto took = std::chrono::steady_clock::now() - start;
   EXPECT_GE(took, std::chrono::milliseconds(250));
   EXPECT_LT(took, std::chrono::seconds(5));
+}
+
+// A page that drips is no stalled page: only the stop ends it (the Parkdeck's
+// run at the program's end), within moments, with an empty text.
+TEST_F(AutoscoutPageLoaderTest, TheStopEndsADrippingPage) {
+  UseProxy(false, "");
+  site_.On("/angebote/tropft", TestHttpResponse::Dripping(std::string(30, 'x'), std::chrono::milliseconds(1000)));
+  std::atomic<bool> stop{false};
+  std::string page = "vorher";
+  int status = 0;
+  std::thread load([&] {
+    page = AutoscoutPageLoader(3000).LoadPage("https://www.autoscout24.de/angebote/tropft", &status, &stop);
+  });
+  ASSERT_TRUE(site_.WaitForRequests(1, std::chrono::seconds(10)));
+  const auto start = std::chrono::steady_clock::now();
+  stop.store(true);
+  load.join();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3));
+  EXPECT_EQ(page, "");
 }
 
 TEST_F(AutoscoutPageLoaderTest, FailuresGiveEmptyText) {

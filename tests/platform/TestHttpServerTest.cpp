@@ -91,6 +91,22 @@ TEST(TestHttpServer, DelayedAnswerArrivesOrTimesOut) {
   EXPECT_EQ(late.error, HttpError::Timeout);
 }
 
+// The head at once, then the body byte by byte: no receive time-out ends it.
+TEST(TestHttpServer, DrippingBodyComesByteByByteAfterTheHead) {
+  TestHttpServer srv;
+  srv.On("/drip", TestHttpResponse::Dripping("abc", 100ms, "text/plain"));
+  HttpRequest r;
+  r.url = srv.Url("/drip");
+  r.receiveTimeoutMs = 250;
+  r.totalTimeoutMs = 5000;
+  const auto t0 = Steady::now();
+  HttpResult res = HttpSend(r);
+  EXPECT_GE(Steady::now() - t0, 300ms);
+  EXPECT_TRUE(res.ok()) << res.errorText;
+  EXPECT_EQ(res.status, 200);
+  EXPECT_EQ(res.body, "abc");
+}
+
 TEST(TestHttpServer, RawAnswerGoesOutAsItIs) {
   TestHttpServer srv;
   TestHttpResponse raw;

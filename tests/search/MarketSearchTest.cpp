@@ -591,3 +591,40 @@ TEST_F(MarketSearchTest, SwitchedOffOrReplacedAgentSendsNoHit) {
     EXPECT_FALSE(agent->GetStockIds().empty()) << c.id;
   }
 }
+
+namespace {
+
+// The program's end raises the searches' stop while a result page drips (no
+// receive time-out ever ends it): the request ends at the stop, and every
+// marketplace's thread is joined within moments.
+TEST_F(MarketSearchTest, TheStopEndsADrippingResultPageOfEveryMarket) {
+  struct Case {
+    SearchProcedure procedure;
+    SearchThreadProcedure function;
+    const char* key;
+    std::string url;
+  };
+  const Case cases[] = {
+      {SearchProcedure::Truckscout, SuchTruckscout, "AutoScout24 (LKW)", "https://" + kHosts.truckscout + kTruckSearch},
+      {SearchProcedure::Caraworld, SuchCaraworld, "Caraworld (Wohnwagen und Caravans)",
+       "http://" + kHosts.caraworld + "/suche?seite=1"},
+      {SearchProcedure::Autoanzeigen, SuchAutoanzeigen, "Autoanzeigen (PKW)",
+       "http://" + kHosts.autoanzeigen + "/suche?marke=opel"},
+      {SearchProcedure::ClassicDriver, SuchClassicDriver, "Classic Driver",
+       "https://" + kHosts.classicDriver + "/de/cars?page=1"},
+  };
+  srv.OnRequest([](const RecordedRequest&) { return TestHttpResponse::Dripping(std::string(30, 'x'), 1000ms); });
+  for (const Case& c : cases) {
+    AgentSearchThreads own{nullptr};
+    NewAgent("DRIP000001");
+    agent->Boerse = c.key;
+    agent->searchUrl = c.url;
+    ASSERT_TRUE(own.Launch(agent, c.procedure, c.function)) << c.key;
+    ASSERT_TRUE(srv.WaitForRequests(1, 10s)) << c.key;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(own.StopAll(5s)) << c.key;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 3s) << c.key;
+  }
+}
+
+}  // namespace

@@ -36,7 +36,6 @@ using loopback::WriteAll;
 
 constexpr auto kIdleLimit = std::chrono::seconds(15);      // a control connection without a command
 constexpr auto kTransferLimit = std::chrono::seconds(30);  // one data connection
-constexpr auto kHoldLimit = std::chrono::seconds(10);
 constexpr std::size_t kMaxLine = 4096;
 constexpr std::size_t kMaxFileBytes = 64u * 1024 * 1024;
 
@@ -111,9 +110,10 @@ void TestFtpServer::RefuseStore(std::string name) {
   refused_.insert(std::move(name));
 }
 
-void TestFtpServer::HoldStores() {
+void TestFtpServer::HoldStores(std::chrono::milliseconds limit) {
   std::lock_guard<std::mutex> lock(mu_);
   hold_ = true;
+  holdLimit_ = limit;
 }
 
 void TestFtpServer::Release() {
@@ -281,7 +281,7 @@ void TestFtpServer::Serve(int fd, int connection) {
         if (hold_) {
           ++heldStores_;
           cv_.notify_all();
-          cv_.wait_for(lock, kHoldLimit, [&] { return !hold_ || stop_.load(); });
+          cv_.wait_for(lock, holdLimit_, [&] { return !hold_ || stop_.load(); });
         }
         refused = refused_.count(arg) > 0;
       }

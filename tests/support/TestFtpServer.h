@@ -51,8 +51,8 @@ class TestFtpServer {
   void AddFolder(std::string path);
   // STOR of this name (the command's argument) is refused with 550.
   void RefuseStore(std::string name);
-  // STOR waits before its first reply until Release() (at most 10 s).
-  void HoldStores();
+  // STOR waits before its first reply until Release() (at most `limit`).
+  void HoldStores(std::chrono::milliseconds limit = std::chrono::seconds(10));
   void Release();
 
   std::vector<TestFtpFile> Files() const;
@@ -86,6 +86,7 @@ class TestFtpServer {
   std::set<std::string> refused_;
   bool offerTls_ = true;
   bool hold_ = false;
+  std::chrono::milliseconds holdLimit_{10000};
   int heldStores_ = 0;
   std::vector<TestFtpFile> files_;
   std::vector<std::string> commands_;

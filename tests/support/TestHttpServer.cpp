@@ -280,6 +280,13 @@ TestHttpResponse TestHttpResponse::Stalled() {
   return r;
 }
 
+TestHttpResponse TestHttpResponse::Dripping(std::string body, std::chrono::milliseconds every,
+                                            std::string contentType) {
+  TestHttpResponse r = Text(std::move(body), std::move(contentType));
+  r.dripEvery = every;
+  return r;
+}
+
 TestHttpResponse& TestHttpResponse::Header(std::string name, std::string value) {
   headers.emplace_back(std::move(name), std::move(value));
   return *this;
@@ -472,13 +479,23 @@ void TestHttpServer::Serve(int fd) {
     // Another request on this connection only when asked for and when the
     // answer's end is plain to the client.
     const bool keepAlive = keepAlive_.load() && r.raw.empty() && !r.noContentLength && !r.stall &&
-                           r.sendOnly == static_cast<std::size_t>(-1) && req.method != "CONNECT" &&
+                           r.dripEvery.count() <= 0 && r.sendOnly == static_cast<std::size_t>(-1) &&
+                           req.method != "CONNECT" &&
                            !EqualsNoCase(req.Header("Connection"), "close");
     bool alive = r.delay.count() <= 0 || WaitUntil(Steady::now() + r.delay, fd, false);
     if (alive) {
       std::string wire = BuildAnswer(r, req, keepAlive);
       if (r.sendOnly < wire.size()) wire.resize(r.sendOnly);
-      alive = SendAll(fd, wire, stop_);
+      if (r.dripEvery.count() > 0) {
+        // The head at once, then the body byte by byte.
+        const std::size_t headEnd = wire.find("\r\n\r\n");
+        const std::size_t bodyAt = headEnd == std::string::npos ? wire.size() : headEnd + 4;
+        alive = SendAll(fd, wire.substr(0, bodyAt), stop_);
+        for (std::size_t i = bodyAt; alive && i < wire.size(); ++i)
+          alive = WaitUntil(Steady::now() + r.dripEvery, fd, true) && SendAll(fd, wire.substr(i, 1), stop_);
+      } else {
+        alive = SendAll(fd, wire, stop_);
+      }
     }
     if (alive && r.stall) WaitUntil(Steady::now() + r.stallLimit, fd, true);
     more = alive && keepAlive;

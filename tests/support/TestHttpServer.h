@@ -44,6 +44,10 @@ struct TestHttpResponse {
   // client gives up or the server stops (at most stallLimit).
   bool stall = false;
   std::chrono::milliseconds stallLimit{10000};
+  // When set: the status line and the headers go at once, then the body one
+  // byte every dripEvery (until it is out, the client goes or the server
+  // stops).
+  std::chrono::milliseconds dripEvery{0};
   // When not empty: exactly these bytes go out instead of a built answer.
   std::string raw;
 
@@ -53,6 +57,9 @@ struct TestHttpResponse {
   static TestHttpResponse Redirect(int status, std::string location);
   // Answer that sends nothing and holds the connection (the client's time-out ends it).
   static TestHttpResponse Stalled();
+  // A 200 answer whose headers come at once and whose body drips (dripEvery).
+  static TestHttpResponse Dripping(std::string body, std::chrono::milliseconds every,
+                                   std::string contentType = "text/html");
   TestHttpResponse& Header(std::string name, std::string value);
 };
 

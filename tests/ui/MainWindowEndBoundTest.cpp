@@ -1,8 +1,11 @@
 // The end of the real main window while its servers misbehave: a mail server
 // that goes silent after the message, an easyautosale feed and the BCA
 // auction server that send the first bytes of their answers and then
-// nothing. The end saves every file before it waits on the network, and is
-// over, the workers joined, well within its bound of 12 seconds.
+// nothing; the Parkdeck's verification, the paged feeds, a direct search
+// and the support upload on servers that send their headers and then drip
+// the body, or keep silent. The end saves every file before it waits on the
+// network, and is over, the workers joined, well within its bound of 12
+// seconds.
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -10,9 +13,17 @@
 #include <csignal>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
+#include <vector>
 
+#include "actions/ParkdeckList.h"
+#include "actions/ParkdeckUpdateRun.h"
+#include "agents/AgentSearchThread.h"
 #include "app/AuctionSources.h"
+#include "app/MainMenuModel.h"
+#include "app/MainWindowServices.h"
 #include "app/HitReception.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -23,10 +34,13 @@
 #include "core/Logger.h"
 #include "core/UserMessage.h"
 #include "core/WebSupport.h"
+#include "config/ApplicationConfig.h"
 #include "lookup/ServerLookup.h"
 #include "platform/FsPath.h"
 #include "platform/HttpRedirect.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TestFtpServer.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSmtpServer.h"
 #include "SettingsDialogFixture.h"
@@ -143,3 +157,187 @@ TEST_F(MainWindowEndBound, SilentServersNeitherHoldTheEndNorCostTheFiles) {
   // Only the one feed was asked: the stop ended the run at its first request.
   EXPECT_EQ(feeds_.RequestCount(), 1u);
 }
+
+// ---- Every worker against servers that send their headers and then drip ----
+
+namespace {
+
+// One byte every two seconds: no receive time-out ever ends such a request.
+constexpr auto kDripEvery = 2s;
+// Forty seconds of body: longer than the end's bound, shorter than a hung test.
+const std::string kDrippedBody(20, 'x');
+constexpr const char* kFtpPassword = "Ftp-Geheim-93";
+
+// Records when each stage of the end is shown and when the end window closes
+// (the last save is done by then).
+class TimedEndWindow : public EndWindowService {
+ public:
+  void ShowStage(const std::string& text) override { stages.push_back(text); }
+  void Close() override { closedAt = std::chrono::steady_clock::now(); }
+  std::vector<std::string> stages;
+  std::optional<std::chrono::steady_clock::time_point> closedAt;
+};
+
+// The Parkdeck entry whose verification is under way when the end begins.
+struct ParkdeckCase {
+  const char* name;
+  const char* entry;  // a <Fahrzeug> of parkplatz.xml
+};
+
+std::string ParkdeckFile(const std::string& entry) {
+  return "<?xml version=\"1.0\" encoding=\"ISO-8859-1\" standalone='yes'?>\r\n<ParkedVehicles>\r\n" + entry +
+         "<Fahrzeug>\r\n<Autoname>Schon da</Autoname>\r\n<Boerse>Classic Driver</Boerse>\r\n"
+         "<fullPath>https://classic.example/1</fullPath>\r\n</Fahrzeug>\r\n</ParkedVehicles>\r\n";
+}
+
+class MainWindowEndWorkers : public SettingsDialogTest, public ::testing::WithParamInterface<ParkdeckCase> {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    InitProductStrings();
+    theConfig.warnings = false;
+    theConfig.ballon = false;
+    theConfig.sound = false;
+    theConfig.SaveParkdeck = true;
+    theConfig.loadvehiclesonstartup = false;
+    theConfig.tage_parkplatz_speichern = -1;
+    ASSERT_TRUE(theConfig.Save());  // the window reads it at its start
+    TerminateFlag().store(false);
+    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
+    drip_.OnRequest([](const RecordedRequest&) { return TestHttpResponse::Dripping(kDrippedBody, kDripEvery); });
+    ftp_.SetAccount("tamaro", kFtpPassword);
+    ftp_.HoldStores(60s);
+  }
+  void TearDown() override {
+    for (WebAccountKind k : {WebAccountKind::MobileFeed, WebAccountKind::AS24Feed, WebAccountKind::MobileBridge})
+      SetWebAccount(k, DefaultWebAccount(k));
+    theConfig.WriteShared([](ApplicationConfig& c) {
+      c.markets = MarketServerConfig();
+      c.session = ServiceSession();
+      c.ClientID.clear();
+      c.ClientKey.clear();
+      c.SupportFtpHost.clear();
+      c.SupportFtpUser.clear();
+      c.SupportFtpPassword.clear();
+    });
+    theConfig.SupportFtpPort = 21;
+    SetUserMessageHandler({});
+    TerminateFlag().store(false);
+    SettingsDialogTest::TearDown();
+  }
+  // What the start-up read is replaced by the servers of this test: the
+  // feeds, the bridge and the support server, with their accounts.
+  void RouteToTheTestServers() {
+    theConfig.WriteShared([this](ApplicationConfig& c) {
+      c.ClientID = "K-4711";
+      c.ClientKey = "schluessel-9f3ab2";
+      c.session = ServiceSession();
+      c.markets = MarketServerConfig();
+      c.markets.mobileSpiderHost = "mobilefeed.maker.example";
+      c.markets.autoscoutSpiderHost = "as24feed.maker.example";
+      c.markets.mobileBridgeSearchHost = "bridge-search.example";
+      c.markets.mobileBridgeAdHost = "bridge-ad.example";
+      c.proxy = ProxySettings();
+      c.SupportFtpHost = "127.0.0.1";
+      c.SupportFtpUser = "tamaro";
+      c.SupportFtpPassword = kFtpPassword;
+    });
+    theConfig.SupportFtpPort = ftp_.Port();
+    SetWebAccount(WebAccountKind::MobileFeed, {"MIASPWeb", "FeedPw12"});
+    SetWebAccount(WebAccountKind::AS24Feed, {"ASIASPWeb", "FeedPw12"});
+    SetWebAccount(WebAccountKind::MobileBridge, {"bridgeuser", "Br1dgePasswort"});
+  }
+  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
+
+  ScopedDataDir data_;
+  ScopedEnv ftpProxy_{"ftp_proxy", std::nullopt};
+  ScopedEnv allProxy_{"all_proxy", std::nullopt};
+  TestHttpServer drip_;
+  TestFtpServer ftp_;
+  ScopedHttpRedirects redirects_{"http://mobilefeed.maker.example=" + drip_.Origin() +
+                                 ";http://as24feed.maker.example=" + drip_.Origin() +
+                                 ";http://bridge-ad.example=" + drip_.Origin() +
+                                 ";http://bridge-search.example=" + drip_.Origin() +
+                                 ";http://as24page.example=" + drip_.Origin()};
+};
+
+}  // namespace
+
+// The Parkdeck's verification (its page or its ad), both paged feeds, a
+// direct search and the support upload are all under way, each on a server
+// that has sent its headers and drips the rest, when SIGTERM comes: every
+// file is saved within 3 s, and the end, every worker joined, is over
+// within 12 s.
+TEST_P(MainWindowEndWorkers, DrippingServersNeitherHoldTheSavesNorTheEnd) {
+  const ParkdeckCase& c = GetParam();
+  const std::string parkdeckPath = ParkdeckList::DefaultPath();
+  WriteFileBytes(ToFsPath(parkdeckPath), ParkdeckFile(c.entry));
+  WriteFileBytes(ToFsPath(GetLogsFolder()) / kErrorLogFile, "Fehler 1\r\n");
+  TimedEndWindow endWindow;
+  std::chrono::steady_clock::time_point start;
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    RouteToTheTestServers();
+    dlg.AfterInitDialog();
+    MainWindowServices services = dlg.Services();
+    services.endWindow = &endWindow;
+    dlg.SetServices(services);
+    ASSERT_NE(dlg.Parkdeck(), nullptr);
+    ASSERT_EQ(dlg.Parkdeck()->GetCount(), 2);
+
+    // The Parkdeck's run: its first entry waits on the dripping server.
+    dlg.OnCommand(ID_UPDATE_PARKDECK);
+    ASSERT_TRUE(dlg.ParkdeckRun()->IsRunning());
+    // Both paged feeds.
+    ASSERT_NE(dlg.Services().mobileReader, nullptr);
+    ASSERT_NE(dlg.Services().autoscoutReader, nullptr);
+    dlg.Services().mobileReader->Start();
+    dlg.Services().autoscoutReader->Start();
+    // A direct search.
+    auto agent = std::make_shared<suchparameter>();
+    agent->ID = "DIREKTSUCH";
+    agent->Agentname = "Direkt";
+    agent->Boerse = "Autoanzeigen (PKW)";
+    agent->searchUrl = drip_.Url("/suche?marke=opel");
+    dlg.m_Agents.push_back(agent);
+    dlg.StartAgentThread(agent);
+    ASSERT_NE(agent->workerThread, nullptr);
+    // The support upload, whose server keeps silent after the STOR.
+    dlg.OnCommand(ID_SEND_ERRORLOGS);
+    ASSERT_TRUE(dlg.SupportUploadRunning());
+
+    ASSERT_TRUE(drip_.WaitForRequests(4, 30s)) << drip_.RequestCount();
+    ASSERT_TRUE(ftp_.WaitForHeldStore(30s));
+    start = std::chrono::steady_clock::now();
+    dlg.OnTerminationSignal(SIGTERM);
+  }  // the window goes; nothing is left to join
+  const auto took = std::chrono::steady_clock::now() - start;
+  const auto ms = [](auto d) { return std::chrono::duration_cast<std::chrono::milliseconds>(d).count(); };
+  EXPECT_LT(took, 12s) << ms(took) << " ms";
+  ASSERT_TRUE(endWindow.closedAt.has_value());
+  EXPECT_LT(*endWindow.closedAt - start, 3s) << "saves done after " << ms(*endWindow.closedAt - start) << " ms";
+  EXPECT_EQ(endWindow.stages.size(), 7u);  // every stage but the stored vehicles (option off)
+
+  const std::string log = RunLog();
+  for (const char* line : {"ApplicationConfig gespeichert", "Suchparameter gespeichert", "Parkplatz speichern",
+                           "Temporäre Dateien löschen", "Parkplatz-Aktualisierung abgebrochen"})
+    EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+  // Every worker ended at its stop and was joined within the end.
+  for (const char* late : {"beim Beenden noch aktiv", "endete nicht rechtzeitig"})
+    EXPECT_EQ(log.find(late), std::string::npos) << late << "\n" << log;
+  EXPECT_NE(ReadFileBytes(ToFsPath(parkdeckPath)).find("<Autoname>Schon da</Autoname>"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(ToFsPath(GetDefaultSuchparameterFile())).find("DIREKTSUCH"), std::string::npos);
+  EXPECT_TRUE(ftp_.Files().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parkdeck, MainWindowEndWorkers,
+    ::testing::Values(ParkdeckCase{"AutoScout24Page",
+                                   "<Fahrzeug>\r\n<Autoname>Golf</Autoname>\r\n<Boerse>AutoScout24</Boerse>\r\n"
+                                   "<URLID>golf-1</URLID>\r\n<fullPath>http://as24page.example/angebote/golf-1"
+                                   "</fullPath>\r\n</Fahrzeug>\r\n"},
+                      ParkdeckCase{"MobileAd",
+                                   "<Fahrzeug>\r\n<Autoname>Astra</Autoname>\r\n<Boerse>Mobile (PKW)</Boerse>\r\n"
+                                   "<URLID>4711</URLID>\r\n</Fahrzeug>\r\n"}),
+    [](const ::testing::TestParamInfo<ParkdeckCase>& info) { return std::string(info.param.name); });
