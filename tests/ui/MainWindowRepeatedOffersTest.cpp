@@ -17,6 +17,7 @@
 #include "../auctions/BCATestData.h"
 #include "../mobile/BridgeFixture.h"
 #include "SettingsDialogFixture.h"
+#include "SortListFixture.h"
 #include "agents/AgentFileFormat.h"
 #include "agents/AgentSearchThread.h"
 #include "app/HitListModel.h"
@@ -75,6 +76,7 @@ class RepeatedBcaLiveSearch : public SettingsDialogTest {
     theConfig.supress.IsActive = true;
     theConfig.loadvehiclesonstartup = true;  // the stored vehicles are loaded and saved
     ASSERT_TRUE(theConfig.Save());
+    ClearHitContainer();  // what earlier tests left in the program's container
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
     SetWebAccount(WebAccountKind::AuctionServer, kAuctionAccount);
     srv_.RequireBasicAuth(kAuctionAccount.user, kAuctionAccount.password);
@@ -195,6 +197,7 @@ class RepeatedBridgeSearch : public SettingsDialogTest {
     theConfig.supress.IsActive = true;
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
     SetSleeper(&sleeper_);
+    ClearHitContainer();  // what earlier tests left in the program's container
   }
   void TearDown() override {
     theHitContainer.RemoveByAgent(kAgentId, false);
