@@ -5,6 +5,7 @@
 // the value it was written from.
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(month >= 1 && month <= 12 && year >= 1930 && year <= 2029);
     FUZZ_CHECK(GetPricingMonth(text) == month && GetPricingYear(text) == year);
     FUZZ_CHECK(TryMonthYearToDate(text).has_value());
+  }
+  // The Mobile feed's MM/YYYY: the year as written, the month as in MM/YY.
+  if (const std::optional<int> fourDigits = FourDigitYearOfMonthYear(text)) {
+    FUZZ_CHECK(*fourDigits >= 0 && *fourDigits <= 9999 && text.size() == 7);
+    FUZZ_CHECK(!IsMonthYearText(text));
+    if (IsLongMonthYearText(text)) {
+      FUZZ_CHECK(GetPricingYear(text) == *fourDigits && GetPricingMonth(text) == MonthFromMonthYear(text));
+      if (*fourDigits >= 100) FUZZ_CHECK(TryMonthYearToDate(text).has_value());
+    }
+  } else {
+    FUZZ_CHECK(!IsLongMonthYearText(text));
   }
   (void)GetPricingYear(text);
   (void)MonthYearToDate(text);

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "core/DateText.h"
+
 namespace hit_archive_view {
 
 const std::array<Column, kColumnCount> kColumns = {{
@@ -45,9 +47,10 @@ long long LeadingNumber(const std::string& text) { return std::strtoll(text.c_st
 int Sign(long long d) { return d < 0 ? -1 : (d > 0 ? 1 : 0); }
 
 // Month and year of "MM/YY": the first two and the last two characters;
-// years below 40 are 20xx, the others 19xx.
+// years below 40 are 20xx, the others 19xx. "MM/YYYY" keeps its year.
 long long RegistrationKey(const std::string& text) {
   const long long month = LeadingNumber(text.substr(0, 2));
+  if (const auto fourDigits = FourDigitYearOfMonthYear(text)) return *fourDigits * 100LL + month;
   long long year = LeadingNumber(text.size() >= 2 ? text.substr(text.size() - 2) : text);
   year += year < 40 ? 2000 : 1900;
   return year * 100 + month;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <limits>
 
+#include "core/DateText.h"
+
 namespace parkdeck_view {
 
 using V = ParkdeckListViewValues;
@@ -187,11 +189,13 @@ SortKey MakeSortKey(std::string_view text) {
   } else if (WithUnit(s, " km", v) || WithUnit(s, "km", v)) {
     key.kind = SortKey::kMileage;
     key.value = v;
-  } else if (text.size() == 5 && text[2] == '/') {
+  } else if ((text.size() == 5 || text.size() == 7) && text[2] == '/') {
     const auto digit = [&](std::size_t i) { return text[i] >= '0' && text[i] <= '9'; };
-    if (digit(0) && digit(1) && digit(3) && digit(4)) {
-      long long year = (text[3] - '0') * 10 + (text[4] - '0');
-      year += year < 40 ? 2000 : 1900;
+    const auto fourDigits = FourDigitYearOfMonthYear(text);
+    if (digit(0) && digit(1) && (fourDigits || (digit(3) && digit(4)))) {
+      long long year = fourDigits ? *fourDigits : (text[3] - '0') * 10 + (text[4] - '0');
+      // Two digits below 40 are 20xx, the others 19xx; four as written.
+      if (!fourDigits) year += year < 40 ? 2000 : 1900;
       const long long month = (text[0] - '0') * 10 + (text[1] - '0');
       key.kind = SortKey::kMonthYear;
       key.value = year * 100 + month;

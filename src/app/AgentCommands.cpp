@@ -319,6 +319,15 @@ bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
     return applied;
   }
   agent->ownerWindow = this;
+  // The agent's vehicles leave the hit container below and its counters are
+  // cleared: they leave the window's totals too, so that the vehicles the new
+  // run brings again are counted once.
+  AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
+  SubtractAgentTotals(totals, *agent);
+  m_hitTotal = totals.hits;
+  m_duplicateCount = totals.duplicates;
+  m_zipCount = totals.zip;
+  m_sparePartCount = totals.spareParts;
   ApplyAgentCommand(*agent, command);
   theHitContainer.RemoveByAgent(agentId, false);
   // The request data are built anew from the criteria before the start.

@@ -67,10 +67,12 @@ HitCellKey ReadHitCell(std::string_view cell) {
   RemoveAll(t, ".");
   if (ReadUnitCell(t, " kW", HitCellKind::Power, key)) return key;
   if (ReadUnitCell(t, " km", HitCellKind::Mileage, key)) return key;
-  if (t.size() == 5 && t.find('/') != std::string::npos) {
+  const auto fourDigits = FourDigitYearOfMonthYear(t);
+  if ((t.size() == 5 && t.find('/') != std::string::npos) || fourDigits) {
     key.kind = HitCellKind::MonthYear;
     const long long month = TwoDigits(t, 0);
-    const long long year = ExpandTwoDigitYear(static_cast<int>(TextToLong(std::string_view(t).substr(3, 2))));
+    const long long year = fourDigits ? *fourDigits
+                                      : ExpandTwoDigitYear(static_cast<int>(TextToLong(std::string_view(t).substr(3, 2))));
     key.number = year * 100 + month;
     return key;
   }

@@ -156,6 +156,14 @@ void HitReception::FileChecked(const PreparedHit& prepared) {
     hit.UpdateSortKeys();
   }
 
+  // An auction listing the stock holds already (the same agent's hit of the
+  // same offer, unchanged) is not listed or counted again: the live search
+  // offers the vehicles anew on the dealer's command.
+  if (s_.container && listed_.IsListed(hit, *s_.container)) {
+    TheLogger().LogExtended("Bereits im Bestand: " + hit.Autoname + " (" + hit.Boerse + ")");
+    return;
+  }
+
   // A Mobile vehicle that the other Mobile source delivered already: dropped
   // before anything is counted or remembered. Without a modification time
   // there is no key, and nothing to compare.
@@ -205,6 +213,7 @@ void HitReception::FileChecked(const PreparedHit& prepared) {
   droppedDuringAppend_ = false;
   if (s_.container) {
     s_.container->AddLimited(record);
+    listed_.Note(record, *s_.container);
     if (droppedDuringAppend_ && s_.counters.received)
       *s_.counters.received = static_cast<int>(s_.container->GetCount());
   }

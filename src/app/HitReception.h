@@ -5,7 +5,8 @@
 // record; it touches no shared state and runs on the sending worker. File
 // then does the rest on the UI thread: it finds the agent, decides whether the
 // vehicle is new or known and whether it is suppressed (spare part, post code,
-// duplicate, partner/spider repeat), appends it to the hit container, counts
+// duplicate, partner/spider repeat), drops an auction hit whose listing the
+// container holds already (app/ListedHits.h), appends it to the hit container, counts
 // it for the window and the agent, shows new vehicles in the hit lists and
 // notifies the dealer (sound, balloon, mail, CSV export, opening in the
 // browser). The window (TamaroDlg) owns one reception and hands hits to it
@@ -34,6 +35,7 @@
 #include "actions/CallingController.h"
 #include "actions/HitMailServices.h"
 #include "agents/AgentIdIndex.h"
+#include "app/ListedHits.h"
 #include "core/CarContainerList.h"
 #include "core/RecordReleaser.h"
 #include "core/Suchparameter.h"
@@ -172,6 +174,8 @@ class HitReception {
   CsvAutoExport* csv_ = nullptr;
   IdMap duplicateKeys_;
   IdMap partnerKeys_;
+  // The auction listings the container holds: each is listed once.
+  ListedHits listed_;
   bool droppedDuringAppend_ = false;
   // The agent lookups of dropped hits, by the container's agent number, and
   // the container's id table they belong to.

@@ -42,10 +42,11 @@ int Sign(const T& a, const T& b) {
 }
 
 std::int64_t RegistrationKey(std::string_view ez) {
-  if (ez.size() != 5) return std::numeric_limits<std::int64_t>::min();
+  const auto fourDigits = FourDigitYearOfMonthYear(ez);
+  if (ez.size() != 5 && !fourDigits) return std::numeric_limits<std::int64_t>::min();
   const long month = TextToLongCaught(std::string(ez.substr(0, 2)));
-  long year = TextToLongCaught(std::string(ez.substr(3, 2)));
-  year += year >= 30 ? 1900 : 2000;
+  long year = fourDigits ? *fourDigits : TextToLongCaught(std::string(ez.substr(3, 2)));
+  if (!fourDigits) year += year >= 30 ? 1900 : 2000;
   return static_cast<std::int64_t>(year) * 100 + month;
 }
 

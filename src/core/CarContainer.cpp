@@ -117,12 +117,18 @@ int Sign(const std::string& a, const std::string& b) {
 }
 
 // Year and month of an MM/YY text for the auction order: yy of 30 and more in
-// the 1900s.
+// the 1900s; MM/YYYY with its year as written.
 void MonthYearParts(const std::string& text, long& year, long& month) {
   month = TextToLongCaught(text.substr(0, 2));
+  if (const auto fourDigits = FourDigitYearOfMonthYear(text)) {
+    year = *fourDigits;
+    return;
+  }
   year = TextToLongCaught(text.substr(3, 2));
   year += year >= 30 ? 1900 : 2000;
 }
+
+bool IsOrderedMonthYear(const std::string& text) { return text.size() == 5 || FourDigitYearOfMonthYear(text); }
 
 }  // namespace
 
@@ -336,6 +342,8 @@ int CarContainer::GetDistanceValue() const { return TextToLongSafe2(NormalizeUni
 int CarContainer::GetDaysOnlineValue() const { return TextToLongSafe2(standtage); }
 
 int CarContainer::GetRegistrationYear() const {
+  // The Mobile feed's MM/YYYY gives its year as written.
+  if (const auto year = FourDigitYearOfMonthYear(EZ.view())) return *year;
   if (EZ.size() != 5) return 0;
   // The program's one century rule, as the agents' registration filter has it.
   return ExpandTwoDigitYear(static_cast<int>(TextToLongSafe2(EZ.substr(3, 2))));
@@ -380,14 +388,16 @@ long long HitSortKeys::NumberOf(const std::string& text) { return TextToLongSafe
 
 long long HitSortKeys::TimeOf(const std::string& foundTime) { return ParseDateTime(foundTime); }
 
-// Valid five-character texts in calendar order (yy of 30 and more in the
-// 1900s), then "neu" (so it stands before an empty text), then every other
-// text. The year lies in 1930 to 2029 and the month text gives -9 to 99, so
-// year * 1000 + month + 500 stays below the 10,000,000 of the next tier.
+// Valid five-character texts (yy of 30 and more in the 1900s) and the Mobile
+// feed's MM/YYYY in one calendar order, then "neu" (so it stands before an
+// empty text), then every other text. The year lies in 0 to 9999 and the
+// month text gives -9 to 99, so year * 1000 + month + 500 stays above 0 and
+// below the 10,000,000 of the next tier.
 std::int32_t HitSortKeys::MonthYearOf(const std::string& value) {
-  if (value.size() == 5) {
-    const long yy = TextToLongCaught(value.substr(3, 2));
-    const long year = yy >= 30 ? 1900 + yy : 2000 + yy;
+  const auto fourDigits = FourDigitYearOfMonthYear(value);
+  if (value.size() == 5 || fourDigits) {
+    const long yy = fourDigits ? 0 : TextToLongCaught(value.substr(3, 2));
+    const long year = fourDigits ? *fourDigits : yy >= 30 ? 1900 + yy : 2000 + yy;
     const long month = TextToLongCaught(value.substr(0, 2));
     return static_cast<std::int32_t>(year * 1000 + month + 500);
   }
@@ -425,8 +435,8 @@ int CarContainer::ComparePower(const CarContainer& o) const { return Sign(GetPow
 int CarContainer::CompareColor(const CarContainer& o) const { return Sign(Farbe, o.Farbe); }
 
 int CarContainer::CompareRegistration(const CarContainer& o) const {
-  const bool aValid = EZ.size() == 5;
-  const bool bValid = o.EZ.size() == 5;
+  const bool aValid = IsOrderedMonthYear(EZ);
+  const bool bValid = IsOrderedMonthYear(o.EZ);
   if (!aValid || !bValid) return aValid == bValid ? 0 : (aValid ? 1 : -1);
   long ay, am, by, bm;
   MonthYearParts(EZ, ay, am);

@@ -81,8 +81,8 @@ struct DuplicateKeySwitches {
 
 // The keys by which the sort list orders the number and date columns, read
 // from the record's texts by CarContainer::UpdateSortKeys. Month-year texts
-// (first registration, inspection) give one number that orders valid dates
-// first in calendar order, then "neu", then every other text.
+// (first registration, inspection; MM/YY and MM/YYYY) give one number that
+// orders valid dates first in calendar order, then "neu", then every other text.
 struct HitSortKeys {
   long long price = 0;       // Preis
   long long mileage = 0;     // KM
@@ -153,8 +153,9 @@ class CarContainer {
   int GetMileageValue() const;
   int GetDistanceValue() const;
   int GetDaysOnlineValue() const;
-  // The four-digit year of EZ's last two digits (ExpandTwoDigitYear: xx/30
-  // is 1930, xx/29 is 2029); 0 unless EZ has 5 characters.
+  // The four-digit year of EZ: of MM/YYYY as written; of a five-character
+  // text its last two digits (ExpandTwoDigitYear: xx/30 is 1930, xx/29 is
+  // 2029); 0 for any other text.
   int GetRegistrationYear() const;
   // Removes "MwSt.", then ".", ",", "€", blanks, ")", "(" and "CHF".
   static std::string NormalizePriceText(std::string text);
@@ -195,7 +196,7 @@ class CarContainer {
   CompactText modelDes;           // model description (variant, version)
   ShortText Preis;                // price as delivered; may carry "(MwSt.) "
   CompactText netPrice;           // net price (hit text of net-price agents)
-  ShortText EZ;                   // first registration MM/YY
+  ShortText EZ;                   // first registration MM/YY (the Mobile feed: MM/YYYY)
   ShortText KW;                   // power, e.g. 110 kW
   ShortText KM;                   // mileage, e.g. 45.000 km
   ShortText Aufbau;               // body type (category)
@@ -216,7 +217,7 @@ class CarContainer {
   CompactText ErstelltAm;         // the listing's creation time
   ShortText Getriebeart;          // gearbox
   ShortText Kraftstoff;           // fuel
-  ShortText huDate;               // next general inspection MM/YY
+  ShortText huDate;               // next general inspection MM/YY (the Mobile feed: MM/YYYY)
   CompactText auDate;             // next emission test
   CompactText dealerId;           // the seller's id at the auction house
   CompactText Bild;               // address of the gallery picture

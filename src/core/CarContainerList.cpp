@@ -78,6 +78,14 @@ void CarContainerList::AddLimited(CarContainerPtr record) {
   const HitMark mark{AgentNumber(record->AgentID.view()), record->FoundType, record->SuppressionType};
   hits_.push_back(std::move(record));
   marks_.push_back(mark);
+  ++adds_;
+}
+
+bool CarContainerList::Holds(const CarContainer* record) const {
+  if (!record) return false;
+  for (const CarContainerPtr& h : hits_)
+    if (h.get() == record) return true;
+  return false;
 }
 
 const CarContainerArray& CarContainerList::GetArray() const {

@@ -108,6 +108,12 @@ class CarContainerList {
   const CarContainerArray& GetArray() const;
   // The number of hits, without closing gaps.
   std::size_t GetCount() const;
+  // How many hits AddLimited took in the container's life (never lowered): a
+  // reader that keeps an index of the hits sees whether another hand added any.
+  std::uint64_t AddCount() const { return adds_; }
+  // Whether this very record is in the list (compares the objects, reads no
+  // record).
+  bool Holds(const CarContainer* record) const;
 
   // ---- easyautosale vehicles (any thread) ----
   void AddEasyautosale(CarContainerPtr record);
@@ -179,6 +185,7 @@ class CarContainerList {
   mutable std::size_t stockScan_ = 0;
   int maxHits_ = -1;
   int dropCount_ = -1;
+  std::uint64_t adds_ = 0;
   DroppedHits droppedRoom_;  // empty; its capacity serves the next overflow
 
   mutable std::mutex easyautosaleLock_;

@@ -238,12 +238,31 @@ int YearFromMonthYear(std::string_view text) {
 
 int MonthFromMonthYear(std::string_view text) { return static_cast<int>(TextToLongSafe2(Mid(text, 0, 2))); }
 
+std::optional<int> FourDigitYearOfMonthYear(std::string_view text) {
+  if (text.size() != 7 || text[2] != '/') return std::nullopt;
+  int year = 0;
+  for (char c : text.substr(3)) {
+    if (c < '0' || c > '9') return std::nullopt;
+    year = year * 10 + (c - '0');
+  }
+  return year;
+}
+
+bool IsLongMonthYearText(std::string_view text) {
+  if (!FourDigitYearOfMonthYear(text)) return false;
+  const long month = TextToLongSafe2(text.substr(0, 2));
+  return month >= 1 && month <= 12;
+}
+
 int GetPricingYear(std::string_view firstRegistration) {
+  if (IsLongMonthYearText(firstRegistration)) return *FourDigitYearOfMonthYear(firstRegistration);
   return IsMonthYearText(firstRegistration) ? YearFromMonthYear(firstRegistration) : -1;
 }
 
 int GetPricingMonth(std::string_view firstRegistration) {
-  return IsMonthYearText(firstRegistration) ? MonthFromMonthYear(firstRegistration) : -1;
+  return IsMonthYearText(firstRegistration) || IsLongMonthYearText(firstRegistration)
+             ? MonthFromMonthYear(firstRegistration)
+             : -1;
 }
 
 std::optional<CalendarDateTime> TryMonthYearToDate(std::string_view text) {
@@ -251,6 +270,8 @@ std::optional<CalendarDateTime> TryMonthYearToDate(std::string_view text) {
   const long month = TextToLongSafe2(Mid(text, 0, 2));
   const long year = TextToLongSafe2(Right(text, 2));
   if (month < 1 || month > 12 || year < 0 || year > 99) return std::nullopt;
+  if (const auto fourDigits = FourDigitYearOfMonthYear(text))
+    return CalendarDateTime(*fourDigits, static_cast<int>(month), 1, 0, 0, 0);
   return CalendarDateTime(ExpandTwoDigitYear(static_cast<int>(year)), static_cast<int>(month), 1, 0, 0, 0);
 }
 

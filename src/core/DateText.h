@@ -129,6 +129,17 @@ std::time_t ParseDateTime(std::string_view text);
 // An unreadable found time gives true: the entry is kept rather than dropped.
 bool IsWithinDays(std::string_view text, int days);
 
+// --- month-year form MM/YYYY ---------------------------------------------------------------
+
+// The Mobile feed keeps first registrations and inspection dates as "MM/YYYY";
+// every place that reads a year or a month and year from such a text reads
+// this form beside MM/YY. The year of a text of seven characters with "/" at
+// index 2 and four digits after it; nothing for any other text (MM/YY
+// included). The month is read as in MM/YY, from the first two characters.
+std::optional<int> FourDigitYearOfMonthYear(std::string_view text);
+// Whether the text is a valid MM/YYYY: the form above with a month of 1 to 12.
+bool IsLongMonthYearText(std::string_view text);
+
 // --- month-year form MM/YY -----------------------------------------------------------------
 
 // Exactly 5 characters, the first "/" at index 2, month 1-12, year 0-99.
@@ -138,11 +149,11 @@ int YearFromMonthYear(std::string_view text);
 // The number of the first two characters.
 int MonthFromMonthYear(std::string_view text);
 // Year and month of a first registration for the pricing; -1 when the text is
-// no valid MM/YY.
+// no valid MM/YY or MM/YYYY.
 int GetPricingYear(std::string_view firstRegistration);
 int GetPricingMonth(std::string_view firstRegistration);
-// Day 1, 00:00:00 of an MM/YY month (also of MM/YYYY, read from its last two
-// digits); nothing when the text gives no month.
+// Day 1, 00:00:00 of an MM/YY month (also of MM/YYYY, with its four-digit
+// year); nothing when the text gives no month.
 std::optional<CalendarDateTime> TryMonthYearToDate(std::string_view text);
 // The same, the current time for a text that gives no month.
 CalendarDateTime MonthYearToDate(std::string_view text);

@@ -49,11 +49,14 @@ long PowerNumber(const FilterVehicle& v) {
   return *v.powerNumber;
 }
 
-// "MM/YY": two-digit month, "/", two-digit year.
-bool IsRegistrationForm(const std::string& text) { return text.size() == 5 && text[2] == '/'; }
+// "MM/YY": two-digit month, "/", two-digit year; or the Mobile feed's
+// "MM/YYYY".
+bool IsRegistrationForm(const std::string& text) {
+  return (text.size() == 5 && text[2] == '/') || FourDigitYearOfMonthYear(text).has_value();
+}
 
-// The first day of an "MM/YY" month (YY above 29 is 19YY); the present when
-// the text gives no month.
+// The first day of an "MM/YY" month (YY above 29 is 19YY; YYYY as written);
+// the present when the text gives no month.
 CalendarDateTime RegistrationMonth(const std::string& text) {
   if (auto date = TryMonthYearToDate(text)) return *date;
   return CalendarDateTime::Now();

@@ -364,7 +364,9 @@ void CheckRange(Vehicle& vehicle, int value, int from, int to) {
   if ((from != -1 && value < from) || (to != -1 && value > to)) vehicle.valid = 0;
 }
 bool IsGermanCountry(const std::string& countryCode) { return !countryCode.empty() && countryCode[0] == 'D'; }
-bool IsRegistrationText(const std::string& text) { return text.size() == 5 && text.find('/') != std::string::npos; }
+bool IsRegistrationText(const std::string& text) {
+  return (text.size() == 5 && text.find('/') != std::string::npos) || FourDigitYearOfMonthYear(text).has_value();
+}
 constexpr const char* kAny = "(BELIEBIG)";
 }  // namespace
 

@@ -134,7 +134,7 @@ int Vehicle::GetPriceNumber() const { return NumberWithout(price, nullptr); }
 unsigned char Vehicle::CheckFirstRegistration(const suchparameter& agent) {
   const std::string yearFrom = Upper(agent.EZvon);
   const std::string yearTo = Upper(agent.EZbis);
-  if (!IsMonthYearText(firstRegistration)) return valid;
+  if (!IsMonthYearText(firstRegistration) && !IsLongMonthYearText(firstRegistration)) return valid;
   // Two-digit years follow the one century rule (ExpandTwoDigitYear).
   const CalendarDateTime registered = MonthYearToDate(firstRegistration);
   if (yearTo != kAny && registered > MonthEndDate(agent.ezBisMonth, yearTo)) valid = 0;

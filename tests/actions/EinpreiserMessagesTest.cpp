@@ -116,9 +116,28 @@ TEST_F(EinpreiserRequestBody, TableOfVehicles) {
        },
        "{\n\"pricingData\": {\n\"make\": \"AUDI\",\n\"model\": \"A4\",\n"
        "\"zipCode\": \"10115\",\n\"mileage\": 45000,\n\"power\": 110,\n\"fuelType\": \"\"\n}\n}\n"},
+      // The Mobile feed's MM/YYYY gives its month and year as written.
       {"four-digit year",
        [](EinpreiserVehicle& v, EinpreiserSettings&) {
          v.firstRegistration = "03/2015";
+         v.fuel.clear();
+         v.gearbox.clear();
+       },
+       "{\n\"pricingData\": {\n\"make\": \"AUDI\",\n\"model\": \"A4\",\n"
+       "\"firstRegistrationDate\": {\n\"year\": 2015,\n\"month\": 3,\n\"day\": 1\n},\n"
+       "\"zipCode\": \"10115\",\n\"mileage\": 45000,\n\"power\": 110\n}\n}\n"},
+      {"four-digit year before the turn of two digits",
+       [](EinpreiserVehicle& v, EinpreiserSettings&) {
+         v.firstRegistration = "03/1929";
+         v.fuel.clear();
+         v.gearbox.clear();
+       },
+       "{\n\"pricingData\": {\n\"make\": \"AUDI\",\n\"model\": \"A4\",\n"
+       "\"firstRegistrationDate\": {\n\"year\": 1929,\n\"month\": 3,\n\"day\": 1\n},\n"
+       "\"zipCode\": \"10115\",\n\"mileage\": 45000,\n\"power\": 110\n}\n}\n"},
+      {"four-digit year, month 13",
+       [](EinpreiserVehicle& v, EinpreiserSettings&) {
+         v.firstRegistration = "13/2015";
          v.fuel.clear();
          v.gearbox.clear();
        },

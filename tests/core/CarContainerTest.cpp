@@ -203,7 +203,9 @@ TEST(CarContainer, Numbers) {
   hit.KM = "unbekannt";
   EXPECT_EQ(hit.GetMileageValue(), 0);
 
-  const Case years[] = {{"05/31", 1931}, {"05/30", 1930}, {"05/29", 2029}, {"12/99", 1999}, {"03/05", 2005}, {"01/00", 2000}, {"2015", 0}, {"", 0}, {"05/2015", 0}};
+  const Case years[] = {{"05/31", 1931}, {"05/30", 1930}, {"05/29", 2029}, {"12/99", 1999}, {"03/05", 2005}, {"01/00", 2000}, {"2015", 0}, {"", 0},
+                        // The Mobile feed's MM/YYYY as written; six characters are neither form.
+                        {"05/2015", 2015}, {"05/1929", 1929}, {"5/2015", 0}};
   for (const Case& c : years) {
     CarContainer h;
     h.EZ = c.text;

@@ -263,6 +263,10 @@ TEST(SortOrder, AuctionComparisons) {
       {field(&CarContainer::Aufbau), &CarContainer::CompareBody, "Kombi", "Kombi ", -1},  // not trimmed
       {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "05/95", "05/05", -1},
       {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "05/05", "05/95", 1},
+      {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "05/2005", "05/95", 1},
+      {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "03/2005", "05/05", -1},
+      {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "05/2005", "05/05", 0},
+      {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "3/2005", "05/05", -1},
       {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "03/05", "05/05", -1},
       {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "05/05", "05/05", 0},
       {field(&CarContainer::EZ), &CarContainer::CompareRegistration, "neu", "", 0},

@@ -446,6 +446,80 @@ TEST_F(HitReceptionTest, FirstRoundAuctionNoticesWaitForTheOption) {
   EXPECT_EQ(host_.balloons.size(), 3u);
 }
 
+// The auction sources offer their vehicles again; a listing the container
+// holds is not filed or counted a second time. What makes another listing,
+// and what brings one back, row by row.
+TEST_F(HitReceptionTest, AnAuctionListingTheContainerHoldsIsFiledOnce) {
+  config_.supress.IsActive = true;
+  config_.Ersatzteilfilter = true;
+  const auto bca = [](const std::string& vehicleId, Tags more = {}) {
+    Tags t = {{"autoboerse", "BCA"}, {"autoid", ""}, {"autourlid", ""}, {"vehicleId", vehicleId}};
+    for (auto& m : more) t.push_back(m);
+    return Hit(t, "");
+  };
+  struct Step {
+    const char* what;
+    std::string text;
+    bool filed;
+  };
+  const Step steps[] = {
+      {"a new vehicle", bca("V1"), true},
+      {"the same offer again", bca("V1"), false},
+      {"a spare part", bca("V2", {{"autoname", "Bremsbeläge vorn"}}), true},
+      {"the spare part again", bca("V2", {{"autoname", "Bremsbeläge vorn"}}), false},
+      {"the same vehicle id for another agent", bca("V1", {{"agentid", "AGENTBBBBB"}}), true},
+      {"another vehicle id", bca("V3", {{"autopreis", "777"}}), true},
+      {"the offer changed since", bca("V1", {{"modificationTime", "2024-05-14T10:00:00"}}), true},
+      {"without any listing id", bca(""), true},
+      {"without any listing id, again", bca(""), true},
+      {"an easyautosale listing with its id", Hit({{"autoboerse", "easyautosale"}}, "E1"), true},
+      {"that listing again", Hit({{"autoboerse", "easyautosale"}}, "E1"), false},
+      // The other sources' agents remember their listings themselves.
+      {"a marketplace hit", Hit({}, "9"), true},
+      {"the marketplace hit again", Hit({}, "9"), true},
+  };
+  for (const Step& step : steps) {
+    const std::size_t count = container_.GetCount();
+    const Counters before = counters_;
+    const int agentHits = Agent(0).GetHitTotal() + Agent(1).GetHitTotal();
+    File(step.text);
+    EXPECT_EQ(container_.GetCount(), count + (step.filed ? 1 : 0)) << step.what;
+    if (!step.filed) {
+      EXPECT_EQ(counters_.received, before.received) << step.what;
+      EXPECT_EQ(counters_.spareParts, before.spareParts) << step.what;
+      EXPECT_EQ(counters_.duplicates, before.duplicates) << step.what;
+      EXPECT_EQ(counters_.newHits, before.newHits) << step.what;
+      EXPECT_EQ(Agent(0).GetHitTotal() + Agent(1).GetHitTotal(), agentHits) << step.what;
+    }
+  }
+  EXPECT_EQ(counters_.received, static_cast<int>(container_.GetCount()));
+  EXPECT_EQ(counters_.spareParts, 1);
+
+  // A row the dealer deleted comes back with the next offer.
+  const CarContainerPtr first = container_.GetArray()[0];
+  ASSERT_EQ(first->vehicleId.str(), "V1");
+  container_.RemoveByGuid(*first);
+  std::size_t count = container_.GetCount();
+  File(bca("V1"));
+  EXPECT_EQ(container_.GetCount(), count + 1);
+  File(bca("V1"));
+  EXPECT_EQ(container_.GetCount(), count + 1);
+
+  // Vehicles the container took from another hand (the stored vehicles at
+  // the start) are known as well.
+  auto stored = std::make_shared<CarContainer>();
+  stored->Boerse = "BCA";
+  stored->AgentID = "AGENTAAAAA";
+  stored->vehicleId = "V7";
+  stored->FoundType = CarContainerFoundLoaded;
+  container_.AddLimited(stored);
+  count = container_.GetCount();
+  File(bca("V7"));
+  EXPECT_EQ(container_.GetCount(), count);
+  File(bca("V8"));
+  EXPECT_EQ(container_.GetCount(), count + 1);
+}
+
 TEST_F(HitReceptionTest, TerminatingIgnoresEveryHit) {
   terminate_ = true;
   File(Hit({}));

@@ -4,6 +4,7 @@
 // rows and the range combos.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -123,7 +124,7 @@ TEST(SortListFilterRules, RegistrationYearsFollowTheOneCenturyRule) {
     int year;
   };
   const Case cases[] = {{"12/99", 1999}, {"03/05", 2005}, {"05/30", 1930}, {"05/29", 2029},
-                        {"2005", 0},     {"03/2005", 0},  {"", 0}};
+                        {"2005", 0},     {"03/2005", 2005},  {"", 0}};
   for (const Case& c : cases) {
     auto v = Vehicle(c.ez);
     v->EZ = c.ez;
@@ -133,6 +134,82 @@ TEST(SortListFilterRules, RegistrationYearsFollowTheOneCenturyRule) {
     filter.yearFrom = 1990;
     EXPECT_EQ(SortListBuilder::MatchesFilter(filter, *v), c.year >= 1990) << c.ez;
   }
+}
+
+// First registrations as the sources write them: MM/YY (the marketplaces'
+// pages, the AutoScout24 feed) and MM/YYYY (the Mobile feed) give the same
+// year to the range filter and the same place in the sort; a text of neither
+// form has no year and sorts after every date and after "neu".
+TEST(SortListFilterRules, RegistrationRangeAndSortReadBothMonthYearForms) {
+  struct Case {
+    const char* ez;
+    int year;       // what the range filter compares; 0 for none
+    bool in2019;    // kept by "Erstzulassung" 2019 to 2019
+  };
+  const Case cases[] = {
+      {"03/19", 2019, true},    {"03/2019", 2019, true},  {"07/2021", 2021, false}, {"07/21", 2021, false},
+      {"02/17", 2017, false},   {"02/2017", 2017, false}, {"12/99", 1999, false},   {"12/1999", 1999, false},
+      {"05/30", 1930, false},   {"05/29", 2029, false},   {"03/1929", 1929, false}, {"01/2030", 2030, false},
+      // The month is not checked for the year, as with "13/19".
+      {"13/2019", 2019, true},  {"13/19", 2019, true},
+      // Neither form.
+      {"3/2019", 0, false},     {"03-2019", 0, false},    {"03/20l9", 0, false},    {"2019", 0, false},
+      {"03/20190", 0, false},   {"", 0, false},           {"neu", 0, false},
+  };
+  SortListFilter only2019;
+  only2019.yearFrom = 2019;
+  only2019.yearTo = 2019;
+  for (const Case& c : cases) {
+    auto v = Vehicle(c.ez);
+    v->EZ = c.ez;
+    v->UpdateSortKeys();
+    EXPECT_EQ(v->GetRegistrationYear(), c.year) << c.ez;
+    EXPECT_EQ(SortListBuilder::MatchesFilter(only2019, *v), c.in2019) << c.ez;
+  }
+
+  // The range through the list the window builds.
+  CarContainerArray hits;
+  for (const char* ez : {"03/19", "03/2019", "07/2021", "02/17", "3/2019", "", "13/2019"}) {
+    auto v = Vehicle(ez);
+    v->EZ = ez;
+    v->UpdateSortKeys();
+    hits.push_back(v);
+  }
+  SortListBuilder builder;
+  builder.SetSortKey("");
+  builder.SetFilter(&only2019);
+  EXPECT_EQ(Names(builder.BuildList({kSortListComplete}, hits)),
+            (std::vector<std::string>{"03/19", "03/2019", "13/2019"}));
+
+  // The sort by "Erstzulassung" in both directions: the dates in calendar
+  // order whatever their form, then "neu", then the rest (among themselves
+  // in no fixed order).
+  hits.clear();
+  for (const char* ez : {"07/2021", "3/2019", "03/19", "neu", "02/2018", "08/21", "", "12/99", "03/1929",
+                         "05/2019", "02/17", "junk"}) {
+    auto v = Vehicle(ez);
+    v->EZ = ez;
+    v->UpdateSortKeys();
+    hits.push_back(v);
+  }
+  builder.SetFilter(nullptr);
+  builder.SetSortKey("Erstzulassung");
+  builder.SetAscending(true);
+  CarContainerArray sorted = builder.BuildList({kSortListComplete}, hits);
+  std::vector<std::string> names = Names(sorted);
+  ASSERT_EQ(names.size(), 12u);
+  EXPECT_EQ(std::vector<std::string>(names.begin(), names.begin() + 9),
+            (std::vector<std::string>{"03/1929", "12/99", "02/17", "02/2018", "03/19", "05/2019", "07/2021", "08/21",
+                                      "neu"}));
+  std::vector<std::string> rest(names.begin() + 9, names.end());
+  std::sort(rest.begin(), rest.end());
+  EXPECT_EQ(rest, (std::vector<std::string>{"", "3/2019", "junk"}));
+  builder.SetAscending(false);
+  names = Names(builder.BuildList({kSortListComplete}, hits));
+  ASSERT_EQ(names.size(), 12u);
+  EXPECT_EQ(std::vector<std::string>(names.begin() + 3, names.end()),
+            (std::vector<std::string>{"neu", "08/21", "07/2021", "05/2019", "03/19", "02/2018", "02/17", "12/99",
+                                      "03/1929"}));
 }
 
 // Both ends of the five ranges of the extended filter: a vehicle on the
