@@ -44,3 +44,32 @@ void TamaroDlg::InitServerFeeds() {
     services_.liveFeed = ownLiveFeed_.get();
   }
 }
+
+void TamaroDlg::StartServerFeedsLate() {
+  if (routingAsked_ || terminating_ || !CustomerDataComplete(CustomerDataUse::Id)) return;
+  if (!services_.mobileReader && !services_.autoscoutReader) return;  // the start asks itself
+  // No reader has run with a host yet: without the routing each refused.
+  routingAsked_ = true;
+  const bool routed = ZRLoadBalancer().GetServerRouting(
+      GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID), GetClientName());
+  TheLogger().Log(routed ? "Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"
+                         : "Kundendaten eingetragen: kein Serverrouting erhalten");
+  if (routed) SetStartupText("Kundendaten übernommen: Fahrzeugserver werden abgefragt");
+  for (ServerFeedReader* reader : {services_.mobileReader, services_.autoscoutReader})
+    if (reader) readersAwaitingHosts_.push_back(reader);
+  RefreshFeedReaderHosts();
+}
+
+void TamaroDlg::RefreshFeedReaderHosts() {
+  if (terminating_) return;
+  std::vector<ServerFeedReader*> busy;
+  for (ServerFeedReader* reader : readersAwaitingHosts_) {
+    if (reader->IsBusy()) {
+      busy.push_back(reader);  // its run refuses at once without a host
+      continue;
+    }
+    reader->Init(FeedReaderSetup(reader == services_.mobileReader));
+  }
+  readersAwaitingHosts_ = std::move(busy);
+  if (!readersAwaitingHosts_.empty()) QTimer::singleShot(100, this, [this] { RefreshFeedReaderHosts(); });
+}

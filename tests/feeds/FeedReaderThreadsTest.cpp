@@ -282,7 +282,7 @@ TEST_F(FeedReaderTest, AS24FeedTitlesReachTheHitInTheProgramsLetters) {
               TestHttpResponse::Text(
                   AS24Page("Anzahl Fahrzeuge: 1",
                            "<Table><db_id>7001</db_id><q>701</q><mk>9</mk><mo>1626</mo><c>D</c>"
-                           "<v>Edition 1.000 \xE2\x82\xAC Rabatt \xE2\x80\x93 Gr\xC3\xB6\xC3\x9Fe "
+                           "<v>Edition 1.000 \xE2\x82\xAC Rabatt \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e "
                            "\xE2\x80\x9ETop\xE2\x80\x9C Caf\xC3\xA9 \xE2\x98\x85</v>"
                            "<zc>K\xC3\xB6ln</zc></Table>"),
                   "text/html; charset=utf-8"));

@@ -171,7 +171,7 @@ TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
       {"Caf\xC3\xA9;", "Cafe"},
       {"No\xC3\xABl", "Noel"},
       {"5 \xE2\x82\xAC", "5 €"},
-      {"1.000 \xE2\x82\xAC Rabatt \xE2\x80\x93 Gr\xC3\xB6\xC3\x9Fe", "1.000 € Rabatt – Größe"},
+      {"1.000 \xE2\x82\xAC Rabatt \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e", "1.000 € Rabatt – Größe"},
       {"\xE2\x80\x9ETop\xE2\x80\x9C \xE2\x80\xA6", "„Top“ …"},
       {"Citro\xC3\xABn Cr\xC3\xA8me \xC3\x8A \xC2\xB0", "Citroen Crème Ê °"},
       {"\xC5\x93uvre \xE2\x84\xA2", "œuvre ™"},

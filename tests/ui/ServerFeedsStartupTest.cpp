@@ -88,8 +88,10 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
   const std::string base = GetServerBaseUrl();
   ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin() +
                                ";http://as24feed.maker.example=" + feed.Origin());
-  SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "StartPw9"});
-  SetWebAccount(WebAccountKind::AS24Feed, {"ASIASPWeb", "FeedPw12"});
+  // In the settings: the dialog's OK saves them and hands their accounts on.
+  theConfig.makerServerPassword = "StartPw9";
+  theConfig.as24FeedPassword = "FeedPw12";
+  theConfig.PushWebAccounts();
   maker.On("/kbphp/server_routing2.php",
            TestHttpResponse::Text("<Markets><Market Typ=\"AutoscoutSpider\"><Host>as24feed.maker.example</Host>"
                                   "</Market></Markets>"));
@@ -115,7 +117,9 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
       options->reject();
     });
     dlg.OnOptions();
-    ASSERT_EQ(maker.RequestCount(), 1u);
+    EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientID), "K9");
+    EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientKey), "Schl-9");
+    ASSERT_EQ(maker.RequestCount(), 1u) << ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
     EXPECT_EQ(maker.LastRequest().requestLine, "GET /kbphp/server_routing2.php?ID=K9 HTTP/1.1");
     EXPECT_EQ(AS24ZRServerReader.baseUrl, "http://as24feed.maker.example");
     EXPECT_EQ(dlg.StartupText(), "Kundendaten übernommen: Fahrzeugserver werden abgefragt");
@@ -136,8 +140,9 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
             std::string::npos)
       << log;
   SetUserMessageHandler({});
-  for (WebAccountKind k : {WebAccountKind::MakerServer, WebAccountKind::AS24Feed})
-    SetWebAccount(k, DefaultWebAccount(k));
+  theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
+  theConfig.as24FeedPassword = DefaultWebAccount(WebAccountKind::AS24Feed).password;
+  theConfig.PushWebAccounts();
   theConfig.SetText(&ApplicationConfig::ClientID, "");
   theConfig.SetText(&ApplicationConfig::ClientKey, "");
   theConfig.SetMarkets(MarketServerConfig{});
