@@ -27,7 +27,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(full.find('\n') == std::string::npos && full.find('\r') == std::string::npos);
   FUZZ_CHECK(full.rfind(cut, 0) == 0 || cut.size() == 255);
 
-  (void)DecodeHtmlEntitiesShort(text);
+  const std::string shortRepair = DecodeHtmlEntitiesShort(text);
+  // The wider repair is never longer than the text, and without a byte that
+  // can open a UTF-8 character it is the short one.
+  const std::string repaired = RepairCharacterSet(text);
+  FUZZ_CHECK(repaired.size() <= text.size());
+  bool leadByte = false;
+  for (char c : text) leadByte = leadByte || static_cast<unsigned char>(c) >= 0xC2;
+  if (!leadByte) FUZZ_CHECK(repaired == shortRepair);
   (void)EncodeHtmlEntities(text);
   const std::string url = UrlEncodeText(text);
   for (char c : std::string(" +&=#?")) FUZZ_CHECK(url.find(c) == std::string::npos);

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       std::string whole;
       for (std::size_t i = from; i < to + kClose.size(); ++i)
         if (page[i] != '\n') whole += page[i];
-      FUZZ_CHECK(set == DecodeHtmlEntitiesShort(std::move(whole)));
+      FUZZ_CHECK(set == RepairCharacterSet(whole));
     }
   }
   std::size_t offset = 0, last = 0;

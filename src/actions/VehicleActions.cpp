@@ -19,6 +19,7 @@ constexpr int kParkedAlreadyHeight = 40;
 constexpr int kHitInfoHeight = 70;
 constexpr int kAgentInfoHeight = 20;
 constexpr int kNoVehicleHeight = 30;
+constexpr int kNothingToExportHeight = 30;
 
 }  // namespace
 
@@ -261,9 +262,17 @@ void VehicleActions::CreateOfferOf(const CarContainerPtr& vehicle) {
 }
 
 void VehicleActions::ExportCsv(const CarContainerArray& vehicles) {
-  if (neighbours_.exporter) neighbours_.exporter->ExportText(vehicles);
+  if (!neighbours_.exporter || TellNothingToExport(vehicles)) return;
+  neighbours_.exporter->ExportText(vehicles);
 }
 
 void VehicleActions::ExportHtml(const CarContainerArray& vehicles) {
-  if (neighbours_.exporter) neighbours_.exporter->ExportHtml(vehicles);
+  if (!neighbours_.exporter || TellNothingToExport(vehicles)) return;
+  neighbours_.exporter->ExportHtml(vehicles);
+}
+
+bool VehicleActions::TellNothingToExport(const CarContainerArray& vehicles) {
+  if (!vehicles.empty()) return false;
+  host_.ShowMessage(kNothingToExportText, "", kNothingToExportHeight);
+  return true;
 }

@@ -58,6 +58,8 @@ class VehicleActions {
   static constexpr const char* kNoHitInfoText = "Informationen nicht verfügbar.";
   static constexpr const char* kNoVehicleCaption = "Angebot erstellen";
   static constexpr const char* kNoVehicleText = "Die Fahrzeugdaten konnten nicht ermittelt werden.";
+  static constexpr const char* kNothingToExportText =
+      "Es gibt keine Suchergebnisse zum Exportieren:\nEs ist kein Trefferarchiv geladen (\"Trefferarchiv laden\").";
 
   // Neither is owned; both outlive the object.
   VehicleActions(VehicleActionHost& host, const ApplicationConfig& settings);
@@ -134,7 +136,8 @@ class VehicleActions {
   // The same for a vehicle held shared (the hit lists, the sort list): a
   // reload in the offer's dialog writes the rebuilt detail URL back into it.
   void CreateOfferOf(const CarContainerPtr& vehicle);
-  // The exports of a list of vehicles (the hit archive).
+  // The exports of a list of vehicles (the hit archive). An empty list asks
+  // for no file and writes none: the box says there is nothing to export.
   void ExportCsv(const CarContainerArray& vehicles);
   void ExportHtml(const CarContainerArray& vehicles);
 
@@ -142,6 +145,8 @@ class VehicleActions {
   // Parks at(0) .. at(count - 1) as ParkVehicles says.
   int ParkEach(std::size_t count, const std::function<const CarContainer*(std::size_t)>& at);
   std::string DetailUrl(const CarContainer& vehicle) const;
+  // The box for an empty export list; false (nothing said) for any other.
+  bool TellNothingToExport(const CarContainerArray& vehicles);
   void LogPricing(const std::string& line) const;
 
   VehicleActionHost& host_;

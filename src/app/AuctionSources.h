@@ -29,6 +29,7 @@ class EasyautosaleLiveSearchService final : public EasyautosaleService, public E
   bool IsBusy() const override { return reader_.busy.load(); }
   void StartLiveSearch() override { manager_.StartLiveSearch(); }
   bool FirstLiveSearchDone() const override { return manager_.IsFirstLiveSearchDone(); }
+  bool LastRunLoadedNothing() const override { return manager_.LastRunLoadedNothing(); }
   void VehiclesLoaded(std::string makeWord, const CarContainerArray& kept) override;
   EasyautosaleManager& Manager() { return manager_; }
 
@@ -44,6 +45,7 @@ class AuctionsWindowBridge final : public AuctionsWindow, public AuctionsDialogH
     std::function<void(const CarContainer&)> park;
     std::function<void(const CarContainer&)> markOpened;
     std::function<void(const std::string&)> openUrl;
+    std::function<bool()> easyautosaleLoadFailed;
   };
   // The window is made with `parent` (the main window), hidden.
   AuctionsWindowBridge(QWidget* parent, Actions actions);
@@ -63,6 +65,9 @@ class AuctionsWindowBridge final : public AuctionsWindow, public AuctionsDialogH
   void ParkVehicle(const CarContainer& vehicle) override;
   void MarkVehicleOpened(const CarContainer& vehicle) override;
   void OpenUrl(const std::string& url) override;
+  bool EasyautosaleLoadFailed() const override {
+    return actions_.easyautosaleLoadFailed && actions_.easyautosaleLoadFailed();
+  }
 
  private:
   Actions actions_;

@@ -12,6 +12,10 @@
 
 class HitTextReceiver;
 
+// The record setup of the Mobile feed reader (`mobile`) or the AutoScout24
+// one: the proxy account of the settings, the feed page and the tag.
+ServerReaderSetup FeedReaderSetup(bool mobile);
+
 class ServerFeedReaderService : public ServerFeedReader {
  public:
   enum class Feed { Mobile, AutoScout24 };

@@ -68,6 +68,8 @@ class EasyautosaleService {
   // The first run over every feed has ended (until then its hits stay quiet
   // unless the settings say otherwise).
   virtual bool FirstLiveSearchDone() const { return true; }
+  // The last run reached none of the feeds (the auctions window says so).
+  virtual bool LastRunLoadedNothing() const { return false; }
 };
 
 // Stored vehicles (".fahrzeuge" beside the agent file) and the Parkdeck.

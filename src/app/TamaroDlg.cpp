@@ -921,7 +921,11 @@ void TamaroDlg::OnAbout() {
 void TamaroDlg::OnOptions() {
   if (terminating_) return;
   dlg_options dlg(this, this);
-  if (dlg.DoModal() == IDCANCEL || terminating_) return;
+  const int result = dlg.DoModal();
+  // The customer data of "Erweiterte Einstellungen" count even when the
+  // options are cancelled: entered for the first time, the feeds start now.
+  StartServerFeedsLate();
+  if (result == IDCANCEL || terminating_) return;
   PublishAgents();  // the feed filters take the new IgnoreConfig switches
   UpdateToggleButtons();
   // The balloon corner (ballon_links) is read by the notification balloons

@@ -454,6 +454,17 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // ---- Server routing and the maker's feed readers (TamaroDlgServerFeeds.cpp) ----
   // Asks for the routing, then makes the feed readers unless some are installed.
   void InitServerFeeds();
+  // The customer id was entered after the start (options dialog, "Erweiterte
+  // Einstellungen"): the routing the start could not ask for is asked now,
+  // once, and the feed readers take its hosts, each when idle, so that the
+  // feed timers start them. Nothing when the start asked already or its
+  // stage has not made the readers yet.
+  void StartServerFeedsLate();
+  // Hands each reader still waiting for the routed hosts its record; a busy
+  // one is tried again shortly.
+  void RefreshFeedReaderHosts();
+  bool routingAsked_ = false;
+  std::vector<ServerFeedReader*> readersAwaitingHosts_;
   std::unique_ptr<ServerFeedReader> ownMobileReader_, ownAutoscoutReader_;
   std::unique_ptr<LiveFeedService> ownLiveFeed_;  // the push feed, unless a caller installed one
   std::unique_ptr<EasyautosaleLiveSearchService> ownEasyautosale_;  // unless a caller installed one

@@ -37,6 +37,9 @@ void TamaroDlg::AttachAuctionsWindow() {
       if (openUrl_) openUrl_(url);
       else StartOpenUrlThread(url);
     };
+    actions.easyautosaleLoadFailed = [this] {
+      return services_.easyautosale && services_.easyautosale->LastRunLoadedNothing();
+    };
     auctionsBridge_ = std::make_shared<AuctionsWindowBridge>(this, std::move(actions));
   }
   if (!hitServices_.auctions) hitServices_.auctions = auctionsBridge_.get();

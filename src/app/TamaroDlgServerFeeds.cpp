@@ -1,20 +1,32 @@
 // The server routing, the feed readers of the maker's servers and the live
-// push feed at start-up.
+// push feed at start-up, and the routing asked later when the customer id
+// came only after the start.
+#include <QTimer>
+
 #include "app/FeedReaderServices.h"
 #include "app/PushFeedService.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
 #include "config/CustomerData.h"
+#include "core/Logger.h"
 #include "core/Product.h"
 #include "feeds/ZRLoadBalancer.h"
 
+ServerReaderSetup FeedReaderSetup(bool mobile) {
+  const ProxySettings proxy = theConfig.GetProxy();
+  if (mobile) return {proxy.proxyuser, proxy.proxypass, "/MobileInterface/GetData.aspx", "New"};
+  return {proxy.proxyuser, proxy.proxypass, "/AutoscoutInterface/GetData.aspx", "AS24"};
+}
+
 void TamaroDlg::InitServerFeeds() {
   // The routing request names the customer; without the id it is not sent
-  // and the built-in hosts stay.
-  if (CustomerDataReady(CustomerDataUse::Id, "Serverrouting"))
+  // and the built-in hosts stay (until the id is entered).
+  if (CustomerDataReady(CustomerDataUse::Id, "Serverrouting")) {
+    routingAsked_ = true;
     ZRLoadBalancer().GetServerRouting(GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID),
                                       GetClientName());
+  }
   // Readers a caller installed (tests) stay; otherwise the window runs its own.
   if (!services_.mobileReader) {
     ownMobileReader_ = std::make_unique<ServerFeedReaderService>(ServerFeedReaderService::Feed::Mobile,
@@ -31,4 +43,33 @@ void TamaroDlg::InitServerFeeds() {
     ownLiveFeed_ = std::make_unique<PushFeedService>(this);
     services_.liveFeed = ownLiveFeed_.get();
   }
+}
+
+void TamaroDlg::StartServerFeedsLate() {
+  if (routingAsked_ || terminating_ || !CustomerDataComplete(CustomerDataUse::Id)) return;
+  if (!services_.mobileReader && !services_.autoscoutReader) return;  // the start asks itself
+  // No reader has run with a host yet: without the routing each refused.
+  routingAsked_ = true;
+  const bool routed = ZRLoadBalancer().GetServerRouting(
+      GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID), GetClientName());
+  TheLogger().Log(routed ? "Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"
+                         : "Kundendaten eingetragen: kein Serverrouting erhalten");
+  if (routed) SetStartupText("Kundendaten übernommen: Fahrzeugserver werden abgefragt");
+  for (ServerFeedReader* reader : {services_.mobileReader, services_.autoscoutReader})
+    if (reader) readersAwaitingHosts_.push_back(reader);
+  RefreshFeedReaderHosts();
+}
+
+void TamaroDlg::RefreshFeedReaderHosts() {
+  if (terminating_) return;
+  std::vector<ServerFeedReader*> busy;
+  for (ServerFeedReader* reader : readersAwaitingHosts_) {
+    if (reader->IsBusy()) {
+      busy.push_back(reader);  // its run refuses at once without a host
+      continue;
+    }
+    reader->Init(FeedReaderSetup(reader == services_.mobileReader));
+  }
+  readersAwaitingHosts_ = std::move(busy);
+  if (!readersAwaitingHosts_.empty()) QTimer::singleShot(100, this, [this] { RefreshFeedReaderHosts(); });
 }

@@ -7,6 +7,7 @@
 
 #include "agents/AgentFileCommands.h"
 #include "app/AutoanzeigenMakeListFill.h"
+#include "app/FeedReaderServices.h"
 #include "app/MainTimers.h"
 #include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
@@ -223,10 +224,8 @@ void TamaroDlg::ArmStartupTimers() {
 void TamaroDlg::InitServerReaders() {
   InitServerFeeds();
   const ProxySettings proxy = theConfig.GetProxy();
-  if (services_.mobileReader)
-    services_.mobileReader->Init({proxy.proxyuser, proxy.proxypass, "/MobileInterface/GetData.aspx", "New"});
-  if (services_.autoscoutReader)
-    services_.autoscoutReader->Init({proxy.proxyuser, proxy.proxypass, "/AutoscoutInterface/GetData.aspx", "AS24"});
+  if (services_.mobileReader) services_.mobileReader->Init(FeedReaderSetup(true));
+  if (services_.autoscoutReader) services_.autoscoutReader->Init(FeedReaderSetup(false));
   auto fill = [&](SourceReaderRecord& r, const char* tag) {
     r.proxyUser = proxy.proxyuser;
     r.proxyPassword = proxy.proxypass;

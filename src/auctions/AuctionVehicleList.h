@@ -79,6 +79,8 @@ inline constexpr const char* kAuctionsLoaded = "\n\n\n\nAuktionen wurden geladen
 inline constexpr const char* kAuctionsFailed = "\n\n\n\nAuktionen konnten nicht geladen werden";
 inline constexpr const char* kVehiclesLoading = "\n\n\n\nFahrzeuge werden geladen. Bitte warten.";
 inline constexpr const char* kVehiclesFailed = "\n\n\n\nFahrzeuge konnten nicht geladen werden.";
+// Under "easyautosale" while the last live search reached no feed.
+inline constexpr const char* kEasyautosaleFailed = "\n\n\n\neasyautosale-Fahrzeuge konnten nicht geladen werden";
 std::string CounterText(int rows);  // "Angezeigte Fahrzeuge: " + rows
 
 // ---- opening ----

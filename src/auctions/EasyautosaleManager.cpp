@@ -72,12 +72,25 @@ void EasyautosaleManager::LoadVehiclesLiveSearch() {
   BusyClear clear(reader_);
   try {
     bool anyFetched = false;
-    for (const std::string_view makeWord : EasyautosaleMakeWords()) {
+    std::size_t failed = 0;
+    std::string lastFailure;
+    const auto makeWords = EasyautosaleMakeWords();
+    for (const std::string_view makeWord : makeWords) {
       if (Stopping()) return;
       bool fetched = false;
-      if (!ReadFeed(makeWord, fetched)) return;
+      std::string failure;
+      if (!ReadFeed(makeWord, fetched, failure)) return;
       anyFetched = anyFetched || fetched;
+      if (!fetched) {
+        ++failed;
+        lastFailure = std::move(failure);
+      }
     }
+    // The dealer learns of feeds that gave nothing, in one line a run.
+    if (failed > 0)
+      TheLogger().Log(std::string(kEasyautosaleLoadFailed) + ": " + std::to_string(failed) + " von " +
+                      std::to_string(makeWords.size()) + " Feeds (" + lastFailure + ")");
+    lastRunLoadedNothing_.store(!anyFetched);
     // A run in which no feed answered (no connection) is not the first pass
     // whose hits stay quiet; the next run is.
     if (anyFetched && !firstLiveSearchDone_.exchange(true)) TheLogger().Log("Erste Easyautosale Livesuche beendet");
@@ -86,7 +99,7 @@ void EasyautosaleManager::LoadVehiclesLiveSearch() {
   }
 }
 
-bool EasyautosaleManager::ReadFeed(std::string_view makeWord, bool& fetched) {
+bool EasyautosaleManager::ReadFeed(std::string_view makeWord, bool& fetched, std::string& failure) {
   std::string body;
   {
     CWebGrab grab;
@@ -95,13 +108,18 @@ bool EasyautosaleManager::ReadFeed(std::string_view makeWord, bool& fetched) {
     grab.SetProxy(theConfig.GetProxy());
     // The end (destructor) ends a feed read under way.
     grab.SetCancelFlag(&stop_);
-    if (!grab.GetFile(EasyautosaleFeedUrl(makeWord), body, kEasyautosaleUserAgent)) return true;
+    const bool got = grab.GetFile(EasyautosaleFeedUrl(makeWord), body, kEasyautosaleUserAgent);
     // Only an answer of 200 carries a feed.
-    if (grab.GetStatusCode() != 200) return true;
+    if (!got || grab.GetStatusCode() != 200) {
+      failure = grab.GetStatusCode() > 0 ? "Server antwortet mit " + std::to_string(grab.GetStatusCode())
+                                         : std::string("Feed-Server nicht erreichbar");
+      return true;
+    }
   }
   EasyautosaleFeedRead read = ParseEasyautosaleRss(std::move(body), makeWord);
   if (!read.recognised) {
     TheLogger().Log("Easyautosale Feed nicht lesbar: " + std::string(makeWord) + " (" + read.error + ")");
+    failure = "Feed nicht lesbar";
     return true;
   }
   fetched = true;

@@ -27,6 +27,9 @@
 
 #include "core/CarContainerList.h"
 
+// The run-log line of a run in which feeds gave nothing begins so.
+inline constexpr const char* kEasyautosaleLoadFailed = "Easyautosale Fahrzeuge konnten nicht geladen werden";
+
 // Who hears of the listings each feed gave.
 class EasyautosaleManagerDelegate {
  public:
@@ -69,6 +72,9 @@ class EasyautosaleManager {
 
   // The first run that went over every feed and fetched at least one has ended.
   bool IsFirstLiveSearchDone() const { return firstLiveSearchDone_.load(); }
+  // The last run that went over every feed fetched none (the feed server
+  // was not reached): the auctions window says so under "easyautosale".
+  bool LastRunLoadedNothing() const { return lastRunLoadedNothing_.load(); }
   // Keeps the listing unless one with its id (link) is known: true when the
   // manager took it. False for null.
   bool AddIfNew(const CarContainerPtr& listing);
@@ -78,8 +84,8 @@ class EasyautosaleManager {
  private:
   bool Stopping() const { return terminate_.load() || stop_.load(); }
   // One feed: fetch, read, keep, tell the delegate, filter. False when the
-  // run is to end.
-  bool ReadFeed(std::string_view makeWord, bool& fetched);
+  // run is to end. A feed that gave nothing leaves why in `failure`.
+  bool ReadFeed(std::string_view makeWord, bool& fetched, std::string& failure);
 
   const std::atomic<bool>& terminate_;
   std::atomic<bool> stop_{false};
@@ -87,6 +93,7 @@ class EasyautosaleManager {
   SourceReaderRecord* reader_ = nullptr;
   Timing timing_;
   std::atomic<bool> firstLiveSearchDone_{false};
+  std::atomic<bool> lastRunLoadedNothing_{false};
 
   mutable std::mutex tableLock_;
   std::map<std::string, CarContainerPtr> vehicleTable_;  // by link, exact

@@ -616,6 +616,36 @@ std::string DecodeHtmlEntitiesShort(std::string&& input) {
   return text;
 }
 
+std::string RepairCharacterSet(std::string_view input) {
+  // The text between two characters taken here goes through
+  // DecodeHtmlEntitiesShort as a piece: none of its steps matches a UTF-8
+  // character or part of one that is taken, so the pieces give what the
+  // whole would. A UTF-8 character that step list turns into one byte (the
+  // umlauts, é, ...) is left to it, with the steps that follow on from it.
+  std::string out;
+  std::size_t pieceStart = 0;
+  for (std::size_t i = 0; i < input.size();) {
+    if (static_cast<unsigned char>(input[i]) < 0xC2) {  // plain, or no lead byte
+      ++i;
+      continue;
+    }
+    unsigned char byte = 0;
+    const std::size_t length = cp1252::Utf8CharToCp1252(input, i, byte);
+    if (length == 0 || DecodeHtmlEntitiesShort(input.substr(i, length)).size() == 1) {
+      i += length == 0 ? 1 : length;
+      continue;
+    }
+    if (out.empty()) out.reserve(input.size());
+    out += DecodeHtmlEntitiesShort(input.substr(pieceStart, i - pieceStart));
+    out += static_cast<char>(byte);
+    i += length;
+    pieceStart = i;
+  }
+  if (pieceStart == 0) return DecodeHtmlEntitiesShort(input);
+  out += DecodeHtmlEntitiesShort(input.substr(pieceStart));
+  return out;
+}
+
 std::string EncodeHtmlEntities(std::string_view input) {
   // "&" goes first, so the entities written later are not encoded again.
   static const Steps steps = {

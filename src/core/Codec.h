@@ -32,6 +32,13 @@ inline std::string DecodeHtmlEntities(const char* text, bool cutTo255) {
 std::string DecodeHtmlEntitiesShort(std::string_view text);
 // The same for a text that is not needed afterwards: a clean one is handed back without a copy.
 std::string DecodeHtmlEntitiesShort(std::string&& text);
+// DecodeHtmlEntitiesShort, and besides every further UTF-8 character that
+// Windows-1252 has (the euro sign, dashes, curly quotes, accented letters)
+// becomes its byte; a UTF-8 character the code page lacks, and any broken
+// sequence, stays as it is. The characters DecodeHtmlEntitiesShort itself
+// turns into one byte keep what it makes of them. The feed readers' data sets
+// go through it. Never longer than `text`.
+std::string RepairCharacterSet(std::string_view text);
 
 // Writes "&", "<", ">", the quotes, the umlauts, é, € and ß as HTML entities
 // for the local detail page of a hit.

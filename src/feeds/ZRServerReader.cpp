@@ -241,9 +241,9 @@ std::string CutDataSet(std::string_view answer) {
 bool RepairDataSetPart(std::string_view part, std::string& out) {
   // One pass over the part: line feeds dropped, the umlauts and "&amp;"
   // replaced where they stand, and any piece between two "<" with another
-  // mark (or one broken by a line feed) repaired with DecodeHtmlEntitiesShort
-  // as a whole, which gives what it gives for the whole set: no step of the
-  // repair reaches over a "<". The result is never longer than what is read.
+  // mark (or one broken by a line feed) repaired with RepairCharacterSet as a
+  // whole, which gives what it gives for the whole set: no step of the repair
+  // reaches over a "<". The result is never longer than what is read.
   const char* const in = part.data();
   const std::size_t n = part.size();
   bool tagsKept = true;
@@ -278,7 +278,7 @@ bool RepairDataSetPart(std::string_view part, std::string& out) {
     piece.reserve(pieceEnd - pieceIn);
     for (std::size_t i = pieceIn; i < pieceEnd; ++i)
       if (in[i] != '\n') piece += in[i];
-    const std::string repaired = DecodeHtmlEntitiesShort(std::move(piece));
+    const std::string repaired = RepairCharacterSet(piece);
     out.resize(pieceOut);
     out += repaired;
     read = doneRead = pieceEnd;

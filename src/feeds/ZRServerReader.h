@@ -97,8 +97,9 @@ void ReadMobileErrorCode(const std::string& url, const std::string& text, const 
 void ReadMobileApiDelay(std::string_view answer);
 
 // The data set of a feed page: "<NewDataSet>" through the first
-// "</NewDataSet>" after it, line feeds removed, entities cleaned up; empty
-// without both.
+// "</NewDataSet>" after it, line feeds removed, entities and the character
+// set repaired (RepairCharacterSet, core/Codec.h: every UTF-8 character that
+// Windows-1252 has becomes its byte); empty without both.
 std::string CutDataSet(std::string_view answer);
 // The next "<Table>" ... "</Table>" record of the data set from `offset` on;
 // false when no "</Table>" follows. `offset` moves behind the record. A

@@ -189,6 +189,36 @@ std::string Utf8ToCp1252(std::string_view s) {
   return r;
 }
 
+namespace {
+
+enum class Utf8Char { kValid, kInvalid };
+
+// The code point of the UTF-8 sequence at s[i] and its length; kInvalid for
+// a byte that opens none, a cut or broken sequence, an overlong form, a
+// surrogate or a value past U+10FFFF.
+Utf8Char DecodeUtf8At(std::string_view s, size_t i, char32_t& u, size_t& len) {
+  const unsigned char c = U(s[i]);
+  char32_t least;  // the smallest code point of this length (no overlong forms)
+  if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; least = 0x80; }
+  else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; least = 0x800; }
+  else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; least = 0x10000; }
+  else return Utf8Char::kInvalid;
+  if (i + len > s.size()) return Utf8Char::kInvalid;
+  for (size_t k = 1; k < len; ++k) {
+    const unsigned char cc = U(s[i + k]);
+    if ((cc & 0xC0) != 0x80) return Utf8Char::kInvalid;
+    u = (u << 6) | (cc & 0x3F);
+  }
+  if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return Utf8Char::kInvalid;
+  return Utf8Char::kValid;
+}
+
+// The C1 controls are no characters of a text: FromUnicode keeps them for
+// the five bytes Windows leaves undefined, which a UTF-8 text never means.
+bool TextCharToCp1252(char32_t u, unsigned char& out) { return u >= 0xA0 && FromUnicode(u, out); }
+
+}  // namespace
+
 ExactConversion Utf8ToCp1252Exact(std::string_view s, std::string& r, char32_t* unmapped) {
   r.clear();
   r.reserve(s.size());
@@ -202,22 +232,9 @@ ExactConversion Utf8ToCp1252Exact(std::string_view s, std::string& r, char32_t* 
     }
     char32_t u;
     size_t len;
-    char32_t least;  // the smallest code point of this length (no overlong forms)
-    if ((c & 0xE0) == 0xC0) { u = c & 0x1F; len = 2; least = 0x80; }
-    else if ((c & 0xF0) == 0xE0) { u = c & 0x0F; len = 3; least = 0x800; }
-    else if ((c & 0xF8) == 0xF0) { u = c & 0x07; len = 4; least = 0x10000; }
-    else return ExactConversion::kInvalid;
-    if (i + len > s.size()) return ExactConversion::kInvalid;
-    for (size_t k = 1; k < len; ++k) {
-      const unsigned char cc = U(s[i + k]);
-      if ((cc & 0xC0) != 0x80) return ExactConversion::kInvalid;
-      u = (u << 6) | (cc & 0x3F);
-    }
-    if (u < least || u > 0x10FFFF || (u >= 0xD800 && u <= 0xDFFF)) return ExactConversion::kInvalid;
+    if (DecodeUtf8At(s, i, u, len) != Utf8Char::kValid) return ExactConversion::kInvalid;
     unsigned char out;
-    // The C1 controls are no characters of a text: FromUnicode keeps them for
-    // the five bytes Windows leaves undefined, which a UTF-8 text never means.
-    if (u < 0xA0 || !FromUnicode(u, out)) {
+    if (!TextCharToCp1252(u, out)) {
       if (unmapped) *unmapped = u;
       return ExactConversion::kUnmapped;
     }
@@ -225,6 +242,16 @@ ExactConversion Utf8ToCp1252Exact(std::string_view s, std::string& r, char32_t* 
     i += len;
   }
   return ExactConversion::kConverted;
+}
+
+std::size_t Utf8CharToCp1252(std::string_view text, std::size_t at, unsigned char& out) {
+  if (at >= text.size() || U(text[at]) < 0x80) return 0;
+  char32_t u;
+  size_t len;
+  unsigned char byte;
+  if (DecodeUtf8At(text, at, u, len) != Utf8Char::kValid || !TextCharToCp1252(u, byte)) return 0;
+  out = byte;
+  return len;
 }
 
 }  // namespace cp1252

@@ -2,6 +2,7 @@
 // Character classes and case rules of the Windows-1252 code page.
 // Texts inside the program are Windows-1252 bytes; these rules never depend on
 // the C locale.
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -41,5 +42,13 @@ std::string Cp1252ToUtf8(std::string_view text);
 // (*unmapped names it). `out` is only complete after kConverted.
 enum class ExactConversion { kConverted, kInvalid, kUnmapped };
 ExactConversion Utf8ToCp1252Exact(std::string_view utf8, std::string& out, char32_t* unmapped = nullptr);
+
+// One UTF-8 character inside a text of mixed bytes: the length of the
+// sequence that starts at text[at] when it is whole and valid (as
+// Utf8ToCp1252Exact takes it) and names a character the code page has
+// (U+00A0 and above, or one of the letters and signs of 0x80..0x9F); its
+// byte in `out`. 0 for anything else (a plain byte, a broken or overlong
+// sequence, a character the code page lacks), `out` then untouched.
+std::size_t Utf8CharToCp1252(std::string_view text, std::size_t at, unsigned char& out);
 
 }  // namespace cp1252

@@ -16,6 +16,7 @@
 #include "auctions/EasyautosaleRss.h"
 #include "core/HitText.h"
 #include "platform/HttpRedirect.h"
+#include "support/ClosedPort.h"
 #include "support/RecordingReceiver.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSleepers.h"
@@ -207,6 +208,37 @@ TEST_F(EasyautosaleUnreachable, FailedFetchesSkipTheirFeedsAndLeaveFirstDoneUnse
   EXPECT_EQ(manager_.KnownCount(), 0u);
   EXPECT_FALSE(manager_.IsFirstLiveSearchDone());
   EXPECT_NE(AllLogs().find("Easyautosale Feed nicht lesbar: VW"), std::string::npos);
+  // One German line for the run, with the last reason ("Andere" answered 503).
+  EXPECT_NE(AllLogs().find("Easyautosale Fahrzeuge konnten nicht geladen werden: 93 von 93 Feeds (Server "
+                           "antwortet mit 503)"),
+            std::string::npos)
+      << AllLogs();
+  EXPECT_TRUE(manager_.LastRunLoadedNothing());
+}
+
+// Nothing listens where the feed server should be: the run says so in the
+// run log and for the auctions window; a run that reaches the feeds again
+// takes that back. A run that reached every feed says nothing of the kind.
+TEST_F(EasyautosaleLiveSearch, AFeedServerNotReachedIsSaidOnceARun) {
+  {
+    ScopedHttpRedirects nowhere("https://www.easyautosale.de=" + ClosedLoopbackOrigin());
+    Run();
+  }
+  EXPECT_EQ(server_.RequestCount(), 0u);
+  EXPECT_TRUE(delegate_.calls.empty());
+  EXPECT_TRUE(manager_.LastRunLoadedNothing());
+  const std::string line =
+      "Easyautosale Fahrzeuge konnten nicht geladen werden: 93 von 93 Feeds (Feed-Server nicht erreichbar)";
+  std::string log = AllLogs();
+  EXPECT_NE(log.find(line), std::string::npos) << log;
+  EXPECT_EQ(log.find(line), log.rfind(line));
+
+  SetHttpRedirects("https://www.easyautosale.de=" + server_.Origin());
+  Run();
+  EXPECT_EQ(server_.RequestCount(), 93u);
+  EXPECT_FALSE(manager_.LastRunLoadedNothing());
+  log = AllLogs();
+  EXPECT_EQ(log.find("Easyautosale Fahrzeuge konnten nicht geladen werden"), log.rfind(line));
 }
 
 TEST(EasyautosaleManager, AddIfNewKeepsOneListingPerLink) {

@@ -170,8 +170,16 @@ TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
       {"Caf\xC3\xA9", "Café"},
       {"Caf\xC3\xA9;", "Cafe"},
       {"No\xC3\xABl", "Noel"},
-      {"5 \xE2\x82\xAC", "5 \xE2\x82\xAC"},
+      {"5 \xE2\x82\xAC", "5 €"},
+      {"1.000 \xE2\x82\xAC Rabatt \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e", "1.000 € Rabatt – Größe"},
+      {"\xE2\x80\x9ETop\xE2\x80\x9C \xE2\x80\xA6", "„Top“ …"},
+      {"Citro\xC3\xABn Cr\xC3\xA8me \xC3\x8A \xC2\xB0", "Citroen Crème Ê °"},
+      {"\xC5\x93uvre \xE2\x84\xA2", "œuvre ™"},
       {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+      {"\xD0\x96 \xC2\x85 \xE2\x82", "\xD0\x96 \xC2\x85 \xE2\x82"},
+      {"\xC0\xA4 \xE0\x80\x93 \xED\xA0\x80", "\xC0\xA4 \xE0\x80\x93 \xED\xA0\x80"},
+      {"\xE2\x82\xAC;\xC3\xA9;\xE2\x80\x93&amp;", "€;e–&"},
+      {"5 \xE2\n\x82\xAC", "5 €"},
       {"\xC5\xA0koda", "Skoda"},
       {"\x8A" "koda", "Skoda"},
       {"\x81\x8D\x90", "\x81\x8D\x90"},
@@ -200,7 +208,7 @@ TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
     std::string withoutFeeds;
     for (char c : set)
       if (c != '\n') withoutFeeds += c;
-    EXPECT_EQ(repaired, DecodeHtmlEntitiesShort(withoutFeeds)) << row.sent;
+    EXPECT_EQ(repaired, RepairCharacterSet(withoutFeeds)) << row.sent;
   }
 }
 
@@ -209,7 +217,8 @@ TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
 TEST(ZRServerReaderDataSet, DrawnSetsRepairedAsAWhole) {
   const char* const pieces[] = {"a", " ", "<", ">", "</a>", "<b>", "\n", "&", "&amp;", "amp;", "&auml;", "&#8264;",
                                 "&#235;", "&#", ";", "%", "%28", "=&gt;", "\xC3", "\xA4", "\xBC", "\xA9", "\xAB",
-                                "\xC5", "\xA0", "\x8A", "\xE9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "x"};
+                                "\xC5", "\xA0", "\x8A", "\xE9", "\xE2\x82\xAC", "\xF0\x9F\x98\x80", "x",
+                                "\xE2\x80\x93", "\xE2", "\x80", "\xC3\x8A", "\xC5\x93", "\xC2\x85"};
   std::mt19937 draw(71);
   for (int round = 0; round < 3000; ++round) {
     std::string set = "<NewDataSet>";
@@ -219,7 +228,7 @@ TEST(ZRServerReaderDataSet, DrawnSetsRepairedAsAWhole) {
     std::string withoutFeeds;
     for (char c : set)
       if (c != '\n') withoutFeeds += c;
-    ASSERT_EQ(CutDataSet(set), DecodeHtmlEntitiesShort(withoutFeeds)) << set;
+    ASSERT_EQ(CutDataSet(set), RepairCharacterSet(withoutFeeds)) << set;
   }
 }
 
@@ -240,7 +249,7 @@ TEST(ZRServerReaderDataSet, LongDrawnSetsRepairedAsAWhole) {
     std::string withoutFeeds;
     for (char c : set)
       if (c != '\n') withoutFeeds += c;
-    ASSERT_EQ(CutDataSet(set), DecodeHtmlEntitiesShort(withoutFeeds)) << set;
+    ASSERT_EQ(CutDataSet(set), RepairCharacterSet(withoutFeeds)) << set;
   }
 }
 
@@ -255,7 +264,7 @@ TEST(ZRServerReaderDataSet, EveryMarkAtEveryPlace) {
     std::string withoutFeeds;
     for (char c : set)
       if (c != '\n') withoutFeeds += c;
-    return CutDataSet(set) == DecodeHtmlEntitiesShort(withoutFeeds);
+    return CutDataSet(set) == RepairCharacterSet(withoutFeeds);
   };
   for (std::size_t at = 0; at <= 140; ++at) {
     for (const char* mark : marks) {

@@ -373,6 +373,42 @@ TEST_F(MainWindowMail, ExportCommandsWriteTheirFiles) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{"Kolibra Tamaro|Export erfolgreich", "Kolibra Tamaro|Export erfolgreich"}));
 }
 
+// Without a hit archive loaded the export commands ask for no file, write
+// none and say there is nothing to export; once an archive is loaded they
+// write it.
+TEST_F(MainWindowMail, ExportWithoutAHitArchiveSaysSoAndWritesNothing) {
+  TamaroDlg dlg;
+  dlg.OnInitDialog();
+  ASSERT_TRUE(dlg.ArchiveRows().empty());
+  int asked = 0;
+  const fs::path folder = data.path() / "Export";
+  fs::create_directories(folder);
+  dlg.SetExportFileChooser([&](const std::string& name) {
+    ++asked;
+    return (folder / name).string();
+  });
+  dlg.CommandAction(ID_EXPORT_CSV)->trigger();
+  dlg.CommandAction(ID_EXPORT_HTML)->trigger();
+  EXPECT_EQ(asked, 0);
+  EXPECT_TRUE(fs::is_empty(folder));
+  const std::string told = "Kolibra Tamaro|Es gibt keine Suchergebnisse zum Exportieren:\nEs ist kein Trefferarchiv "
+                           "geladen (\"Trefferarchiv laden\").";
+  EXPECT_EQ(Messages(), (std::vector<std::string>{told, told}));
+
+  ArchiveWithFixtures archive;
+  HitCommandServices services;
+  services.archiveStorage = &archive;
+  dlg.SetHitCommandServices(services);
+  dlg.SetArchiveFileChoosers([](const std::string&) { return std::string(); },
+                             [](const std::string&) { return std::string("archiv.archiv"); });
+  ASSERT_TRUE(dlg.LoadHitArchive());
+  dlg.CommandAction(ID_EXPORT_CSV)->trigger();
+  EXPECT_EQ(asked, 1);
+  EXPECT_EQ(ReadFileBytes(folder / "export.txt"),
+            ReadFileBytes(fs::path(TAMARO_TEST_DATA) / "actions" / "export.txt"));
+  EXPECT_EQ(Messages().back(), "Kolibra Tamaro|Export erfolgreich");
+}
+
 TEST_F(MainWindowMail, AnAgentPastTheAddressLimitLosesItsRecipient) {
   TamaroDlg dlg;
   dlg.OnInitDialog();

@@ -1,6 +1,11 @@
 // The second start-up stage asks the maker's server for the routing and fills
-// the feed readers the window makes from it.
+// the feed readers the window makes from it; customer data entered only
+// after the start ask for it then.
+#include <QAbstractButton>
+#include <QLineEdit>
 #include <gtest/gtest.h>
+
+#include <chrono>
 
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -13,6 +18,12 @@
 #include "platform/HttpRedirect.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
+#include "core/UserMessage.h"
+#include "ui/ODMessageBox.h"
+#include "ui/SettingsDialogKit.h"
+#include "ui/dlg_options.h"
+#include "ui/dlg_optionsExtended.h"
+#include "UiTestHelpers.h"
 
 TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
   ScopedDataDir data;
@@ -63,4 +74,77 @@ TEST(ServerFeedsStartup, WithoutTheCustomerIdNoRoutingIsAsked) {
   const std::string log = ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
   EXPECT_NE(log.find("Serverrouting: Kundendaten fehlen"), std::string::npos) << log;
   SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
+}
+
+// Started without customer data, the dealer enters them under "Erweiterte
+// Einstellungen" and leaves the options with "Abbrechen": the routing is asked
+// then, once, and the AutoScout24 feed reader's next run reaches the routed
+// host.
+TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTheFeeds) {
+  using namespace std::chrono_literals;
+  ScopedDataDir data;
+  TestHttpServer maker;
+  TestHttpServer feed;
+  const std::string base = GetServerBaseUrl();
+  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin() +
+                               ";http://as24feed.maker.example=" + feed.Origin());
+  // In the settings: the dialog's OK saves them and hands their accounts on.
+  theConfig.makerServerPassword = "StartPw9";
+  theConfig.as24FeedPassword = "FeedPw12";
+  theConfig.PushWebAccounts();
+  maker.On("/kbphp/server_routing2.php",
+           TestHttpResponse::Text("<Markets><Market Typ=\"AutoscoutSpider\"><Host>as24feed.maker.example</Host>"
+                                  "</Market></Markets>"));
+  feed.On("/AutoscoutInterface/GetData.aspx",
+          TestHttpResponse::Text("<html><form id=\"AutoscoutInterface\">Anzahl Fahrzeuge: 0</form></html>"));
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+  ForgetCustomerDataRefusals();
+  SetUserMessageHandler([](const std::string&, const std::string&, int) {});
+  {
+    TamaroDlg dlg;
+    dlg.InitServerReaders();
+    EXPECT_EQ(maker.RequestCount(), 0u);
+    EXPECT_EQ(AS24ZRServerReader.baseUrl, "");
+
+    WhenShown<dlg_options>([](dlg_options* options) {
+      WhenShown<dlg_optionsExtended>([](dlg_optionsExtended* extended) {
+        FindControl<QLineEdit>(extended, 1796)->setText(QStringLiteral("K9"));
+        FindControl<QLineEdit>(extended, 1797)->setText(QStringLiteral("Schl-9"));
+        FindControl<QAbstractButton>(extended, IDOK)->click();
+      });
+      options->OnSysCommand(dlg_options::kExtendedSettings);
+      options->reject();
+    });
+    dlg.OnOptions();
+    EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientID), "K9");
+    EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientKey), "Schl-9");
+    ASSERT_EQ(maker.RequestCount(), 1u) << ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
+    EXPECT_EQ(maker.LastRequest().requestLine, "GET /kbphp/server_routing2.php?ID=K9 HTTP/1.1");
+    EXPECT_EQ(AS24ZRServerReader.baseUrl, "http://as24feed.maker.example");
+    EXPECT_EQ(dlg.StartupText(), "Kundendaten übernommen: Fahrzeugserver werden abgefragt");
+
+    ASSERT_NE(dlg.Services().autoscoutReader, nullptr);
+    dlg.Services().autoscoutReader->Start();
+    ASSERT_TRUE(feed.WaitForRequests(1, 30s));
+    EXPECT_EQ(feed.LastRequest().path, "/AutoscoutInterface/GetData.aspx");
+    EXPECT_EQ(feed.LastRequest().Header("ClientID"), "K9");
+
+    // The options once more: the routing is not asked again.
+    WhenShown<dlg_options>([](dlg_options* options) { options->reject(); });
+    dlg.OnOptions();
+    EXPECT_EQ(maker.RequestCount(), 1u);
+  }
+  const std::string log = ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
+  EXPECT_NE(log.find("Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"),
+            std::string::npos)
+      << log;
+  SetUserMessageHandler({});
+  theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
+  theConfig.as24FeedPassword = DefaultWebAccount(WebAccountKind::AS24Feed).password;
+  theConfig.PushWebAccounts();
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+  theConfig.SetMarkets(MarketServerConfig{});
+  AS24ZRServerReader.baseUrl.clear();
 }

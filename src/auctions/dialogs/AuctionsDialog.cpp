@@ -416,6 +416,14 @@ void AuctionsDialog::OnCbnSelchangeAuction() {
     return;
   }
   if (key == av::kEasyautosaleKey) {
+    // The last live search reached no feed: said, as for a failed auction
+    // load, until a run reaches them again.
+    if (host_ && host_->EasyautosaleLoadFailed()) {
+      SetInfoText(av::kEasyautosaleFailed);
+      SetCounter(0);
+      return;
+    }
+    if (infoText_ == av::kEasyautosaleFailed) SetInfoText({});
     SetCounter(ShowVehicles(theHitContainer.GetEasyautosaleArray()));
     return;
   }

@@ -52,6 +52,8 @@ class AuctionsDialogHost {
   virtual void MarkVehicleOpened(const CarContainer& vehicle) = 0;
   // Opens an http(s) address in the dealer's browser.
   virtual void OpenUrl(const std::string& url) = 0;
+  // The last easyautosale live search reached none of its feeds.
+  virtual bool EasyautosaleLoadFailed() const { return false; }
 };
 
 // The rows of the vehicle list: each row's vehicle, its keys (read once) and
