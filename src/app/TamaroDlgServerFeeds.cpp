@@ -54,7 +54,7 @@ void TamaroDlg::StartServerFeedsLate() {
       GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID), GetClientName());
   TheLogger().Log(routed ? "Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"
                          : "Kundendaten eingetragen: kein Serverrouting erhalten");
-  if (routed) SetStartupText("Kundendaten übernommen: Fahrzeugserver werden abgefragt");
+  if (routed) ShowStatusMessage("Kundendaten übernommen: Fahrzeugserver werden abgefragt");
   for (ServerFeedReader* reader : {services_.mobileReader, services_.autoscoutReader})
     if (reader) readersAwaitingHosts_.push_back(reader);
   RefreshFeedReaderHosts();
