@@ -1,11 +1,7 @@
 #pragma once
 // Shared set-up of the support upload tests: a data folder of its own, a
 // fixed clock, the test FTP server as the support server, recorded messages.
-#include <arpa/inet.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <mutex>
@@ -19,6 +15,7 @@
 #include "core/SupportUpload.h"
 #include "platform/Clock.h"
 #include "platform/Cp1252.h"
+#include "support/ClosedPort.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestFtpServer.h"
@@ -33,17 +30,7 @@ inline constexpr const char* kClientId = "K-4711";
 inline constexpr const char* kTime = "Dienstag März 05 2024 14-07-09";
 
 // A port on 127.0.0.1 on which nothing listens.
-inline int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+inline int ClosedPort() { return ClosedLoopbackPort(); }
 
 using Message = std::pair<std::string, std::string>;  // text, title
 

@@ -1,15 +1,12 @@
-#include <arpa/inet.h>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "core/FtpSession.h"
+#include "support/ClosedPort.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "platform/TlsTrust.h"
@@ -22,18 +19,7 @@ using ::testing::Not;
 
 namespace {
 
-// A port on 127.0.0.1 on which nothing listens.
-int ClosedPort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
+int ClosedPort() { return ClosedLoopbackPort(); }
 
 std::string AllBytes() {
   std::string s;
