@@ -43,6 +43,8 @@ bool ShutdownSignals::InstallHandlers() {
 
 bool ShutdownSignals::Arrived() { return g_arrived.load(); }
 
+const std::atomic<bool>* ShutdownSignals::ArrivedFlag() { return &g_arrived; }
+
 ShutdownSignals::ShutdownSignals(QObject* parent) : QObject(parent) {
   if (g_installed.exchange(true)) return;
   if (!InstallHandlers()) {

@@ -9,6 +9,7 @@
 // agent file's load) that a signal waits to be delivered, so that they can
 // stop early and let the event loop deliver it.
 #include <QObject>
+#include <atomic>
 
 class QSocketNotifier;
 
@@ -26,6 +27,9 @@ class ShutdownSignals : public QObject {
   static bool InstallHandlers();
   // A signal arrived that the notifier has not delivered yet. Any thread.
   static bool Arrived();
+  // The same as a flag, for a request the UI thread waits on (its cancel
+  // flag): a signal arriving meanwhile ends the request.
+  static const std::atomic<bool>* ArrivedFlag();
 
  signals:
   // Once per arriving signal, on the UI thread; the number is SIGTERM or SIGINT.

@@ -5,6 +5,7 @@
 
 #include "app/FeedReaderServices.h"
 #include "app/PushFeedService.h"
+#include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
@@ -25,7 +26,7 @@ void TamaroDlg::InitServerFeeds() {
   if (CustomerDataReady(CustomerDataUse::Id, "Serverrouting")) {
     routingAsked_ = true;
     ZRLoadBalancer().GetServerRouting(GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID),
-                                      GetClientName());
+                                      GetClientName(), ShutdownSignals::ArrivedFlag());
   }
   // Readers a caller installed (tests) stay; otherwise the window runs its own.
   if (!services_.mobileReader) {
@@ -51,7 +52,8 @@ void TamaroDlg::StartServerFeedsLate() {
   // No reader has run with a host yet: without the routing each refused.
   routingAsked_ = true;
   const bool routed = ZRLoadBalancer().GetServerRouting(
-      GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID), GetClientName());
+      GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID), GetClientName(),
+      ShutdownSignals::ArrivedFlag());
   TheLogger().Log(routed ? "Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"
                          : "Kundendaten eingetragen: kein Serverrouting erhalten");
   if (routed) ShowStatusMessage("Kundendaten übernommen: Fahrzeugserver werden abgefragt");

@@ -67,6 +67,8 @@ bool TamaroDlg::CheckVersion() {
   CWebGrab grab;
   grab.SetTimeout(kVersionTimeoutMs);
   grab.SetProxy(theConfig.GetProxy());
+  // The UI thread waits on the answer: an arriving SIGTERM ends the wait.
+  grab.SetCancelFlag(ShutdownSignals::ArrivedFlag());
   std::string answer;
   const bool ok = grab.GetFileWithServerLogin(GetServerBaseUrl() + "version.php", answer, kVersionUserAgent);
   const VersionCheckOutcome outcome = EvaluateVersionAnswer(ok, grab.GetStatusCode(), answer, GetVersionText());

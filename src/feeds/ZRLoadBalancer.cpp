@@ -120,9 +120,10 @@ MarketServerConfig ApplyRoutingDocument(const std::string& document, MarketServe
 }
 
 std::string ZRLoadBalancer::LoadServerRouting(const std::string& baseUrl, const std::string& clientId,
-                                              const std::string& clientName) {
+                                              const std::string& clientName, const std::atomic<bool>* cancel) {
   CWebGrab grab;
   grab.SetProxy(theConfig.GetProxy());
+  grab.SetCancelFlag(cancel);
   std::string body;
   if (!grab.GetFileWithServerLogin(baseUrl + "server_routing2.php?ID=" + clientId, body, clientName)) return {};
   if (body.find("<Markets>") == std::string::npos) return {};
@@ -134,8 +135,8 @@ void ZRLoadBalancer::ApplyServerRouting(const std::string& document) {
 }
 
 bool ZRLoadBalancer::GetServerRouting(const std::string& baseUrl, const std::string& clientId,
-                                      const std::string& clientName) {
-  const std::string document = LoadServerRouting(baseUrl, clientId, clientName);
+                                      const std::string& clientName, const std::atomic<bool>* cancel) {
+  const std::string document = LoadServerRouting(baseUrl, clientId, clientName, cancel);
   if (document.empty()) {
     TheLogger().LogError(kPlace, "", "Keine Serverrouting gefunden");
     return false;

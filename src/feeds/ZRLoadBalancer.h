@@ -10,6 +10,7 @@
 // Called on the UI thread only, before any worker reads the routed fields.
 // The class holds no state; the maker-server account is the one of the web
 // requests (WebSupport.h), the proxy the one of the settings.
+#include <atomic>
 #include <string>
 #include <string_view>
 
@@ -19,12 +20,15 @@ class ZRLoadBalancer {
  public:
   // Loads the routing from `baseUrl` (the maker server's base, ending in
   // "/kbphp/") for customer `clientId` with `clientName` as agent and applies
-  // it. False, with one error-log entry, when no routing came.
-  bool GetServerRouting(const std::string& baseUrl, const std::string& clientId, const std::string& clientName);
+  // it. False, with one error-log entry, when no routing came. A raised
+  // `cancel` (libcurl's progress callback reads it) ends the request within a
+  // second: the UI thread waits on it, and an arriving signal must not.
+  bool GetServerRouting(const std::string& baseUrl, const std::string& clientId, const std::string& clientName,
+                        const std::atomic<bool>* cancel = nullptr);
   // The routing document, or the empty text when the request failed or the
   // answer holds no "<Markets>".
   std::string LoadServerRouting(const std::string& baseUrl, const std::string& clientId,
-                                const std::string& clientName);
+                                const std::string& clientName, const std::atomic<bool>* cancel = nullptr);
   // Writes the routed fields of the document into theConfig.
   void ApplyServerRouting(const std::string& document);
 };

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <csignal>
 
+#include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
@@ -147,4 +149,36 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
   theConfig.SetText(&ApplicationConfig::ClientKey, "");
   theConfig.SetMarkets(MarketServerConfig{});
   AS24ZRServerReader.baseUrl.clear();
+}
+
+// The routing and the version check are asked on the UI thread: a SIGTERM that
+// waits to be delivered ends the request at once (the maker's server would
+// drip its answer for minutes), so the event loop can deliver it.
+TEST(ServerFeedsStartup, ASignalEndsTheRequestsTheUiThreadWaitsOn) {
+  ScopedDataDir data;
+  TestHttpServer maker;
+  const std::string base = GetServerBaseUrl();
+  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin());
+  const std::string routing = "<Markets><Market Typ=\"MobileSpider\"><Host>mobilefeed.maker.example</Host>"
+                              "</Market></Markets>";
+  SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "StartPw9"});
+  maker.On("/kbphp/server_routing2.php", TestHttpResponse::Dripping(routing, std::chrono::milliseconds(2000)));
+  maker.On("/kbphp/version.php", TestHttpResponse::Dripping("5.77.5", std::chrono::milliseconds(2000)));
+  theConfig.SetText(&ApplicationConfig::ClientID, "K9");
+  {
+    ShutdownSignals shutdown;
+    ASSERT_TRUE(shutdown.Installed());
+    ASSERT_EQ(::raise(SIGTERM), 0);  // waits in the pipe: the loop does not run here
+    ASSERT_TRUE(ShutdownSignals::Arrived());
+    TamaroDlg dlg;
+    const auto start = std::chrono::steady_clock::now();
+    dlg.InitServerReaders();
+    dlg.CheckVersion();
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(3));
+    EXPECT_EQ(MobileZRServerReader.baseUrl, "");  // the cut answer was no routing
+  }
+  SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  theConfig.SetMarkets(MarketServerConfig{});
 }
