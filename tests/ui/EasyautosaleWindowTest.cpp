@@ -39,7 +39,6 @@ class EasyautosaleWindow : public SettingsDialogTest {
     TerminateFlag().store(false);
     SettingsDialogTest::TearDown();
   }
-  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
   static void RunOnce(TamaroDlg& dlg) {
     ASSERT_TRUE(dlg.OwnEasyautosale()->Manager().StartLiveSearch());
     dlg.OwnEasyautosale()->Manager().Join();

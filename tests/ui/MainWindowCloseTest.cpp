@@ -44,7 +44,6 @@ class MainWindowClose : public SettingsDialogTest {
     TerminateFlag().store(false);
     SettingsDialogTest::TearDown();
   }
-  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 
   // Runs the program's event loop with `close` as its first event; the
   // loop's result, or -1 when it still ran after 10 s.

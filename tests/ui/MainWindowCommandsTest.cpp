@@ -64,7 +64,6 @@ class MainWindowCommands : public SettingsDialogTest {
     ASSERT_TRUE(action->isEnabled()) << id;
     action->trigger();
   }
-  std::string RunLog() const { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 };
 
 }  // namespace

@@ -65,7 +65,6 @@ class MainWindowEnd : public SettingsDialogTest {
     TerminateFlag().store(false);
     SettingsDialogTest::TearDown();
   }
-  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
   // The lines of the run log, from `from` on, that are among `wanted`, in order.
   static std::vector<std::string> LoggedOf(const std::string& log, std::size_t from,
                                            const std::vector<std::string>& wanted) {

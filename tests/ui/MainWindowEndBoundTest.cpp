@@ -93,7 +93,6 @@ class MainWindowEndBound : public SettingsDialogTest {
     TerminateFlag().store(false);
     SettingsDialogTest::TearDown();
   }
-  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 
   ScopedDataDir data_;
   TestHttpServer feeds_;
@@ -247,7 +246,6 @@ class MainWindowEndWorkers : public SettingsDialogTest, public ::testing::WithPa
     SetWebAccount(WebAccountKind::AS24Feed, {"ASIASPWeb", "FeedPw12"});
     SetWebAccount(WebAccountKind::MobileBridge, {"bridgeuser", "Br1dgePasswort"});
   }
-  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 
   ScopedDataDir data_;
   ScopedEnv ftpProxy_{"ftp_proxy", std::nullopt};

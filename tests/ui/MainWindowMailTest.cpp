@@ -84,6 +84,15 @@ class MainWindowMail : public SettingsDialogTest {
     QAction* a = dlg.CommandAction(id);
     return a && a->isEnabled();
   }
+  // Mail goes through `smtp` as "autos@firma.de", without TLS.
+  static void UsePlainSmtp(const TestSmtpServer& smtp) {
+    theConfig.mail_UseMapi = false;
+    theConfig.mail_ServerHost = "127.0.0.1";
+    theConfig.mail_ServerPort = std::to_string(smtp.Port());
+    theConfig.mail_MailSender = "autos@firma.de";
+    theConfig.mail_UseTLS = false;
+    theConfig.mail_UseSSL = false;
+  }
   static std::shared_ptr<suchparameter> AddAgent(TamaroDlg& dlg, const std::string& id, const std::string& to) {
     auto agent = std::make_shared<suchparameter>();
     agent->ID = id;
@@ -159,12 +168,7 @@ TEST_F(MainWindowMail, TheMultiLineListsMailCarriesTheDetailUrl) {
   TestSmtpServer smtp;
   TamaroDlg dlg;
   dlg.OnInitDialog();
-  theConfig.mail_UseMapi = false;
-  theConfig.mail_ServerHost = "127.0.0.1";
-  theConfig.mail_ServerPort = std::to_string(smtp.Port());
-  theConfig.mail_MailSender = "autos@firma.de";
-  theConfig.mail_UseTLS = false;
-  theConfig.mail_UseSSL = false;
+  UsePlainSmtp(smtp);
   const std::string savedAddress = theConfig.emailadresse;
   theConfig.emailadresse = "chef@firma.de";
   auto hit = std::make_shared<CarContainer>();
@@ -215,12 +219,7 @@ TEST_F(MainWindowMail, AnAgentWithoutItsOwnAddressMailsToTheDealersAddress) {
   TestSmtpServer smtp;
   TamaroDlg dlg;
   dlg.OnInitDialog();
-  theConfig.mail_UseMapi = false;
-  theConfig.mail_ServerHost = "127.0.0.1";
-  theConfig.mail_ServerPort = std::to_string(smtp.Port());
-  theConfig.mail_MailSender = "autos@firma.de";
-  theConfig.mail_UseTLS = false;
-  theConfig.mail_UseSSL = false;
+  UsePlainSmtp(smtp);
   const std::string savedAddress = theConfig.emailadresse;
   theConfig.emailadresse = "chef@firma.de";
   theConfig.email_senden = true;
@@ -262,12 +261,7 @@ TEST_F(MainWindowMail, AFailedMailStaysInTheStatusLine) {
   smtp.RefuseRecipient("weg@firma.de");
   TamaroDlg dlg;
   dlg.OnInitDialog();
-  theConfig.mail_UseMapi = false;
-  theConfig.mail_ServerHost = "127.0.0.1";
-  theConfig.mail_ServerPort = std::to_string(smtp.Port());
-  theConfig.mail_MailSender = "autos@firma.de";
-  theConfig.mail_UseTLS = false;
-  theConfig.mail_UseSSL = false;
+  UsePlainSmtp(smtp);
   theConfig.mail_ShowSmtpMessage = false;
   dlg.UpdateStatusLine();
   AddAgent(dlg, "WEG", "weg@firma.de");
@@ -296,12 +290,7 @@ TEST_F(MainWindowMail, AServerSilentFromItsGreetingGivesTheLineAfterTheTimeOut) 
   smtp.SetSilentFromGreeting();
   TamaroDlg dlg;
   dlg.OnInitDialog();
-  theConfig.mail_UseMapi = false;
-  theConfig.mail_ServerHost = "127.0.0.1";
-  theConfig.mail_ServerPort = std::to_string(smtp.Port());
-  theConfig.mail_MailSender = "autos@firma.de";
-  theConfig.mail_UseTLS = false;
-  theConfig.mail_UseSSL = false;
+  UsePlainSmtp(smtp);
   theConfig.mail_ShowSmtpMessage = false;
   AddAgent(dlg, "STILL", "still@firma.de");
   dlg.InsertToList(NewHitText("STILL", "s1", "Ja"));

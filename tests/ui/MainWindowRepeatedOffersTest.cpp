@@ -112,7 +112,6 @@ class RepeatedBcaLiveSearch : public SettingsDialogTest {
     dlg.FlushHitDisplay();
   }
 
-  static std::string RunLogText() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 
   static constexpr const char* kAgentId = "AUKTION001";
   ScopedDataDir data_;
@@ -165,7 +164,7 @@ TEST_F(RepeatedBcaLiveSearch, EachVehicleIsFiledCountedListedAndSavedOnce) {
     dlg.LogOutAndTerminate();
   }
   const std::string saved = ReadFileBytes(ToFsPath(vehicleFile));
-  EXPECT_EQ(Count(saved, "<Autoname>"), 4u) << saved.substr(0, 3000) << RunLogText();
+  EXPECT_EQ(Count(saved, "<Autoname>"), 4u) << saved.substr(0, 3000) << RunLog();
   for (const char* name : {"Audi A4", "BMW 320d", "BMW 530d", "Volkswagen Passat"})
     EXPECT_EQ(Count(saved, std::string("<Autoname>") + name), 1u) << name;
 }
@@ -207,7 +206,6 @@ class RepeatedBridgeSearch : public SettingsDialogTest {
     TerminateFlag().store(false);
     SettingsDialogTest::TearDown();
   }
-  std::string RunLog() const { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
   // The sort list's rows of "Alle Fahrzeuge", the dealer's stock view.
   static int StockRows(TamaroDlg& dlg) {
     dlg_sortlist* list = dlg.SortList();

@@ -14,6 +14,7 @@
 #include "config/ItemComponent.h"
 #include "config/SettingsFile.h"
 #include "core/DataFolders.h"
+#include "core/Logger.h"
 #include "core/Product.h"
 #include "platform/FsPath.h"
 #include "support/TempDir.h"
@@ -45,6 +46,8 @@ class SettingsDialogTest : public ::testing::Test {
     EXPECT_TRUE(theConfig.Save());
     return SettingsFileBytes();
   }
+  // The run log as written so far.
+  static std::string RunLog() { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
   std::string SettingsFileBytes() const { return ReadFileBytes(ToFsPath(SettingsFilePath())); }
   std::string ConfigFileBytes(const std::string& name) const {
     return ReadFileBytes(ToFsPath(GetConfigFolder()) / name);

@@ -135,7 +135,6 @@ class SortListWindow : public SettingsDialogTest {
       view->selectionModel()->select(view->model()->index(r, 0),
                                      QItemSelectionModel::Select | QItemSelectionModel::Rows);
   }
-  std::string RunLog() const { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
 
   FakeSortListHost host_;
   TableColumnsManagment columns_;
