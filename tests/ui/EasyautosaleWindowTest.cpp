@@ -24,20 +24,12 @@
 
 namespace {
 
-class EasyautosaleWindow : public SettingsDialogTest {
+class EasyautosaleWindow : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
+    QuietWindowTest::SetUp();
     theConfig.filterEasyautosaleVehicles = true;
-    TerminateFlag().store(false);
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-  }
-  void TearDown() override {
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
   }
   static void RunOnce(TamaroDlg& dlg) {
     ASSERT_TRUE(dlg.OwnEasyautosale()->Manager().StartLiveSearch());

@@ -29,20 +29,12 @@ std::size_t CountOf(const std::string& text, const std::string& part) {
   return n;
 }
 
-class MainWindowClose : public SettingsDialogTest {
+// Each case sets "warnings" itself.
+class MainWindowClose : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.ballon = false;
-    theConfig.sound = false;
-    TerminateFlag().store(false);
+    QuietWindowTest::SetUp();
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
-  }
-  void TearDown() override {
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
   }
 
   // Runs the program's event loop with `close` as its first event; the

@@ -75,23 +75,16 @@ TestHttpResponse Silent() {
 // The position of the first line holding `text` in the run log (npos: none).
 std::size_t LogPosition(const std::string& log, const std::string& text) { return log.find(text); }
 
-class MainWindowEndBound : public SettingsDialogTest {
+class MainWindowEndBound : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.SaveParkdeck = true;
-    TerminateFlag().store(false);
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
   }
   void TearDown() override {
     SetWebAccount(WebAccountKind::AuctionServer, DefaultWebAccount(WebAccountKind::AuctionServer));
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
 
   ScopedDataDir data_;
@@ -189,14 +182,10 @@ std::string ParkdeckFile(const std::string& entry) {
          "<fullPath>https://classic.example/1</fullPath>\r\n</Fahrzeug>\r\n</ParkedVehicles>\r\n";
 }
 
-class MainWindowEndWorkers : public SettingsDialogTest, public ::testing::WithParamInterface<ParkdeckCase> {
+class MainWindowEndWorkers : public QuietWindowTest, public ::testing::WithParamInterface<ParkdeckCase> {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.SaveParkdeck = true;
     theConfig.loadvehiclesonstartup = false;
     theConfig.tage_parkplatz_speichern = -1;
@@ -220,9 +209,7 @@ class MainWindowEndWorkers : public SettingsDialogTest, public ::testing::WithPa
       c.SupportFtpPassword.clear();
     });
     theConfig.SupportFtpPort = 21;
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
   // What the start-up read is replaced by the servers of this test: the
   // feeds, the bridge and the support server, with their accounts.

@@ -66,14 +66,10 @@ class HoldingReader : public ParkdeckOfferReader {
   }
 };
 
-class MainWindowParkdeck : public SettingsDialogTest {
+class MainWindowParkdeck : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.SaveParkdeck = true;
     theConfig.loadvehiclesonstartup = false;
     theConfig.tage_parkplatz_speichern = -1;
@@ -86,9 +82,7 @@ class MainWindowParkdeck : public SettingsDialogTest {
     });
   }
   void TearDown() override {
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
   std::string File() const { return ParkdeckList::DefaultPath(); }
 

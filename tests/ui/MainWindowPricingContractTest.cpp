@@ -42,14 +42,10 @@
 
 namespace {
 
-class MainWindowPricingContract : public SettingsDialogTest {
+class MainWindowPricingContract : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.showVehicleDetailList = false;
     theConfig.fillBothVehicleLists2 = true;
     theConfig.movePricedVehiclesToParkdeck = false;
@@ -60,10 +56,8 @@ class MainWindowPricingContract : public SettingsDialogTest {
   }
   void TearDown() override {
     EXPECT_TRUE(QTest::qWaitFor([] { return EinpreiserRequest::RunningWorkers() == 0; }, 30000));
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
     theConfig.SetText(&ApplicationConfig::ClientID, "");
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
   static bool Enabled(TamaroDlg& dlg, int id) {
     QAction* a = dlg.CommandAction(id);

@@ -62,14 +62,10 @@ std::string AuctionVehicle(const std::string& id, const std::string& brand, cons
   return v;
 }
 
-class RepeatedBcaLiveSearch : public SettingsDialogTest {
+class RepeatedBcaLiveSearch : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.tage_fahrzeuge_speichern = -1;
     theConfig.filterBcaVehicles = true;
     theConfig.Ersatzteilfilter = true;
@@ -101,7 +97,7 @@ class RepeatedBcaLiveSearch : public SettingsDialogTest {
     SetWebAccount(WebAccountKind::AuctionServer, DefaultWebAccount(WebAccountKind::AuctionServer));
     redirect_.reset();
     ResetHttpRedirects();
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
   // "BCA-Livesuche ausführen" from the system menu, run to its end.
   static void RunLiveSearchCommand(TamaroDlg& dlg) {
@@ -185,14 +181,10 @@ std::string ResultPage(const std::string& entries) {
          "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
 }
 
-class RepeatedBridgeSearch : public SettingsDialogTest {
+class RepeatedBridgeSearch : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.supress.IsActive = true;
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
     SetSleeper(&sleeper_);
@@ -202,9 +194,7 @@ class RepeatedBridgeSearch : public SettingsDialogTest {
     theHitContainer.RemoveByAgent(kAgentId, false);
     SetSleeper(nullptr);
     ClearBridgeSettings();
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
   // The sort list's rows of "Alle Fahrzeuge", the dealer's stock view.
   static int StockRows(TamaroDlg& dlg) {

@@ -30,14 +30,10 @@
 
 namespace {
 
-class MainWindowVehicleActions : public SettingsDialogTest {
+class MainWindowVehicleActions : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     theConfig.showVehicleDetailList = false;
     theConfig.fillBothVehicleLists2 = true;
     SetUserMessageHandler([this](const std::string& text, const std::string& caption, int extraHeight) {
@@ -45,8 +41,7 @@ class MainWindowVehicleActions : public SettingsDialogTest {
     });
   }
   void TearDown() override {
-    SetUserMessageHandler({});
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
   // The hits in both lists, the first given on top.
   void Fill(TamaroDlg& dlg, const CarContainerArray& hits) {

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
 #include "config/BrowserManagment.h"
 #include "config/ItemComponent.h"
@@ -16,6 +17,7 @@
 #include "core/DataFolders.h"
 #include "core/Logger.h"
 #include "core/Product.h"
+#include "core/UserMessage.h"
 #include "platform/FsPath.h"
 #include "support/TempDir.h"
 #include "ui/ODMessageBox.h"
@@ -70,4 +72,24 @@ class SettingsDialogTest : public ::testing::Test {
   }
 
   ScopedDataDir data;
+};
+
+// The real main window without questions, balloons or sounds; the end's flag
+// down before and after each test. A fixture that answers the dealer's
+// messages sets its own handler in SetUp; TearDown drops it.
+class QuietWindowTest : public SettingsDialogTest {
+ protected:
+  void SetUp() override {
+    SettingsDialogTest::SetUp();
+    InitProductStrings();
+    theConfig.warnings = false;
+    theConfig.ballon = false;
+    theConfig.sound = false;
+    TerminateFlag().store(false);
+  }
+  void TearDown() override {
+    SetUserMessageHandler({});
+    TerminateFlag().store(false);
+    SettingsDialogTest::TearDown();
+  }
 };
