@@ -66,6 +66,8 @@ class HoldingReader : public ParkdeckOfferReader {
   }
 };
 
+std::string ParkedHitText();
+
 class MainWindowParkdeck : public QuietWindowTest {
  protected:
   void SetUp() override {
@@ -85,6 +87,18 @@ class MainWindowParkdeck : public QuietWindowTest {
     QuietWindowTest::TearDown();
   }
   std::string File() const { return ParkdeckList::DefaultPath(); }
+  // The hit of ParkedHitText, its agent "PARKER" known, shown and selected.
+  static void ShowSelectedHit(TamaroDlg& dlg) {
+    auto agent = std::make_shared<suchparameter>();
+    agent->ID = "PARKER";
+    agent->Boerse = "AutoScout24";
+    dlg.m_Agents.push_back(agent);
+    dlg.InsertToList(ParkedHitText());
+    dlg.FlushHitDisplay();
+    ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
+    dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
 
   ScopedDataDir data_;
   std::vector<std::string> messages;
@@ -251,15 +265,7 @@ TEST_F(MainWindowParkdeck, TheParkedLineOutlastsTheRefreshOfTheStatusLine) {
   TamaroDlg dlg;
   dlg.OnInitDialog();
   dlg.AfterInitDialog();
-  auto agent = std::make_shared<suchparameter>();
-  agent->ID = "PARKER";
-  agent->Boerse = "AutoScout24";
-  dlg.m_Agents.push_back(agent);
-  dlg.InsertToList(ParkedHitText());
-  dlg.FlushHitDisplay();
-  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
-  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ShowSelectedHit(dlg);
   dlg.UpdateStatusLine();
   EXPECT_NE(dlg.StartupText().find("Suchagenten:"), std::string::npos) << dlg.StartupText();
   dlg.OnCommand(ID_HITLIST_PARK);
@@ -306,15 +312,7 @@ TEST_F(MainWindowParkdeck, TheParkdecksCommandsWorkOnTheParkedVehicle) {
   theConfig.mail_ServerPort = std::to_string(smtp.Port());
   theConfig.mail_MailSender = "autos@firma.de";
   theConfig.emailadresse = "haendler@firma.de";
-  auto agent = std::make_shared<suchparameter>();
-  agent->ID = "PARKER";
-  agent->Boerse = "AutoScout24";
-  dlg.m_Agents.push_back(agent);
-  dlg.InsertToList(ParkedHitText());
-  dlg.FlushHitDisplay();
-  ASSERT_EQ(dlg.HitModel()->rowCount(), 1);
-  dlg.HitList()->selectionModel()->select(dlg.HitModel()->index(0, 0),
-                                          QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  ShowSelectedHit(dlg);
   dlg.OnCommand(ID_HITLIST_PARK);
   ASSERT_EQ(dlg.Parkdeck()->GetActiveCount(), 1);
   EXPECT_EQ(dlg.StartupText(), "Fahrzeug geparkt");
