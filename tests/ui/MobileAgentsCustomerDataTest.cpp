@@ -76,9 +76,11 @@ class MobileAgentsCustomerData : public SettingsDialogTest {
     SetSleeper(&sleeper_);
     ClearHitContainer();
     // Installed as the dealer had it, but no customer data and so no routing.
+    // (The dialog's OK saves the settings and hands their accounts on.)
     theConfig.makerServerPassword = "StartPw9";
+    theConfig.mobileBridgeUser = kTestBridgeUser;
+    theConfig.mobileBridgePassword = kTestBridgePassword;
     theConfig.PushWebAccounts();
-    SetWebAccount(WebAccountKind::MobileBridge, {kTestBridgeUser, kTestBridgePassword});
     theConfig.SetText(&ApplicationConfig::ClientID, "");
     theConfig.SetText(&ApplicationConfig::ClientKey, "");
     theConfig.SetMarkets(MarketServerConfig{});
@@ -89,6 +91,8 @@ class MobileAgentsCustomerData : public SettingsDialogTest {
     for (const char* id : {kStopped, kSwitchedOff}) theHitContainer.RemoveByAgent(id, false);
     SetSleeper(nullptr);
     theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
+    theConfig.mobileBridgeUser = DefaultWebAccount(WebAccountKind::MobileBridge).user;
+    theConfig.mobileBridgePassword = DefaultWebAccount(WebAccountKind::MobileBridge).password;
     theConfig.PushWebAccounts();
     ClearBridgeSettings();
     SetUserMessageHandler({});
