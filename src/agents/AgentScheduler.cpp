@@ -1,6 +1,7 @@
 #include "agents/AgentScheduler.h"
 
 #include "config/ApplicationConfig.h"
+#include "config/CustomerData.h"
 #include "core/Logger.h"
 
 namespace {
@@ -8,6 +9,9 @@ namespace {
 // Agents served by the BCA and easyautosale loaders of the main window's
 // timers, not by a search thread.
 bool IsLoaderMarket(const std::string& key) { return key == "BCA" || key == "easyautosale"; }
+
+// The run state of a search stopped after an error ("Fehler!").
+constexpr int kStateError = 3;
 
 // The agents whose start the maximum of running threads holds back.
 bool IsThrottled(const std::string& key) { return key.rfind("Mobile (", 0) == 0 || key == "AutoScout24"; }
@@ -47,4 +51,23 @@ void AgentScheduler::StartAgentThread(const std::shared_ptr<suchparameter>& agen
     return;
   }
   if (!launcher_.Launch(agent, procedure, function)) agent->state.store(0);
+}
+
+int AgentScheduler::RestartAgentsAwaitingCustomerData() {
+  if (!CustomerDataComplete(CustomerDataUse::IdAndKey)) return 0;
+  int restarted = 0;
+  for (const std::shared_ptr<suchparameter>& agent : agents_) {
+    if (!agent || agent->awaitsCustomerData.load() == 0) continue;
+    // Its thread ends right after the stop; the next call takes it.
+    if (launcher_.IsRunning(*agent)) continue;
+    agent->awaitsCustomerData.store(0);
+    if (agent->state.load() != kStateError || agent->Agentaktiv.load() != 1 || agent->visible != 1 ||
+        agent->IsRetired())
+      continue;
+    agent->command.store(AgentCommand::None);
+    agent->state.store(0);
+    ++restarted;
+    TheLogger().Log(agent->Agentname + " sucht erneut: Kundendaten eingetragen");
+  }
+  return restarted;
 }

@@ -38,6 +38,15 @@ class AgentScheduler {
   // (suchparameter::EnsureRequest), run state 1 and the thread (or the living
   // thread woken). A start that fails leaves run state 0 for the next tick.
   void StartAgentThread(const std::shared_ptr<suchparameter>& agent);
+  // Once the customer data (ClientID and ClientKey) are complete: every agent
+  // whose search stopped in run state 3 only for lack of them
+  // (suchparameter::awaitsCustomerData) goes back to run state 0, so that the
+  // next tick starts its round. Its hits, known listings and counters stay.
+  // An agent the dealer switched off, one no longer listed, one whose thread
+  // still lives or that left state 3 meanwhile keeps its state; the mark is
+  // cleared for all but a still living thread's. Nothing while the data are
+  // incomplete. Returns the number of agents set to search again.
+  int RestartAgentsAwaitingCustomerData();
 
  private:
   AgentArray& agents_;

@@ -640,6 +640,11 @@ void TamaroDlg::ScheduleAgents() {
 
 void TamaroDlg::StartAgentThread(const std::shared_ptr<suchparameter>& agent) { scheduler_->StartAgentThread(agent); }
 
+void TamaroDlg::RestartAgentsAwaitingCustomerData() {
+  if (terminating_) return;
+  if (scheduler_->RestartAgentsAwaitingCustomerData() > 0) agentTable_->Refresh();
+}
+
 void TamaroDlg::ArmAgentScheduler() {
   // The agents' own searches run also while the search for new vehicles is off.
   SetTimer(kAgentSchedulerTimer, kAgentSchedulerPeriodMs);
@@ -923,8 +928,10 @@ void TamaroDlg::OnOptions() {
   dlg_options dlg(this, this);
   const int result = dlg.DoModal();
   // The customer data of "Erweiterte Einstellungen" count even when the
-  // options are cancelled: entered for the first time, the feeds start now.
+  // options are cancelled: entered for the first time, the feeds start now
+  // and the Mobile agents they stopped search again.
   StartServerFeedsLate();
+  RestartAgentsAwaitingCustomerData();
   if (result == IDCANCEL || terminating_) return;
   PublishAgents();  // the feed filters take the new IgnoreConfig switches
   UpdateToggleButtons();

@@ -221,6 +221,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Starts the agent's search thread (the scheduler, the agent command
   // "start" and the agent dialogs' OK call it).
   void StartAgentThread(const std::shared_ptr<suchparameter>& agent);
+  // The customer data may have become complete (the options closed): the
+  // agents that stopped only for lack of them search again at the next tick.
+  void RestartAgentsAwaitingCustomerData();
   // Arms timer 261 (5 s) when the search for new vehicles is on; the start-up
   // calls it once the agents are loaded.
   void ArmAgentScheduler();

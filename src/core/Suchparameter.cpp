@@ -96,6 +96,7 @@ void suchparameter::Reset() {
   Agentaktiv = 1;
   visible = 1;
   roundCount = 0;
+  awaitsCustomerData = 0;
   {
     std::lock_guard<std::mutex> lock(knownIdsLock);
     stockIds_.clear();

@@ -17,7 +17,8 @@
 // feed filters and the hit reception use them at the same time.
 //  * The fields the search thread writes while the UI thread reads them are
 //    atomic: state, started, firstRoundDone, roundCount, Agentaktiv, command,
-//    ownerWindow. serviceParameter is an atomic shared pointer, replaced whole.
+//    awaitsCustomerData, ownerWindow. serviceParameter is an atomic shared
+//    pointer, replaced whole.
 //  * progressText and totalsText are guarded by the record's own lock; use
 //    Get/SetProgressText and Get/SetTotalsText.
 //  * ID is written on the UI thread; once a search thread runs, only
@@ -527,6 +528,12 @@ class suchparameter {
   std::atomic<int> roundCount{0};                // search rounds completed
   std::atomic<int> state{0};                     // run state, see GetStateText
   std::atomic<AgentCommand> command{AgentCommand::None};
+  // The search thread stopped in run state 3 only because its requests could
+  // not be sent without the customer data (ClientID, ClientKey) or the
+  // server routing they fetch. Written by the thread before the state, read
+  // and cleared on the UI thread once the data are complete
+  // (AgentScheduler::RestartAgentsAwaitingCustomerData). Not saved, not copied.
+  std::atomic<unsigned char> awaitsCustomerData{0};
 
   std::vector<std::string> modelTexts;          // parts of Variante (SplitModelTexts)
   // The criteria the search-URL builder could not put into the address, each

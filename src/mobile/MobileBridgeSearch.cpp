@@ -136,6 +136,7 @@ class BridgeRound {
   int detailsRead_ = 0;
   int quotaAnswers_ = 0;
   int serverAnswers_ = 0;
+  int unsentForCustomerData_ = 0;  // of serverAnswers_: not sent for lack of the customer data
   int brokenPages_ = 0;
   int retriesWithoutPage_ = 0;
   DoublingBackoff retryPause_{kRetryFirst, kRetryLongest};
@@ -195,8 +196,16 @@ BridgeRound::Next BridgeRound::HandleStatus(int status) {
       wait_(kQuotaPause);
       return Next::Go;
     case 7:
+      if (service_.unsentForCustomerData) ++unsentForCustomerData_;
       if (++serverAnswers_ >= kServerLimit) {
+        // Nothing went out only for lack of the customer data: the agent
+        // searches again once they are complete (marked before the state,
+        // which the UI thread reads first).
+        const bool awaitsCustomerData = unsentForCustomerData_ == serverAnswers_;
+        if (awaitsCustomerData) agent_.awaitsCustomerData.store(1);
         StopAfterError(status);
+        if (awaitsCustomerData)
+          TheLogger().Log(agent_.Agentname + " sucht erneut, sobald die Kundendaten eingetragen sind");
         return Next::Leave;
       }
       wait_(kServerPause);
@@ -314,6 +323,7 @@ BridgeRound::Next BridgeRound::ReadPage(const ServiceResponse& response) {
   const std::string prefix = GetElementPrefix(text);
   TheLogger().Log("Buffer Loaded");
   serverAnswers_ = 0;
+  unsentForCustomerData_ = 0;
   retriesWithoutPage_ = 0;
   retryPause_.Reset();
   const int total = service_.Total;

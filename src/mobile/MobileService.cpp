@@ -240,8 +240,10 @@ std::string MobileService::RequestSoap(Service service, const BridgeEndpoint& en
   headers += "\r\nContent-Type: text/xml; charset=utf-8";
   headers += "\r\nSOAPAction: \"" + soapAction + "\"";
 
+  unsentForCustomerData = false;
   WebUrlParts parts;
   if (!ParseWebUrl(endpoint.url, parts)) {
+    unsentForCustomerData = parts.server.empty() && !CustomerDataComplete(CustomerDataUse::Id);
     log.LogSoap(place, "Fehler bei AfxParseURL",
                 "strURL=" + endpoint.url + " strServer=" + parts.server + " strObject=" + parts.object);
     return {};
@@ -254,7 +256,10 @@ std::string MobileService::RequestSoap(Service service, const BridgeEndpoint& en
   }
   // The envelope's header carries the customer id and key; without them the
   // bridge would only refuse.
-  if (!CustomerDataReady(CustomerDataUse::IdAndKey, "Mobile-Bridge")) return {};
+  if (!CustomerDataReady(CustomerDataUse::IdAndKey, "Mobile-Bridge")) {
+    unsentForCustomerData = true;
+    return {};
+  }
 
   const BridgeTransportLimits limits = GetBridgeTransportLimits();
   HttpRequest req;

@@ -150,6 +150,10 @@ class MobileService {
   // The last GetAd's fault carried the marketplace's HTTP 404 or 410: the
   // listing is gone. Cleared by every GetAd.
   bool adGone = false;
+  // The last request was not sent for lack of the customer data: they refused
+  // it, or the bridge's host is missing because the routing, which names the
+  // customer id, was never asked. Set by every request.
+  bool unsentForCustomerData = false;
 
   const BridgeEndpoint& SearchEndpoint() const { return searchEndpoint_; }
   const BridgeEndpoint& AdEndpoint() const { return adEndpoint_; }

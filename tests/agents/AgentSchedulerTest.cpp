@@ -277,6 +277,80 @@ TEST_F(AgentSchedulerTest, WaitingRequestIsBuiltBeforeTheThreadStarts) {
   EXPECT_EQ(launcher.launched[1].urlAtStart, "https://suche/inactive");
 }
 
+// A Mobile search that stopped only because the customer data were missing
+// runs again once they are in; every other agent in "Fehler!" stays as it is.
+TEST_F(AgentSchedulerTest, OnlyAgentsStoppedForMissingCustomerDataSearchAgainOnceTheDataAreIn) {
+  theConfig.SetText(&ApplicationConfig::ClientID, "K9");
+  theConfig.SetText(&ApplicationConfig::ClientKey, "Schl-9");
+  struct Case {
+    const char* name;
+    bool marked;
+    int state;
+    bool active;
+    bool listed;
+    bool retired;
+    bool threadLives;
+    int stateAfter;
+    bool markedAfter;
+  };
+  const Case cases[] = {
+      {"wartet", true, 3, true, true, false, false, 0, false},
+      {"anderer Fehler", false, 3, true, true, false, false, 3, false},
+      {"abgeschaltet", true, 3, false, true, false, false, 3, false},
+      {"nicht gelistet", true, 3, true, false, false, false, 3, false},
+      {"ersetzt", true, 3, true, true, true, false, 3, false},
+      {"angehalten", true, 4, true, true, false, false, 4, false},
+      {"Thread lebt", true, 3, true, true, false, true, 3, true},
+  };
+  for (const Case& c : cases) {
+    auto a = Add(c.name, "Mobile (PKW)", c.state);
+    a->ID = std::string("ID-") + c.name;
+    a->awaitsCustomerData.store(c.marked ? 1 : 0);
+    a->Agentaktiv.store(c.active ? 1 : 0);
+    a->visible = c.listed ? 1 : 0;
+    if (c.retired) a->MarkRetired();
+    if (c.threadLives) launcher.running.insert(a.get());
+    a->newHits = 2;
+    a->AddKnownId("412345001", false);
+  }
+
+  EXPECT_EQ(scheduler.RestartAgentsAwaitingCustomerData(), 1);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const Case& c = cases[i];
+    const suchparameter& a = *agents[i];
+    EXPECT_EQ(a.state.load(), c.stateAfter) << c.name;
+    EXPECT_EQ(a.awaitsCustomerData.load() != 0, c.markedAfter) << c.name;
+    // Its hits and known listings stay.
+    EXPECT_EQ(a.newHits, 2) << c.name;
+    EXPECT_TRUE(agents[i]->AddKnownId("412345001", false)) << c.name;
+  }
+  EXPECT_EQ(Count(RunLog(), "wartet sucht erneut: Kundendaten eingetragen"), 1) << RunLog();
+  // The next tick starts its round, and only its.
+  scheduler.ScheduleAgents();
+  EXPECT_EQ(launcher.LaunchedNames(), (std::vector<std::string>{"wartet"}));
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+}
+
+TEST_F(AgentSchedulerTest, WhileTheCustomerDataAreIncompleteNoAgentIsRestarted) {
+  const struct {
+    const char* id;
+    const char* key;
+  } incomplete[] = {{"", ""}, {"K9", ""}, {"", "Schl-9"}};
+  for (const auto& data : incomplete) {
+    theConfig.SetText(&ApplicationConfig::ClientID, data.id);
+    theConfig.SetText(&ApplicationConfig::ClientKey, data.key);
+    agents.clear();
+    auto a = Add("wartet", "Mobile (PKW)", 3);
+    a->awaitsCustomerData.store(1);
+    EXPECT_EQ(scheduler.RestartAgentsAwaitingCustomerData(), 0) << data.id << "/" << data.key;
+    EXPECT_EQ(a->state.load(), 3);
+    EXPECT_EQ(a->awaitsCustomerData.load(), 1);
+  }
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+}
+
 TEST(SearchProcedureTable, KeysAreComparedWhole) {
   const struct {
     const char* key;

@@ -193,6 +193,56 @@ TEST_F(MobileBridgeSearchTest, TooManyResultsStopBeforeAnyEntry) {
   EXPECT_TRUE(receiver_.Hits().empty());
 }
 
+// Without the customer data nothing is sent: the third unsent request stops
+// the search in "Fehler!" like a silent server, and only then is the agent
+// marked to search again once the data are in.
+TEST_F(MobileBridgeSearchTest, AStopForMissingCustomerDataIsMarkedAndNoOtherStop) {
+  struct Case {
+    const char* name;
+    const char* clientId;
+    const char* clientKey;
+    bool routed;
+    bool marked;
+  };
+  const Case cases[] = {
+      {"ohne Kundendaten", "", "", true, true},
+      {"ohne Schluessel", kTestClientId, "", true, true},
+      {"ohne Kundennummer, nie geroutet", "", kTestClientKey, false, true},
+      {"Server schweigt", kTestClientId, kTestClientKey, true, false},
+      {"Routing fehlgeschlagen", kTestClientId, kTestClientKey, false, false},
+  };
+  const MarketServerConfig routed = theConfig.GetMarkets();
+  for (const Case& c : cases) {
+    NewAgent("Mobile (Wohnmobile)");
+    theConfig.SetText(&ApplicationConfig::ClientID, c.clientId);
+    theConfig.SetText(&ApplicationConfig::ClientKey, c.clientKey);
+    theConfig.SetMarkets(c.routed ? routed : MarketServerConfig());
+    for (int i = 0; i < 3; ++i) bridge_.QueueSearch(FakeBridgeAnswer::Http(503));
+    waits_.clear();
+    RunRound();
+    EXPECT_EQ(agent_->state.load(), 3) << c.name;
+    EXPECT_EQ(agent_->awaitsCustomerData.load() != 0, c.marked) << c.name;
+    EXPECT_EQ(Waits(), (std::vector<long long>{2000, 15000, 15000})) << c.name;
+  }
+  EXPECT_EQ(bridge_.Calls().size(), 3u) << "only the silent server was asked";
+  EXPECT_NE(AllLogs().find("Wohnmobil sucht erneut, sobald die Kundendaten eingetragen sind"), std::string::npos);
+  theConfig.SetMarkets(routed);
+}
+
+// A page read between unsent requests starts the count afresh; a stop whose
+// three answers were not all unsent for lack of the data is not marked.
+TEST_F(MobileBridgeSearchTest, AStopMarkedOnlyWhenEveryUnansweredRequestLackedTheCustomerData) {
+  int requests = 0;
+  // The first request goes out to a silent server, then the key is gone.
+  bridge_.QueueSearch(FakeBridgeAnswer::Http(503));
+  RunRound([&](std::chrono::milliseconds d) {
+    if (d.count() == 15000 && ++requests == 1) theConfig.SetText(&ApplicationConfig::ClientKey, "");
+  });
+  EXPECT_EQ(agent_->state.load(), 3);
+  EXPECT_EQ(agent_->awaitsCustomerData.load(), 0);
+  EXPECT_EQ(bridge_.Calls().size(), 1u);
+}
+
 TEST_F(MobileBridgeSearchTest, QuotaAnswersCountOverTheRunServerErrorsOnlyInARow) {
   const auto quota = [] { return FakeBridgeAnswer::Fault("The QUOTA EXCEEDED for today"); };
   const auto broken = [] { return FakeBridgeAnswer::Http(503); };
