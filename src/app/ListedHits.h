@@ -6,7 +6,10 @@
 // sources do not, since their agents remember what they delivered. A listing
 // is one offer of one source as one agent took it, in one version of the ad:
 // the market key, the agent id, the listing id (the vehicle id when the hit
-// has no other) and the ad's modification time.
+// has no other) and the ad's modification time. The stored vehicles keep the
+// URL id, so a vehicle read back at start is the same listing as the live
+// search's hit of it (a BCA vehicle's URL id is its vehicle id); vehicles
+// stored without one have no key.
 //
 // The index is a cache of the container, never its owner: it keeps a key's
 // hash and the record filed under it, and a hit counts as listed only when

@@ -88,6 +88,11 @@ class VehicleReader {
     const std::string vehicleId = Text(v, "vehicle_id");
     c->vehicleId = vehicleId;
     c->detailurl = pageUrl_ + PercentEncode(vehicleId);
+    // The vehicle's page is built from its id, so the id is the listing's URL
+    // id too. The stored vehicles keep the URL id (and not the vehicle id):
+    // it is what tells a stored vehicle's listing after a restart, and what
+    // the agent's known keys and the Parkdeck tell vehicles apart by.
+    c->URLID = vehicleId;
     c->Aufbau = Name(IdOf(v, "body"));
     c->Make = Text(v, "brand");
     c->Model = Text(v, "model");

@@ -34,7 +34,7 @@ std::optional<BCAAuctionList> ParseBCAAuctions(std::string_view text, std::strin
 
 // The vehicles in document order, each a new record of the market "BCA" with
 // the auction flag set; a vehicle without vehicle id is left out. `vehiclePageUrl` + the percent-encoded vehicle id is
-// its detail page; the ids of body, colour, gearbox, fuel, emission class and
+// its detail page, and the vehicle id is its URL id as well; the ids of body, colour, gearbox, fuel, emission class and
 // sticker, VAT type and currency are named through `lookup` (empty names
 // without one).
 std::optional<CarContainerArray> ParseBCAVehicles(std::string_view text, const std::string& vehiclePageUrl,

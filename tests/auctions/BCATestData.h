@@ -84,7 +84,7 @@ inline std::string ExpectedHit(const std::string& id, const std::string& encoded
               "<autoname>Volkswagen Golf 1.4 TSI Highline</autoname><make>Volkswagen</make>"
               "<model>1.4 TSI Highline</model><autoez>03/15</autoez><autokilometer>123.456 km</autokilometer>"
               "<autoleistung>110 kW</autoleistung><autofarbe>Schwarz</autofarbe><autoort> </autoort>"
-              "<autoboerse>BCA</autoboerse><telefon></telefon><autoid></autoid><autourlid></autourlid>"
+              "<autoboerse>BCA</autoboerse><telefon></telefon><autoid></autoid><autourlid>" + id + "</autourlid>"
               "<entfernung></entfernung><getriebeart>Schaltgetriebe</getriebeart><kraftstoff>Diesel</kraftstoff>"
               "<galleryImage></galleryImage><emissionc>Euro 6</emissionc><emissions>4 (Grün)</emissions>"
               "<huDate></huDate><auDate></auDate><autobau>Limousine</autobau><licensedWeight></licensedWeight>"

@@ -30,6 +30,7 @@ TEST(BCAXmlReader, EveryFieldOfOneVehicle) {
   EXPECT_EQ(c.dealerId.str(), "D-77");
   EXPECT_EQ(c.vehicleId.str(), "V 1001/A");
   EXPECT_EQ(c.detailurl.str(), std::string(kPage) + "V%201001%2FA");
+  EXPECT_EQ(c.URLID.str(), "V 1001/A");  // the page is built from it; the stored vehicles keep it
   EXPECT_EQ(std::string(c.Aufbau), "Limousine");
   EXPECT_EQ(std::string(c.Make), "Volkswagen");
   EXPECT_EQ(std::string(c.Model), "Golf");

@@ -506,17 +506,28 @@ TEST_F(HitReceptionTest, AnAuctionListingTheContainerHoldsIsFiledOnce) {
   EXPECT_EQ(container_.GetCount(), count + 1);
 
   // Vehicles the container took from another hand (the stored vehicles at
-  // the start) are known as well.
-  auto stored = std::make_shared<CarContainer>();
-  stored->Boerse = "BCA";
-  stored->AgentID = "AGENTAAAAA";
-  stored->vehicleId = "V7";
-  stored->FoundType = CarContainerFoundLoaded;
-  container_.AddLimited(stored);
+  // the start) are known as well. The stored vehicles file keeps the URL id
+  // and not the vehicle id; the live search's hit carries both.
+  const auto live = [&](const std::string& id) { return bca(id, {{"autourlid", id}}); };
+  const auto storedVehicle = [&](const std::string& urlId) {
+    auto stored = std::make_shared<CarContainer>();
+    stored->Boerse = "BCA";
+    stored->AgentID = "AGENTAAAAA";
+    stored->URLID = urlId;
+    stored->FoundType = CarContainerFoundLoaded;
+    container_.AddLimited(stored);
+  };
+  storedVehicle("V7");
   count = container_.GetCount();
-  File(bca("V7"));
+  File(live("V7"));
   EXPECT_EQ(container_.GetCount(), count);
-  File(bca("V8"));
+  File(live("V8"));
+  EXPECT_EQ(container_.GetCount(), count + 1);
+  // A vehicle stored without its id (a file of an earlier version) cannot be
+  // told from another; the live search's hit of it is filed.
+  storedVehicle("");
+  count = container_.GetCount();
+  File(live("V9"));
   EXPECT_EQ(container_.GetCount(), count + 1);
 }
 

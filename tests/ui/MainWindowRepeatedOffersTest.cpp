@@ -159,10 +159,53 @@ TEST_F(RepeatedBcaLiveSearch, EachVehicleIsFiledCountedListedAndSavedOnce) {
     EXPECT_GE(liveRequests, 3u);
     dlg.LogOutAndTerminate();
   }
-  const std::string saved = ReadFileBytes(ToFsPath(vehicleFile));
-  EXPECT_EQ(Count(saved, "<Autoname>"), 4u) << saved.substr(0, 3000) << RunLog();
-  for (const char* name : {"Audi A4", "BMW 320d", "BMW 530d", "Volkswagen Passat"})
-    EXPECT_EQ(Count(saved, std::string("<Autoname>") + name), 1u) << name;
+  const auto expectEachSavedOnce = [&] {
+    const std::string saved = ReadFileBytes(ToFsPath(vehicleFile));
+    EXPECT_EQ(Count(saved, "<Autoname>"), 4u) << saved.substr(0, 3000) << RunLog();
+    for (const char* name : {"Audi A4", "BMW 320d", "BMW 530d", "Volkswagen Passat"})
+      EXPECT_EQ(Count(saved, std::string("<Autoname>") + name), 1u) << name;
+  };
+  expectEachSavedOnce();
+
+  // The program starts again on the same data folder: the stored vehicles
+  // come back, and the first live search offers the same four vehicles anew.
+  ClearHitContainer();  // a new program starts with an empty container
+  TerminateFlag().store(false);  // and has not been told to end
+  {
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    SetWebAccount(WebAccountKind::AuctionServer, kAuctionAccount);
+    dlg.AfterInitDialog();
+    ASSERT_EQ(dlg.m_Agents.size(), 1u);
+    ASSERT_NE(dlg.BcaAuctions(), nullptr);
+    SparePartTerms.Add("BMW");
+    const auto expectEachOnce = [&](const char* when) {
+      SCOPED_TRACE(when);
+      std::vector<std::string> ids;
+      for (const CarContainerPtr& v : theHitContainer.GetArray())
+        if (v->AgentID == kAgentId) ids.push_back(v->URLID.str());
+      std::sort(ids.begin(), ids.end());
+      EXPECT_EQ(ids, (std::vector<std::string>{"V1", "V2", "V3", "V4"}));
+      EXPECT_EQ(theHitContainer.GetCount(), 4u);
+      EXPECT_EQ(dlg.m_hitTotal, 4);
+      EXPECT_EQ(dlg.m_sparePartCount, 2);
+      EXPECT_EQ(dlg.m_duplicateCount, 0);
+      EXPECT_EQ(dlg.m_zipCount, 0);
+      EXPECT_EQ(dlg.m_Agents[0]->GetHitTotal(), 4);
+    };
+    expectEachOnce("loaded");
+    const int newBefore = dlg.m_newHitCount;
+    const int rowsBefore = dlg.ResultModel()->GetCount();
+    for (int run = 1; run <= 2; ++run) {
+      RunLiveSearchCommand(dlg);
+      expectEachOnce(run == 1 ? "first live search after the start" : "second live search after the start");
+      // Nothing was filed again: no new hit, no further row in the result list.
+      EXPECT_EQ(dlg.m_newHitCount, newBefore);
+      EXPECT_EQ(dlg.ResultModel()->GetCount(), rowsBefore);
+    }
+    dlg.LogOutAndTerminate();
+  }
+  expectEachSavedOnce();
 }
 
 // ---- Mobile bridge -------------------------------------------------------------------------
