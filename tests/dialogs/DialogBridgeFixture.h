@@ -19,22 +19,6 @@
 #include "mobile/MobileBridgeSearch.h"
 #include "support/RecordingReceiver.h"
 
-// One dealer's listing of the search answer.
-inline std::string BridgeListing(const std::string& key, const std::string& make, const std::string& model,
-                           const std::string& price) {
-  return "<p:ad key=\"" + key +
-         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
-         "<p:vehicle><p:make key=\"" + make + "\"/><p:model-description value=\"" + model + "\"/></p:vehicle>"
-         "<p:price><p:consumer-price-amount value=\"" + price + "\"/></p:price>"
-         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
-}
-
-// A result page of the search answer around the listings.
-inline std::string ResultPage(const std::string& entries) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
-         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
-}
-
 class DialogBridgeFixture : public BridgeFixture {
  protected:
   void SetUp() override {

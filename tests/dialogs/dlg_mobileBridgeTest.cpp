@@ -25,19 +25,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-std::string Listing(const std::string& key) {
-  return "<p:ad key=\"" + key +
-         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
-         "<p:vehicle><p:make key=\"AUDI\"/><p:model-description value=\"TT Roadster\"/></p:vehicle>"
-         "<p:price><p:consumer-price-amount value=\"14900\"/></p:price>"
-         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
-}
-
-std::string Page(const std::string& entries) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
-         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
-}
-
 class CarDialogBridge : public BridgeFixture {
  protected:
   void SetUp() override {
@@ -70,7 +57,8 @@ class CarDialogBridge : public BridgeFixture {
 }  // namespace
 
 TEST_F(CarDialogBridge, AnAgentFromTheCarDialogSearchesWithItsPriceAndMake) {
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("51") + Listing("52")), 1, 1, 2));
+  const auto tt = [](const char* key) { return BridgeListing(key, "AUDI", "TT Roadster", "14900"); };
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(tt("51") + tt("52")), 1, 1, 2));
   const std::string vehicle = "<ns9:model-description value=\"TT Roadster\"/>";
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ns9", "s7", vehicle)));

@@ -27,20 +27,9 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A search page of the entries, in the prefixes "p" (ads) and "q" (sellers)
-// that the thread's rewrite turns into "ns2" and "ns3".
-std::string Page(const std::string& entries) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
-         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
-}
-
+// A dealer's camper of the search answer.
 std::string Listing(const std::string& key, const std::string& model) {
-  return "<p:ad key=\"" + key +
-         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
-         "<p:vehicle><p:make key=\"HYMER\"/><p:model-description value=\"" +
-         model +
-         "\"/></p:vehicle><p:price><p:consumer-price-amount value=\"30000\"/></p:price>"
-         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
+  return BridgeListing(key, "HYMER", model, "30000");
 }
 
 // The ad document of a listing in the foreign prefixes "ns9" and "s7".
@@ -138,8 +127,8 @@ class MobileBridgeSearchTest : public BridgeFixture {
 };
 
 TEST_F(MobileBridgeSearchTest, TwoPageRoundSendsEveryNewListingCompletedFromItsAd) {
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("11", "B 544") + Listing("12", "B 678")), 1, 2, 3));
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("13", "Exsis")), 2, 2, 3));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("11", "B 544") + Listing("12", "B 678")), 1, 2, 3));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("13", "Exsis")), 2, 2, 3));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B 544 Classic")));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B 678 DL")));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("Exsis i")));
@@ -168,7 +157,7 @@ TEST_F(MobileBridgeSearchTest, TwoPageRoundSendsEveryNewListingCompletedFromItsA
   // A second round finds the same listings known: nothing is sent again.
   agent_->roundCount.store(0);
   agent_->state.store(0);
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("11", "B 544")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("11", "B 544")), 1, 1, 1));
   RunRound();
   EXPECT_EQ(receiver_.Hits().size(), 3u);
 }
@@ -182,7 +171,7 @@ TEST_F(MobileBridgeSearchTest, TooManyResultsStopBeforeAnyEntry) {
   for (const Case& c : cases) {
     NewAgent("Mobile (Wohnmobile)");
     theConfig.abortIfTooMuchVehicles = c.abort;
-    bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("21", "X")), 1, 16, 301));
+    bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("21", "X")), 1, 16, 301));
     const std::size_t callsBefore = bridge_.Calls().size();
     RunRound();
     EXPECT_EQ(bridge_.Calls().size(), callsBefore + 1) << "no GetAd";
@@ -248,7 +237,7 @@ TEST_F(MobileBridgeSearchTest, QuotaAnswersCountOverTheRunServerErrorsOnlyInARow
   const auto broken = [] { return FakeBridgeAnswer::Http(503); };
   bridge_.QueueSearch(quota());
   bridge_.QueueSearch(quota());
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 1, 2, 0));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(""), 1, 2, 0));
   bridge_.QueueSearch(quota());
   bridge_.QueueSearch(quota());
   RunRound();
@@ -261,10 +250,10 @@ TEST_F(MobileBridgeSearchTest, QuotaAnswersCountOverTheRunServerErrorsOnlyInARow
   waits_.clear();
   bridge_.QueueSearch(broken());
   bridge_.QueueSearch(broken());
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 1, 2, 0));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(""), 1, 2, 0));
   bridge_.QueueSearch(broken());
   bridge_.QueueSearch(broken());
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 2, 2, 0));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(""), 2, 2, 0));
   RunRound();
   EXPECT_EQ(agent_->state.load(), 2);
   EXPECT_EQ(agent_->roundCount.load(), 1);
@@ -297,7 +286,7 @@ TEST_F(MobileBridgeSearchTest, AnAgentWithACompletedRoundSendsNothing) {
 TEST_F(MobileBridgeSearchTest, ACarAgentsFreeTextLoadsTheAdAndFilters) {
   NewAgent("Mobile (PKW)");
   agent_->Freitext = "Standheizung";
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("31", "A") + Listing("32", "B")), 1, 1, 2));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("31", "A") + Listing("32", "B")), 1, 1, 2));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("A", "ohne Extras")));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B", "mit Standheizung")));
   RunRound();
@@ -305,7 +294,7 @@ TEST_F(MobileBridgeSearchTest, ACarAgentsFreeTextLoadsTheAdAndFilters) {
 
   // Without a wish a car's search entry is enough.
   NewAgent("Mobile (PKW)");
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("33", "C")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("33", "C")), 1, 1, 1));
   const std::size_t calls = bridge_.Calls().size();
   RunRound();
   EXPECT_EQ(bridge_.Calls().size(), calls + 1) << "no GetAd";
@@ -313,7 +302,7 @@ TEST_F(MobileBridgeSearchTest, ACarAgentsFreeTextLoadsTheAdAndFilters) {
 }
 
 TEST_F(MobileBridgeSearchTest, AnAdThatNeverLoadsComesInALaterRound) {
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("41", "X")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("41", "X")), 1, 1, 1));
   for (int i = 0; i < 3; ++i) bridge_.QueueAd(FakeBridgeAnswer::Empty());
   sleeper_.Clear();
   RunRound();
@@ -322,7 +311,7 @@ TEST_F(MobileBridgeSearchTest, AnAdThatNeverLoadsComesInALaterRound) {
 
   agent_->roundCount.store(0);
   agent_->state.store(0);
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("41", "X")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("41", "X")), 1, 1, 1));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("X")));
   RunRound();
   EXPECT_EQ(Hit("autoid"), std::vector<std::string>{"41"});
@@ -333,7 +322,7 @@ TEST_F(MobileBridgeSearchTest, AnAdThatNeverLoadsComesInALaterRound) {
 // search that does show it sends it once only. Kept at most three runs.
 TEST_F(MobileBridgeSearchTest, AnAdThatFailedBecomesAHitAtTheAgentsNextRun) {
   agent_->ID = "KEPTAGENT1";
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("61", "X") + Listing("62", "Y")), 1, 1, 2));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("61", "X") + Listing("62", "Y")), 1, 1, 2));
   for (int i = 0; i < 3; ++i) bridge_.QueueAd(FakeBridgeAnswer::Empty());
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("Y")));
   sleeper_.Clear();
@@ -345,7 +334,7 @@ TEST_F(MobileBridgeSearchTest, AnAdThatFailedBecomesAHitAtTheAgentsNextRun) {
   agent_->roundCount.store(0);
   agent_->state.store(0);
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("X")));
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("61", "X")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("61", "X")), 1, 1, 1));
   const std::size_t before = bridge_.Calls().size();
   RunRound();
   const auto ops = Operations();
@@ -357,17 +346,17 @@ TEST_F(MobileBridgeSearchTest, AnAdThatFailedBecomesAHitAtTheAgentsNextRun) {
   // listing taken again by a later search.
   NewAgent("Mobile (Wohnmobile)");
   agent_->ID = "KEPTAGENT2";
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("63", "Z")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("63", "Z")), 1, 1, 1));
   for (int run = 0; run < 3; ++run) {
     for (int i = 0; i < 3; ++i) bridge_.QueueAd(FakeBridgeAnswer::Empty());
-    if (run > 0) bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(""), 1, 1, 0));
+    if (run > 0) bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(""), 1, 1, 0));
     agent_->roundCount.store(0);
     agent_->state.store(0);
     RunRound();
   }
   EXPECT_NE(AllLogs().find("Wohnmobil Anzeige nicht geladen nachgeladen 0 [63], aufgegeben nach 3 L\xE4ufen"),
             std::string::npos);
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("63", "Z")), 1, 1, 1));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("63", "Z")), 1, 1, 1));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("Z")));
   agent_->roundCount.store(0);
   agent_->state.store(0);
@@ -376,7 +365,7 @@ TEST_F(MobileBridgeSearchTest, AnAdThatFailedBecomesAHitAtTheAgentsNextRun) {
 }
 
 TEST_F(MobileBridgeSearchTest, BreakEndsTheThreadAtItsNextCheck) {
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("51", "X")), 1, 3, 50));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("51", "X")), 1, 3, 50));
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("X")));
   RunRound([this](std::chrono::milliseconds d) {
     if (d == 500ms) agent_->command.store(AgentCommand::Break);
@@ -406,7 +395,7 @@ TEST_F(MobileBridgeSearchTest, RegisteredForEveryMobileKey) {
 // "000") records the listings of its round but sends no hit and asks for no ad.
 TEST_F(MobileBridgeSearchTest, ReplacedAgentRecordsListingsButSendsNoHit) {
   agent_->ID = "000";
-  bridge_.QueueSearch(FakeBridgeAnswer::Page(Page(Listing("11", "B 544") + Listing("12", "B 678")), 1, 1, 2));
+  bridge_.QueueSearch(FakeBridgeAnswer::Page(ResultPage(Listing("11", "B 544") + Listing("12", "B 678")), 1, 1, 2));
   RunRound();
   EXPECT_TRUE(receiver_.Hits().empty());
   EXPECT_EQ(Operations(), (std::vector<std::string>{"GetSearch"}));
@@ -442,7 +431,7 @@ TEST_F(MobileBridgeSearchTest, StandDaysMaximumKeepsTheLastDayAndDropsTheNext) {
     agent_->standtageMax = c.maxDays;
     const std::string prefix(1, static_cast<char>('a' + (&c - cases)));
     bridge_.QueueSearch(FakeBridgeAnswer::Page(
-        Page(listing(prefix + "6", "2026-12-10T08:00:00") + listing(prefix + "5", "2026-12-10T08:00:01")), 1, 1, 2));
+        ResultPage(listing(prefix + "6", "2026-12-10T08:00:00") + listing(prefix + "5", "2026-12-10T08:00:01")), 1, 1, 2));
     for (std::size_t i = 0; i < c.taken.size(); ++i) bridge_.QueueAd(FakeBridgeAnswer::Ad(AdOf("B 544")));
     const std::vector<std::string> before = Hit("autoid");
     RunRound();

@@ -17,6 +17,24 @@ inline void LoadMobileLookupOnce() {
   ASSERT_TRUE(theMesaLookup.HasMakes());
 }
 
+// One dealer's listing of a bridge search answer.
+inline std::string BridgeListing(const std::string& key, const std::string& make = "BMW",
+                                 const std::string& model = "320d Touring", const std::string& price = "18900") {
+  return "<p:ad key=\"" + key +
+         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
+         "<p:vehicle><p:make key=\"" + make + "\"/><p:model-description value=\"" + model + "\"/></p:vehicle>"
+         "<p:price><p:consumer-price-amount value=\"" + price + "\"/></p:price>"
+         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
+}
+
+// A result page of a bridge search answer around the listings, in the
+// prefixes "p" (ads) and "q" (sellers) that the search's rewrite turns into
+// "ns2" and "ns3".
+inline std::string ResultPage(const std::string& entries) {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
+         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
+}
+
 // An ad document with the ad namespace under `ad` and the seller namespace
 // under `seller`; `vehicleInner` is the content of the vehicle element.
 inline std::string AdDocument(const std::string& ad, const std::string& seller, const std::string& vehicleInner,

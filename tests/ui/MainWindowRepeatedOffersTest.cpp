@@ -16,6 +16,7 @@
 
 #include "../auctions/BCATestData.h"
 #include "../mobile/BridgeFixture.h"
+#include "../mobile/MobileDocumentFixtures.h"
 #include "SettingsDialogFixture.h"
 #include "SortListFixture.h"
 #include "agents/AgentFileFormat.h"
@@ -209,20 +210,6 @@ TEST_F(RepeatedBcaLiveSearch, EachVehicleIsFiledCountedListedAndSavedOnce) {
 }
 
 // ---- Mobile bridge -------------------------------------------------------------------------
-
-// One dealer's listing of a search answer.
-std::string BridgeListing(const std::string& key) {
-  return "<p:ad key=\"" + key +
-         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
-         "<p:vehicle><p:make key=\"BMW\"/><p:model-description value=\"320d Touring\"/></p:vehicle>"
-         "<p:price><p:consumer-price-amount value=\"18900\"/></p:price>"
-         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
-}
-
-std::string ResultPage(const std::string& entries) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
-         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
-}
 
 class RepeatedBridgeSearch : public QuietWindowTest {
  protected:

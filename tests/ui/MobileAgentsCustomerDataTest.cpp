@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "../mobile/BridgeFixture.h"
+#include "../mobile/MobileDocumentFixtures.h"
 #include "SettingsDialogFixture.h"
 #include "SortListFixture.h"
 #include "UiTestHelpers.h"
@@ -44,19 +45,6 @@ std::size_t Count(const std::string& text, const std::string& what) {
   return n;
 }
 
-std::string BridgeListing(const std::string& key) {
-  return "<p:ad key=\"" + key +
-         "\"><p:creation-date value=\"2026-12-10T08:00:00\"/><p:modification-date value=\"2026-12-12T09:30:00.000\"/>"
-         "<p:vehicle><p:make key=\"BMW\"/><p:model-description value=\"320d Touring\"/></p:vehicle>"
-         "<p:price><p:consumer-price-amount value=\"18900\"/></p:price>"
-         "<q:seller key=\"D1\"><q:type value=\"DEALER\"/></q:seller></p:ad>";
-}
-
-std::string ResultPage(const std::string& entries) {
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><p:result xmlns:p=\"" + MobileApiNameSpaceUri("ad") +
-         "\" xmlns:q=\"" + MobileApiNameSpaceUri("seller") + "\">" + entries + "</p:result>";
-}
-
 // The maker server's routing: both bridge services on the FakeBridge.
 std::string RoutingAnswer() {
   return std::string("<?xml version=\"1.0\"?><Markets><Market Typ=\"MobileBridgeSearch\"><Host>") +
@@ -64,14 +52,10 @@ std::string RoutingAnswer() {
          "</Host></Market></Markets>";
 }
 
-class MobileAgentsCustomerData : public SettingsDialogTest {
+class MobileAgentsCustomerData : public QuietWindowTest {
  protected:
   void SetUp() override {
-    SettingsDialogTest::SetUp();
-    InitProductStrings();
-    theConfig.warnings = false;
-    theConfig.ballon = false;
-    theConfig.sound = false;
+    QuietWindowTest::SetUp();
     SetUserMessageHandler([](const std::string&, const std::string&, int) {});
     SetSleeper(&sleeper_);
     ClearHitContainer();
@@ -95,11 +79,8 @@ class MobileAgentsCustomerData : public SettingsDialogTest {
     theConfig.mobileBridgePassword = DefaultWebAccount(WebAccountKind::MobileBridge).password;
     theConfig.PushWebAccounts();
     ClearBridgeSettings();
-    SetUserMessageHandler({});
-    TerminateFlag().store(false);
-    SettingsDialogTest::TearDown();
+    QuietWindowTest::TearDown();
   }
-  std::string RunLog() const { return ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()); }
   static std::shared_ptr<suchparameter> MobileAgent(const char* id, const char* name) {
     auto agent = std::make_shared<suchparameter>();
     agent->Boerse = "Mobile (PKW)";
