@@ -84,6 +84,15 @@ class MainWindowMail : public SettingsDialogTest {
     QAction* a = dlg.CommandAction(id);
     return a && a->isEnabled();
   }
+  // "Trefferarchiv laden" of "archiv.archiv" from `archive`.
+  static void LoadArchive(TamaroDlg& dlg, ArchiveWithFixtures& archive) {
+    HitCommandServices services;
+    services.archiveStorage = &archive;
+    dlg.SetHitCommandServices(services);
+    dlg.SetArchiveFileChoosers([](const std::string&) { return std::string(); },
+                               [](const std::string&) { return std::string("archiv.archiv"); });
+    ASSERT_TRUE(dlg.LoadHitArchive());
+  }
   // Mail goes through `smtp` as "autos@firma.de", without TLS.
   static void UsePlainSmtp(const TestSmtpServer& smtp) {
     theConfig.mail_UseMapi = false;
@@ -339,12 +348,7 @@ TEST_F(MainWindowMail, NewHitsGoToTheAutomaticCsvFiles) {
 TEST_F(MainWindowMail, ExportCommandsWriteTheirFiles) {
   ArchiveWithFixtures archive;
   TamaroDlg dlg;
-  HitCommandServices services;
-  services.archiveStorage = &archive;
-  dlg.SetHitCommandServices(services);
-  dlg.SetArchiveFileChoosers([](const std::string&) { return std::string(); },
-                             [](const std::string&) { return std::string("archiv.archiv"); });
-  ASSERT_TRUE(dlg.LoadHitArchive());
+  LoadArchive(dlg, archive);
   dlg.OnInitDialog();
   std::vector<std::string> proposed;
   const fs::path folder = data.path() / "Export";
@@ -385,12 +389,7 @@ TEST_F(MainWindowMail, ExportWithoutAHitArchiveSaysSoAndWritesNothing) {
   EXPECT_EQ(Messages(), (std::vector<std::string>{told, told}));
 
   ArchiveWithFixtures archive;
-  HitCommandServices services;
-  services.archiveStorage = &archive;
-  dlg.SetHitCommandServices(services);
-  dlg.SetArchiveFileChoosers([](const std::string&) { return std::string(); },
-                             [](const std::string&) { return std::string("archiv.archiv"); });
-  ASSERT_TRUE(dlg.LoadHitArchive());
+  LoadArchive(dlg, archive);
   dlg.CommandAction(ID_EXPORT_CSV)->trigger();
   EXPECT_EQ(asked, 1);
   EXPECT_EQ(ReadFileBytes(folder / "export.txt"),
