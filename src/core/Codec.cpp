@@ -485,6 +485,9 @@ std::string DecodeHtmlEntities(std::string_view input, bool cutTo255) {
   // Plain characters with runs of blanks inside: the runs collapse.
   if (HasOnlyPlainCharacters(input)) return CleanBlanks(input, cutTo255);
   std::string text(input);
+  // A UTF-8 character the code page lacks (an emoji, "Ł") is one "?": the
+  // character filter below would keep a byte of it (0x80 reads "€").
+  cp1252::ReplaceUnmappedUtf8(text);
 
   // UTF-8 å reads "ss"; the lead byte of UTF-8 ü becomes ü, its second byte
   // falls to the character filter below.
@@ -630,9 +633,17 @@ std::string RepairCharacterSet(std::string_view input) {
       continue;
     }
     unsigned char byte = 0;
-    const std::size_t length = cp1252::Utf8CharToCp1252(input, i, byte);
-    if (length == 0 || DecodeHtmlEntitiesShort(input.substr(i, length)).size() == 1) {
-      i += length == 0 ? 1 : length;
+    std::size_t length = cp1252::Utf8CharToCp1252(input, i, byte);
+    if (length == 0) {
+      // A whole character the code page lacks is one "?", never its bytes.
+      length = cp1252::Utf8UnmappedCharLength(input, i);
+      if (length == 0) {
+        ++i;
+        continue;
+      }
+      byte = '?';
+    } else if (DecodeHtmlEntitiesShort(input.substr(i, length)).size() == 1) {
+      i += length;
       continue;
     }
     if (out.empty()) out.reserve(input.size());

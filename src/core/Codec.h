@@ -14,8 +14,9 @@
 // field of a hit: entities and escapes become Windows-1252 letters (or plain
 // letters), "<", ">", "&nbsp;" and "&quot;" become blanks, control characters
 // and every byte above 127 except ä ö ü Ä Ö Ü ß € are dropped (so the result is
-// one line), runs of blanks collapse and both ends are trimmed. With cutTo255
-// set only the first 255 characters remain.
+// one line), runs of blanks collapse and both ends are trimmed; a UTF-8
+// character the code page lacks (above U+00FF) becomes one "?" first. With
+// cutTo255 set only the first 255 characters remain.
 std::string DecodeHtmlEntities(std::string_view text, bool cutTo255);
 // The same for a text that is not needed afterwards: a clean one is trimmed in place.
 std::string DecodeHtmlEntities(std::string&& text, bool cutTo255);
@@ -34,8 +35,8 @@ std::string DecodeHtmlEntitiesShort(std::string_view text);
 std::string DecodeHtmlEntitiesShort(std::string&& text);
 // DecodeHtmlEntitiesShort, and besides every further UTF-8 character that
 // Windows-1252 has (the euro sign, dashes, curly quotes, accented letters)
-// becomes its byte; a UTF-8 character the code page lacks, and any broken
-// sequence, stays as it is. The characters DecodeHtmlEntitiesShort itself
+// becomes its byte; a UTF-8 character the code page lacks (above U+00FF)
+// becomes one "?", and any broken sequence stays as it is. The characters DecodeHtmlEntitiesShort itself
 // turns into one byte keep what it makes of them. The feed readers' data sets
 // go through it. Never longer than `text`.
 std::string RepairCharacterSet(std::string_view text);

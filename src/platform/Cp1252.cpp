@@ -254,4 +254,28 @@ std::size_t Utf8CharToCp1252(std::string_view text, std::size_t at, unsigned cha
   return len;
 }
 
+std::size_t Utf8UnmappedCharLength(std::string_view text, std::size_t at) {
+  if (at >= text.size() || U(text[at]) < 0xC4) return 0;  // U+0100 needs the lead byte C4 or above
+  char32_t u;
+  size_t len;
+  unsigned char byte;
+  if (DecodeUtf8At(text, at, u, len) != Utf8Char::kValid || FromUnicode(u, byte)) return 0;
+  return len;
+}
+
+void ReplaceUnmappedUtf8(std::string& text) {
+  std::size_t i = 0;
+  while (i < text.size() && U(text[i]) < 0xC4) ++i;
+  std::size_t out = i;
+  while (i < text.size()) {
+    if (const std::size_t len = Utf8UnmappedCharLength(text, i)) {
+      text[out++] = '?';
+      i += len;
+    } else {
+      text[out++] = text[i++];
+    }
+  }
+  text.resize(out);
+}
+
 }  // namespace cp1252

@@ -51,4 +51,13 @@ ExactConversion Utf8ToCp1252Exact(std::string_view utf8, std::string& out, char3
 // sequence, a character the code page lacks), `out` then untouched.
 std::size_t Utf8CharToCp1252(std::string_view text, std::size_t at, unsigned char& out);
 
+// A character of outside text that the code page lacks (an emoji, "Ł"):
+// the length of the whole, valid UTF-8 sequence at text[at] when it names
+// such a character above U+00FF; 0 for anything else (plain bytes, broken
+// sequences, characters the code page has, the C1 controls).
+std::size_t Utf8UnmappedCharLength(std::string_view text, std::size_t at);
+// Every such character of the text becomes one '?' (never its bytes read one
+// by one); every other byte stays as it is.
+void ReplaceUnmappedUtf8(std::string& text);
+
 }  // namespace cp1252

@@ -276,7 +276,8 @@ TEST_F(FeedReaderTest, AS24FeedFilesRecordsByTheMarketplacesMakeCodes) {
 
 // The feed delivers UTF-8: a title with the euro sign, a dash, curly quotes
 // and umlauts reaches the hit in the program's Windows-1252 letters, not as
-// the UTF-8 bytes read one by one; a character Windows-1252 lacks stays.
+// the UTF-8 bytes read one by one; a character Windows-1252 lacks (a star,
+// an emoji, "Ł") reads "?".
 TEST_F(FeedReaderTest, AS24FeedTitlesReachTheHitInTheProgramsLetters) {
   Agent("AUDI", "AutoScout24", "Audi");
   feed_.Queue(kAS24Path,
@@ -284,13 +285,13 @@ TEST_F(FeedReaderTest, AS24FeedTitlesReachTheHitInTheProgramsLetters) {
                   AS24Page("Anzahl Fahrzeuge: 1",
                            "<Table><db_id>7001</db_id><q>701</q><mk>9</mk><mo>1626</mo><c>D</c>"
                            "<v>Edition 1.000 \xE2\x82\xAC Rabatt \xE2\x80\x93 Gr\xC3\xB6\xC3\x9F" "e "
-                           "\xE2\x80\x9ETop\xE2\x80\x9C Caf\xC3\xA9 \xE2\x98\x85</v>"
+                           "\xE2\x80\x9ETop\xE2\x80\x9C Caf\xC3\xA9 \xE2\x98\x85 \xF0\x9F\x98\x80 \xC5\x81" "ada</v>"
                            "<zc>K\xC3\xB6ln</zc></Table>"),
                   "text/html; charset=utf-8"));
   RunAS24();
   ASSERT_EQ(receiver_.hits.size(), 1u);
   const std::string name = ReadHitValue(receiver_.hits[0], "autoname");
-  EXPECT_THAT(name, HasSubstr("Edition 1.000 € Rabatt – Größe „Top“ Café \xE2\x98\x85")) << name;
+  EXPECT_THAT(name, HasSubstr("Edition 1.000 € Rabatt – Größe „Top“ Café ? ? ?ada")) << name;
   EXPECT_THAT(name, Not(HasSubstr("\xE2\x82\xAC")));
   EXPECT_THAT(ReadHitValue(receiver_.hits[0], "autoort"), HasSubstr("Köln"));
 }

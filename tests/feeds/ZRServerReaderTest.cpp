@@ -156,7 +156,8 @@ TEST(ZRServerReaderDataSet, EndsFoundAtEveryPlace) {
 }
 
 // The data set's character-set repair: UTF-8 letters of two, three and four
-// bytes, bytes Windows-1252 lacks, entities (known, unknown, doubled, one
+// bytes, characters Windows-1252 lacks (one "?" each), bytes it lacks,
+// entities (known, unknown, doubled, one
 // replacement reaching into the next step), percent escapes, line feeds
 // inside a letter or an entity, and pieces of several kinds side by side;
 // each also as the repair of the whole set without its line feeds.
@@ -175,8 +176,11 @@ TEST(ZRServerReaderDataSet, CharacterSetRepaired) {
       {"\xE2\x80\x9ETop\xE2\x80\x9C \xE2\x80\xA6", "„Top“ …"},
       {"Citro\xC3\xABn Cr\xC3\xA8me \xC3\x8A \xC2\xB0", "Citroen Crème Ê °"},
       {"\xC5\x93uvre \xE2\x84\xA2", "œuvre ™"},
-      {"\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-      {"\xD0\x96 \xC2\x85 \xE2\x82", "\xD0\x96 \xC2\x85 \xE2\x82"},
+      {"\xF0\x9F\x98\x80", "?"},
+      {"Golf \xF0\x9F\x98\x80\xF0\x9F\x9A\x97 TDI", "Golf ?? TDI"},
+      {"\xC5\x81\xC3\xB3" "d\xC5\xBA", "?\xF3" "d?"},
+      {"\xE4\xB8\xAD \xE2\x82\xAC", "? €"},
+      {"\xD0\x96 \xC2\x85 \xE2\x82", "? \xC2\x85 \xE2\x82"},
       {"\xC0\xA4 \xE0\x80\x93 \xED\xA0\x80", "\xC0\xA4 \xE0\x80\x93 \xED\xA0\x80"},
       {"\xE2\x82\xAC;\xC3\xA9;\xE2\x80\x93&amp;", "€;e–&"},
       {"5 \xE2\n\x82\xAC", "5 €"},

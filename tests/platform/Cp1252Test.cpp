@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 TEST(Cp1252, LiteralsAreWindows1252Bytes) {
   // The sources are UTF-8 and are compiled to Windows-1252.
   std::string s = "über €";
@@ -75,4 +77,35 @@ TEST(Cp1252, Utf8RoundTrip) {
   EXPECT_EQ(cp1252::Utf8ToCp1252(reinterpret_cast<const char*>(u8"a\u4e2db")), "a?b");
   EXPECT_EQ(cp1252::Utf8ToCp1252(std::string("a\xC3", 2)), "a?");
   EXPECT_EQ(cp1252::Utf8ToCp1252(std::string("a\xFFz", 3)), "a?z");
+}
+
+// Outside text: a whole UTF-8 character the code page lacks is one '?';
+// characters it has, the C1 controls, broken sequences and Windows-1252
+// bytes stay as they are.
+TEST(Cp1252, UnmappedUtf8CharactersBecomeOneQuestionMark) {
+  const struct {
+    std::string text;
+    std::string expected;
+  } rows[] = {
+      {"Golf \xF0\x9F\x98\x80 TDI", "Golf ? TDI"},           // emoji, four bytes
+      {"\xC5\x81" "ada", "?ada"},                           // L with stroke, two bytes
+      {"\xE4\xB8\xAD\xE6\x96\x87", "??"},                   // two CJK characters, three bytes each
+      {"\xC4\x80", "?"},                                    // U+0100, the first without a form
+      {"\xC5\xA0koda \xE2\x82\xAC \xE2\x80\x93", "\xC5\xA0koda \xE2\x82\xAC \xE2\x80\x93"},  // S caron, euro, dash
+      {"\xC3\xA4\xC3\xBF", "\xC3\xA4\xC3\xBF"},             // below U+0100: as it stands
+      {"\xC2\x85", "\xC2\x85"},                             // a C1 control
+      {"\xF0\x9F\x98", "\xF0\x9F\x98"},                     // cut short
+      {"\xED\xA0\x80", "\xED\xA0\x80"},                     // a surrogate
+      {"\xE0\x80\x93", "\xE0\x80\x93"},                     // overlong
+      {"M\xFC" "nchen \x80", "M\xFC" "nchen \x80"},         // Windows-1252 text
+      {"", ""},
+  };
+  for (const auto& row : rows) {
+    std::string text = row.text;
+    cp1252::ReplaceUnmappedUtf8(text);
+    EXPECT_EQ(text, row.expected) << row.text;
+  }
+  EXPECT_EQ(cp1252::Utf8UnmappedCharLength("a\xF0\x9F\x98\x80", 1), 4u);
+  EXPECT_EQ(cp1252::Utf8UnmappedCharLength("a\xF0\x9F\x98\x80", 0), 0u);
+  EXPECT_EQ(cp1252::Utf8UnmappedCharLength("\xC5\xA0", 0), 0u);
 }
