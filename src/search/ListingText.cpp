@@ -1,5 +1,7 @@
 #include "search/ListingText.h"
 
+#include "platform/Cp1252.h"
+
 namespace listing_text {
 
 std::optional<std::string_view> After(std::string_view text, std::string_view marker) {
@@ -64,6 +66,107 @@ int Count(std::string_view text, std::string_view marker) {
   for (std::size_t at = text.find(marker); at != std::string_view::npos; at = text.find(marker, at + marker.size()))
     ++n;
   return n;
+}
+
+namespace {
+
+bool Hex4(std::string_view text, std::size_t at, char32_t& value) {
+  if (at + 4 > text.size()) return false;
+  value = 0;
+  for (std::size_t i = at; i < at + 4; ++i) {
+    const char c = text[i];
+    const int digit = c >= '0' && c <= '9' ? c - '0'
+                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+    if (digit < 0) return false;
+    value = value * 16 + static_cast<char32_t>(digit);
+  }
+  return true;
+}
+
+// The character as the page would carry it: UTF-8, or "?" when Windows-1252
+// has no form for it.
+void AppendCharacter(std::string& out, char32_t u) {
+  unsigned char byte = 0;
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u > 0xFF && !cp1252::FromUnicode(u, byte)) {
+    out += '?';
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
+}  // namespace
+
+std::string JsonUnescaped(std::string_view text) {
+  if (text.find('\\') == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    const char e = text[++i];
+    switch (e) {
+      case '"': case '\\': case '/': out += e; break;
+      case 'b': out += '\b'; break;
+      case 'f': out += '\f'; break;
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case 'u': {
+        char32_t u = 0;
+        if (!Hex4(text, i + 1, u)) {
+          out += '?';
+          break;
+        }
+        i += 4;
+        if (u >= 0xD800 && u <= 0xDBFF) {
+          char32_t low = 0;
+          if (i + 6 < text.size() && text[i + 1] == '\\' && text[i + 2] == 'u' && Hex4(text, i + 3, low) &&
+              low >= 0xDC00 && low <= 0xDFFF) {
+            i += 6;
+            u = 0x10000 + ((u - 0xD800) << 10) + (low - 0xDC00);
+          } else {
+            out += '?';
+            break;
+          }
+        } else if (u >= 0xDC00 && u <= 0xDFFF) {
+          out += '?';
+          break;
+        }
+        AppendCharacter(out, u);
+        break;
+      }
+      default:
+        out += '\\';
+        out += e;
+        break;
+    }
+  }
+  return out;
+}
+
+std::optional<std::string_view> JsonStringField(std::string_view text, std::string_view open) {
+  const std::size_t at = text.find(open);
+  if (at == std::string_view::npos) return std::nullopt;
+  const std::size_t start = at + open.size();
+  for (std::size_t i = start; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;  // the escaped byte belongs to the value
+    } else if (text[i] == '"') {
+      return text.substr(start, i - start);
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace listing_text

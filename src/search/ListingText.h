@@ -34,4 +34,16 @@ std::string Replaced(std::string_view text, std::string_view what, std::string_v
 // How often the marker occurs (non-overlapping).
 int Count(std::string_view text, std::string_view marker);
 
+// A value cut out of a JSON string (the markers matched the escaped text)
+// with the escapes undone: \" \\ \/ \b \f \n \r \t, and \uXXXX (a pair
+// of surrogates too) as the character in UTF-8, so the value goes on like
+// any other page text; a character without a Windows-1252 form becomes "?",
+// a broken \u escape or lone surrogate too. Any other byte, and a backslash
+// before anything else, stays as it is.
+std::string JsonUnescaped(std::string_view text);
+// The escaped text of a JSON string after `open` (which ends with the
+// string's opening quote) up to its closing quote: a quote after a backslash
+// belongs to the value. None when `open` or the closing quote is missing.
+std::optional<std::string_view> JsonStringField(std::string_view text, std::string_view open);
+
 }  // namespace listing_text

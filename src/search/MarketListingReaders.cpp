@@ -12,6 +12,11 @@ using namespace listing_text;
 namespace {
 
 std::string Decoded(std::string_view text) { return DecodeHtmlEntities(text, true); }
+// A JSON string value of a listing, its escapes undone, cleaned like any page
+// text.
+std::string JsonText(std::string_view listing, std::string_view open) {
+  return Decoded(JsonUnescaped(JsonStringField(listing, open).value_or("")));
+}
 
 // The page holds `words` (lower case) in any case.
 bool HoldsWords(std::string_view page, std::string_view words) {
@@ -104,15 +109,15 @@ constexpr ColourCode kColours[] = {
 ClassicDriverListing ReadClassicDriverListing(std::string_view listing) {
   ClassicDriverListing l;
   l.number = std::string(Field(listing, R"({"nid":)", R"(,")"));
-  l.name = Decoded(Field(listing, R"("title":")", "\""));
+  l.name = JsonText(listing, R"("title":")");
   const std::string amount = Decoded(Field(listing, R"("amount":)", ","));
-  if (const auto currency = Between(listing, R"("currency":")", "\""))
-    l.price = FormatThousands(amount) + " " + Decoded(*currency);
+  if (const auto currency = JsonStringField(listing, R"("currency":")"))
+    l.price = FormatThousands(amount) + " " + Decoded(JsonUnescaped(*currency));
   else
     l.price = amount;
   l.year = Decoded(Field(listing, R"(manufactured_year":)", ","));
-  l.location = Decoded(Field(listing, R"(country":")", "\""));
-  l.listingType = Decoded(Field(listing, R"(listing_type":")", "\""));
+  l.location = JsonText(listing, R"(country":")");
+  l.listingType = JsonText(listing, R"(listing_type":")");
   if (const auto mileage = After(listing, R"(mileage":)")) {
     const std::string number = Decoded(Field(*mileage, R"({"quantity":)", ","));
     if (!number.empty()) {

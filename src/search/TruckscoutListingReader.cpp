@@ -28,12 +28,16 @@ constexpr std::string_view kLazy = R"(data-lazy=\")";
 constexpr std::string_view kImageSource = R"(<img data-src=")";
 
 std::string Decoded(std::string_view text) { return DecodeHtmlEntities(text, true); }
+// A value of the filtered search's answer: the markers cut the escaped
+// text, then the answer's escapes are undone and the value is cleaned like
+// any page text.
+std::string DecodedJson(std::string_view text) { return Decoded(JsonUnescaped(text)); }
 
 // A labelled value: after the label, after the next ">", up to `end`.
 std::string Labelled(std::string_view listing, std::string_view label, std::string_view end) {
   const auto rest = After(listing, label);
   if (!rest) return {};
-  return Decoded(Field(*rest, ">", end));
+  return DecodedJson(Field(*rest, ">", end));
 }
 
 struct LabelledField {
@@ -53,42 +57,43 @@ constexpr LabelledField kLabelled[] = {
 std::string ReadPrice(std::string_view listing) {
   const auto grid = After(listing, kPriceGrid);
   if (!grid) return {};
-  std::string price = std::string(TrimView(Decoded(Field(*grid, kPriceSpan, kUnicode))));
-  if (price.starts_with(kLineBreak)) price.clear();
-  return price;
+  const std::string_view raw = Field(*grid, kPriceSpan, kUnicode);
+  // A price block that opens with a line break holds no price.
+  if (TrimView(raw).starts_with(kLineBreak)) return {};
+  return std::string(TrimView(DecodedJson(raw)));
 }
 
 std::string ReadRegistration(std::string_view listing) {
   std::optional<std::string_view> rest = After(listing, "Erstzulassung:");
   if (!rest) rest = After(listing, "Baujahr:");
   if (!rest) return {};
-  return Without(Field(*rest, ">", "<"), "\\");
+  return JsonUnescaped(Field(*rest, ">", "<"));
 }
 
 std::string ReadDetailUrl(std::string_view listing, const std::string& site) {
   std::string_view link = Field(listing, kHref, kHrefEnd);
   link = link.substr(0, link.find('"'));
   if (link.empty()) return {};
-  return Without(site + std::string(link), "\\");
+  return site + JsonUnescaped(link);
 }
 
 std::string ReadImage(std::string_view listing) {
   auto rest = After(listing, kLazy);
   if (!rest) return {};
   if (const auto inner = After(*rest, kImageSource)) rest = inner;
-  return Without(UpTo(*rest, kQuote), "\\");
+  return JsonUnescaped(UpTo(*rest, kQuote));
 }
 
 TruckscoutListing ReadListing(std::string_view listing, const std::string& site) {
   TruckscoutListing l;
   l.id = std::string(Field(listing, kId, "\\"));
   l.detailUrl = ReadDetailUrl(listing, site);
-  l.title = Decoded(Field(listing, kTitle, kQuote));
+  l.title = DecodedJson(Field(listing, kTitle, kQuote));
   l.price = ReadPrice(listing);
   for (const LabelledField& f : kLabelled) l.*f.field = Labelled(listing, f.label, f.end);
   l.fuel = TruckscoutFuel(listing);
   l.firstRegistration = ReadRegistration(listing);
-  if (const auto at = After(listing, kGermany)) l.location = Decoded(Without(UpTo(*at, "<"), " - "));
+  if (const auto at = After(listing, kGermany)) l.location = Decoded(Without(JsonUnescaped(UpTo(*at, "<")), " - "));
   l.galleryImage = ReadImage(listing);
   return l;
 }

@@ -156,6 +156,16 @@ TEST(ClassicDriverReader, FieldRules) {
       {"minus stays in front", With<ClassicListingFields>(&ClassicListingFields::amount, "-45000"), &ClassicDriverListing::price, "-45.000 EUR"},
       {"make and model lower-cased", With<ClassicListingFields>(&ClassicListingFields::make, "Mercedes-Benz", &ClassicListingFields::model, "300 SL"), &ClassicDriverListing::urlId,
        "mercedes-benz/300 sl/1973/1234"},
+      // The answer's JSON escapes are undone in the title; an escaped quote
+      // belongs to it; a character Windows-1252 lacks reads "?".
+      {"slash in the title", With<ClassicListingFields>(&ClassicListingFields::title, R"(Porsche 911 Targa\/Coupe)"),
+       &ClassicDriverListing::name, "Porsche 911 Targa/Coupe"},
+      {"quotes in the title", With<ClassicListingFields>(&ClassicListingFields::title, R"(Jaguar E-Type \"Series 1\")"),
+       &ClassicDriverListing::name, "Jaguar E-Type \"Series 1\""},
+      {"umlaut as \\u in the title", With<ClassicListingFields>(&ClassicListingFields::title, R"(Mercedes 300 SL Fl\u00fcgelt\u00fcrer)"),
+       &ClassicDriverListing::name, "Mercedes 300 SL Flügeltürer"},
+      {"L with stroke and an emoji", With<ClassicListingFields>(&ClassicListingFields::title, R"(\u0141ada \ud83d\ude97)"),
+       &ClassicDriverListing::name, "?ada ?"},
   };
   for (const Case& c : cases) {
     const auto listings = ReadClassicDriverAnswer(ClassicAnswer("1", {ClassicListing(c.fields)}), 1000);

@@ -30,6 +30,7 @@ struct TruckListingFields {
   std::string registrationLabel = "Erstzulassung:";
   std::string registration = R"(03\/2019)";
   std::string fuel = "Diesel";
+  std::string designation = "Sattelzugmaschine";  // as the answer holds it (escaped)
   std::string extra;  // further escaped text inside the listing
 };
 
@@ -43,7 +44,7 @@ inline std::string TruckListing(const TruckListingFields& f) {
        "<li><span>Farbe:<\\/span>Weiß<\\/li>"
        R"(<li><span>Emissionsklasse:<\/span>Euro 6<\/li>)"
        R"(<li><span>Getriebetyp:<\/span>Automatik<\/li>)"
-       R"(<li><span>Bezeichnung:<\/span>Sattelzugmaschine<\/li>)";
+       R"(<li><span>Bezeichnung:<\/span>)" + f.designation + R"(<\/li>)";
   if (!f.registrationLabel.empty())
     s += R"(<li><span>)" + f.registrationLabel + R"(<\/span>)" + f.registration + R"(<\/li>)";
   s += R"(<li>)" + f.fuel + R"(<\/li>)";

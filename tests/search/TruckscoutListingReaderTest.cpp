@@ -172,3 +172,51 @@ TEST(TruckscoutListPageReader, AnItemWithoutItsLinkIsEmptyAndKeepsTheNextItemApa
 }
 
 }  // namespace
+
+// The answer carries the listing HTML inside a JSON string: the markers cut
+// the escaped text, and every value has the escapes undone before it is
+// cleaned like any page text. Characters Windows-1252 lacks read "?".
+TEST(TruckscoutListingReader, ValuesHaveTheAnswersEscapesUndone) {
+  struct Case {
+    const char* what;
+    TruckListingFields fields;
+    std::string TruckscoutListing::*field;
+    std::string expected;
+  } cases[] = {
+      {"slash", With<TruckListingFields>(&TruckListingFields::designation, R"(Pritsche\/Plane)"),
+       &TruckscoutListing::designation, "Pritsche/Plane"},
+      {"quote", With<TruckListingFields>(&TruckListingFields::designation, R"(Koffer \"Spezial\")"),
+       &TruckscoutListing::designation, "Koffer \"Spezial\""},
+      {"backslash", With<TruckListingFields>(&TruckListingFields::designation, R"(Kipper 3\\4)"),
+       &TruckscoutListing::designation, "Kipper 3\\4"},
+      {"line break and tab at the ends", With<TruckListingFields>(&TruckListingFields::designation, R"(\tKoffer\n)"),
+       &TruckscoutListing::designation, "Koffer"},
+      {"umlaut as \\u", With<TruckListingFields>(&TruckListingFields::designation, R"(K\u00fchlkoffer)"),
+       &TruckscoutListing::designation, "Kühlkoffer"},
+      {"upper-case hex digits", With<TruckListingFields>(&TruckListingFields::designation, R"(K\u00FChlkoffer)"),
+       &TruckscoutListing::designation, "Kühlkoffer"},
+      {"euro sign as \\u", With<TruckListingFields>(&TruckListingFields::designation, R"(Miete 50 \u20ac)"),
+       &TruckscoutListing::designation, "Miete 50 €"},
+      {"L with stroke", With<TruckListingFields>(&TruckListingFields::designation, R"(\u0141ad)"),
+       &TruckscoutListing::designation, "?ad"},
+      {"emoji as a surrogate pair", With<TruckListingFields>(&TruckListingFields::designation, R"(Top \ud83d\ude00)"),
+       &TruckscoutListing::designation, "Top ?"},
+      {"a lone surrogate", With<TruckListingFields>(&TruckListingFields::designation, R"(Top \ud83d!)"),
+       &TruckscoutListing::designation, "Top ?!"},
+      {"emoji in UTF-8", With<TruckListingFields>(&TruckListingFields::designation, "Top \xF0\x9F\x98\x80"),
+       &TruckscoutListing::designation, "Top ?"},
+      {"slash in the title", With<TruckListingFields>(&TruckListingFields::title, R"(MAN TGL 8.180 Pritsche\/Plane)"),
+       &TruckscoutListing::title, "MAN TGL 8.180 Pritsche/Plane"},
+      {"umlaut in the title", With<TruckListingFields>(&TruckListingFields::title, R"(Mercedes K\u00fchler)"),
+       &TruckscoutListing::title, "Mercedes Kühler"},
+      {"ampersand as \\u in the title", With<TruckListingFields>(&TruckListingFields::title, R"(Iveco \u0026 Co)"),
+       &TruckscoutListing::title, "Iveco & Co"},
+      {"registration", With<TruckListingFields>(&TruckListingFields::registration, R"(07\/2021)"),
+       &TruckscoutListing::firstRegistration, "07/2021"},
+  };
+  for (const Case& c : cases) {
+    const auto listings = ReadTruckscoutAnswer(TruckAnswer({TruckListing(c.fields)}), 21, kSite);
+    ASSERT_EQ(listings.size(), 1u) << c.what;
+    EXPECT_EQ(listings[0].*c.field, c.expected) << c.what;
+  }
+}
