@@ -668,7 +668,9 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
     if (matching.suppressDuplicates && matching.duplicateHashes &&
         !matching.duplicateHashes->InsertIfAbsent(v->GetHash(matching.switches)))
       return;
-    if (agent->AddKnownId(v->MakeKnownKey(agentId), false)) return;  // the agent knows it
+    // The same listing twice is read once. A vehicle without a URL id cannot
+    // be told from the agent's other listings by its key: it is kept.
+    if (!v->URLID.empty() && agent->AddKnownId(v->MakeKnownKey(agentId), false)) return;
     agent->CountLoaded();
     ++counts.loaded;
     switch (v->SuppressionType) {

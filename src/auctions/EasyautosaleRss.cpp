@@ -509,6 +509,11 @@ CarContainerPtr ReadItem(XmlElement item, std::string_view makeWord, std::string
   block.Add(c->ErstelltAm, texts[kPubDate]);
   block.Add(c->detailurl, link);
   block.Add(c->vehicleId, link);
+  // The link is the listing's own id, so it is its URL id too: the stored
+  // vehicles keep the URL id, and it tells the listings of one agent apart
+  // after a restart (the agent's known keys, the hit reception's same-listing
+  // rule).
+  block.Add(c->URLID, link);
   block.Add(c->Bild, pictureUrl);
   block.Add(c->freetext, texts[kMediaDescription]);
   block.Add(c->EZ, d.firstRegistration);

@@ -268,6 +268,10 @@ TEST_F(StoredVehicles, LoadingDropsWhatItsRulesKeepOutAndCounts) {
         with(SmallVehicle("A1", "7", t), 1, "", "2026-06-19T09:00:00"),
         with(SmallVehicle("B2", "7", t), 1, "", "2026-06-19T09:00:00")},
        {"7", "7"}, {2, 0, 1, 1}},
+      {"no URL id: nothing tells them apart, every one is kept", false, false,
+       {with(SmallVehicle("A1", "", t), 0, "Audi"), with(SmallVehicle("A1", "", t), 1, "BMW"),
+        with(SmallVehicle("A1", "", t), 0, "Opel")},
+       {"", "", ""}, {3, 0, 0, 1}},
   };
   for (const Case& c : cases) {
     a1_ = std::make_shared<suchparameter>();

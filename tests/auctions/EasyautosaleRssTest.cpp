@@ -131,6 +131,7 @@ TEST(EasyautosaleRss, FixturesGiveTheirListingsFieldByField) {
     EXPECT_EQ(c.Features.str(), e.features);
     EXPECT_EQ(c.detailurl.str(), e.link);
     EXPECT_EQ(c.vehicleId.str(), e.link);
+    EXPECT_EQ(c.URLID.str(), e.link);
     EXPECT_EQ(c.Bild.str(), e.picture);
     EXPECT_EQ(c.freetext.str(), e.freeText);
     EXPECT_EQ(c.ErstelltAm.str(), e.created);
@@ -542,6 +543,7 @@ TEST(EasyautosaleRss, ListingTextsOutliveTheFeedAndSurviveCopies) {
     EXPECT_EQ(c->ErstelltAm, "Mon, 07 Dec 2026 10:00:00 +0100");
     EXPECT_EQ(c->detailurl, "https://www.easyautosale.de/fahrzeug/abc-123?src=rss&make=vw");
     EXPECT_EQ(c->vehicleId, c->detailurl.view());
+    EXPECT_EQ(c->URLID, c->detailurl.view());
     EXPECT_EQ(c->Bild, "https://img.easyautosale.de/abc-123-large.jpg");
     EXPECT_EQ(c->freetext, "Scheckheftgepflegt, Nichtraucherfahrzeug");
     EXPECT_EQ(c->EZ, "05/19");
