@@ -1,5 +1,7 @@
 #include "agents/AgentCommands.h"
 
+#include <unordered_map>
+
 #include "core/PricingRule.h"
 #include "core/RecordConvert.h"
 #include "lookup/ZipLocationManager.h"
@@ -53,6 +55,35 @@ void SubtractAgentTotals(AgentTotals& t, const suchparameter& a) {
   t.duplicates -= a.suppressedDuplicates;
   t.zip -= a.suppressedZip;
   t.spareParts -= a.suppressedSpareParts;
+}
+
+AgentTotals StockTotals(const CarContainerArray& hits, const std::function<bool(const std::string&)>& hasAgent) {
+  AgentTotals t;
+  // The hits of one agent mostly follow one another: the last id's answer
+  // is kept beside the table.
+  std::unordered_map<std::string, bool> known;
+  std::string lastId;
+  bool lastHas = false, anyLast = false;
+  for (const CarContainerPtr& hit : hits) {
+    if (!hit) continue;
+    const std::string_view id = hit->AgentID.view();
+    if (!anyLast || id != lastId) {
+      lastId.assign(id);
+      auto it = known.find(lastId);
+      if (it == known.end()) it = known.emplace(lastId, hasAgent && hasAgent(lastId)).first;
+      lastHas = it->second;
+      anyLast = true;
+    }
+    if (!lastHas) continue;
+    ++t.hits;
+    switch (hit->SuppressionType) {
+      case CarContainerSuppressionDuplicate: ++t.duplicates; break;
+      case CarContainerSuppressionZipFilter: ++t.zip; break;
+      case CarContainerSuppressionSparePart: ++t.spareParts; break;
+      default: break;
+    }
+  }
+  return t;
 }
 
 void RetireAgent(suchparameter& a) {

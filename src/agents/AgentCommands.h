@@ -9,9 +9,11 @@
 // thread and does the rest itself (threads, hit views, sort list, saving).
 // The fields written here are the ones the agent's search thread reads
 // between its requests (command, state, Agentaktiv, started are atomic).
+#include <functional>
 #include <string>
 
 #include "core/CarContainer.h"
+#include "core/CarContainerList.h"
 #include "core/Suchparameter.h"
 
 // The five command texts of SendAgentCommand ("deaktivate" is spelled so).
@@ -46,6 +48,11 @@ struct AgentTotals {
 };
 // Takes the agent's counts off the totals, kind by kind.
 void SubtractAgentTotals(AgentTotals& totals, const suchparameter& agent);
+// The totals of the hits in the stock, as a start with them stored shows
+// them: every hit of an agent the window has (`hasAgent(id)`) counts once,
+// and once more in the total of its suppression; the hits of other ids are
+// left out, as the start leaves them out. `hasAgent` is asked once per id.
+AgentTotals StockTotals(const CarContainerArray& hits, const std::function<bool(const std::string&)>& hasAgent);
 
 // Marks a record as no longer in use: its thread ends at the next test of the
 // command, it is neither listed, saved, scheduled nor found by its id

@@ -319,17 +319,12 @@ bool TamaroDlg::SendAgentCommand(std::string agentId, std::string command) {
     return applied;
   }
   agent->ownerWindow = this;
-  // The agent's vehicles leave the hit container below and its counters are
-  // cleared: they leave the window's totals too, so that the vehicles the new
-  // run brings again are counted once.
-  AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
-  SubtractAgentTotals(totals, *agent);
-  m_hitTotal = totals.hits;
-  m_duplicateCount = totals.duplicates;
-  m_zipCount = totals.zip;
-  m_sparePartCount = totals.spareParts;
+  // The agent's vehicles leave the hit container and its counters are
+  // cleared: the window's totals follow the stock, so that the vehicles the
+  // new run brings again are counted once.
   ApplyAgentCommand(*agent, command);
   theHitContainer.RemoveByAgent(agentId, false);
+  CountTotalsFromStock();
   // The request data are built anew from the criteria before the start.
   DeriveAgentRequest(*agent);
   // At once, whatever the thread maximum; a thread that still idles after
@@ -375,7 +370,6 @@ void TamaroDlg::DeleteSelectedAgents(bool skipQuestion) {
                      0))
       return;
   }
-  AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
   std::string lastId;
   for (auto it = selected.rbegin(); it != selected.rend(); ++it) {
     const std::string id = (*it)->ID;
@@ -385,13 +379,9 @@ void TamaroDlg::DeleteSelectedAgents(bool skipQuestion) {
     SendAgentCommand(id, kAgentBreak);
     agent->visible = 0;
     agent->Agentaktiv = 0;
-    SubtractAgentTotals(totals, *agent);
     RemoveAgentHits(id);
   }
-  m_hitTotal = totals.hits;
-  m_duplicateCount = totals.duplicates;
-  m_zipCount = totals.zip;
-  m_sparePartCount = totals.spareParts;
+  CountTotalsFromStock();
   PublishAgents();
   // The deletion is in the file at once, not only at the end.
   SaveSearchParametersAsync();
@@ -473,7 +463,9 @@ bool TamaroDlg::RemoveAgentHits(const std::string& agentId) {
 }
 
 void TamaroDlg::SubtractAgentHitCount(const std::string& agentId) {
-  if (const suchparameter* agent = m_AgentenManager.FindAgent(agentId)) m_hitTotal -= agent->GetHitTotal();
+  // The totals follow the stock: the replaced agent's hits leave them with
+  // the hits themselves (TamaroAgentDialogHost::RemoveAgentHits).
+  (void)agentId;
 }
 
 // ---- Agent dialogs ---------------------------------------------------------------------
@@ -582,10 +574,19 @@ void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
 
 void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts) {
   m_loadedVehicles += counts.loaded;
-  m_hitTotal += counts.loaded;
-  m_duplicateCount += counts.duplicate;
-  m_zipCount += counts.zip;
-  m_sparePartCount += counts.sparePart;
+  // What the load took in is what the stock now holds of it (the container
+  // may have dropped some to stay within its limit).
+  CountTotalsFromStock();
+}
+
+void TamaroDlg::CountTotalsFromStock() {
+  const AgentTotals t = StockTotals(theHitContainer.GetArray(), [this](const std::string& id) {
+    return m_AgentenManager.FindAgent(id) != nullptr;
+  });
+  m_hitTotal = t.hits;
+  m_duplicateCount = t.duplicates;
+  m_zipCount = t.zip;
+  m_sparePartCount = t.spareParts;
 }
 
 bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
@@ -610,16 +611,11 @@ void TamaroDlg::LeaveAgentFile() {
   // lists (rows still waiting to be shown first), the counters lose what the
   // agents had.
   FlushHitDisplay();
-  AgentTotals totals{m_hitTotal, m_duplicateCount, m_zipCount, m_sparePartCount};
   for (const auto& agent : m_Agents) {
     if (!agent || agent->IsRetired()) continue;
-    SubtractAgentTotals(totals, *agent);
     RemoveAgentHits(agent->ID);
   }
-  m_hitTotal = totals.hits;
-  m_duplicateCount = totals.duplicates;
-  m_zipCount = totals.zip;
-  m_sparePartCount = totals.spareParts;
+  CountTotalsFromStock();
   m_loadedVehicles = 0;
   // The next file's vehicles meet the run afresh, as at a start with that
   // file: keys of vehicles that left would turn them away as duplicates.

@@ -12,7 +12,10 @@
 AgentArray& TamaroAgentDialogHost::Agents() { return dlg_.m_Agents; }
 std::string TamaroAgentDialogHost::NewAgentId() { return dlg_.m_AgentenManager.NewAgentId(); }
 void TamaroAgentDialogHost::SubtractAgentHitCount(const std::string& agentId) { dlg_.SubtractAgentHitCount(agentId); }
-void TamaroAgentDialogHost::RemoveAgentHits(const std::string& agentId) { dlg_.RemoveAgentHits(agentId); }
+void TamaroAgentDialogHost::RemoveAgentHits(const std::string& agentId) {
+  dlg_.RemoveAgentHits(agentId);
+  dlg_.CountTotalsFromStock();
+}
 void TamaroAgentDialogHost::DeriveRequest(suchparameter& agent) { dlg_.DeriveAgentRequest(agent); }
 void TamaroAgentDialogHost::StartAgentThread(const std::shared_ptr<suchparameter>& agent) {
   dlg_.StartNewAgentThread(agent);

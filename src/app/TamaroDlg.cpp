@@ -739,6 +739,7 @@ void TamaroDlg::WriteStatusText(const std::string& text) {
 }
 
 std::string TamaroDlg::StartupText() const { return FromQString(startupText_->text()); }
+std::string TamaroDlg::FilterLineText() const { return FromQString(filterStatus_->text()); }
 
 // ---- Layout ----
 

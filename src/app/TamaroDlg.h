@@ -286,8 +286,14 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Whether the container may be written to this ".fahrzeuge" file: it was
   // read in this run (or is not there), and it did not fail to load.
   bool MayWriteStoredVehicles(const std::string& path) const;
-  // The four counts of a load join the window's counters.
+  // A load has taken stored vehicles into the stock: the window's counters
+  // follow (CountTotalsFromStock).
   void AddLoadedVehicleCounts(const VehicleLoadCounts& counts);
+  // "Bestand:" and the three suppression totals become what the hit
+  // container holds for the window's agents: what a start with these files
+  // would show. Every command that takes hits out of the stock or loads
+  // stored vehicles into it ends here; new hits count on as they come.
+  void CountTotalsFromStock();
   // Selection, context menus, double click, result page, sort list, import.
   std::shared_ptr<suchparameter> GetSelectedAgent() const;
   void OnContextMenu(const QPoint& globalPos);
@@ -482,6 +488,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void InitBcaLookups();
   // The agent file of the command line, else the remembered one, else the default.
   void LoadAgentFileAtStart();
+  // Removes the temporary files of saves cut short beside the agent file and
+  // its stored vehicles (the start, before the file is read).
+  void RemoveSavesLeftBeside(const std::string& agentFile);
   // Timer handlers.
   void StartAutoscoutServerReader();
   void StartMobileServerReader();
@@ -564,6 +573,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void ShowStatusMessage(const std::string& text, std::int64_t seconds = kStatusMessageSeconds);
   // The status text as shown.
   std::string StartupText() const;
+  // The filter line beside it ("Postleitzahlfilter: n    Ersatzteilfilter ...").
+  std::string FilterLineText() const;
 
   // ---- Messages of the workers ----
   long OnHitText(const std::string& hitText) override;

@@ -2,8 +2,10 @@
 // second stage (timer 108) with its steps, and the agent file at start.
 #include <QApplication>
 #include <QTimer>
+#include <algorithm>
 #include <exception>
 #include <filesystem>
+#include <vector>
 
 #include "agents/AgentFileCommands.h"
 #include "app/AutoanzeigenMakeListFill.h"
@@ -31,6 +33,7 @@
 #include "lookup/ServerLookup.h"
 #include "lookup/TruckscoutMakes.h"
 #include "lookup/ZipLocationManager.h"
+#include "platform/AtomicFile.h"
 #include "platform/FsPath.h"
 #include "search/AutoanzeigenSearchUrl.h"
 #include "search/TrucksNLURLCreator.h"
@@ -297,6 +300,25 @@ void TamaroDlg::InitBcaLookups() {
   if (!ConnectAuctionsWindow() && services_.auctions) services_.auctions->InitLookups();
 }
 
+void TamaroDlg::RemoveSavesLeftBeside(const std::string& agentFile) {
+  // A save cut short by a kill leaves its temporary file beside the file it
+  // was to replace, also in a folder of the dealer's own; before the load no
+  // save of this program is under way there. Only names of the program's own
+  // temporary files are touched.
+  std::vector<std::filesystem::path> folders;
+  for (const std::string& path : {agentFile, AgentFileCompanionPath(agentFile, kVehicleFileSuffix)}) {
+    if (path.empty()) continue;
+    const std::filesystem::path folder = ToFsPath(path).parent_path();
+    if (!folder.empty() && std::find(folders.begin(), folders.end(), folder) == folders.end())
+      folders.push_back(folder);
+  }
+  int removed = 0;
+  for (const std::filesystem::path& folder : folders) removed += RemoveLeftoverTempFiles(folder);
+  if (removed > 0)
+    TheLogger().Log("Übrig gebliebene temporäre Dateien neben " + PathText(agentFile) +
+                    " entfernt: " + std::to_string(removed));
+}
+
 void TamaroDlg::LoadAgentFileAtStart() {
   SetStartupText("Suchparameter laden");
   const std::string commandLine = GetCommandLineText();
@@ -325,6 +347,7 @@ void TamaroDlg::LoadAgentFileAtStart() {
       if (FileExists(candidate)) file = candidate;
     }
   }
+  RemoveSavesLeftBeside(file);
   // No file yet (the first start): nothing to load and nothing to tell the dealer.
   const bool exists = FileExists(file);
   if (exists && LoadSearchParameters(file, false)) return;

@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 namespace {
 
 struct ClickCase {
@@ -105,6 +108,36 @@ TEST(AgentTotalsOfDeletion, KindByKind) {
   EXPECT_EQ(t.duplicates, 9);
   EXPECT_EQ(t.zip, 18);
   EXPECT_EQ(t.spareParts, 27);
+}
+
+// The window's totals from the stock: each hit of a known agent once, and
+// once more under its suppression; hits of unknown ids are left out.
+TEST(AgentTotalsOfTheStock, EachHitOfAKnownAgentByItsSuppression) {
+  const auto hit = [](const char* agent, int suppression) {
+    auto h = std::make_shared<CarContainer>();
+    h->AgentID = agent;
+    h->SuppressionType = suppression;
+    return h;
+  };
+  const CarContainerArray hits = {
+      hit("A", CarContainerSuppressionNone),      hit("A", CarContainerSuppressionDuplicate),
+      hit("B", CarContainerSuppressionZipFilter), hit("A", CarContainerSuppressionSparePart),
+      hit("GONE", CarContainerSuppressionDuplicate), hit("B", CarContainerSuppressionDuplicate),
+      nullptr,                                    hit("", CarContainerSuppressionNone),
+      hit("A", CarContainerSuppressionSparePart),
+  };
+  int asked = 0;
+  const AgentTotals t = StockTotals(hits, [&asked](const std::string& id) {
+    ++asked;
+    return id == "A" || id == "B";
+  });
+  EXPECT_EQ(t.hits, 6);
+  EXPECT_EQ(t.duplicates, 2);
+  EXPECT_EQ(t.zip, 1);
+  EXPECT_EQ(t.spareParts, 2);
+  EXPECT_EQ(asked, 4) << "once per id";
+  const AgentTotals none = StockTotals(hits, nullptr);
+  EXPECT_EQ(none.hits + none.duplicates + none.zip + none.spareParts, 0);
 }
 
 struct MenuCase {

@@ -6,28 +6,39 @@
 // with fewer vehicles than it held, except by the days rule; a deletion and
 // other agent changes are in the file when another file is loaded. Real
 // files in a private data folder, the clock fixed, the file dialogs answered
-// by the test.
+// by the test. The window's totals equal what a start with the files would
+// show after any of the commands; the stored vehicles of every market come
+// back whole after a restart, and the start clears saves cut short beside
+// the agent file it opens.
 #include <QApplication>
 #include <QTableView>
+#include <QTest>
 #include <QTreeView>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "SettingsDialogFixture.h"
+#include "SortListFixture.h"
 #include "actions/CarContainerStorage.h"
 #include "actions/VehicleActionFakes.h"
+#include "agents/AgentCommands.h"
 #include "agents/AgentFileCommands.h"
 #include "agents/AgentFileFormat.h"
+#include "app/AuctionSources.h"
 #include "app/HitListModel.h"
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "auctions/EasyautosaleRss.h"
+#include "config/ItemComponent.h"
 #include "resultlist/CZRListModel.h"
 #include "core/DataFolders.h"
 #include "core/HitText.h"
@@ -35,7 +46,11 @@
 #include "core/UserMessage.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
+#include "platform/HttpRedirect.h"
+#include "platform/Sleeper.h"
 #include "support/TempDir.h"
+#include "support/TestHttpServer.h"
+#include "support/TestSleepers.h"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +128,8 @@ class MainWindowAgentFilePair : public SettingsDialogTest {
     });
   }
   void TearDown() override {
-    for (const char* id : {kFirst, kSecond}) theHitContainer.RemoveByAgent(id, false);
+    ClearHitContainer();
+    theEasyautosaleReaderRecord.ownerWindow = nullptr;
     SetUserMessageHandler({});
     SetCommandLineText("");
     TerminateFlag().store(false);
@@ -144,7 +160,9 @@ class MainWindowAgentFilePair : public SettingsDialogTest {
     if (whileRunning) whileRunning(dlg);
     dlg.LogOutAndTerminate();
     TerminateFlag().store(false);
-    for (const char* id : {kFirst, kSecond}) theHitContainer.RemoveByAgent(id, false);
+    // The next program starts with an empty container.
+    ClearHitContainer();
+    theEasyautosaleReaderRecord.ownerWindow = nullptr;
   }
   static void LoadFile(TamaroDlg& dlg, const std::string& path) {
     dlg.SetAgentFileChooser([path](const std::string&) { return path; });
@@ -375,6 +393,315 @@ TEST_F(MainWindowAgentFilePair, TheNextFilesAgentsMeetTheRunAfresh) {
     dlg.OnHitText(mobileHit(kSecond));
     EXPECT_EQ(ContainerHits(), 1);
   });
+}
+
+// ---- The window's totals after commands, against a fresh start ----------------------------
+
+constexpr const char* kThird = "AGENTDREI3";
+
+// "Bestand:" of the status line, the filter line and the suppressed total.
+struct WindowTotals {
+  std::string stock;       // the number after "Bestand: "
+  std::string filterLine;  // as shown
+  int hits = 0, duplicates = 0, zip = 0, spareParts = 0;
+  bool operator==(const WindowTotals&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const WindowTotals& t) {
+  return out << "Bestand " << t.stock << " [" << t.filterLine << "] " << t.hits << "/" << t.duplicates << "/" << t.zip
+             << "/" << t.spareParts;
+}
+
+WindowTotals TotalsOf(TamaroDlg& dlg) {
+  dlg.UpdateStatusLine();
+  dlg.UpdateFilterStatusText();
+  WindowTotals t;
+  const std::string line = dlg.StartupText();
+  const std::size_t at = line.find("Bestand: ");
+  if (at != std::string::npos) {
+    const std::size_t from = at + 9;
+    t.stock = line.substr(from, line.find(' ', from) - from);
+  }
+  t.filterLine = dlg.FilterLineText();
+  t.hits = dlg.m_hitTotal;
+  t.duplicates = dlg.m_duplicateCount;
+  t.zip = dlg.m_zipCount;
+  t.spareParts = dlg.m_sparePartCount;
+  return t;
+}
+
+// What the window shows for `hits` vehicles with these suppressions (all
+// three filters on).
+WindowTotals Shown(int hits, int duplicates, int zip, int spareParts) {
+  WindowTotals t;
+  t.stock = std::to_string(hits);
+  const auto part = [](const char* name, int n) { return std::string(name) + (n > 0 ? ": " + std::to_string(n) : ""); };
+  t.filterLine = part("Postleitzahlfilter", zip) + part("    Ersatzteilfilter", spareParts) +
+                 part("    Duplikatefilter", duplicates);
+  t.hits = hits;
+  t.duplicates = duplicates;
+  t.zip = zip;
+  t.spareParts = spareParts;
+  return t;
+}
+
+// Stored vehicles of the agent, numbered from `first`, with these
+// suppressions (0 none, 1 spare part, 2 post code, 3 duplicate).
+CarContainerArray StoredWith(const std::string& agentId, int first, const std::vector<int>& suppressions) {
+  CarContainerArray v;
+  for (std::size_t i = 0; i < suppressions.size(); ++i) {
+    v.push_back(Stored(agentId, std::to_string(first + static_cast<int>(i))));
+    v.back()->SuppressionType = suppressions[i];
+  }
+  return v;
+}
+
+// "eins" (two agents, 12 vehicles: 3 duplicates, 1 post code, 3 spare parts)
+// and "zwei" (one agent, 4 vehicles: 1 duplicate, 1 spare part); every
+// sequence of commands ends with totals a start with the files it leaves
+// would show, and those of the table.
+TEST_F(MainWindowAgentFilePair, TheWindowTotalsEqualAFreshStartAfterEverySequence) {
+  theConfig.Ersatzteilfilter = true;
+  theConfig.Postleitzahlfilter = true;
+  ASSERT_TRUE(theConfig.Save());
+  const auto select = [](TamaroDlg& dlg, const std::string& id) { dlg.SelectAgentById(id); };
+  const auto addFile = [](TamaroDlg& dlg, const std::string& path) {
+    dlg.SetAgentFileChooser([path](const std::string&) { return path; });
+    dlg.OnCommand(ID_FILE_ADD);
+  };
+  const auto hit = [](const std::string& agentId, const std::string& id, const std::string& name) {
+    std::string text = FeedHit(agentId, id);
+    record_convert::ReplaceAll(text, "Opel Astra " + id, name);
+    return text;
+  };
+  struct Case {
+    const char* what;
+    std::function<void(TamaroDlg&)> steps;
+    WindowTotals expected;
+  };
+  const Case cases[] = {
+      {"delete an agent, then load another file",
+       [&](TamaroDlg& dlg) {
+         select(dlg, kFirst);
+         dlg.DeleteSelectedAgents(true);
+         LoadFile(dlg, AgentFile("zwei"));
+       },
+       Shown(4, 1, 0, 1)},
+      {"delete an agent, load another file and this one again",
+       [&](TamaroDlg& dlg) {
+         select(dlg, kSecond);
+         dlg.DeleteSelectedAgents(true);
+         LoadFile(dlg, AgentFile("zwei"));
+         LoadFile(dlg, AgentFile("eins"));
+       },
+       Shown(6, 2, 1, 1)},
+      {"load another file and this one again",
+       [&](TamaroDlg& dlg) {
+         LoadFile(dlg, AgentFile("zwei"));
+         LoadFile(dlg, AgentFile("eins"));
+       },
+       Shown(12, 3, 1, 3)},
+      {"an agent off and on: its vehicles leave with the start",
+       [&](TamaroDlg& dlg) {
+         dlg.SetAgentThreadStarter([](const std::shared_ptr<suchparameter>&) {});
+         dlg.SendAgentCommand(kFirst, kAgentBreak);
+         dlg.SendAgentCommand(kFirst, kAgentStart);
+       },
+       Shown(6, 1, 0, 2)},
+      {"add another file's agents",
+       [&](TamaroDlg& dlg) { addFile(dlg, AgentFile("zwei")); },
+       Shown(12, 3, 1, 3)},
+      {"add another file's agents and save over that file",
+       [&](TamaroDlg& dlg) {
+         addFile(dlg, AgentFile("zwei"));
+         SaveFileAs(dlg, AgentFile("zwei"));
+       },
+       Shown(16, 4, 1, 4)},
+      {"save as a new file",
+       [&](TamaroDlg& dlg) { SaveFileAs(dlg, AgentFile("drei")); },
+       Shown(12, 3, 1, 3)},
+      {"new hits, one a spare part, then an agent deleted",
+       [&](TamaroDlg& dlg) {
+         SparePartTerms.Add("Ersatzteil");
+         dlg.OnHitText(hit(kFirst, "50", "Opel Vectra"));
+         dlg.OnHitText(hit(kFirst, "51", "Ersatzteil Opel Kadett"));
+         dlg.OnHitText(hit(kSecond, "52", "Ersatzteil Opel Corsa"));
+         dlg.OnHitText(hit(kSecond, "53", "Opel Zafira"));
+         select(dlg, kSecond);
+         dlg.DeleteSelectedAgents(true);
+       },
+       Shown(8, 2, 1, 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const char* name : {"eins", "zwei", "drei"})
+      for (const std::string& path : {AgentFile(name), VehicleFile(name)}) fs::remove(ToFsPath(path));
+    WritePair("eins", {Agent(kFirst, "Eins"), Agent(kSecond, "Zwei")},
+              [] {
+                CarContainerArray v = StoredWith(kFirst, 1, {0, 3, 2, 1, 0, 3});
+                for (const CarContainerPtr& x : StoredWith(kSecond, 11, {0, 0, 3, 1, 1, 0})) v.push_back(x);
+                return v;
+              }());
+    WritePair("zwei", {Agent(kThird, "Drei")}, StoredWith(kThird, 21, {0, 3, 1, 0}));
+    std::string current;
+    WindowTotals after;
+    RunProgram(AgentFile("eins"), [&](TamaroDlg& dlg) {
+      ASSERT_EQ(TotalsOf(dlg), Shown(12, 3, 1, 3)) << "the start";
+      c.steps(dlg);
+      after = TotalsOf(dlg);
+      current = dlg.AgentFiles().CurrentFile();
+    });
+    SparePartTerms.Remove("Ersatzteil");
+    EXPECT_EQ(after, c.expected);
+    WindowTotals fresh;
+    RunProgram(current, [&](TamaroDlg& dlg) { fresh = TotalsOf(dlg); });
+    EXPECT_EQ(after, fresh) << "a start with " << current;
+  }
+}
+
+// ---- Stored vehicles of every market across a restart --------------------------------------
+
+// Two hits of each market's source, filed as that source's reader sends
+// them: the URL id each reader fills, and the modification time where the
+// source has one.
+struct MarketHits {
+  const char* key;
+  const char* agentId;
+  const char* urlIds[2];
+  const char* modified;
+};
+constexpr MarketHits kMarkets[] = {
+    {"Mobile (PKW)", "MARKTMOB01", {"412345001", "412345002"}, "2026-12-15T08:00:00"},
+    {"Mobile (LKW bis 7,5t)", "MARKTMOB02", {"412345011", "412345012"}, "2026-12-15T08:10:00"},
+    {"AutoScout24", "MARKTAS001", {"3f2a9c1e-0001", "3f2a9c1e-0002"}, ""},
+    {"AutoScout24 (Moto)", "MARKTAS002", {"3f2a9c1e-0011", "3f2a9c1e-0012"}, ""},
+    {"Autoscout (CH)", "MARKTAS003", {"7001", "7002"}, ""},
+    {"AutoScout24 (LKW)", "MARKTTRK01",
+     {"https://www.truckscout24.de/angebote/4711", "https://www.truckscout24.de/angebote/4712"}, ""},
+    {"Classic Driver", "MARKTCLA01", {"porsche/911/1973/1234", "porsche/911/1974/1235"}, ""},
+    {"Caraworld (Wohn- und Reisemobile)", "MARKTCAR01",
+     {"https://www.caraworld.de/angebot/501", "https://www.caraworld.de/angebot/502"}, ""},
+    {"Autoanzeigen (PKW)", "MARKTAAZ01", {"9001", "9002"}, ""},
+    {"BCA", "MARKTBCA01", {"V1", "V2"}, ""},
+};
+constexpr const char* kEasyAgent = "MARKTEAS01";
+
+std::string MarketHit(const MarketHits& m, int n, int price) {
+  std::string text;
+  AppendHitElement(text, "treffer", "neu");
+  if (*m.modified) AppendHitElement(text, "modificationTime", m.modified);
+  AppendHitElement(text, "autoname", std::string(m.key) + " Wagen " + std::to_string(n));
+  AppendHitElement(text, "autopreis", std::to_string(price));
+  AppendHitElement(text, "autoboerse", m.key);
+  AppendHitElement(text, "autoid", std::string("L") + m.urlIds[n]);
+  AppendHitElement(text, "autourlid", m.urlIds[n]);
+  AppendHitElement(text, "agentid", m.agentId);
+  return text;
+}
+
+// An item of the easyautosale feed of the make "VW".
+std::string EasyItem(const std::string& number, const std::string& model) {
+  return "<item><title>VW " + model + "</title><link>https://www.easyautosale.de/fahrzeug/" + number +
+         "?src=rss</link><category>Kombi</category><pubDate>Mon, 14 Dec 2026 10:00:00 +0100</pubDate>"
+         "<description>05/2019, 85.000 km, 110 kW</description></item>";
+}
+
+// Every market's stored vehicles, at least two of one agent and two older
+// easyautosale records without a URL id, survive a restart whole, and the
+// end writes them all; the same easyautosale feed run after the restart
+// files none of its listings again, only the one it did not bring before.
+TEST_F(MainWindowAgentFilePair, EveryMarketsStoredVehiclesSurviveARestartWhole) {
+  theConfig.filterEasyautosaleVehicles = true;
+  ASSERT_TRUE(theConfig.Save());
+  InstantSleeper instant;
+  ScopedSleeper sleeper(&instant);
+  AgentArray agents;
+  for (const MarketHits& m : kMarkets) {
+    agents.push_back(Agent(m.agentId, m.key));
+    agents.back()->Boerse = m.key;
+    agents.back()->Agentaktiv = 0;  // no search of its own in this test
+  }
+  agents.push_back(Agent(kEasyAgent, "Easy"));
+  agents.back()->Boerse = "easyautosale";
+  // Written before the easyautosale vehicles carried a URL id.
+  CarContainerArray older;
+  for (const char* id : {"801", "802"}) {
+    older.push_back(Stored(kEasyAgent, id));
+    older.back()->Boerse = "easyautosale";
+    older.back()->URLID = "";
+  }
+  WritePair("markt", agents, older);
+
+  std::string feed = EasyItem("abc-1", "Golf") + EasyItem("abc-2", "Passat");
+  TestHttpServer feeds;
+  feeds.OnRequest([&feed](const RecordedRequest& r) {
+    const std::string items = r.path == EasyautosaleFeedPath("VW") ? feed : std::string();
+    return TestHttpResponse::Text("<rss><channel>" + items + "</channel></rss>", "application/rss+xml");
+  });
+  ScopedHttpRedirects redirect("https://www.easyautosale.de=" + feeds.Origin());
+  const auto runFeeds = [](TamaroDlg& dlg) {
+    ASSERT_NE(dlg.OwnEasyautosale(), nullptr);
+    dlg.OwnEasyautosale()->StartLiveSearch();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !theEasyautosaleReaderRecord.busy.load(); }, 60000));
+    dlg.FlushHitDisplay();
+  };
+  const std::size_t markets = std::size(kMarkets);
+  RunProgram(AgentFile("markt"), [&](TamaroDlg& dlg) {
+    EXPECT_EQ(dlg.m_loadedVehicles, 2) << "both older records of the agent";
+    int price = 20000;
+    for (const MarketHits& m : kMarkets)
+      for (int n = 0; n < 2; ++n) dlg.OnHitText(MarketHit(m, n, price += 100));
+    runFeeds(dlg);
+    EXPECT_EQ(dlg.m_newHitCount, static_cast<int>(2 * markets + 2));
+    EXPECT_EQ(theHitContainer.GetCount(), 2 * markets + 4);
+  });
+  const std::string file = VehicleFile("markt");
+  ASSERT_EQ(VehiclesIn(file), static_cast<int>(2 * markets + 4));
+
+  feed += EasyItem("abc-3", "Touran");
+  RunProgram(AgentFile("markt"), [&](TamaroDlg& dlg) {
+    EXPECT_EQ(dlg.m_loadedVehicles, static_cast<int>(2 * markets + 4)) << "every stored vehicle";
+    EXPECT_EQ(dlg.m_hitTotal, static_cast<int>(2 * markets + 4));
+    runFeeds(dlg);
+    EXPECT_EQ(dlg.m_newHitCount, 1) << "only the listing the feed did not bring before";
+    EXPECT_EQ(theHitContainer.GetCount(), 2 * markets + 5);
+  });
+  const std::string saved = Bytes(file);
+  EXPECT_EQ(VehiclesIn(file), static_cast<int>(2 * markets + 5));
+  for (const MarketHits& m : kMarkets)
+    for (const char* id : m.urlIds) EXPECT_NE(saved.find(std::string("<URLID>") + id + "</URLID>"), std::string::npos) << m.key << " " << id;
+  for (const char* number : {"abc-1", "abc-2", "abc-3"})
+    EXPECT_NE(saved.find(std::string("<URLID>https://www.easyautosale.de/fahrzeug/") + number + "?src=rss</URLID>"),
+              std::string::npos)
+        << number;
+  for (const char* id : {"801", "802"}) EXPECT_TRUE(Holds(file, id)) << id;
+}
+
+// ---- Saves cut short beside an agent file of the dealer's own folder ------------------------
+
+TEST_F(MainWindowAgentFilePair, LeftoverSavesBesideTheAgentFileAreGoneAfterTheStart) {
+  TempDir own;  // "Meine Agenten", outside the data folder
+  const std::string agents = (own.path() / "A.suchparameter").string();
+  WriteFileBytes(ToFsPath(agents), WriteAgentFileText({Agent(kFirst, "Eins")}, NowTime(), ""));
+  ASSERT_TRUE(CarContainerStorage().SaveVehicles({Stored(kFirst, "1")}, (own.path() / "A.fahrzeuge").string()));
+  const std::vector<std::string> leftovers = {".A.fahrzeuge.tmp-a1b2c3d4", ".A.suchparameter.tmp-0z9y8x7w",
+                                              ".C.fahrzeuge.tmp-qqqqqqqq"};
+  const std::vector<std::string> kept = {"A.fahrzeuge.tmp-a1b2c3d4",  ".A.fahrzeuge.tmp-a1b2c3",
+                                         ".A.fahrzeuge.tmp-A1B2C3D4", ".A.fahrzeuge.bak",
+                                         "notizen.txt",               ".A.fahrzeuge.tmp-a1b2c3d4x"};
+  for (const std::string& name : leftovers) WriteFileBytes(own.path() / name, std::string(64, 'x'));
+  for (const std::string& name : kept) WriteFileBytes(own.path() / name, "behalten");
+  fs::create_directory(own.path() / ".B.fahrzeuge.tmp-abcdefgh");  // a folder, not a save
+  RunProgram(agents, [&](TamaroDlg& dlg) {
+    EXPECT_EQ(dlg.m_loadedVehicles, 1);
+    for (const std::string& name : leftovers) EXPECT_FALSE(fs::exists(own.path() / name)) << name;
+  });
+  for (const std::string& name : kept) {
+    ASSERT_TRUE(fs::exists(own.path() / name)) << name;
+    EXPECT_EQ(ReadFileBytes(own.path() / name), "behalten") << name;
+  }
+  EXPECT_TRUE(fs::is_directory(own.path() / ".B.fahrzeuge.tmp-abcdefgh"));
+  EXPECT_EQ(VehiclesIn((own.path() / "A.fahrzeuge").string()), 1);
 }
 
 }  // namespace
