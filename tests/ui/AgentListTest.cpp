@@ -237,17 +237,22 @@ TEST_F(AgentList, StartBuildsTheRequestDataAnewFromTheCriteria) {
   theConfig.maxConcurrentSearchThreadCount = 500;
 }
 
-TEST_F(AgentList, DeletingThreeAgentsAsksOnceAndLowersTheTotalsByTheirCounts) {
+TEST_F(AgentList, DeletingThreeAgentsAsksOnceAndLowersTheTotalsByTheirHits) {
   theConfig.warnings = true;
   int n = 0;
+  // Agent n holds n hits of each kind in the stock: plain, duplicate, post
+  // code, spare part.
   for (const char* id : {"AAAAAAAAAA", "BBBBBBBBBB", "CCCCCCCCCC", "DDDDDDDDDD"}) {
-    auto a = Add(id, "AutoScout24", 1, 1);
+    Add(id, "AutoScout24", 1, 1);
     ++n;
-    a->newHits = n;
-    a->stockHits = 10 * n;
-    a->suppressedDuplicates = n;
-    a->suppressedZip = 2 * n;
-    a->suppressedSpareParts = 3 * n;
+    for (const int suppression : {CarContainerSuppressionNone, CarContainerSuppressionDuplicate,
+                                  CarContainerSuppressionZipFilter, CarContainerSuppressionSparePart})
+      for (int k = 0; k < n; ++k) {
+        auto v = std::make_shared<CarContainer>();
+        v->AgentID = id;
+        v->SuppressionType = suppression;
+        theHitContainer.AddLimited(std::move(v));
+      }
   }
   dlg_->m_hitTotal = 1000;
   dlg_->m_duplicateCount = 100;
@@ -257,11 +262,12 @@ TEST_F(AgentList, DeletingThreeAgentsAsksOnceAndLowersTheTotalsByTheirCounts) {
   SelectRows({0, 1, 3});
   dlg_->OnCommand(ID_AGENT_DELETE);
   EXPECT_EQ(questions_, std::vector<std::string>{"Agenten löschen|Sollen die markierten Agenten gelöscht werden?"});
-  // Agents 1, 2 and 4: hits 7 + 70, duplicates 7, post code 14, spare parts 21.
-  EXPECT_EQ(dlg_->m_hitTotal, 1000 - 77);
-  EXPECT_EQ(dlg_->m_duplicateCount, 93);
-  EXPECT_EQ(dlg_->m_zipCount, 186);
-  EXPECT_EQ(dlg_->m_sparePartCount, 279);
+  // Agents 1, 2 and 4 leave with their hits: the totals are agent 3's.
+  EXPECT_EQ(dlg_->m_hitTotal, 12);
+  EXPECT_EQ(dlg_->m_duplicateCount, 3);
+  EXPECT_EQ(dlg_->m_zipCount, 3);
+  EXPECT_EQ(dlg_->m_sparePartCount, 3);
+  theHitContainer.RemoveByAgent("CCCCCCCCCC", false);
   ASSERT_EQ(Model().rowCount(), 1);
   EXPECT_EQ(Model().AgentAt(0)->ID, "CCCCCCCCCC");
   EXPECT_EQ(dlg_->m_Agents.size(), 4u);

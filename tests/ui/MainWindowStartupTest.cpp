@@ -21,6 +21,7 @@
 #include "app/ProgramSearchUrls.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
+#include "core/CarContainerList.h"
 #include "core/SystemInfo.h"
 #include "core/UserMessage.h"
 #include "core/WebSupport.h"
@@ -87,9 +88,18 @@ struct FakeStore : VehicleStoreService {
   explicit FakeStore(Journal& j) : journal(j) {}
   bool LoadVehicles(const std::string& path, VehicleLoadCounts& counts) override {
     journal.push_back("store.LoadVehicles " + fs::path(path).filename().string());
+    // Four vehicles of the agent "Golf" enter the stock, as a load puts them.
+    for (const int suppression : {CarContainerSuppressionDuplicate, CarContainerSuppressionDuplicate,
+                                  CarContainerSuppressionZipFilter, CarContainerSuppressionSparePart}) {
+      auto v = std::make_shared<CarContainer>();
+      v->AgentID = "Golf";
+      v->FoundType = CarContainerFoundLoaded;
+      v->SuppressionType = suppression;
+      theHitContainer.AddLimited(std::move(v));
+    }
     counts.loaded = 4;
-    counts.duplicate = 3;
-    counts.zip = 2;
+    counts.duplicate = 2;
+    counts.zip = 1;
     counts.sparePart = 1;
     return vehiclesLoad;
   }
@@ -233,12 +243,13 @@ TEST_F(MainWindowStartup, SecondStageRunsItsStepsInOrderAndArmsTheSearch) {
                               "store.LoadVehicles händler liste.fahrzeuge", "store.LoadParkdeck",
                               "phone.StartPhoner"}));
   EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
-  // The four counters of the load join the window's totals.
+  // The window's totals are what the load put into the stock.
   EXPECT_EQ(dlg.m_loadedVehicles, 4);
   EXPECT_EQ(dlg.m_hitTotal, 4);
-  EXPECT_EQ(dlg.m_duplicateCount, 3);
-  EXPECT_EQ(dlg.m_zipCount, 2);
+  EXPECT_EQ(dlg.m_duplicateCount, 2);
+  EXPECT_EQ(dlg.m_zipCount, 1);
   EXPECT_EQ(dlg.m_sparePartCount, 1);
+  theHitContainer.RemoveByAgent("Golf", false);
   EXPECT_FALSE(dlg.m_TruckscoutLkwMarken.empty());
   EXPECT_FALSE(dlg.m_CaraworldWohnmobilMarken.empty());
   EXPECT_EQ(dlg.StartupText(), "Suche wird gestartet");
