@@ -566,6 +566,7 @@ void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
   SetStartupText("Lade Fahrzeuge");
   const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
   VehicleLoadCounts counts;
+  const int hitTotalBefore = m_hitTotal;
   if (!path.empty()) {
     if (services_.vehicleStore->LoadVehicles(path, counts)) {
       storedVehiclesFile_ = path;
@@ -573,19 +574,31 @@ void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
     } else {
       vehicleFileNotLoaded_ = path;
     }
+  } else {
+    counts.complete = true;  // no file to read
   }
-  AddLoadedVehicleCounts(counts);
+  AddLoadedVehicleCounts(counts, hitTotalBefore);
   SetStartupText("Fahrzeuge zuordnen");
   RefreshAgentList();
-  TheLogger().Log("Fahrzeuge geladen");
+  TheLogger().Log(counts.complete ? "Fahrzeuge geladen" : "Fahrzeuge nicht vollständig geladen");
 }
 
-void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts) {
+void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts, int hitTotalBefore) {
   m_loadedVehicles += counts.loaded;
-  m_hitTotal += counts.loaded;
+  // Drops of the container during the load set the total to its count as it
+  // then was: the total is what was held before, plus what the load brought,
+  // less what the container dropped for it.
+  m_hitTotal = hitTotalBefore + counts.loaded - counts.removed;
   m_duplicateCount += counts.duplicate;
   m_zipCount += counts.zip;
   m_sparePartCount += counts.sparePart;
+  if (counts.removed > 0) {
+    const std::string said = "Die Trefferliste fasst " + std::to_string(theHitContainer.GetMaxHits()) +
+                             " Fahrzeuge: beim Laden wurden " + std::to_string(counts.removed) +
+                             " ältere Treffer entfernt";
+    TheLogger().Log(said);
+    ShowStatusMessage(said);
+  }
 }
 
 bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
@@ -650,11 +663,12 @@ void TamaroDlg::StoredVehiclesMoveTo(const std::string& agentFile) {
     // there join the container (known ones are not taken twice), so the
     // file is never written with less than it held for them.
     VehicleLoadCounts counts;
+    const int hitTotalBefore = m_hitTotal;
     if (!services_.vehicleStore->LoadVehicles(path, counts)) {
       vehicleFileNotLoaded_ = path;
       return;
     }
-    AddLoadedVehicleCounts(counts);
+    AddLoadedVehicleCounts(counts, hitTotalBefore);
     RefreshAgentList();
   }
   storedVehiclesFile_ = path;

@@ -287,7 +287,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // read in this run (or is not there), and it did not fail to load.
   bool MayWriteStoredVehicles(const std::string& path) const;
   // The four counts of a load join the window's counters.
-  void AddLoadedVehicleCounts(const VehicleLoadCounts& counts);
+  void AddLoadedVehicleCounts(const VehicleLoadCounts& counts, int hitTotalBefore);
   // Selection, context menus, double click, result page, sort list, import.
   std::shared_ptr<suchparameter> GetSelectedAgent() const;
   void OnContextMenu(const QPoint& globalPos);
