@@ -79,6 +79,12 @@ CarContainerPtr SmallVehicle(const std::string& agent, const std::string& urlId,
   return v;
 }
 
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   const std::size_t at = text.find(what);
   if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -469,16 +475,29 @@ TEST_F(StoredVehicles, AFileOfManyPiecesLoadsEachVehicleOnce) {
     for (int i = 0; i <= 8000; ++i) at = written.find(at8000, at + 1);
     return at;
   }();
-  auto replaceAll = [](std::string text, const std::string& what, const std::string& with) {
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + with.size()))
-      text.replace(at, what.size(), with);
-    return text;
+  auto replaceAll = [](const std::string& text, const std::string& what, const std::string& with) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; from = at + what.size(), at = text.find(what, from))
+      out.append(text, from, at - from).append(with);
+    return out.append(text, from);
   };
+  // A CDATA section whose lines run across the end of the first piece
+  // (4 MiB): its line ends are the value's and must stay.
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "Zeile " + std::to_string(i) + "\r\n";
+  const std::size_t features = written.rfind("<Features>", (std::size_t{4} << 20) - 200);
+  const std::size_t featuresEnd = written.find("</Features>", features) + 11;
+  const std::string withCdata = written.substr(0, features) + "<Features><![CDATA[" + lines + "]]></Features>" +
+                                written.substr(featuresEnd);
+  const int cdataVehicle = static_cast<int>(CountOf(written.substr(0, features), "<Fahrzeug>")) - 1;
   struct Case {
     const char* what;
     std::string file;
     VehicleFileResult::State state;
     int loaded;
+    int checked = 0;                      // a vehicle whose features are checked
+    std::string features = "Klima\r\nNavi";  // what they are
   } const cases[] = {
       {"as written", written, VehicleFileResult::State::kLoaded, kCount},
       {"lines ending in LF", replaceAll(written, "\r\n", "\n"), VehicleFileResult::State::kLoaded, kCount},
@@ -488,6 +507,8 @@ TEST_F(StoredVehicles, AFileOfManyPiecesLoadsEachVehicleOnce) {
        std::string(written).insert(vehicle8000, "x\r\n"), VehicleFileResult::State::kLoaded, kCount},
       {"cut off in the last piece", written.substr(0, written.find("<URLID>8500</URLID>")),
        VehicleFileResult::State::kPartly, 8500},
+      {"a CDATA section across the first piece's end", withCdata, VehicleFileResult::State::kLoaded, kCount,
+       cdataVehicle, lines},
   };
   for (const Case& c : cases) {
     WriteFileBytes(Path(), c.file);
@@ -505,6 +526,7 @@ TEST_F(StoredVehicles, AFileOfManyPiecesLoadsEachVehicleOnce) {
       }
     EXPECT_EQ(out.back()->Autoname, "VW Golf <GTI> & mehr") << c.what;
     EXPECT_EQ(out.back()->Features, "Klima\r\nNavi") << c.what;
+    EXPECT_EQ(out[static_cast<std::size_t>(c.checked)]->Features, c.features) << c.what;
   }
 }
 

@@ -336,7 +336,16 @@ std::vector<ParkdeckCarContainerPtr> FullParkdeck() {
   for (int i = 0; i < VehicleActions::kParkdeckLimit; ++i) {
     const CarContainerPtr v = LongVehicle(i, "PARK");
     auto e = std::make_shared<ParkdeckCarContainer>();
-    e->vehicle = *v;
+    e->vehicle.Aufbau = v->Aufbau.str();
+    e->vehicle.Farbe = v->Farbe.str();
+    e->vehicle.Ort = v->Ort.str();
+    e->vehicle.Boerse = v->Boerse.str();
+    e->vehicle.URLID = v->URLID.str();
+    e->vehicle.Getriebeart = v->Getriebeart.str();
+    e->vehicle.Kraftstoff = v->Kraftstoff.str();
+    e->vehicle.PricingID = v->PricingID.str();
+    e->vehicle.PricingPrice = v->PricingPrice.str();
+    e->vehicle.detailurl = "https://www.autoscout24.de/angebote/" + std::string(v->URLID);
     e->Uhrzeit = "20.06.26 - 11:00:00";
     e->UhrzeitGefunden = "19.06.26 - 09:30:00";
     e->Autoname = std::string(v->Autoname);
@@ -581,7 +590,9 @@ TEST_F(MainWindowEnd, ALoadPastTheContainersLimitSaysWhatItDropped) {
       EXPECT_EQ(dlg.m_hitTotal, 101000) << round;
       dlg.LogOutAndTerminate();
     }
-    if (round == 1) EXPECT_TRUE(LoggedOf(RunLog(), logFrom, {said}).empty());
+    if (round == 1) {
+      EXPECT_TRUE(LoggedOf(RunLog(), logFrom, {said}).empty());
+    }
     theHitContainer.RemoveByAgent(kAgentId, false);
     TerminateFlag().store(false);
   }
