@@ -10,19 +10,32 @@
 //     calls it (LoadVehicles: read, lines joined, the reader above) against
 //     pugixml's own load_file of the same file (read, parsed);
 // and the time per vehicle of the large file over that of the small one in
-// the same run ("flat_ratio", at most 1.2).
+// the same run ("flat_ratio", at most 1.2);
+//   - BM_LoadStoredVehiclesAtLimit: the whole load from the file of the hit
+//     container's 125,000 vehicles with long records (every field filled,
+//     about 1,500 bytes a vehicle), as start-up calls it, in a fresh child
+//     process: its time ("load_s", wall clock), the file's size ("file_mb"),
+//     the growth of resident memory at the load's peak ("peak_mb") and what
+//     the loaded vehicles hold once it is done ("held_mb"), and the peak over
+//     what is held ("peak_over_held": what reading costs beyond the vehicles).
 //
 // Both sides warm: freed memory stays in the process (KeepFreedMemory) and
 // each side runs once untimed before the iterations, so neither pays the
 // first touch of its pages in the figures while the other reuses them.
 #include <benchmark/benchmark.h>
 
+#include <array>
+#include <filesystem>
+
+#include <chrono>
 #include <cstdio>
+#include <fstream>
 #include <memory>
 #include <pugixml.hpp>
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "BenchRatio.h"
@@ -37,8 +50,9 @@ namespace {
 
 constexpr int kAgents = 40;
 
-// A file of `count` vehicles as the end writes it, spread over the agents.
-std::string FileText(int count) {
+// A file of `count` vehicles as the end writes it, spread over the agents;
+// with longRecords every field is filled as long as busy listings fill them.
+std::string FileText(int count, bool longRecords = false) {
   CarContainerArray vehicles;
   vehicles.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
@@ -67,6 +81,26 @@ std::string FileText(int count) {
     v->ErstelltAm = "2026-06-01T08:00:00";
     v->Bild = "https://bilder.example/" + n + ".jpg?a=1&b=2";
     v->Features = "Klima, Navi & Leder";
+    if (longRecords) {
+      v->Autoname = "Mercedes-Benz E 220 d T-Modell 9G-TRONIC Avantgarde AHK Panorama Distronic LED " + n;
+      v->Source = "https://www.autoscout24.de/lst/mercedes-benz/e-220?sort=age&desc=1&ustate=N%2CU&size=20&page=1";
+      v->ID = "as-" + n + "-2b7f8c1e-4d3a-4f0e-9a51-" + n;
+      v->URLID = "2b7f8c1e-4d3a-4f0e-9a51-" + n;
+      v->huDate = "06/2027";
+      v->auDate = "06/2027";
+      v->Bild = "https://prod.pictures.autoscout24.net/listing-images/2b7f8c1e-4d3a-4f0e-9a51-" + n +
+                "_6f1d2e0a-1b7c-4d2e-8f3a-9c0b1a2d3e4f.jpg/640x480.webp";
+      v->PricingID = "P" + n;
+      v->PricingPrice = "10.490";
+      v->EmissionClass = "Euro 6d-TEMP";
+      v->EmissionSticker = "4 (Gr\xFCn)";
+      v->Features = "ABS, Abstandstempomat, Allradantrieb, Anh\xE4ngerkupplung, Armlehne, Bluetooth, Bordcomputer, "
+                    "CD, Elektr. Fensterheber, Elektr. Heckklappe, Elektr. Seitenspiegel, Elektr. Sitzeinstellung, "
+                    "ESP, Freisprecheinrichtung, Head-up display, Isofix, Klimaautomatik, LED-Scheinwerfer, "
+                    "Lederausstattung, Lichtsensor, Multifunktionslenkrad, Navigationssystem, Panoramadach, "
+                    "Regensensor, Sitzheizung, Sprachsteuerung, Start-Stopp-Automatik, Totwinkel-Assistent, "
+                    "Tuner/Radio, USB, Verkehrszeichenerkennung & Spurhalteassistent <Paket Plus>";
+    }
     vehicles.push_back(std::move(v));
   }
   return CarContainerStorage().VehiclesDocument(vehicles, -1, 0, {});
@@ -200,8 +234,84 @@ void BM_StoredVehiclesPerVehicleStaysFlat(benchmark::State& state) {
   state.counters["flat_ratio"] = smallSeconds > 0 ? (largeSeconds / 50000) / (smallSeconds / 5000) : 0;
 }
 
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string name = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(name, 0) == 0) return std::stol(line.substr(name.size()));
+  return 0;
+}
+
+// Runs `work` in a child process (a heap that has freed nothing) and returns
+// the numbers it writes back.
+template <std::size_t N, class F>
+bool InChild(F work, std::array<double, N>& out) {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fds[0]);
+    const std::array<double, N> figures = work();
+    const ssize_t w = write(fds[1], figures.data(), sizeof figures);
+    _exit(w == static_cast<ssize_t>(sizeof figures) ? 0 : 1);
+  }
+  close(fds[1]);
+  const bool read = ::read(fds[0], out.data(), sizeof out) == static_cast<ssize_t>(sizeof out);
+  close(fds[0]);
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return read && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void BM_LoadStoredVehiclesAtLimit(benchmark::State& state) {
+  PinLocalTimeZone();
+  constexpr int kCount = 125000;
+  const std::string path = "/tmp/bench_stored_vehicles_limit_" + std::to_string(getpid()) + ".fahrzeuge";
+  // Written by a child of its own: the writer's freed memory stays out of the
+  // process the load is measured in.
+  std::array<double, 1> written{};
+  if (!InChild([&] { return std::array<double, 1>{AtomicWriteFile(path, FileText(kCount, true)) ? 1.0 : 0.0}; },
+               written) ||
+      written[0] != 1.0) {
+    state.SkipWithError("file not written");
+    return;
+  }
+  std::array<double, 4> figures{};  // seconds, peak growth, held growth, vehicles
+  for (auto _ : state) {
+    if (!InChild([&] {
+          Agents agents;
+          const StoredVehicleMatching matching = agents.Matching();
+          CarContainerArray out;
+          // The peak from here on: writing "5" to clear_refs resets it.
+          { std::ofstream("/proc/self/clear_refs") << "5"; }
+          const long before = StatusKb("VmRSS");
+          const auto start = std::chrono::steady_clock::now();
+          const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching, path);
+          const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+          const long peak = StatusKb("VmHWM"), held = StatusKb("VmRSS");
+          benchmark::DoNotOptimize(out.data());
+          return std::array<double, 4>{seconds, (peak - before) / 1024.0, (held - before) / 1024.0,
+                                       static_cast<double>(result.counts.loaded)};
+        }, figures) ||
+        figures[3] != kCount) {
+      state.SkipWithError("vehicles lost");
+      break;
+    }
+    state.SetIterationTime(figures[0]);
+  }
+  std::error_code ec;
+  state.counters["file_mb"] = static_cast<double>(std::filesystem::file_size(path, ec)) / (1024.0 * 1024.0);
+  std::remove(path.c_str());
+  state.counters["load_s"] = figures[0];
+  state.counters["peak_mb"] = figures[1];
+  state.counters["held_mb"] = figures[2];
+  state.counters["peak_over_held"] = figures[2] > 0 ? figures[1] / figures[2] : 0;
+}
+
 }  // namespace
 
+BENCHMARK(BM_LoadStoredVehiclesAtLimit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadStoredVehicles)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_LoadStoredVehiclesFile)->Arg(5000)->Arg(50000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_StoredVehiclesPerVehicleStaysFlat)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);

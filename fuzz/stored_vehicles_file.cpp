@@ -3,7 +3,8 @@
 // LoadVehicles reads the file (lines joined, then parsed) against one agent
 // that takes every vehicle: reading never crashes, the counters match the
 // vehicles read, and what was read, written again, reads back with the same
-// vehicles and texts.
+// vehicles and texts. The same bytes as a file, loaded as the start loads
+// it (a piece at a time where the file allows), give the same vehicles.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -12,7 +13,10 @@
 #include <string>
 #include <string_view>
 
+#include <unistd.h>
+
 #include "actions/CarContainerStorage.h"
+#include "platform/AtomicFile.h"
 #include "core/Suchparameter.h"
 #include "core/TextHelpers.h"
 #include "platform/XmlDocument.h"
@@ -55,6 +59,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(counts.loaded == static_cast<int>(read.size()), "the counters do not match the vehicles read");
   Require(counts.duplicate + counts.zip + counts.sparePart <= counts.loaded, "more suppressed than loaded");
   (void)whole;
+  // From a file (no conversion from UTF-8 in the text path above).
+  if (!FileTextSaysUtf8(bytes)) {
+    static const std::string path = "/tmp/stored_vehicles_fuzz_" + std::to_string(getpid()) + ".fahrzeuge";
+    if (AtomicWriteFile(path, bytes)) {
+      Agents fileAgents;
+      IdMap fileHashes;
+      StoredVehicleMatching fromFile = matching;
+      fromFile.findAgent = [&](const std::string& id) { return fileAgents.Find(id); };
+      fromFile.duplicateHashes = &fileHashes;
+      CarContainerArray loaded;
+      storage.LoadVehicles(loaded, fromFile, path);
+      Require(loaded.size() == read.size(), "the file gives other vehicles than its text");
+      for (std::size_t i = 0; i < read.size(); ++i)
+        Require(loaded[i]->Autoname.str() == read[i]->Autoname.str(), "the file gives another name than its text");
+      std::remove(path.c_str());
+    }
+  }
   // Written (all kept) and read again, the vehicles give the same document.
   const std::string written = storage.VehiclesDocument(read, -1, 0, {});
   CarContainerArray again;

@@ -3,6 +3,8 @@
 #include "actions/VehicleElementScanner.h"
 
 #include <array>
+#include <cstdint>
+#include <functional>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -21,6 +23,7 @@
 #include "core/TextHelpers.h"
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
+#include "platform/FsPath.h"
 #include "platform/SafeWrite.h"
 #include "platform/XmlDocument.h"
 
@@ -363,13 +366,15 @@ bool ParseVehicleFile(std::string_view text, const char* root, XmlDocument& doc,
 // Reads a vehicle file and joins its lines; false with the state (missing
 // or failed) and the reason in `result`.
 bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std::string& text) {
-  std::string bytes;
-  bool missing = false;
-  if (!ReadWholeFile(path, &bytes, &missing, &result.error)) {
-    result.state = missing ? VehicleFileResult::State::kMissing : VehicleFileResult::State::kFailed;
+  bool missing = false, tooLarge = false;
+  if (!ReadWholeFile(path, &text, &missing, &result.error, CarContainerStorage::kVehicleFileReadCap, &tooLarge)) {
+    result.state = missing    ? VehicleFileResult::State::kMissing
+                   : tooLarge ? VehicleFileResult::State::kTooLarge
+                              : VehicleFileResult::State::kFailed;
     return false;
   }
-  text = JoinLines(bytes);
+  // Joined where it lies: the file's bytes are held once.
+  text = JoinLinesInPlace(std::move(text));
   // Written in UTF-8 by another program: converted, or refused when it
   // holds what Windows-1252 cannot (never read garbled).
   if (!FileTextToCp1252(text, &result.error)) {
@@ -380,60 +385,152 @@ bool ReadVehicleFileText(const std::string& path, VehicleFileResult& result, std
   return true;
 }
 
+// Hands the vehicles of a text in the shape the program writes to `take`, a
+// run of vehicles at a time (VehicleElementScanner), so that time and memory
+// per vehicle stay the same however long the text is; `taken` counts them.
+// False where the text leaves that shape or a run does not parse: the
+// vehicles before that run have been handed over.
+template <class Take>
+bool TakeRuns(std::string_view text, std::string_view rootName, std::size_t& taken, Take& take) {
+  constexpr std::size_t kRunBytes = 64 * 1024;  // a run's text: a few dozen vehicles
+  VehicleElementScanner scan(text, rootName, CarContainerStorage::kVehicleName);
+  XmlDocument run;
+  std::string_view element;
+  bool pending = scan.Next(element);
+  while (pending) {
+    const char* const from = element.data();
+    const char* to = from;
+    std::size_t count = 0;
+    do {
+      to = element.data() + element.size();
+      ++count;
+      pending = scan.Next(element);
+    } while (pending && static_cast<std::size_t>(to - from) < kRunBytes);
+    // The run inside a root of its own.
+    std::string wrapped;
+    wrapped.reserve(static_cast<std::size_t>(to - from) + 2 * rootName.size() + 5);
+    wrapped.append("<").append(rootName).append(">").append(from, to).append("</").append(rootName).append(">");
+    const bool parsed = run.SetDoc(std::move(wrapped)) && run.FindElem();
+    std::size_t found = 0;
+    const XmlElement first = parsed ? run.MainElement().FirstChild(CarContainerStorage::kVehicleName) : XmlElement();
+    for (XmlElement e = first; e; e = e.NextSibling(CarContainerStorage::kVehicleName)) ++found;
+    if (!parsed || found != count) return false;
+    for (XmlElement e = first; e; e = e.NextSibling(CarContainerStorage::kVehicleName)) take(e);
+    taken += count;
+  }
+  return scan.Done();
+}
+
 // Parses a vehicle file and hands every complete "Fahrzeug" child of the root
-// to `take`, in document order. False when there is no root element; `why`
-// tells of damage (the vehicles before it are handed over all the same).
+// to `take`, in document order, passing over the first `skip` (handed over
+// before). False when there is no root element; `why` tells of damage (the
+// vehicles before it are handed over all the same).
 //
 // A file in the shape the program writes is parsed a run of vehicles at a
-// time (VehicleElementScanner), so that time and memory per vehicle stay the
-// same however long the file is. Where the text leaves that shape or a run
-// does not parse, the whole document is read as before and the vehicles
-// already handed over are passed by.
+// time (TakeRuns). Where the text leaves that shape or a run does not parse,
+// the whole document is read as before and the vehicles already handed over
+// are passed by.
 template <class Take>
-bool EachVehicle(std::string_view text, const char* root, std::string& why, Take take) {
-  constexpr std::size_t kRunBytes = 64 * 1024;  // a run's text: a few dozen vehicles
-  const std::string_view rootName(root);
+bool EachVehicle(std::string_view text, const char* root, std::string& why, Take take, std::size_t skip = 0) {
+  std::size_t seen = 0;
+  auto after = [&](const XmlElement& e) {
+    if (seen++ >= skip) take(e);
+  };
   std::size_t taken = 0;
-  {
-    VehicleElementScanner scan(text, rootName, CarContainerStorage::kVehicleName);
-    XmlDocument run;
-    std::string_view element;
-    bool pending = scan.Next(element);
-    bool parsed = true;
-    while (pending) {
-      const char* const from = element.data();
-      const char* to = from;
-      std::size_t count = 0;
-      do {
-        to = element.data() + element.size();
-        ++count;
-        pending = scan.Next(element);
-      } while (pending && static_cast<std::size_t>(to - from) < kRunBytes);
-      // The run inside a root of its own.
-      std::string wrapped;
-      wrapped.reserve(static_cast<std::size_t>(to - from) + 2 * rootName.size() + 5);
-      wrapped.append("<").append(rootName).append(">").append(from, to).append("</").append(rootName).append(">");
-      parsed = run.SetDoc(std::move(wrapped)) && run.FindElem();
-      std::size_t found = 0;
-      const XmlElement first = parsed ? run.MainElement().FirstChild(CarContainerStorage::kVehicleName) : XmlElement();
-      for (XmlElement e = first; e; e = e.NextSibling(CarContainerStorage::kVehicleName)) ++found;
-      if (!parsed || found != count) {
-        parsed = false;
-        break;
-      }
-      for (XmlElement e = first; e; e = e.NextSibling(CarContainerStorage::kVehicleName)) take(e);
-      taken += count;
-    }
-    if (parsed && scan.Done()) return true;
-  }
+  if (TakeRuns(text, root, taken, after)) return true;
   XmlDocument doc;
   std::size_t complete = 0;
   if (!ParseVehicleFile(text, root, doc, complete, why)) return false;
   std::size_t n = 0;
   for (XmlElement e = doc.MainElement().FirstChild(CarContainerStorage::kVehicleName); e && n < complete;
        e = e.NextSibling(CarContainerStorage::kVehicleName), ++n)
-    if (n >= taken) take(e);
+    if (n >= taken) after(e);
   return true;
+}
+
+// How reading a vehicle file from its path went.
+enum class FileRead {
+  kRead,     // read to its end: `parsed` and `why` as EachVehicle gives them
+  kNotRead,  // missing, refused or unreadable: the state and the reason are in the result
+};
+
+// Reads a vehicle file from its path and hands its vehicles to `take`, as
+// EachVehicle does with its text. A file in the shape the program writes,
+// in its own text (no UTF-8 to convert, no comment or CDATA section), is
+// read a piece at a time: each piece's lines are joined and the vehicles up
+// to its last vehicle end tag are taken, so that reading it holds one piece
+// beside the vehicles it yields. Any other file, and one that leaves that
+// shape on the way, is read whole (within kVehicleFileReadCap), behind the
+// vehicles already taken.
+template <class Take>
+FileRead ReadVehicleFile(const std::string& path, const char* root, VehicleFileResult& result, bool& parsed,
+                         std::string& why, Take take) {
+  constexpr std::size_t kPieceBytes = std::size_t{4} << 20;
+  const std::string_view rootName(root);
+  const std::string endTag = std::string("</") + CarContainerStorage::kVehicleName + ">";
+  std::size_t taken = 0;
+  {
+    FileInPieces file;
+    switch (file.Open(ToFsPath(path), CarContainerStorage::kVehicleFileReadCap, &result.error)) {
+      case FileInPieces::Opened::kOpen: break;
+      case FileInPieces::Opened::kMissing: result.state = VehicleFileResult::State::kMissing; return FileRead::kNotRead;
+      case FileInPieces::Opened::kTooLarge: result.state = VehicleFileResult::State::kTooLarge; return FileRead::kNotRead;
+      case FileInPieces::Opened::kFailed: result.state = VehicleFileResult::State::kFailed; return FileRead::kNotRead;
+    }
+    std::string raw;   // bytes read, not yet joined (behind the last line end)
+    std::string text;  // joined text whose vehicles are not yet taken
+    std::string doc;
+    bool atStart = true, first = true, end = false, inPieces = true;
+    while (inPieces) {
+      bool tooLarge = false;
+      if (!file.Next(raw, kPieceBytes, &end, &result.error, &tooLarge)) {
+        result.state = tooLarge ? VehicleFileResult::State::kTooLarge : VehicleFileResult::State::kFailed;
+        if (taken == 0) return FileRead::kNotRead;
+        // Read in part: what was taken stays, as for a damaged file.
+        parsed = true;
+        why = result.error;
+        return FileRead::kRead;
+      }
+      // Whole lines only, so that no CR LF is split.
+      const std::size_t cut = end ? raw.size() : raw.rfind('\n') + 1;
+      if (cut == 0 && !end) continue;  // (rfind gave npos: no line end yet)
+      const std::string_view lines(raw.data(), cut);
+      if (lines.find("<!") != std::string_view::npos || (atStart && FileTextSaysUtf8(lines))) {
+        inPieces = false;
+        break;
+      }
+      atStart = false;
+      text += JoinLines(lines);
+      raw.erase(0, cut);
+      const std::size_t last = text.rfind(endTag);
+      if (!end && last == std::string::npos) continue;
+      const std::size_t upTo = end ? text.size() : last + endTag.size();
+      // The vehicles up to there as a document of their own: the root's
+      // start tag before all but the first piece, its end tag behind all
+      // but the last.
+      doc.clear();
+      if (!first) doc.append("<").append(rootName).append(">");
+      doc.append(text, 0, upTo);
+      if (!end) doc.append("</").append(rootName).append(">");
+      text.erase(0, upTo);
+      first = false;
+      if (!TakeRuns(doc, rootName, taken, take)) inPieces = false;
+      else if (end) {
+        parsed = true;
+        return FileRead::kRead;
+      }
+    }
+  }
+  // The whole file, behind the vehicles taken so far.
+  std::string text;
+  if (!ReadVehicleFileText(path, result, text)) {
+    if (taken == 0) return FileRead::kNotRead;
+    parsed = true;
+    why = result.error;
+    return FileRead::kRead;
+  }
+  parsed = EachVehicle(text, root, why, take, taken);
+  return FileRead::kRead;
 }
 
 // "COLOR r,g,b" exactly as ColorToName writes it (one to three digits
@@ -550,9 +647,13 @@ ParkdeckLoadResult CarContainerStorage::LoadParkdeck(const std::string& path, st
                                                      const DetailUrlFunction& detailUrl) const {
   ParkdeckLoadResult result;
   std::string bytes;
-  bool missing = false;
-  if (!ReadWholeFile(path, &bytes, &missing, &result.error)) {
-    result.state = missing ? ParkdeckLoadResult::State::kMissing : ParkdeckLoadResult::State::kFailed;
+  bool missing = false, tooLarge = false;
+  // The Parkdeck's 200 entries as the program writes them stay far below the
+  // bound of ReadWholeFile.
+  if (!ReadWholeFile(path, &bytes, &missing, &result.error, kReadFileCap, &tooLarge)) {
+    result.state = missing    ? ParkdeckLoadResult::State::kMissing
+                   : tooLarge ? ParkdeckLoadResult::State::kTooLarge
+                              : ParkdeckLoadResult::State::kFailed;
     if (!missing) TheLogger().Log("Parkplatz nicht geladen: " + result.error);
     return result;
   }
@@ -641,56 +742,103 @@ bool CarContainerStorage::SaveVehicles(const CarContainerArray& vehicles, const 
   return true;
 }
 
-bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerArray& into,
-                                           const StoredVehicleMatching& matching, VehicleLoadCounts& counts,
-                                           std::string* error) const {
-  static const FieldIndex<kStoredVehicleFields.size()> index(kStoredVehicleFields);
-  // A vehicle without a found time keeps the time of the load.
-  const std::string loadTime = record_convert::Trim(FoundTimeNow());
-  // About one vehicle per kilobyte of text: the hashes find their room at once.
-  if (matching.suppressDuplicates && matching.duplicateHashes)
-    matching.duplicateHashes->reserve(matching.duplicateHashes->size() + text.size() / 1024);
-  // Each agent id is looked up once per load.
-  std::unordered_map<std::string, suchparameter*> agents;
-  CreationAges creationAges;
-  std::string why;
-  const bool parsed = EachVehicle(text, kVehiclesRootName, why, [&](const XmlElement& e) {
-    auto v = std::make_shared<CarContainer>(loadTime);
+namespace {
+
+// Makes the stored vehicles of a load from their elements and matches them
+// to the running program (StoredVehicleMatching), counting them.
+class StoredVehicleTaker {
+ public:
+  StoredVehicleTaker(CarContainerArray& into, const StoredVehicleMatching& matching, VehicleLoadCounts& counts)
+      : into_(into), matching_(matching), counts_(counts), loadTime_(record_convert::Trim(FoundTimeNow())) {}
+
+  void operator()(const XmlElement& e) {
+    static const FieldIndex<kStoredVehicleFields.size()> index(kStoredVehicleFields);
+    // A vehicle without a found time keeps the time of the load.
+    auto v = std::make_shared<CarContainer>(loadTime_);
     v->FoundType = CarContainerFoundLoaded;
     ReadFields(e, kStoredVehicleFields, index, *v, true);
-    if (!v->ErstelltAm.empty()) v->standtage = creationAges.DaysOf(v->ErstelltAm.view());
+    if (!v->ErstelltAm.empty()) v->standtage = creationAges_.DaysOf(v->ErstelltAm.view());
     const std::string agentId = v->AgentID.str();
-    auto known = agents.find(agentId);
-    if (known == agents.end())
-      known = agents.emplace(agentId, matching.findAgent ? matching.findAgent(agentId) : nullptr).first;
+    // Each agent id is looked up once per load.
+    auto known = agents_.find(agentId);
+    if (known == agents_.end())
+      known = agents_.emplace(agentId, matching_.findAgent ? matching_.findAgent(agentId) : nullptr).first;
     suchparameter* agent = known->second;
     if (!agent) return;  // the agent is gone
-    if (matching.suppressDuplicates && matching.duplicateHashes &&
-        !matching.duplicateHashes->InsertIfAbsent(v->GetHash(matching.switches)))
+    if (matching_.suppressDuplicates && matching_.duplicateHashes &&
+        !matching_.duplicateHashes->InsertIfAbsent(v->GetHash(matching_.switches)))
       return;
     // The same listing twice is read once. A vehicle without a URL id cannot
     // be told from the agent's other listings by its key: it is kept.
     if (!v->URLID.empty() && agent->AddKnownId(v->MakeKnownKey(agentId), false)) return;
     agent->CountLoaded();
-    ++counts.loaded;
+    ++counts_.loaded;
     switch (v->SuppressionType) {
       case CarContainerSuppressionDuplicate:
-        ++counts.duplicate;
+        ++counts_.duplicate;
         ++agent->loadedSuppressedDuplicates;
         break;
       case CarContainerSuppressionZipFilter:
-        ++counts.zip;
+        ++counts_.zip;
         ++agent->loadedSuppressedZip;
         break;
       case CarContainerSuppressionSparePart:
-        ++counts.sparePart;
+        ++counts_.sparePart;
         ++agent->loadedSuppressedSpareParts;
         break;
       default:
         break;
     }
-    into.push_back(std::move(v));
-  });
+    into_.push_back(std::move(v));
+  }
+
+  // About one vehicle per kilobyte of text: the hashes find their room at once.
+  void ReserveFor(std::size_t textBytes) {
+    if (matching_.suppressDuplicates && matching_.duplicateHashes)
+      matching_.duplicateHashes->reserve(matching_.duplicateHashes->size() + textBytes / 1024);
+  }
+
+ private:
+  CarContainerArray& into_;
+  const StoredVehicleMatching& matching_;
+  VehicleLoadCounts& counts_;
+  const std::string loadTime_;
+  std::unordered_map<std::string, suchparameter*> agents_;
+  CreationAges creationAges_;
+};
+
+// Makes the archived hits from their elements: every field is read, the
+// found time too; a hit without a display name is dropped.
+class ArchivedHitTaker {
+ public:
+  explicit ArchivedHitTaker(CarContainerArray& out) : out_(out), loadTime_(record_convert::Trim(FoundTimeNow())) {}
+  void operator()(const XmlElement& e) {
+    static const FieldIndex<kArchiveFields.size()> index(kArchiveFields);
+    auto v = std::make_shared<CarContainer>(loadTime_);
+    ReadFields(e, kArchiveFields, index, *v, false);
+    if (!v->Autoname.empty()) out_.push_back(std::move(v));
+  }
+
+ private:
+  CarContainerArray& out_;
+  const std::string loadTime_;
+};
+
+std::uint64_t FileSizeOf(const std::string& path) {
+  std::error_code ec;
+  const auto size = std::filesystem::file_size(ToFsPath(path), ec);
+  return ec ? 0 : static_cast<std::uint64_t>(size);
+}
+
+}  // namespace
+
+bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerArray& into,
+                                           const StoredVehicleMatching& matching, VehicleLoadCounts& counts,
+                                           std::string* error) const {
+  StoredVehicleTaker taker(into, matching, counts);
+  taker.ReserveFor(text.size());
+  std::string why;
+  const bool parsed = EachVehicle(text, kVehiclesRootName, why, std::ref(taker));
   if (error) *error = why;
   return parsed && why.empty();
 }
@@ -698,21 +846,30 @@ bool CarContainerStorage::ReadVehiclesText(std::string_view text, CarContainerAr
 VehicleFileResult CarContainerStorage::LoadVehicles(CarContainerArray& into, const StoredVehicleMatching& matching,
                                                     const std::string& path) const {
   VehicleFileResult result;
-  std::string text;
-  if (!ReadVehicleFileText(path, result, text)) {
-    if (result.state == VehicleFileResult::State::kFailed)
+  const std::size_t before = into.size();
+  StoredVehicleTaker taker(into, matching, result.counts);
+  if (const std::uint64_t size = FileSizeOf(path); size <= kVehicleFileReadCap)
+    taker.ReserveFor(static_cast<std::size_t>(size));
+  bool parsed = false;
+  std::string why;
+  if (ReadVehicleFile(path, kVehiclesRootName, result, parsed, why, std::ref(taker)) == FileRead::kNotRead) {
+    if (result.state == VehicleFileResult::State::kTooLarge)
+      result.error = "Die Datei " + path + " ist größer als alles, was das Programm selbst schreibt, und wird nicht "
+                     "geladen (höchstens " + std::to_string(kVehicleFileReadCap >> 20) + " MiB). Sie bleibt "
+                     "unverändert.";
+    if (result.state != VehicleFileResult::State::kMissing)
       TheLogger().Log("Fahrzeuge nicht geladen: " + result.error);
     return result;
   }
-  const std::size_t before = into.size();
-  std::string why;
-  if (!ReadVehiclesText(text, into, matching, result.counts, &why)) {
+  if (!parsed || !why.empty()) {
     result.state = into.size() > before ? VehicleFileResult::State::kPartly : VehicleFileResult::State::kFailed;
     result.error = "Die Datei " + path + " ist beschädigt: " + why;
     TheLogger().Log(result.error);
-  } else {
-    result.state = VehicleFileResult::State::kLoaded;
+    if (result.state == VehicleFileResult::State::kFailed) TheLogger().Log("Fahrzeuge nicht geladen");
+    else TheLogger().Log("Fahrzeuge zum Teil geladen: " + std::to_string(result.counts.loaded));
+    return result;
   }
+  result.state = VehicleFileResult::State::kLoaded;
   TheLogger().Log("Fahrzeuge geladen");
   return result;
 }
@@ -746,29 +903,28 @@ bool CarContainerStorage::ExportHits(const CarContainerArray& vehicles, const st
 }
 
 bool CarContainerStorage::ReadHitsText(std::string_view text, CarContainerArray& out, std::string* error) const {
-  static const FieldIndex<kArchiveFields.size()> index(kArchiveFields);
+  ArchivedHitTaker taker(out);
   std::string why;
-  const std::string loadTime = record_convert::Trim(FoundTimeNow());  // every field is read, the time too
-  const bool parsed = EachVehicle(text, kHitsRootName, why, [&](const XmlElement& e) {
-    auto v = std::make_shared<CarContainer>(loadTime);
-    ReadFields(e, kArchiveFields, index, *v, false);
-    if (!v->Autoname.empty()) out.push_back(std::move(v));
-  });
+  const bool parsed = EachVehicle(text, kHitsRootName, why, std::ref(taker));
   if (error) *error = why;
   return parsed && why.empty();
 }
 
 VehicleFileResult CarContainerStorage::ImportHits(CarContainerArray& into, const std::string& path) const {
   VehicleFileResult result;
-  std::string text;
-  if (!ReadVehicleFileText(path, result, text)) {
+  CarContainerArray read;
+  ArchivedHitTaker taker(read);
+  bool parsed = false;
+  std::string why;
+  if (ReadVehicleFile(path, kHitsRootName, result, parsed, why, std::ref(taker)) == FileRead::kNotRead) {
     if (result.state == VehicleFileResult::State::kMissing) result.error = "Datei " + path + " nicht gefunden";
+    if (result.state == VehicleFileResult::State::kTooLarge)
+      result.error = "Die Datei " + path + " ist größer als jedes Trefferarchiv, das das Programm schreibt, und "
+                     "wird nicht geladen (höchstens " + std::to_string(kVehicleFileReadCap >> 20) + " MiB).";
     TheLogger().Log("Trefferarchiv nicht geladen: " + result.error);
     return result;
   }
-  CarContainerArray read;
-  std::string why;
-  const bool whole = ReadHitsText(text, read, &why);
+  const bool whole = parsed && why.empty();
   if (!whole && read.empty()) {
     result.state = VehicleFileResult::State::kFailed;
     result.error = "Die Datei " + path + " ist kein Trefferarchiv: " + why;

@@ -18,6 +18,7 @@
 // Stateless: made on the stack for one call, on the UI thread (the fuzz
 // targets feed the Read...Text functions any bytes). The records belong to
 // the caller.
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -37,6 +38,7 @@ struct ParkdeckLoadResult {
     kLoaded,   // read and parsed: the entries are appended
     kMissing,  // no file: nothing to read, nothing to protect
     kFailed,   // the file exists but could not be read or is no XML document
+    kTooLarge, // larger than any Parkdeck the program writes (kReadFileCap): refused unread, not damaged
   };
   State state = State::kMissing;
   int count = 0;      // entries appended
@@ -49,8 +51,9 @@ struct VehicleFileResult {
   enum class State {
     kLoaded,   // read and parsed completely
     kMissing,  // no file: nothing read, nothing to protect
-    kPartly,   // damaged (cut off, not well-formed): the vehicles before the damage were read
-    kFailed,   // the file exists but could not be read or holds no XML document: nothing read
+    kPartly,    // damaged (cut off, not well-formed): the vehicles before the damage were read
+    kFailed,    // the file exists but could not be read or holds no XML document: nothing read
+    kTooLarge,  // larger than any the program writes (kVehicleFileReadCap): refused unread, not damaged
   };
   State state = State::kMissing;
   VehicleLoadCounts counts;  // the stored vehicles' four counters
@@ -109,6 +112,12 @@ class CarContainerStorage {
 
   // ---- stored vehicles (".fahrzeuge") ----
   static constexpr const char* kVehiclesRootName = "SavedVehicles";
+  // The most a stored-vehicles file or hit archive may hold to be read: the
+  // hit container's 125,000 vehicles at over 16 KiB each, more than ten
+  // times a vehicle with every field filled as the markets deliver them. The
+  // files are read a piece at a time, so the bound guards the time of a load,
+  // not its memory.
+  static constexpr std::size_t kVehicleFileReadCap = std::size_t{2} << 30;  // 2 GiB
   // The names of the found and suppression types in the file; any value
   // outside 1-3 is "...None". The reverse knows exactly the three
   // suppression names (case counts); anything else is 0.
@@ -127,7 +136,11 @@ class CarContainerStorage {
   // Reads the file and appends the vehicles that pass `matching` to `into`
   // (found type "loaded"), counting them. A missing file: kMissing, zero
   // counts. A damaged one: kPartly with the complete vehicles before the
-  // damage (a cut-off file loses its last vehicle only), or kFailed.
+  // damage (a cut-off file loses its last vehicle only), or kFailed. One
+  // larger than kVehicleFileReadCap: kTooLarge, nothing read. The file is
+  // read a piece at a time: the load needs little more memory than the
+  // vehicles it yields. The run log says "Fahrzeuge geladen" only for a
+  // file read whole.
   VehicleFileResult LoadVehicles(CarContainerArray& into, const StoredVehicleMatching& matching,
                                  const std::string& path) const;
   // The reading without the file; false when `text` is damaged (the vehicles

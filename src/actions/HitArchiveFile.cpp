@@ -24,6 +24,7 @@ bool HitArchiveFile::ImportHits(const std::string& path, CarContainerArray& into
       return true;
     case VehicleFileResult::State::kMissing:
     case VehicleFileResult::State::kFailed:
+    case VehicleFileResult::State::kTooLarge:
       ShowUserMessage(result.error, kCaption, 30);
       return false;
   }

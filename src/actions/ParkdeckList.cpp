@@ -119,6 +119,15 @@ ParkdeckLoadResult ParkdeckList::Load() {
   std::vector<ParkdeckCarContainerPtr> read;
   const std::string path = Path();
   ParkdeckLoadResult result = CarContainerStorage().LoadParkdeck(path, read, detailUrl_);
+  if (result.state == ParkdeckLoadResult::State::kTooLarge) {
+    // Not damaged, only larger than the program reads: it stays as it is,
+    // and no save writes the empty Parkdeck over it.
+    std::lock_guard<std::mutex> lock(mu_);
+    entries_.clear();
+    protectFile_ = true;
+    TheLogger().Log("Parkplatz: die zu große Datei bleibt unverändert, der Parkplatz wird nicht gespeichert");
+    return result;
+  }
   if (result.state == ParkdeckLoadResult::State::kFailed) {
     // Kept aside under a name of its own, so the dealer's file is never
     // written over; the Parkdeck starts empty.

@@ -137,10 +137,18 @@ std::string AgentenManager::SaveSearchParameterFile() const {
 
 bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::string* fileBytes) {
   std::string bytes;
-  bool missing = false;
-  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing)) {
-    if (missing) ShowUserMessage("Datei " + path + " nicht gefunden", "", 0);
-    else ShowUserMessage("Datei " + path + " konnte nicht gelesen werden", "", 0);
+  bool missing = false, tooLarge = false;
+  std::string error;
+  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing, &error, kAgentFileReadCap, &tooLarge)) {
+    if (missing) {
+      ShowUserMessage("Datei " + path + " nicht gefunden", "", 0);
+    } else if (tooLarge) {
+      TheLogger().Log("Suchparameter nicht geladen: " + error);
+      ShowUserMessage(error + ".\nSie wurde nicht geladen und wird nicht überschrieben.", "Suchparameter nicht geladen",
+                      0);
+    } else {
+      ShowUserMessage("Datei " + path + " konnte nicht gelesen werden", "", 0);
+    }
     return false;
   }
   // A file another program wrote in UTF-8 is read in the program's
@@ -283,7 +291,7 @@ bool AgentenManager::LoadSearchParameterText(std::string_view bytes, std::size_t
 
 bool AgentenManager::BackupSearchParameterFile(const std::string& path) const {
   std::string bytes;
-  if (!ReadWholeFile(ToFsPath(path), &bytes)) {
+  if (!ReadWholeFile(ToFsPath(path), &bytes, nullptr, nullptr, kAgentFileReadCap)) {
     TheLogger().Log("Suchparameter Backup konnte nicht angelegt werden");
     return false;
   }

@@ -110,13 +110,16 @@ class AgentenManager {
   void AppendLoadedAgents(AgentArray& loaded, std::optional<AgentIdSet> loadedIds = std::nullopt);
 
   // ---- the agent file ----
+  // The most an agent file may hold to be read: 100,000 agents with every
+  // field filled (about 10 KB each as the program writes them).
+  static constexpr std::size_t kAgentFileReadCap = std::size_t{1} << 30;  // 1 GiB
   // The whole file for the listed agents, created now, with the customer id of
   // the settings. The save commands write it with AtomicWriteFile.
   std::string SaveSearchParameterFile() const;
   // Reads the file (path as Windows-1252 text) and appends its agents; true
   // when the file is whole (CheckAgentFileWhole; also without agents), and
-  // then *fileBytes (when given) holds the bytes read. A missing, unreadable
-  // or damaged file (cut off, binary, another format) appends nothing, tells
+  // then *fileBytes (when given) holds the bytes read. A missing, unreadable,
+  // too large (kAgentFileReadCap) or damaged file (cut off, binary, another format) appends nothing, tells
   // the dealer which file and why, and gives false. A file in UTF-8 (with a
   // byte-order mark, or declared so) is read converted (FileTextToCp1252);
   // one with a character that Windows-1252 lacks is refused like a damaged

@@ -565,11 +565,13 @@ void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
     } else {
       vehicleFileNotLoaded_ = path;
     }
+  } else {
+    counts.complete = true;  // no file to read
   }
   AddLoadedVehicleCounts(counts);
   SetStartupText("Fahrzeuge zuordnen");
   RefreshAgentList();
-  TheLogger().Log("Fahrzeuge geladen");
+  TheLogger().Log(counts.complete ? "Fahrzeuge geladen" : "Fahrzeuge nicht vollständig geladen");
 }
 
 void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts) {
@@ -577,6 +579,13 @@ void TamaroDlg::AddLoadedVehicleCounts(const VehicleLoadCounts& counts) {
   // What the load took in is what the stock now holds of it (the container
   // may have dropped some to stay within its limit).
   CountTotalsFromStock();
+  if (counts.removed > 0) {
+    const std::string said = "Die Trefferliste fasst " + std::to_string(theHitContainer.GetMaxHits()) +
+                             " Fahrzeuge: beim Laden wurden " + std::to_string(counts.removed) +
+                             " ältere Treffer entfernt";
+    TheLogger().Log(said);
+    ShowStatusMessage(said);
+  }
 }
 
 void TamaroDlg::CountTotalsFromStock() {

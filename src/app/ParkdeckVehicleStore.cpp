@@ -19,13 +19,27 @@ bool ParkdeckVehicleStore::LoadVehicles(const std::string& path, VehicleLoadCoun
   });
   CarContainerArray loaded;
   const VehicleFileResult result = CarContainerStorage().LoadVehicles(loaded, matching, path);
+  // The container drops its oldest hits at its limit: what it held before,
+  // plus what it took, less what it holds now.
+  const std::size_t held = links_.hits->GetCount() + loaded.size();
   for (CarContainerPtr& v : loaded) links_.hits->AddLimited(std::move(v));
   counts = result.counts;
+  counts.removed = static_cast<int>(held - links_.hits->GetCount());
   using State = VehicleFileResult::State;
   if (result.state == State::kLoaded || result.state == State::kMissing) {
     // Read now: a file that failed earlier in the run may be saved again.
     if (path == protectedVehicleFile_) protectedVehicleFile_.clear();
+    counts.complete = true;
     return true;
+  }
+  if (result.state == State::kTooLarge) {
+    // Not damaged, only larger than the program reads: it stays where it
+    // is, as it is, and the end writes nothing over it.
+    protectedVehicleFile_ = path;
+    TheLogger().Log("Fahrzeuge: die Datei bleibt unverändert und wird nicht gespeichert: " + path);
+    ShowUserMessage(result.error + "\n\nDie gespeicherten Fahrzeuge werden in dieser Sitzung nicht gespeichert.",
+                    "Fahrzeuge laden", 40);
+    return false;
   }
   // Damaged or unreadable: kept under a name of its own, so that the end's
   // save starts a new file and the old one stays for the dealer.
@@ -71,6 +85,10 @@ bool ParkdeckVehicleStore::LoadParkdeck() {
                                          : "\n\nDie ganze Datei wurde unverändert aufbewahrt als\n" + aside),
                     "Parkplatz laden", 40);
   }
+  if (result.state == ParkdeckLoadResult::State::kTooLarge)
+    ShowUserMessage(result.error + ".\n\nDie Datei bleibt unverändert; der Parkplatz wird in dieser Sitzung nicht "
+                                   "gespeichert.",
+                    "Parkplatz laden", 40);
   if (result.state == ParkdeckLoadResult::State::kFailed) {
     const std::string aside = list_.KeptAsidePath();
     ShowUserMessage(result.error + (aside.empty() ? "\n\nDer Parkplatz wird in dieser Sitzung nicht gespeichert."

@@ -287,7 +287,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // read in this run (or is not there), and it did not fail to load.
   bool MayWriteStoredVehicles(const std::string& path) const;
   // A load has taken stored vehicles into the stock: the window's counters
-  // follow (CountTotalsFromStock).
+  // follow (CountTotalsFromStock), and a prune of the container is said.
   void AddLoadedVehicleCounts(const VehicleLoadCounts& counts);
   // "Bestand:" and the three suppression totals become what the hit
   // container holds for the window's agents: what a start with these files

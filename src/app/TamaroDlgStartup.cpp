@@ -149,7 +149,8 @@ void TamaroDlg::AfterInitDialog() {
       TheLogger().Log("Beginne Parkplatz zu laden");
       SetStartupText("Parkplatz laden");
       parkdeckLoaded_ = services_.vehicleStore->LoadParkdeck();
-      TheLogger().Log("Parkplatz geladen");
+      // A file kept unread (and never saved over) is not called loaded.
+      TheLogger().Log(parkdeckLoaded_ ? "Parkplatz geladen" : "Parkplatz nicht geladen");
     }
     if (StopStartForSignal()) return;
     if (services_.telephony && theConfig.Phoner) {

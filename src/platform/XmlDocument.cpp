@@ -1442,6 +1442,11 @@ std::string JoinLines(std::string_view bytes) {
   return out;
 }
 
+std::string JoinLinesInPlace(std::string bytes) {
+  bytes.resize(JoinLinesInto(bytes.data(), bytes.size(), bytes.data(), true));
+  return bytes;
+}
+
 namespace {
 
 // The declaration at the text's start: where its encoding's value stands
@@ -1473,14 +1478,26 @@ DeclaredEncoding FindDeclaredEncoding(std::string_view text) {
 
 }  // namespace
 
+namespace {
+bool DeclaresUtf8(std::string_view fromDecl) {
+  const DeclaredEncoding declared = FindDeclaredEncoding(fromDecl);
+  return declared.at != std::string::npos &&
+         cp1252::EqualsNoCase(fromDecl.substr(declared.at, declared.length), "utf-8");
+}
+}  // namespace
+
+bool FileTextSaysUtf8(std::string_view text) {
+  if (text.starts_with("\xEF\xBB\xBF")) return true;
+  const size_t first = text.find_first_not_of(" \t\r\n");
+  return first != std::string_view::npos && DeclaresUtf8(text.substr(first));
+}
+
 bool FileTextToCp1252(std::string& text, std::string* error) {
   const bool mark = text.compare(0, 3, "\xEF\xBB\xBF") == 0;
   const std::string_view body = std::string_view(text).substr(mark ? 3 : 0);
   const size_t first = body.find_first_not_of(" \t\r\n");
   const std::string_view fromDecl = first == std::string_view::npos ? std::string_view() : body.substr(first);
-  const DeclaredEncoding declared = FindDeclaredEncoding(fromDecl);
-  const bool saysUtf8 =
-      declared.at != std::string::npos && cp1252::EqualsNoCase(fromDecl.substr(declared.at, declared.length), "utf-8");
+  const bool saysUtf8 = DeclaresUtf8(fromDecl);
   if (!mark && !saysUtf8) return true;
   std::string converted;
   char32_t unmapped = 0;

@@ -344,6 +344,8 @@ bool XmlIsLayoutText(std::string_view text);
 // CDATA sections and comments keep their bytes, line ends included, as the
 // writer copies them verbatim: whatever GetDoc writes reads back the same.
 std::string JoinLines(std::string_view bytes);
+// The same, done where the bytes lie (no second copy of a large file).
+std::string JoinLinesInPlace(std::string bytes);
 // Reads the file (ReadWholeFile: a regular file of at most 64 MiB, opened
 // without blocking) and joins its lines (JoinLines). False with an error text
 // when the file does not exist or cannot be read; `text` is then empty.
@@ -358,3 +360,8 @@ bool ReadJoinedLines(const std::string& path, std::string& text, std::string* er
 // other text stays as it is, also Windows-1252 bytes under a UTF-8
 // declaration (which is not valid UTF-8), as older files have them.
 bool FileTextToCp1252(std::string& text, std::string* error = nullptr);
+// Whether FileTextToCp1252 would look at the text's characters at all: it
+// starts with a byte-order mark or its declaration says UTF-8. Judged from
+// the text's start alone (the declaration), so a reader in pieces can ask it
+// of the first piece.
+bool FileTextSaysUtf8(std::string_view text);

@@ -79,6 +79,12 @@ CarContainerPtr SmallVehicle(const std::string& agent, const std::string& urlId,
   return v;
 }
 
+std::size_t CountOf(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
 std::string Replace(std::string text, const std::string& what, const std::string& with) {
   const std::size_t at = text.find(what);
   if (at != std::string::npos) text.replace(at, what.size(), with);
@@ -423,17 +429,109 @@ TEST_F(StoredVehicles, AFileInUtf8IsConvertedOrRefusedNeverGarbled) {
   }
 }
 
-TEST_F(StoredVehicles, AFileOver64MiBIsReportedTooLargeNotMissing) {
-  WriteFileBytes(Path(), "<SavedVehicles>");
-  std::filesystem::resize_file(Path(), (std::uintmax_t{64} << 20) + 1);  // sparse: no 64 MiB written
-  CarContainerArray out;
-  const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching_, Path());
-  EXPECT_EQ(result.state, VehicleFileResult::State::kFailed);
-  const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
-  EXPECT_NE(log.find("Fahrzeuge nicht geladen: "), std::string::npos);
-  EXPECT_NE(log.find("ist größer als 64 MiB"), std::string::npos);
-  EXPECT_EQ(log.find("nicht gefunden"), std::string::npos);
-  EXPECT_EQ(std::filesystem::file_size(Path()), (std::uintmax_t{64} << 20) + 1);
+// The bound is that of the largest file the program writes: a file over
+// 64 MiB is read (these bytes are no vehicle file: damaged), one over the
+// bound is refused for its size alone, unread and unchanged.
+TEST_F(StoredVehicles, AFileOverTheBoundIsReportedTooLargeNotMissing) {
+  struct Case {
+    std::uintmax_t size;
+    VehicleFileResult::State state;
+  } const cases[] = {
+      {(std::uintmax_t{64} << 20) + 1, VehicleFileResult::State::kFailed},
+      {std::uintmax_t{CarContainerStorage::kVehicleFileReadCap} + 1, VehicleFileResult::State::kTooLarge},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(Path(), "<SavedVehicles>");
+    std::filesystem::resize_file(Path(), c.size);  // sparse: the bytes are not written
+    const std::size_t logFrom = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()).size();
+    CarContainerArray out;
+    const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching_, Path());
+    EXPECT_EQ(result.state, c.state) << c.size;
+    EXPECT_TRUE(out.empty());
+    const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName()).substr(logFrom);
+    EXPECT_NE(log.find("Fahrzeuge nicht geladen"), std::string::npos) << c.size;
+    EXPECT_EQ(log.find("Fahrzeuge geladen"), std::string::npos) << c.size;
+    EXPECT_EQ(log.find("nicht gefunden"), std::string::npos) << c.size;
+    const bool tooLarge = c.state == VehicleFileResult::State::kTooLarge;
+    EXPECT_EQ(result.error.find("größer als") != std::string::npos, tooLarge) << result.error;
+    EXPECT_EQ(result.error.find("beschädigt") != std::string::npos, !tooLarge) << result.error;
+    EXPECT_EQ(std::filesystem::file_size(Path()), c.size);
+  }
+}
+
+// A file of several pieces: every vehicle is loaded once and in the file's
+// order, also where the text leaves the program's shape after the first
+// piece (the rest is then read from the whole file); a file cut off in a
+// later piece keeps the vehicles before the cut.
+TEST_F(StoredVehicles, AFileOfManyPiecesLoadsEachVehicleOnce) {
+  constexpr int kCount = 9000;  // about 11 MB: three pieces
+  CarContainerArray list;
+  for (int i = 0; i < kCount; ++i) {
+    CarContainerPtr v = FullVehicle();
+    v->URLID = std::to_string(i);
+    list.push_back(std::move(v));
+  }
+  const std::string written = CarContainerStorage().VehiclesDocument(list, -1, NowTime(), {});
+  ASSERT_GT(written.size(), std::size_t{10} << 20);
+  const std::string at8000 = "<Fahrzeug>\r\n<Hash>";
+  const std::size_t vehicle8000 = [&] {
+    std::size_t at = 0;
+    for (int i = 0; i <= 8000; ++i) at = written.find(at8000, at + 1);
+    return at;
+  }();
+  auto replaceAll = [](const std::string& text, const std::string& what, const std::string& with) {
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; from = at + what.size(), at = text.find(what, from))
+      out.append(text, from, at - from).append(with);
+    return out.append(text, from);
+  };
+  // A CDATA section whose lines run across the end of the first piece
+  // (4 MiB): its line ends are the value's and must stay.
+  std::string lines;
+  for (int i = 1; i <= 400; ++i) lines += "Zeile " + std::to_string(i) + "\r\n";
+  const std::size_t features = written.rfind("<Features>", (std::size_t{4} << 20) - 200);
+  const std::size_t featuresEnd = written.find("</Features>", features) + 11;
+  const std::string withCdata = written.substr(0, features) + "<Features><![CDATA[" + lines + "]]></Features>" +
+                                written.substr(featuresEnd);
+  const int cdataVehicle = static_cast<int>(CountOf(written.substr(0, features), "<Fahrzeug>")) - 1;
+  struct Case {
+    const char* what;
+    std::string file;
+    VehicleFileResult::State state;
+    int loaded;
+    int checked = 0;                      // a vehicle whose features are checked
+    std::string features = "Klima\r\nNavi";  // what they are
+  } const cases[] = {
+      {"as written", written, VehicleFileResult::State::kLoaded, kCount},
+      {"lines ending in LF", replaceAll(written, "\r\n", "\n"), VehicleFileResult::State::kLoaded, kCount},
+      {"a comment in the last piece",
+       std::string(written).insert(vehicle8000, "<!-- Pause -->\r\n"), VehicleFileResult::State::kLoaded, kCount},
+      {"text between two vehicles in the last piece",
+       std::string(written).insert(vehicle8000, "x\r\n"), VehicleFileResult::State::kLoaded, kCount},
+      {"cut off in the last piece", written.substr(0, written.find("<URLID>8500</URLID>")),
+       VehicleFileResult::State::kPartly, 8500},
+      {"a CDATA section across the first piece's end", withCdata, VehicleFileResult::State::kLoaded, kCount,
+       cdataVehicle, lines},
+  };
+  for (const Case& c : cases) {
+    WriteFileBytes(Path(), c.file);
+    a1_ = std::make_shared<suchparameter>();  // knows no vehicle yet
+    a1_->ID = "A1";
+    CarContainerArray out;
+    const VehicleFileResult result = CarContainerStorage().LoadVehicles(out, matching_, Path());
+    EXPECT_EQ(result.state, c.state) << c.what << " " << result.error;
+    EXPECT_EQ(result.counts.loaded, c.loaded) << c.what;
+    ASSERT_EQ(out.size(), static_cast<std::size_t>(c.loaded)) << c.what;
+    for (int i = 0; i < c.loaded; ++i)
+      if (out[static_cast<std::size_t>(i)]->URLID != std::to_string(i)) {
+        ADD_FAILURE() << c.what << ": vehicle " << i << " is " << out[static_cast<std::size_t>(i)]->URLID.str();
+        break;
+      }
+    EXPECT_EQ(out.back()->Autoname, "VW Golf <GTI> & mehr") << c.what;
+    EXPECT_EQ(out.back()->Features, "Klima\r\nNavi") << c.what;
+    EXPECT_EQ(out[static_cast<std::size_t>(c.checked)]->Features, c.features) << c.what;
+  }
 }
 
 TEST_F(StoredVehicles, OldFilesAndAnyOrderOfChildrenLoad) {

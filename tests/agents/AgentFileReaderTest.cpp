@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -295,6 +297,33 @@ TEST_F(AgentFileLoad, ADamagedFileAppendsNothingAndNamesTheFile) {
     EXPECT_NE(messages_[0].find(path), std::string::npos) << messages_[0];
     EXPECT_NE(messages_[0].find("beschädigt"), std::string::npos) << messages_[0];
     EXPECT_EQ(RunLog().find("Suchparameter geladen: " + path), std::string::npos) << c.name;
+  }
+}
+
+// The bound is that of the largest agent file the program writes: a file
+// over 64 MiB is read (these bytes are damaged), one over the bound is
+// refused for its size alone, named as such and left as it is.
+TEST_F(AgentFileLoad, OnlyAFileOverTheBoundIsRefusedForItsSize) {
+  struct Case {
+    const char* name;
+    std::uintmax_t size;
+    const char* told;
+    const char* notTold;
+  } const cases[] = {
+      {"gross.suchparameter", (std::uintmax_t{64} << 20) + 1, "beschädigt", "größer als"},
+      {"zu-gross.suchparameter", std::uintmax_t{AgentenManager::kAgentFileReadCap} + 1, "größer als", "beschädigt"},
+  };
+  for (const Case& c : cases) {
+    messages_.clear();
+    const std::string path = data_.str() + "/" + c.name;
+    WriteFileBytes(path, "<Suchparameter ID=\"\">");
+    std::filesystem::resize_file(path, c.size);  // sparse: the bytes are not written
+    EXPECT_FALSE(manager_.LoadSearchParameterFile(path)) << c.name;
+    EXPECT_TRUE(agents_.empty()) << c.name;
+    ASSERT_EQ(messages_.size(), 1u) << c.name;
+    EXPECT_NE(messages_[0].find(c.told), std::string::npos) << messages_[0];
+    EXPECT_EQ(messages_[0].find(c.notTold), std::string::npos) << messages_[0];
+    EXPECT_EQ(std::filesystem::file_size(path), c.size) << c.name;
   }
 }
 

@@ -71,30 +71,73 @@ TEST(SafeWrite, OnlyRegularFilesUpToTheCapAreRead) {
   fs::create_symlink("/dev/zero", dir.path() / "zero");
   fs::create_symlink(dir.path() / "plain", dir.path() / "link");
   fs::create_symlink(dir.path() / "none", dir.path() / "dangling");
+  using Opened = FileInPieces::Opened;
   struct Case {
     const char* name;
     std::size_t cap;
     bool read;
     const char* errorPart;
+    Opened opened;  // the same file read in pieces; kTooLarge: refused for its size alone
   };
   const Case cases[] = {
-      {"plain", kReadFileCap, true, ""},
-      {"link", kReadFileCap, true, ""},
-      {"plain", 5, true, ""},
-      {"plain", 4, false, "größer"},
-      {"fifo", kReadFileCap, false, "keine gewöhnliche Datei"},
-      {"folder", kReadFileCap, false, "keine gewöhnliche Datei"},
-      {"zero", kReadFileCap, false, "keine gewöhnliche Datei"},
-      {"dangling", kReadFileCap, false, "nicht gefunden"},
+      {"plain", kReadFileCap, true, "", Opened::kOpen},
+      {"link", kReadFileCap, true, "", Opened::kOpen},
+      {"plain", 5, true, "", Opened::kOpen},
+      {"plain", 4, false, "größer", Opened::kTooLarge},
+      {"fifo", kReadFileCap, false, "keine gewöhnliche Datei", Opened::kFailed},
+      {"folder", kReadFileCap, false, "keine gewöhnliche Datei", Opened::kFailed},
+      {"zero", kReadFileCap, false, "keine gewöhnliche Datei", Opened::kFailed},
+      {"dangling", kReadFileCap, false, "nicht gefunden", Opened::kMissing},
   };
   for (const Case& c : cases) {
     std::string bytes = "old", error;
-    EXPECT_EQ(ReadWholeFile(dir.path() / c.name, &bytes, nullptr, &error, c.cap), c.read) << c.name;
+    bool missing = false, tooLarge = false;
+    EXPECT_EQ(ReadWholeFile(dir.path() / c.name, &bytes, &missing, &error, c.cap, &tooLarge), c.read) << c.name;
+    EXPECT_EQ(missing, c.opened == Opened::kMissing) << c.name;
+    EXPECT_EQ(tooLarge, c.opened == Opened::kTooLarge) << c.name;
     if (c.read) {
       EXPECT_EQ(bytes, "12345") << c.name;
     } else {
       EXPECT_EQ(bytes, "") << c.name;
       EXPECT_NE(error.find(c.errorPart), std::string::npos) << c.name << ": " << error;
     }
+    FileInPieces pieces;
+    std::string why;
+    EXPECT_EQ(pieces.Open(dir.path() / c.name, c.cap, &why), c.opened) << c.name;
+    EXPECT_NE(why.find(c.errorPart), std::string::npos) << c.name << ": " << why;
   }
+}
+
+// Read in pieces, a file gives the same bytes as read whole, whatever the
+// piece size; one that grows past the cap while it is read is refused as
+// too large.
+TEST(SafeWrite, AFileReadInPiecesGivesItsBytesWithinTheCap) {
+  TempDir dir;
+  std::string text(300001, 'x');
+  for (std::size_t i = 0; i < text.size(); ++i) text[i] = static_cast<char>('a' + i % 26);
+  const fs::path file = dir.path() / "f";
+  WriteFileBytes(file, text);
+  for (std::size_t piece : {std::size_t{1}, std::size_t{4096}, std::size_t{65536}, std::size_t{300001},
+                            std::size_t{1} << 20}) {
+    FileInPieces pieces;
+    ASSERT_EQ(pieces.Open(file, text.size()), FileInPieces::Opened::kOpen);
+    std::string read;
+    bool end = false;
+    int calls = 0;
+    while (!end && calls < 400000) {
+      ASSERT_TRUE(pieces.Next(read, piece, &end)) << piece;
+      ++calls;
+    }
+    EXPECT_TRUE(read == text) << piece;
+  }
+  FileInPieces growing;
+  ASSERT_EQ(growing.Open(file, text.size() + 10), FileInPieces::Opened::kOpen);
+  std::string read, error;
+  bool end = false, tooLarge = false;
+  ASSERT_TRUE(growing.Next(read, 1000, &end, &error, &tooLarge));
+  WriteFileBytes(file, text + std::string(100, 'y'));  // written in place: the same file grows
+  while (!end && growing.Next(read, 1 << 16, &end, &error, &tooLarge)) {
+  }
+  EXPECT_TRUE(tooLarge);
+  EXPECT_NE(error.find("größer"), std::string::npos) << error;
 }
