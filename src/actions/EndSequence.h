@@ -5,6 +5,7 @@
 // them (dlg_endefenster implements EndWindowService; tests record it).
 #include <array>
 #include <string>
+#include <vector>
 
 // The end window shows the stages of the exit while they save.
 class EndWindowService {
@@ -53,3 +54,13 @@ inline constexpr const char* kAgentsSavedLog = "Suchparameter gespeichert";
 // Logged after the temporary files are deleted, behind the number of files.
 inline constexpr const char* kHtmlDeletedLog = " HTML Dateien gelöscht";
 inline constexpr const char* kCsvDeletedLog = " CSV Dateien gelöscht";
+
+// The one message of an end the dealer asked for at the screen: every file
+// the end could not save, each with its reason (the texts gathered from the
+// saves, in their order), in the program's message box grown to hold them.
+inline constexpr const char* kEndFailureCaption = "Nicht gespeichert";
+struct EndFailureMessage {
+  std::string text;
+  int extraHeight = 0;  // pixels the box grows by
+};
+EndFailureMessage ComposeEndFailureMessage(const std::vector<std::string>& failures);

@@ -6,6 +6,7 @@
 
 #include "actions/VehicleActions.h"
 #include "config/ApplicationConfig.h"
+#include "config/SettingsFile.h"
 #include "core/DataFolders.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
@@ -186,5 +187,9 @@ bool ParkdeckList::Save() {
   if (entries.empty()) return false;
   int keepDays = -1;
   theConfig.ReadShared([&](const ApplicationConfig& c) { keepDays = c.tage_parkplatz_speichern; });
-  return CarContainerStorage().SaveParkdeck(entries, Path(), keepDays);
+  std::string why;
+  if (CarContainerStorage().SaveParkdeck(entries, Path(), keepDays, &why)) return true;
+  // Said where the dealer looks, as a failed save of the settings is.
+  ShowSettingsStatus("Parkplatz nicht gespeichert: " + why);
+  return false;
 }

@@ -55,8 +55,12 @@ bool AgentFileCommands::LoadSearchParameters(std::string path, bool adding) {
     path = host_.ChooseAgentFileToOpen(GetDefaultSuchparameterFile());
     if (path.empty()) return true;
   }
-  // Nothing of the current pair is lost, whatever the new file turns out to be.
-  if (!adding) SaveCurrentPair();
+  // Nothing of the current pair is lost, whatever the new file turns out to
+  // be: what could not be written stays loaded and current.
+  if (!adding && !SaveCurrentPair()) {
+    TheLogger().Log("Suchparameter nicht geladen: die aktuellen Dateien konnten nicht gespeichert werden: " + path);
+    return false;
+  }
   // Read aside first: a file that cannot be read leaves everything as it was.
   AgentArray loaded;
   AgentenManager reader(loaded);
@@ -107,13 +111,13 @@ void AgentFileCommands::OnFileSaveSearchParameters() {
 
 void AgentFileCommands::OnFileSaveSearchParametersAs() { SaveSearchParameters(currentFile_, true); }
 
-void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) {
-  if (agents_.empty()) return;
+bool AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) {
+  if (agents_.empty()) return false;
   if (withDialog) {
     std::string initial = path.empty() ? GetDefaultSuchparameterFile() : path;
     for (;;) {
       std::string chosen = host_.ChooseAgentFileToSave(initial);
-      if (chosen.empty()) return;
+      if (chosen.empty()) return false;
       if (FileExists(chosen) && theConfig.warnings &&
           !host_.AskYesNo("Datei speichern", "Soll die bereits existierende Datei ersetzt werden?", 0)) {
         initial = chosen;
@@ -123,8 +127,10 @@ void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) 
       break;
     }
   }
-  if (path.empty()) return;
-  WriteAgentsNow(path);
+  if (path.empty()) return false;
+  // A file that was not written never becomes the current one: title,
+  // registry and vehicles stay with the file they belong to.
+  if (!WriteAgentsNow(path)) return false;
   if (path != currentFile_) {
     // "speichern unter": the vehicles stay with the file they were found
     // for, and go with the agents to the new one.
@@ -135,24 +141,26 @@ void AgentFileCommands::SaveSearchParameters(std::string path, bool withDialog) 
   fileTitle_ = TitleOf(path);
   host_.UpdateTitle(fileTitle_);
   SaveRecentFile();
+  return true;
 }
 
-void AgentFileCommands::WriteAgentsNow(const std::string& path) {
+bool AgentFileCommands::WriteAgentsNow(const std::string& path) {
   const std::string bytes = manager_.SaveSearchParameterFile();
   {
     // This document is newer than one waiting for the same file.
     std::lock_guard<std::mutex> guard(lock_);
     if (waiting_ && waiting_->path == path) waiting_.reset();
   }
-  Write(path, bytes);
+  return Write(path, bytes);
 }
 
-void AgentFileCommands::SaveCurrentPair() {
-  if (currentFile_.empty()) return;
+bool AgentFileCommands::SaveCurrentPair() {
+  if (currentFile_.empty()) return true;
   // The file stays the current one until the next has been read: title
   // and registry stay as they are.
-  if (!agents_.empty()) WriteAgentsNow(currentFile_);
-  host_.SaveStoredVehicles(currentFile_);
+  const bool agentsWritten = agents_.empty() || WriteAgentsNow(currentFile_);
+  const bool vehiclesWritten = host_.SaveStoredVehicles(currentFile_);
+  return agentsWritten && vehiclesWritten;
 }
 
 void AgentFileCommands::SaveSearchParametersAsync() {
@@ -166,7 +174,7 @@ void AgentFileCommands::SaveSearchParametersAsync() {
   changed_.notify_all();
 }
 
-void AgentFileCommands::SaveAtExit() {
+bool AgentFileCommands::SaveAtExit() {
   WaitForSaves();
   if (currentFile_.empty()) {
     // No file yet: the default file becomes the current one - unless a file
@@ -175,11 +183,11 @@ void AgentFileCommands::SaveAtExit() {
     const std::string fallback = GetDefaultSuchparameterFile();
     if (FileExists(fallback)) {
       TheLogger().Log("Suchparameter nicht gespeichert: " + fallback + " wurde nicht geladen");
-      return;
+      return false;
     }
     currentFile_ = fallback;
   }
-  SaveSearchParameters(currentFile_, false);
+  return SaveSearchParameters(currentFile_, false);
 }
 
 void AgentFileCommands::WorkerLoop() {
@@ -209,8 +217,10 @@ bool AgentFileCommands::Write(const std::string& path, const std::string& bytes)
     std::lock_guard<std::mutex> guard(lock_);
     ++writes_;
   }
-  if (!ok)
+  if (!ok) {
+    TheLogger().Log("Suchparameter nicht gespeichert: " + error);
     ShowUserMessage("Die Suchparameter konnten nicht gespeichert werden:\n" + path + "\n" + error, "", 30);
+  }
   return ok;
 }
 

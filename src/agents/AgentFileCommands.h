@@ -54,8 +54,11 @@ class AgentFileHost {
   // The stored vehicles that go with an agent file (".fahrzeuge" beside it)
   // are the window's: it holds them and knows which file it may write.
   // Writes them beside the current file, before another file takes its
-  // place.
-  virtual void SaveStoredVehicles(const std::string& agentFile) { (void)agentFile; }
+  // place. False only when a write was tried and failed (the dealer is told).
+  virtual bool SaveStoredVehicles(const std::string& agentFile) {
+    (void)agentFile;
+    return true;
+  }
   // A load is about to retire the listed agents: their vehicles leave the
   // window (they are saved already).
   virtual void LeaveAgentFile() {}
@@ -91,7 +94,8 @@ class AgentFileCommands {
   // vehicles are read. Agents whose id is in use get a new one. False when
   // the file could not be read or is damaged
   // (AgentenManager::LoadSearchParameterFile); then nothing changed but the
-  // save. The day's backup is taken from the bytes read (the first of a day
+  // save. False as well when the current pair could not be written: the
+  // agents and vehicles not saved stay loaded, the file stays current. The day's backup is taken from the bytes read (the first of a day
   // wins).
   bool LoadSearchParameters(std::string path, bool adding);
   // "Suchparameter laden...": the load, then the question whether a loaded
@@ -107,11 +111,13 @@ class AgentFileCommands {
   void OnFileSaveSearchParametersAs();
   // Writes the agents now (after the dialog when asked for; an existing file
   // is replaced only after "Ja" when the setting `warnings` is on, "Nein"
-  // shows the dialog again). An empty agent array writes nothing. The path
-  // becomes the current file, also when the write failed (the message says so).
-  // Into another file than the current one ("speichern unter"), the vehicles
-  // of the current file are saved beside it and then go beside the new one.
-  void SaveSearchParameters(std::string path, bool withDialog);
+  // shows the dialog again). An empty agent array writes nothing. Only a
+  // file that was written becomes the current one (title, registry, the
+  // vehicles); when the write fails the message says so and everything stays
+  // on the file that was current. Into another file than the current one
+  // ("speichern unter"), the vehicles of the current file are saved beside it
+  // and then go beside the new one. True when the agents were written.
+  bool SaveSearchParameters(std::string path, bool withDialog);
   // The background save into the current file; nothing without one or
   // without agents.
   void SaveSearchParametersAsync();
@@ -119,7 +125,8 @@ class AgentFileCommands {
   // current file once more. Without a current file the default file
   // ("suchparameter.suchparameter" in the agents folder) becomes current and
   // is written, unless a file lies there already (this run did not load it).
-  void SaveAtExit();
+  // True when the file was written.
+  bool SaveAtExit();
   // Registry: "last" = the current file, "lasttime" = now. Errors are ignored.
   void SaveRecentFile();
 
@@ -147,11 +154,11 @@ class AgentFileCommands {
   void WorkerLoop();
   // Before another file becomes the current one: the current file's agents
   // and stored vehicles are written (a file that failed to load never is
-  // the current one).
-  void SaveCurrentPair();
+  // the current one). False when a write failed.
+  bool SaveCurrentPair();
   // The document of the agents, written now (a save waiting for the same
-  // file is dropped: this one is newer).
-  void WriteAgentsNow(const std::string& path);
+  // file is dropped: this one is newer). False when the write failed.
+  bool WriteAgentsNow(const std::string& path);
 
   AgentArray& agents_;
   AgentenManager& manager_;

@@ -78,7 +78,7 @@ class TamaroAgentFileHost final : public AgentFileHost {
   void UpdateTitle(const std::string& fileTitle) override { dlg_.UpdateTitle(fileTitle); }
   void RefreshAgentList() override { dlg_.RefreshAgentList(); }
   void AgentsChanged() override { dlg_.PublishAgents(); }
-  void SaveStoredVehicles(const std::string& agentFile) override { dlg_.SaveStoredVehicles(agentFile); }
+  bool SaveStoredVehicles(const std::string& agentFile) override { return dlg_.SaveStoredVehicles(agentFile); }
   void LeaveAgentFile() override { dlg_.LeaveAgentFile(); }
   void EnterAgentFile(const std::string& agentFile) override { dlg_.EnterAgentFile(agentFile); }
   void StoredVehiclesMoveTo(const std::string& agentFile) override { dlg_.StoredVehiclesMoveTo(agentFile); }
@@ -607,12 +607,14 @@ bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
   return true;
 }
 
-void TamaroDlg::SaveStoredVehicles(const std::string& agentFile) {
-  if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return;
+bool TamaroDlg::SaveStoredVehicles(const std::string& agentFile) {
+  if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return true;
   const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
   // Nothing found and no file yet: no empty file beside every agent file.
-  if (theHitContainer.GetCount() == 0 && !path.empty() && !PathExists(path)) return;
-  if (MayWriteStoredVehicles(path)) services_.vehicleStore->SaveVehicles(path);
+  if (theHitContainer.GetCount() == 0 && !path.empty() && !PathExists(path)) return true;
+  // A file kept from being written over is no failure of the save.
+  if (!MayWriteStoredVehicles(path)) return true;
+  return services_.vehicleStore->SaveVehicles(path);
 }
 
 void TamaroDlg::LeaveAgentFile() {

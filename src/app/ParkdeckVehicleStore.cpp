@@ -4,6 +4,7 @@
 #include "actions/EndSequence.h"
 #include "config/ApplicationConfig.h"
 #include "config/RecordSettings.h"
+#include "config/SettingsFile.h"
 #include "core/DataFolders.h"
 #include "core/Logger.h"
 #include "core/UserMessage.h"
@@ -62,7 +63,11 @@ bool ParkdeckVehicleStore::SaveVehicles(const std::string& path) {
     TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
     return false;
   }
-  return CarContainerStorage().SaveVehicles(links_.hits->GetArray(), path);
+  std::string why;
+  if (CarContainerStorage().SaveVehicles(links_.hits->GetArray(), path, &why)) return true;
+  // Said where the dealer looks, as a failed save of the settings is.
+  ShowSettingsStatus("Fahrzeuge nicht gespeichert: " + why);
+  return false;
 }
 
 void ParkdeckVehicleStore::DeleteTemporaryFiles() {

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDialog>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -673,6 +674,7 @@ void TamaroDlg::OnInitDialog() {
   InstallBcaAuctions();
   InstallOffers();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
+  ReportUnwritableDataFolder();
   if (!CheckVersion()) ReportOutdatedVersion();
   if (terminating_) return;  // ended for the update
   LoadLayoutFiles();
@@ -691,6 +693,18 @@ void TamaroDlg::OnInitDialog() {
   SetTimer(main_timers::kHourly, main_timers::kHourlyPeriodMs);
   // The second stage once the window is up.
   SetTimer(main_timers::kAfterInit, main_timers::kAfterInitDelayMs);
+}
+
+void TamaroDlg::ReportUnwritableDataFolder() {
+  std::string why;
+  if (DataFolderWritable(&why)) return;
+  // Said once here; each save that fails later says its own file.
+  LogOrTellStandardError("Datenverzeichnis nicht beschreibbar: " + why);
+  ShowUserMessage("In das Datenverzeichnis " + PathText(GetDataRootFolder()) +
+                      " kann nicht geschrieben werden:\n" + why +
+                      "\n\nEinstellungen, Suchparameter, Fahrzeuge und Parkplatz werden nicht gespeichert, "
+                      "solange das so bleibt.",
+                  "Datenverzeichnis", 60);
 }
 
 void TamaroDlg::LoadLayoutFiles() {
@@ -1066,11 +1080,16 @@ void TamaroDlg::OnClose() {
 
 void TamaroDlg::OnFileExit() { OnClose(); }
 
-void TamaroDlg::LogOutAndTerminate() {
+void TamaroDlg::LogOutAndTerminate(bool atScreen) {
   if (terminating_) return;
   terminating_ = true;
   endBeganMs_ = TheClock().TickMs();
   TerminateFlag().store(true);
+  // No box holds the end up: what would open one is gathered, the settings'
+  // status messages as well (nobody reads the status line now).
+  if (!endMessages_) endMessages_.emplace();
+  endAtScreen_ = atScreen;
+  if (statusSinkInstalled_) SetSettingsStatusSink([](const std::string& text) { ShowUserMessage(text, "", 0); });
   // Every worker's stop before anything else: their requests end now,
   // whatever the servers do; they are joined after the saves.
   RaiseWorkerStops();
@@ -1088,22 +1107,48 @@ void TamaroDlg::LogOutAndTerminate() {
   StoreColumnLayout();
   RunEndSequence();
   JoinWorkers();
+  SayEndFailures();
   // A box still open (the about box, say) closes with the window.
-  for (int i = 0; i < 16; ++i) {
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || modal == this || !modal->close()) break;
-  }
+  CloseModalWidgets();
   close();
 }
 
+void TamaroDlg::SayEndFailures() {
+  const std::vector<std::string> failures = endMessages_->Take();
+  for (const std::string& failure : failures) LogOrTellStandardError("Beim Beenden: " + failure);
+  if (failures.empty() || !endAtScreen_) return;
+  const EndFailureMessage message = ComposeEndFailureMessage(failures);
+  ShowUserMessageNow(message.text, kEndFailureCaption, message.extraHeight);
+}
+
+void TamaroDlg::CloseModalWidgets() {
+  for (int i = 0; i < 16; ++i) {
+    QWidget* popup = QApplication::activePopupWidget();
+    if (!popup || !popup->close()) break;
+  }
+  for (int i = 0; i < 16; ++i) {
+    QPointer<QWidget> modal = QApplication::activeModalWidget();
+    if (!modal || modal == this) break;
+    // A dialog ends its own loop as cancelled; one that refuses still hides.
+    if (auto* dialog = qobject_cast<QDialog*>(modal.data())) dialog->reject();
+    else modal->close();
+    if (modal && modal->isVisible()) modal->hide();
+  }
+}
+
 void TamaroDlg::OnTerminationSignal(int signalNumber) {
+  // Nobody may be at the screen: no box waits for an answer, none opens
+  // from now on.
+  if (!endMessages_) endMessages_.emplace();
+  endAtScreen_ = false;
+  CloseModalWidgets();
   if (terminating_) return;
   if (inStartStage_) {
     pendingSignal_ = signalNumber;
     return;
   }
   TheLogger().Log("Signal " + std::to_string(signalNumber) + " empfangen, Programm wird beendet");
-  LogOutAndTerminate();
+  LogOutAndTerminate(false);
   TheLogger().Log("Close " + GetProcessIdText());
 }
 

@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -38,6 +39,7 @@
 #include "core/HitText.h"
 #include "core/SmallServices.h"
 #include "core/Suchparameter.h"
+#include "core/UserMessage.h"
 #include "lookup/LookupItems.h"
 #include "ui/OptionsDialogHost.h"
 
@@ -181,10 +183,17 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Stops everything, saves the column layout, the settings (pruning their
   // backups), the window layout and the filter lists, and closes the window
   // for good; runs once. Files that start-up did not load are not written.
-  void LogOutAndTerminate();
-  // SIGTERM or SIGINT: the same end, without the question. During the second
-  // start stage (a message box of the stage runs the event loop) the signal
-  // waits until the stage has stopped at its next step.
+  // The end opens no box while it saves: what it could not save is gathered
+  // and, when the dealer asked for the end at the screen (atScreen), said in
+  // one message before the window closes; otherwise it goes to the run log
+  // only (standard error when that cannot be written).
+  void LogOutAndTerminate(bool atScreen = true);
+  // SIGTERM or SIGINT: the same end, without the question and without any
+  // box. Whatever box or dialog is open closes as if cancelled (nobody may be
+  // there to answer it). During the second start stage the signal waits
+  // until the stage has stopped at its next step.
+  // The desktop session's end reaches the program as SIGTERM (the session's
+  // processes are stopped with it).
   void OnTerminationSignal(int signalNumber);
   bool IsTerminating() const { return terminating_; }
 
@@ -271,8 +280,9 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Reads them into the hit container and the counters (start-up, and a
   // load of another agent file).
   void ReadStoredVehicles(const std::string& agentFile);
-  // Writes the hit container beside the agent file, when it may.
-  void SaveStoredVehicles(const std::string& agentFile);
+  // Writes the hit container beside the agent file, when it may; false
+  // only when the write failed.
+  bool SaveStoredVehicles(const std::string& agentFile);
   // A load of another agent file: the listed agents' hits leave the hit
   // container, both hit lists and the counters; the duplicate keys of the
   // run are forgotten.
@@ -935,6 +945,18 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool terminating_ = false;
   std::uint64_t endBeganMs_ = 0;  // TheClock().TickMs() when LogOutAndTerminate began
   bool inClose_ = false;
+  // From the end's beginning (or a signal's arrival) on: the messages that
+  // would open boxes, gathered.
+  std::optional<UserMessageGathering> endMessages_;
+  // The dealer asked for the end at the screen, and no signal came since.
+  bool endAtScreen_ = false;
+  // The start's one message when nothing can be saved into the data folder.
+  void ReportUnwritableDataFolder();
+  // Closes the modal boxes and dialogs and the open menus, as if cancelled.
+  void CloseModalWidgets();
+  // Says what the end gathered: in the run log, and at the screen in one
+  // message when the dealer is there (endAtScreen_).
+  void SayEndFailures();
 
   // After m_Agents: the scheduler reads the list, the threads the records.
   std::unique_ptr<AgentSearchThreads> searchThreads_;

@@ -376,9 +376,9 @@ void TamaroDlg::RunEndStage(const EndStageInfo& stage, EndWindowService* window)
         TheLogger().Log("Suchparameter nicht gespeichert: Programmstart wurde abgebrochen");
         break;
       }
-      // Without a current file the agents go to the default file.
-      agentFiles_->SaveAtExit();
-      TheLogger().Log(kAgentsSavedLog);
+      // Without a current file the agents go to the default file. Logged
+      // as saved only when written (a failure logs its reason).
+      if (agentFiles_->SaveAtExit()) TheLogger().Log(kAgentsSavedLog);
       break;
     case EndStage::kSparePartFilter:
     case EndStage::kZipFilter:

@@ -22,8 +22,10 @@ inline constexpr std::size_t kSettingsBackupsAlwaysKept = 10;
 inline constexpr long kSettingsBackupMaxAgeSeconds = 7776000;  // 90 days
 
 // The status text of the main window. Called on the UI thread with a message
-// for the dealer (a damaged settings file kept aside, a save that failed). A
-// message given before a sink is set waits for it (the last one is kept).
+// for the dealer about the files that outlive a run: a damaged settings file
+// kept aside, a save that failed (the settings, the stored vehicles, the
+// Parkdeck). A message given before a sink is set waits for it (the last one
+// is kept). The program's end points the sink at its gathered messages.
 using SettingsStatusSink = std::function<void(const std::string&)>;
 void SetSettingsStatusSink(SettingsStatusSink sink);
 // Sends a message to the sink (or keeps it until there is one).

@@ -3,6 +3,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SystemInfo.h"
+#include "platform/AtomicFile.h"
 #include "platform/Cp1252.h"
 #include "platform/DesktopFiles.h"
 #include "platform/FsPath.h"
@@ -252,4 +253,13 @@ void RegisterFileTypes() {
   // this system.
   files.RegisterOpenCommand("Suchparameter", GetModulePath(), product);
   files.RegisterOpenCommand("Fahrzeuge", GetModulePath(), product);
+}
+
+bool DataFolderWritable(std::string* error) {
+  const std::string probe = GetDataRootFolder() + "/.schreibprobe";
+  if (!AtomicWriteFile(probe, "Kolibra Tamaro: Probe, ob das Datenverzeichnis beschrieben werden kann\n", error))
+    return false;
+  std::error_code ec;
+  std::filesystem::remove(ToFsPath(probe), ec);
+  return true;
 }

@@ -28,6 +28,11 @@ std::string GetDesktopFolder();
 // calls it before anything is written. New files of the program are 0600
 // (AtomicWriteFile, the logger).
 bool CreateDataFolders();
+// Whether the program can save into the data folder: a small file is written
+// there the way every save writes (AtomicWriteFile) and removed again. False
+// with the reason (German, with the system's reason) when it cannot - a
+// read-only or full data folder. The start asks once.
+bool DataFolderWritable(std::string* error);
 // Shows the data root in the desktop's file manager (xdg-open). False when the
 // opener could not be started.
 bool OpenDataFolder();

@@ -182,7 +182,7 @@ void Logger::CleanUpLogs() {
                  });
 }
 
-void Logger::Log(const std::string& text) { WriteLine(text, runLogName_); }
+bool Logger::Log(const std::string& text) { return WriteLine(text, runLogName_); }
 
 void Logger::LogExtended(const std::string& text) {
   if (extendedRunLogOn_.load()) WriteLine(text, runLogName_);
@@ -192,15 +192,17 @@ void Logger::LogSocket(const std::string& text) { WriteLine(text, socketLogName_
 void Logger::LogPricing(const std::string& text) { WriteLine(text, pricingLogName_); }
 void Logger::LogLookupHistory(const std::string& text) { WriteLine(text, kLookupHistoryFile); }
 
-void Logger::WriteLine(const std::string& text, const std::string& fileName) {
+bool Logger::WriteLine(const std::string& text, const std::string& fileName) {
   const std::string masked = MaskSecrets(WithoutLineFeeds(text));
+  bool written;
   {
     std::lock_guard<std::recursive_mutex> l(g_logLock);
     EnsureLogsFolder();
-    // A file error loses the line; nobody is told.
-    AppendToFile(LogFile(fileName), TextMode(LineTime() + " : " + masked + "\n"));
+    // A file error loses the line; the caller learns it from the result.
+    written = AppendToFile(LogFile(fileName), TextMode(LineTime() + " : " + masked + "\n"));
   }
   if (showMessages_.load()) ShowMessage(masked);
+  return written;
 }
 
 void Logger::LogError(const std::string& where, const std::string& what, const std::string& detail,

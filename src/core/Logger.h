@@ -41,13 +41,15 @@ class Logger {
   // 7 days ago.
   void CleanUpLogs();
 
-  void Log(const std::string& text);
+  // The run log's line; false when it could not be written.
+  bool Log(const std::string& text);
   void LogExtended(const std::string& text);
   void LogSocket(const std::string& text);
   void LogPricing(const std::string& text);
   void LogLookupHistory(const std::string& text);
   // Appends one time-stamped line; line feeds inside the text are removed.
-  void WriteLine(const std::string& text, const std::string& fileName);
+  // False when the file could not be written.
+  bool WriteLine(const std::string& text, const std::string& fileName);
 
   // Error entries: where is the class and method ("CWebGrab::GetFile"), what a
   // short kind (often empty), detail the error text.

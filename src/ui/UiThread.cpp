@@ -31,13 +31,22 @@ void RunOnUiThread(std::function<void()> fn, bool wait) {
 
 void InstallUiMessageHandler() {
   SetUserMessageHandler([](const std::string& text, const std::string& caption, int extraHeight) {
+    const auto show = [text, caption, extraHeight] {
+      ODMessageBox box(nullptr);
+      box.text = text;
+      box.caption = caption;
+      box.extraHeight = extraHeight;
+      box.DoModal();
+    };
+    if (IsUiThread()) {
+      show();
+      return;
+    }
+    // Shown when the UI thread comes to it: by then the program's end may
+    // have begun, which gathers its messages instead of opening boxes.
     RunOnUiThread(
-        [text, caption, extraHeight] {
-          ODMessageBox box(nullptr);
-          box.text = text;
-          box.caption = caption;
-          box.extraHeight = extraHeight;
-          box.DoModal();
+        [text, show] {
+          if (!TakenByGathering(text)) show();
         },
         false);
   });

@@ -8,7 +8,9 @@
 #include <condition_variable>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <mutex>
+#include <optional>
 
 #include "agents/AgentFileFixture.h"
 #include "config/ApplicationConfig.h"
@@ -43,12 +45,16 @@ class FakeFileHost : public AgentFileHost {
   }
   void UpdateTitle(const std::string& title) override { titles.push_back(title); }
   void RefreshAgentList() override { ++refreshes; }
-  void SaveStoredVehicles(const std::string& agentFile) override { events.push_back("save " + Name(agentFile)); }
+  bool SaveStoredVehicles(const std::string& agentFile) override {
+    events.push_back("save " + Name(agentFile));
+    return vehiclesWritten;
+  }
   void LeaveAgentFile() override { events.push_back("leave"); }
   void EnterAgentFile(const std::string& agentFile) override { events.push_back("enter " + Name(agentFile)); }
   void StoredVehiclesMoveTo(const std::string& agentFile) override { events.push_back("move " + Name(agentFile)); }
 
   std::vector<std::string> events;  // the stored-vehicle steps, by file name
+  bool vehiclesWritten = true;      // what SaveStoredVehicles answers
   std::deque<std::string> openAnswers, saveAnswers;
   std::deque<bool> answers;
   std::vector<std::string> openInitials, saveInitials, questions, titles;
@@ -179,6 +185,72 @@ TEST_F(AgentFiles, SaveAsSavesTheOldVehiclesAndMovesThemToTheNewFile) {
   host_.saveAnswers = {Path("neu.suchparameter")};
   files_.OnFileSaveSearchParametersAs();
   EXPECT_TRUE(host_.events.empty());
+}
+
+// Every command that would move the dealer to another file stays on the
+// current one when a write fails: current file, title, registry entry and
+// the vehicles' steps are those before the command.
+TEST_F(AgentFiles, AWriteThatFailsMovesTheDealerNowhere) {
+  struct Case {
+    const char* name;
+    bool agentWriteFails;    // every AtomicWriteFile fails at the rename
+    bool vehicleWriteFails;  // the host cannot write the stored vehicles
+    std::function<void(AgentFileCommands&, FakeFileHost&, const std::string& other)> command;
+    std::vector<std::string> events;  // the vehicles' steps the command takes
+  };
+  const std::vector<Case> cases = {
+      {"speichern unter", true, false,
+       [](AgentFileCommands& f, FakeFileHost& h, const std::string& other) {
+         h.saveAnswers = {other};
+         f.OnFileSaveSearchParametersAs();
+       },
+       {}},
+      {"Sicherheitskopie als Standarddatei", true, false,
+       [](AgentFileCommands& f, FakeFileHost&, const std::string&) {
+         f.SaveSearchParameters(GetDefaultSuchparameterFile(), false);
+       },
+       {}},
+      {"laden, Agenten nicht gespeichert", true, false,
+       [](AgentFileCommands& f, FakeFileHost& h, const std::string& other) {
+         h.openAnswers = {other};
+         f.OnFileLoadSearchParameters();
+       },
+       {"save a.suchparameter"}},
+      {"laden, Fahrzeuge nicht gespeichert", false, true,
+       [](AgentFileCommands& f, FakeFileHost& h, const std::string& other) {
+         h.openAnswers = {other};
+         f.OnFileLoadSearchParameters();
+       },
+       {"save a.suchparameter"}},
+  };
+  theConfig.warnings = false;
+  std::filesystem::create_directories(GetSuchparameterFolder());
+  const std::string a = WriteAgents("a.suchparameter", {"AAAAAAAAAA"});
+  const std::string other = WriteAgents("b.suchparameter", {"BBBBBBBBBB"});
+  ASSERT_TRUE(files_.LoadSearchParameters(a, false));
+  const std::string otherBytes = ReadFileBytes(other);
+  const std::string key = ProgramRegistryKey("RecentFiles");
+  for (const Case& c : cases) {
+    host_.events.clear();
+    host_.titles.clear();
+    host_.vehiclesWritten = !c.vehicleWriteFails;
+    {
+      std::optional<ScopedAtomicFileFault> fault;
+      if (c.agentWriteFails) fault.emplace(AtomicFileFault{AtomicFileFault::Step::Rename, 0});
+      c.command(files_, host_, other);
+    }
+    host_.vehiclesWritten = true;
+    EXPECT_EQ(files_.CurrentFile(), a) << c.name;
+    EXPECT_EQ(files_.FileTitle(), "a") << c.name;
+    EXPECT_TRUE(host_.titles.empty()) << c.name;
+    EXPECT_EQ(host_.events, c.events) << c.name;
+    EXPECT_EQ(ListedIds(), std::vector<std::string>{"AAAAAAAAAA"}) << c.name;
+    std::string last;
+    ASSERT_TRUE(RegistryStore::Default().ReadString(key, "last", &last));
+    EXPECT_EQ(last, a) << c.name;
+    EXPECT_EQ(ReadFileBytes(other), otherBytes) << c.name;
+    EXPECT_FALSE(fs::exists(GetDefaultSuchparameterFile())) << c.name;
+  }
 }
 
 TEST_F(AgentFiles, AddingKeepsAgentsTitleAndCurrentFileAndRenamesUsedIds) {

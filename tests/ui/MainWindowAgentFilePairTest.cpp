@@ -16,18 +16,23 @@
 #include <QTreeView>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <ostream>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "SettingsDialogFixture.h"
 #include "SortListFixture.h"
 #include "actions/CarContainerStorage.h"
+#include "actions/EndSequence.h"
+#include "actions/ParkdeckList.h"
 #include "actions/VehicleActionFakes.h"
 #include "agents/AgentCommands.h"
 #include "agents/AgentFileCommands.h"
@@ -44,10 +49,12 @@
 #include "core/HitText.h"
 #include "core/RecordConvert.h"
 #include "core/UserMessage.h"
+#include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
 #include "platform/HttpRedirect.h"
 #include "platform/Sleeper.h"
+#include "platform/TextCodec.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSleepers.h"
@@ -150,15 +157,20 @@ class MainWindowAgentFilePair : public SettingsDialogTest {
     return v;
   }
 
-  // One run of the program with `start` on its command line.
-  void RunProgram(const std::string& start, const std::function<void(TamaroDlg&)>& whileRunning) {
+  // One run of the program with `start` on its command line; `end` ends it
+  // (the end without the question when none is given).
+  void RunProgram(const std::string& start, const std::function<void(TamaroDlg&)>& whileRunning,
+                  const std::function<void(TamaroDlg&)>& end = {}) {
     SetCommandLineText(start);
-    TamaroDlg dlg;
-    dlg.OnInitDialog();
-    dlg.AfterInitDialog();
-    ASSERT_TRUE(dlg.StartupComplete());
-    if (whileRunning) whileRunning(dlg);
-    dlg.LogOutAndTerminate();
+    {
+      TamaroDlg dlg;
+      dlg.OnInitDialog();
+      dlg.AfterInitDialog();
+      ASSERT_TRUE(dlg.StartupComplete());
+      if (whileRunning) whileRunning(dlg);
+      if (end) end(dlg);
+      else dlg.LogOutAndTerminate();
+    }
     TerminateFlag().store(false);
     // The next program starts with an empty container.
     ClearHitContainer();
@@ -236,6 +248,180 @@ TEST_F(MainWindowAgentFilePair, EachFileKeepsItsVehiclesAcrossSaveAsLoadAndTheEn
     EXPECT_NE(dlg.StartupText().find("Bestand: 10 "), std::string::npos) << dlg.StartupText();
   });
   EXPECT_EQ(VehiclesIn(VehicleFile("zweite")), 10);
+}
+
+// "speichern unter" into a folder that cannot be written: the message says
+// so, and the dealer stays on his file - title, registry entry, vehicles and
+// the file the end writes; the next start loads it whole.
+TEST_F(MainWindowAgentFilePair, ASaveAsThatFailsLeavesTheDealerOnHisFile) {
+  WritePair("agents", {Agent(kFirst, "Eins"), Agent(kSecond, "Zwei")}, EightOf(kFirst, kSecond));
+  const std::string a = AgentFile("agents");
+  // A folder that does not exist cannot be written, whoever runs the test.
+  const std::string unwritable = GetSuchparameterFolder() + "/fehlt";
+  const std::string b = unwritable + "/B.suchparameter";
+  const std::string vehiclesBefore = Bytes(VehicleFile("agents"));
+  const auto title = [](const TamaroDlg& dlg) { return FromQString(dlg.windowTitle()); };
+  RunProgram(a, [&](TamaroDlg& dlg) {
+    messages.clear();
+    SaveFileAs(dlg, b);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_NE(messages[0].find("Die Suchparameter konnten nicht gespeichert werden"), std::string::npos) << messages[0];
+    EXPECT_EQ(dlg.AgentFiles().CurrentFile(), a);
+    EXPECT_EQ(title(dlg), MainWindowTitle() + " [agents]");
+    EXPECT_EQ(GetRecentFile(), a);
+    EXPECT_EQ(ContainerHits(), 8);
+    // The vehicles of "agents" were not handed to the file that was not written.
+    EXPECT_EQ(Bytes(VehicleFile("agents")), vehiclesBefore);
+    EXPECT_FALSE(fs::exists(ToFsPath(unwritable)));
+    EXPECT_NE(RunLog().find("Suchparameter nicht gespeichert: "), std::string::npos);
+  });
+  EXPECT_FALSE(fs::exists(ToFsPath(unwritable)));
+  EXPECT_FALSE(fs::exists(ToFsPath(GetSuchparameterFolder() + "/suchparameter.fahrzeuge")));
+  EXPECT_EQ(VehiclesIn(VehicleFile("agents")), 8);
+
+  // A start without a file on the command line takes the remembered one.
+  RunProgram("", [&](TamaroDlg& dlg) {
+    EXPECT_EQ(dlg.AgentFiles().CurrentFile(), a);
+    EXPECT_EQ(title(dlg), MainWindowTitle() + " [agents]");
+    EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
+    EXPECT_EQ(dlg.m_loadedVehicles, 8);
+  });
+}
+
+// Every file of the data folder as it lies there (the run logs aside).
+std::map<std::string, std::string> DataFiles() {
+  std::map<std::string, std::string> files;
+  const fs::path root = ToFsPath(GetDataRootFolder());
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file() && e.path().parent_path() != root / "Logs")
+      files[e.path().lexically_relative(root).string()] = ReadFileBytes(e.path());
+  return files;
+}
+
+// The data folder is full: every save of the end fails. The end by a
+// signal opens no box, writes each failure to the run log and keeps its
+// bound; the end by "Beenden" says them in one message that names the agent
+// file, the stored vehicles and the Parkdeck. Every file stays as it was.
+TEST_F(MainWindowAgentFilePair, AFullDataFolderCostsNoFileAndHoldsNoEndUp) {
+  struct Case {
+    const char* name;
+    std::function<void(TamaroDlg&)> end;
+    bool oneMessage;  // the failures said at the screen
+  };
+  const std::vector<Case> cases = {
+      {"SIGTERM", [](TamaroDlg& dlg) { dlg.OnTerminationSignal(SIGTERM); }, false},
+      {"Beenden", [](TamaroDlg& dlg) { dlg.OnClose(); }, true},
+  };
+  theConfig.SaveParkdeck = true;
+  ASSERT_TRUE(theConfig.Save());
+  WritePair("agents", {Agent(kFirst, "Eins"), Agent(kSecond, "Zwei")}, EightOf(kFirst, kSecond));
+  const std::string a = AgentFile("agents");
+  // A run that writes every file of the folder once.
+  RunProgram(a, [&](TamaroDlg& dlg) { dlg.Parkdeck()->Add(std::make_shared<ParkdeckCarContainer>()); });
+  ASSERT_TRUE(fs::exists(ToFsPath(ParkdeckList::DefaultPath())));
+  for (const Case& c : cases) {
+    std::map<std::string, std::string> before;  // as the start left them
+    std::optional<ScopedAtomicFileFault> full;
+    std::chrono::steady_clock::time_point began;
+    const std::size_t logFrom = RunLog().size();
+    RunProgram(
+        a,
+        [&](TamaroDlg& dlg) {
+          // A change to save in every file the end writes.
+          dlg.OnHitText(FeedHit(kFirst, "100"));
+          dlg.m_AgentenManager.FindAgent(kFirst)->Agentname = "Geändert";
+          before = DataFiles();
+          full.emplace(AtomicFileFault{AtomicFileFault::Step::Write, 0});
+          messages.clear();
+        },
+        [&](TamaroDlg& dlg) {
+          began = std::chrono::steady_clock::now();
+          c.end(dlg);
+          EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(12)) << c.name;
+        });
+    full.reset();
+    const std::string log = RunLog().substr(logFrom);
+    EXPECT_EQ(log.find("Suchparameter gespeichert"), std::string::npos) << c.name;
+    EXPECT_EQ(log.find("Fahrzeuge gespeichert"), std::string::npos) << c.name;
+    // Every file that was not saved is in the run log with its reason.
+    for (const std::string& file : {a, VehicleFile("agents"), ParkdeckList::DefaultPath(),
+                                    GetConfigFolder() + "/content.xml", GetConfigFolder() + "/TamaroConfig.xml"}) {
+      const std::size_t at = log.find("Beim Beenden: ");
+      ASSERT_NE(at, std::string::npos) << c.name << "\n" << log;
+      EXPECT_NE(log.find(file + " konnte nicht geschrieben werden", at), std::string::npos) << c.name << " " << file;
+    }
+    if (c.oneMessage) {
+      ASSERT_EQ(messages.size(), 1u) << c.name;
+      EXPECT_EQ(messages[0].rfind(std::string(kEndFailureCaption) + ": ", 0), 0u) << messages[0];
+      for (const std::string& file : {a, VehicleFile("agents"), ParkdeckList::DefaultPath()})
+        EXPECT_NE(messages[0].find(file), std::string::npos) << file << "\n" << messages[0];
+      EXPECT_NE(messages[0].find("Fahrzeuge nicht gespeichert"), std::string::npos) << messages[0];
+      EXPECT_NE(messages[0].find("Parkplatz nicht gespeichert"), std::string::npos) << messages[0];
+    } else {
+      EXPECT_TRUE(messages.empty()) << c.name << ": " << messages.front();
+    }
+    EXPECT_EQ(DataFiles(), before) << c.name;
+  }
+}
+
+// A start on a data folder that takes no file says so once, loads the
+// dealer's files as they are and changes none of them.
+TEST_F(MainWindowAgentFilePair, AStartOnAnUnwritableDataFolderSaysSoOnce) {
+  WritePair("agents", {Agent(kFirst, "Eins"), Agent(kSecond, "Zwei")}, EightOf(kFirst, kSecond));
+  const std::map<std::string, std::string> before = DataFiles();
+  ScopedAtomicFileFault readOnly({AtomicFileFault::Step::Write, 0});
+  messages.clear();
+  RunProgram(
+      AgentFile("agents"),
+      [&](TamaroDlg& dlg) {
+        EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
+        EXPECT_EQ(dlg.m_loadedVehicles, 8);
+        std::vector<std::string> aboutTheFolder;
+        for (const std::string& m : messages)
+          if (m.find("Datenverzeichnis") != std::string::npos) aboutTheFolder.push_back(m);
+        ASSERT_EQ(aboutTheFolder.size(), 1u) << messages.size();
+        EXPECT_NE(aboutTheFolder[0].find(GetDataRootFolder() + " kann nicht geschrieben werden"), std::string::npos)
+            << aboutTheFolder[0];
+      },
+      [](TamaroDlg& dlg) { dlg.OnTerminationSignal(SIGTERM); });
+  EXPECT_EQ(DataFiles(), before);
+  EXPECT_NE(RunLog().find("Datenverzeichnis nicht beschreibbar: "), std::string::npos);
+}
+
+// A save of the stored vehicles or of the Parkdeck that fails while the
+// program runs is said in the status line; a load of another file does not
+// leave vehicles behind that could not be written.
+TEST_F(MainWindowAgentFilePair, AVehicleOrParkdeckSaveThatFailsIsSaidInTheStatusLine) {
+  struct Case {
+    const char* name;
+    std::string blocked;  // a folder takes the file's place
+    std::function<void(TamaroDlg&)> save;
+    const char* said;
+  };
+  WritePair("agents", {Agent(kFirst, "Eins"), Agent(kSecond, "Zwei")}, EightOf(kFirst, kSecond));
+  WritePair("andere", {Agent("AGENTDREI3", "Drei")}, {});
+  const std::vector<Case> cases = {
+      {"Fahrzeuge", VehicleFile("agents"), [](TamaroDlg& dlg) { LoadFile(dlg, AgentFile("andere")); },
+       "Fahrzeuge nicht gespeichert: "},
+      {"Parkplatz", ParkdeckList::DefaultPath(),
+       [](TamaroDlg& dlg) {
+         dlg.Parkdeck()->Add(std::make_shared<ParkdeckCarContainer>());
+         EXPECT_FALSE(dlg.Parkdeck()->Save());
+       },
+       "Parkplatz nicht gespeichert: "},
+  };
+  for (const Case& c : cases) {
+    RunProgram(AgentFile("agents"), [&](TamaroDlg& dlg) {
+      fs::remove_all(ToFsPath(c.blocked));
+      fs::create_directories(ToFsPath(c.blocked));
+      c.save(dlg);
+      EXPECT_EQ(dlg.StartupText().rfind(c.said, 0), 0u) << c.name << ": " << dlg.StartupText();
+      EXPECT_NE(dlg.StartupText().find(c.blocked), std::string::npos) << dlg.StartupText();
+      EXPECT_EQ(dlg.AgentFiles().CurrentFile(), AgentFile("agents")) << c.name;
+      EXPECT_EQ(ContainerHits(), 8) << c.name;
+      fs::remove_all(ToFsPath(c.blocked));
+    });
+  }
 }
 
 // Stored vehicles switched on while the program runs: the file beside the

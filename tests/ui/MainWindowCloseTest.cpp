@@ -17,6 +17,7 @@
 #include "core/SystemInfo.h"
 #include "core/UserMessage.h"
 #include "ui/CButtonST.h"
+#include "ui/ODMessageBox.h"
 #include "platform/FsPath.h"
 #include "SettingsDialogFixture.h"
 #include "UiTestHelpers.h"
@@ -125,4 +126,36 @@ TEST_F(MainWindowClose, DecliningTheQuestionKeepsTheWindowAndTheLoop) {
   EXPECT_EQ(QApplication::exec(), 0);
   EXPECT_TRUE(stillOpen);
   EXPECT_TRUE(dlg.IsTerminating());
+}
+
+// SIGTERM while a box waits for an answer nobody gives: the box closes as if
+// cancelled, the end runs once without a box, and the window and the event
+// loop end.
+TEST_F(MainWindowClose, ASignalEndsTheProgramWhateverBoxIsOpen) {
+  const struct {
+    const char* name;
+    std::function<void(TamaroDlg&)> open;
+  } cases[] = {
+      {"beenden?", [](TamaroDlg& dlg) { dlg.OnCommand(ID_FILE_EXIT); }},
+      {"Meldung", [](TamaroDlg&) { ShowODMessageBox("Eine Meldung, die niemand liest", "", 0); }},
+  };
+  theConfig.warnings = true;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TerminateFlag().store(false);
+    const std::size_t endsBefore = CountOf(RunLog(), "Temporäre Dateien löschen");
+    TamaroDlg dlg;
+    dlg.show();
+    QWidget* box = nullptr;
+    WhenModalShown([&](QWidget* w) {
+      box = w;
+      dlg.OnTerminationSignal(SIGTERM);
+    });
+    EXPECT_EQ(RunLoopClosingWith([&] { c.open(dlg); }), 0) << "the event loop ran on";
+    EXPECT_NE(box, nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(dlg.IsTerminating());
+    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(CountOf(RunLog(), "Temporäre Dateien löschen"), endsBefore + 1);
+  }
 }

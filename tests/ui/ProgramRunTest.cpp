@@ -66,6 +66,7 @@ class ProgramRun : public ::testing::Test {
 
   void Start(const std::vector<std::string>& arguments) {
     QProcessEnvironment env = ProgramEnvironment(QString::fromStdString(t_.str()));
+    if (withBoxes_) env.remove(QStringLiteral("TAMARO_NO_DIALOGS"));
     env.insert(QStringLiteral("TAMARO_REDIRECT"),
                QString::fromStdString(std::string(kMakerHost) + "=" + maker_.Origin() + ";https://" +
                                       GetMarketHosts().autoscout + "=" + market_.Origin() + moreRedirects_));
@@ -99,6 +100,7 @@ class ProgramRun : public ::testing::Test {
 
   TempDir t_;
   std::string moreRedirects_;  // ";prefix=target" entries for the redirect table
+  bool withBoxes_ = false;     // the program's messages open their boxes
   TestHttpServer maker_;
   TestHttpServer market_;
   QProcess process_;
@@ -219,6 +221,35 @@ TEST_F(ProgramRun, AnAdOfTheLivePushFeedBecomesAHit) {
   EXPECT_LT(elapsedMs_, 15000);
   EXPECT_TRUE(feed.WaitForEnded(0, std::chrono::seconds(5)));
   EXPECT_EQ(feed.ConnectionCount(), 1);
+}
+
+// SIGTERM while a box waits for an answer - the Parkdeck's message in the
+// start stage, the update question before the event loop runs: the box
+// closes as if cancelled and the program ends within the end's bound.
+TEST_F(ProgramRun, SigtermEndsTheProgramWhateverBoxIsOpen) {
+  struct Case {
+    const char* name;
+    const char* version;   // what the maker's server announces
+    bool damagedParkdeck;  // "parkplatz.xml" that cannot be read
+    const char* beforeBox; // the run log's line just before the box opens
+  };
+  const Case cases[] = {
+      {"Parkplatz laden", "5.77.5", true, "Parkplatz: unlesbare Datei beiseitegelegt als "},
+      {"Update verfügbar", "9.0", false, "Versionsprüfung: Server meldet Version 9.0"},
+  };
+  withBoxes_ = true;
+  for (const Case& c : cases) {
+    fs::remove_all(Root() / "Logs");
+    fs::remove(Root() / "Suchparameter" / "parkplatz.xml");
+    if (c.damagedParkdeck) WriteFileBytes(Root() / "Suchparameter" / "parkplatz.xml", "<Parkplatz><Fahrz");
+    maker_.On("/kbphp/version.php",
+              TestHttpResponse::Text(std::string("<b>TAMARO: ") + c.version + "<br></b>", "text/html"));
+    WriteSettings("Kennwort-7");
+    Start({});
+    ASSERT_TRUE(WaitForLog(c.beforeBox, 120000)) << c.name << "\n" << RunLogs(Root());
+    EXPECT_TRUE(Terminate(12000)) << c.name << " " << elapsedMs_ << " ms\n" << RunLogs(Root());
+    EXPECT_NE(RunLogs(Root()).find("Signal 15 empfangen"), std::string::npos) << c.name;
+  }
 }
 
 }  // namespace
