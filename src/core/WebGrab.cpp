@@ -30,6 +30,30 @@ std::string StatusMessage(int status) {
   return "Verbindung Returncode " + IntToString(status);
 }
 
+}  // namespace
+
+std::string RequestFailureReason(const HttpResult& res, bool viaProxy) {
+  if (res.error == HttpError::Cancelled) return {};
+  if (res.status == 407) return "Proxy: Anmeldung abgelehnt";
+  if (res.status == 401) return "Server: Anmeldung abgelehnt (401)";
+  if (res.status == 403) return "Server: Zugriff verweigert (403)";
+  if (res.status >= 500) return "Server: Fehler " + IntToString(res.status);
+  if (res.status >= 400) return "Server: Antwort " + IntToString(res.status);
+  switch (res.error) {
+    case HttpError::None: return {};
+    case HttpError::BadUrl: return "Adresse nicht verwendbar";
+    case HttpError::BadProxy: return "Proxy: Einstellung nicht verwendbar";
+    case HttpError::Connect: return viaProxy ? "Keine Verbindung zum Proxy oder Server" : "Keine Verbindung zum Server";
+    case HttpError::Timeout: return "Zeitüberschreitung";
+    case HttpError::TooLarge: return "Antwort zu groß";
+    case HttpError::TooManyRedirects:
+    case HttpError::Redirect: return "Weiterleitung nicht gefolgt";
+    default: return "Antwort abgebrochen";
+  }
+}
+
+namespace {
+
 // Pages of these hosts are read as one line.
 bool JoinsLines(const std::string& url) {
   return url.find(CWebGrab::kMobileDomain) != std::string::npos || url.find("autoscout") != std::string::npos ||
@@ -229,7 +253,11 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
   Logger& log = TheLogger();
   body.clear();
   m_nStatus = -1;
-  if (!m_pSession && !CreateSession(agent, statusWnd)) return false;
+  m_strFailure.clear();
+  if (!m_pSession && !CreateSession(agent, statusWnd)) {
+    m_strFailure = "Keine Verbindung aufgebaut";
+    return false;
+  }
   if (statusWnd) m_pSession->m_pStatusWnd = statusWnd;
 
   HttpRequest req;
@@ -259,6 +287,7 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
   m_pSession->OnStatusCallback(1, INTERNET_STATUS_SENDING_REQUEST, nullptr, 0);
   HttpResult res = m_pSession->Transport().Send(req);
   m_nStatus = res.status;
+  m_strFailure = RequestFailureReason(res, req.proxy.mode != HttpProxy::Mode::Direct);
   if (res.status > 0) m_pSession->OnStatusCallback(1, INTERNET_STATUS_RESPONSE_RECEIVED, nullptr, 0);
 
   const bool joinLines = kind == Kind::GetFile && !gzip && !m_bBinary && JoinsLines(url);
@@ -317,6 +346,7 @@ bool CWebGrab::Fetch(Kind kind, const std::string& url, std::string& body, const
       m_strLastError = reader.TooLarge() ? "Entpackt mehr als " + std::to_string(m_nMaxBody) + " Bytes"
                                          : std::string("Fehlerhafte gzip-Daten");
       log.LogWebError(place, "gzip", m_strLastError + " " + url);
+      m_strFailure = "Antwort nicht lesbar (gzip)";
       SetSessionStatus("gzip");
       return false;
     }

@@ -43,6 +43,12 @@
 #include <vector>
 
 // A window whose text shows the progress of a session.
+// Why a request failed, in the dealer's words, as agents' status texts name
+// it ("Proxy: Anmeldung abgelehnt", "Server: Fehler 503", "Keine Verbindung
+// zum Server"); empty for an answer below 400 that came whole and for a
+// request the cancel flag ended.
+std::string RequestFailureReason(const HttpResult& res, bool viaProxy);
+
 class CWebStatusWindow {
  public:
   virtual ~CWebStatusWindow() = default;
@@ -183,6 +189,10 @@ class CWebGrab {
   const std::string& GetLastError() const { return m_strLastError; }
   // Status of the last answer; -1 when none came.
   int GetStatusCode() const { return m_nStatus; }
+  // Why the last fetch failed, in the dealer's words ("Proxy: Anmeldung
+  // abgelehnt", "Server: Fehler 503", "Keine Verbindung zum Server"); empty
+  // after a fetch that worked or that the cancel flag ended.
+  const std::string& GetFailureReason() const { return m_strFailure; }
   // URL of the last GetFile call.
   const std::string& GetURL() const { return m_strURL; }
 
@@ -219,6 +229,7 @@ class CWebGrab {
   bool m_bAutoProxy = false;
   std::string m_strProxyPort;
   std::string m_strLastError;
+  std::string m_strFailure;
   std::string m_strProxyAddress;
   std::string m_strURL;
 

@@ -22,6 +22,7 @@
 #include "mobile/MobileService.h"
 #include "platform/XmlDocument.h"
 #include "search/Vehicle.h"
+#include "search/SearchRun.h"
 
 using std::chrono::milliseconds;
 
@@ -395,7 +396,8 @@ void BridgeRound::Run() {
   wait_(milliseconds(static_cast<long long>(std::max(0, static_cast<int>(agent_.startDelay))) * 1000));
 
   while (!thread_.Terminating()) {
-    ShowProgress();
+    // A failed request's status stays until a request works again.
+    if (!FetchFailing(agent_)) ShowProgress();
     if (CheckAgent() == Next::Leave) break;
     if (!keptAdsTried_) {
       keptAdsTried_ = true;
@@ -403,6 +405,8 @@ void BridgeRound::Run() {
     }
     const ServiceResponse response = service_.TrySendSearchRequest(agent_);
     const int status = response.status;
+    if (!service_.lastFailure.empty()) ReportFetchFailure(agent_, service_.lastFailure, service_.lastFailureUrl);
+    else if (status == 1) ClearFetchFailure(agent_);
     const bool page = status == 1 || status > 8 || status < 0;
     if (!page) {
       if (HandleStatus(status) == Next::Leave) break;
@@ -419,8 +423,9 @@ class RunEnd {
   ~RunEnd() {
     int running = kRunning;
     agent_.state.compare_exchange_strong(running, kDone);
-    TheLogger().LogExtended("Suchthread beendet für " + agent_.Agentname + "(" + agent_.Boerse +
-                            ") Fahrzeuge: " + std::to_string(hits_));
+    // "Fahrzeuge: 0" only when the market answered with none.
+    TheLogger().LogExtended("Suchthread beendet für " + agent_.Agentname + "(" + agent_.Boerse + ") " +
+                            (FetchFailing(agent_) ? FetchFailureOf(agent_) : "Fahrzeuge: " + std::to_string(hits_)));
   }
   RunEnd(const RunEnd&) = delete;
   RunEnd& operator=(const RunEnd&) = delete;

@@ -13,6 +13,7 @@
 #include "core/TextHelpers.h"
 #include "core/Product.h"
 #include "core/Suchparameter.h"
+#include "core/WebGrab.h"
 #include "core/WebSupport.h"
 #include "platform/HttpTransport.h"
 #include "platform/Sleeper.h"
@@ -241,6 +242,8 @@ std::string MobileService::RequestSoap(Service service, const BridgeEndpoint& en
   headers += "\r\nSOAPAction: \"" + soapAction + "\"";
 
   unsentForCustomerData = false;
+  lastFailure.clear();
+  lastFailureUrl = endpoint.url;
   WebUrlParts parts;
   if (!ParseWebUrl(endpoint.url, parts)) {
     unsentForCustomerData = parts.server.empty() && !CustomerDataComplete(CustomerDataUse::Id);
@@ -278,6 +281,10 @@ std::string MobileService::RequestSoap(Service service, const BridgeEndpoint& en
   req.cancel = stop_;
 
   HttpResult res = HttpSend(req);
+  if (res.status != 200 || !res.ok()) {
+    lastFailure = RequestFailureReason(res, req.proxy.mode != HttpProxy::Mode::Direct);
+    if (lastFailure.empty() && res.ok()) lastFailure = "Server: Antwort " + IntToString(res.status);
+  }
 
   if (!res.ok()) {
     // No answer, or one that did not arrive whole: never read as an answer.

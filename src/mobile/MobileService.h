@@ -154,6 +154,11 @@ class MobileService {
   // it, or the bridge's host is missing because the routing, which names the
   // customer id, was never asked. Set by every request.
   bool unsentForCustomerData = false;
+  // Why the last request got no answer to read, in the dealer's words
+  // (RequestFailureReason; "Proxy: Anmeldung abgelehnt"), and where it went.
+  // Empty when it was answered, or not sent at all. Set by every request.
+  std::string lastFailure;
+  std::string lastFailureUrl;
 
   const BridgeEndpoint& SearchEndpoint() const { return searchEndpoint_; }
   const BridgeEndpoint& AdEndpoint() const { return adEndpoint_; }

@@ -78,7 +78,7 @@ class AutoscoutRun {
 
 AutoscoutRun::PageRead AutoscoutRun::ReadPage(const std::string& url, std::string& page, bool& empty,
                                               bool pauseOnFailure) {
-  if (!FetchAutoscoutPage(url, page, 5000, true, t_.StopFlag())) {
+  if (!FetchAutoscoutPage(url, page, 5000, true, t_.StopFlag(), &a_)) {
     if (pauseOnFailure) t_.Wait(backoff_.Next());
     return PageRead::Failed;
   }
@@ -174,8 +174,12 @@ void AutoscoutRun::RunCar() {
       }
       a_.state.store(1);
       if (++fetches > kMaxFetches) {
+        // The reason stays in the status: the unreadable page, or why the requests failed.
+        const std::string failure = FetchFailureOf(a_);
         SetTotals(countText, fetches,
-                  lastUnreadable ? "\nAbgeschaltet: " + std::string(kUnreadablePageText) : "\nAbgeschaltet");
+                  lastUnreadable      ? "\nAbgeschaltet: " + std::string(kUnreadablePageText)
+                  : !failure.empty() ? "\nAbgeschaltet: " + failure
+                                      : "\nAbgeschaltet");
         MarkStockRead();
         goOn = false;
         break;
@@ -294,9 +298,10 @@ void MarkFailed(suchparameter& agent) {
 }  // namespace
 
 bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked,
-                        const std::atomic<bool>* cancel) {
+                        const std::atomic<bool>* cancel, suchparameter* agent) {
   PageRequest request;
   request.cancel = cancel;
+  request.agent = agent;
   request.timeoutMs = timeoutMs;
   request.reload = true;
   request.locked = locked;
@@ -308,8 +313,10 @@ void SuchAutoscout(AgentSearchThread& thread) {
   AutoscoutRun run(thread, Kind::Car);
   auto finish = [&] {
     agent.command.store(AgentCommand::None);
-    TheLogger().LogExtended("Suchthread beendet für " + agent.Agentname + "(" + agent.Boerse +
-                            ") Fahrzeuge: " + std::to_string(run.HitsSent()));
+    // "Fahrzeuge: 0" only when the market answered with none.
+    TheLogger().LogExtended("Suchthread beendet für " + agent.Agentname + "(" + agent.Boerse + ") " +
+                            (FetchFailing(agent) ? FetchFailureOf(agent)
+                                                 : "Fahrzeuge: " + std::to_string(run.HitsSent())));
   };
   try {
     agent.state.store(1);

@@ -29,9 +29,9 @@ class suchparameter;
 // of the AutoScout24 page requests (GetFileLocked). A fetched page adds its
 // length to the data volume. `cancel` (the thread's StopFlag, may be null)
 // ends the request under way. False when the request failed (the web error
-// log says why).
+// log says why, and `agent`'s status and the run log too when it is given).
 bool FetchAutoscoutPage(const std::string& url, std::string& page, unsigned timeoutMs, bool locked,
-                        const std::atomic<bool>* cancel);
+                        const std::atomic<bool>* cancel, suchparameter* agent = nullptr);
 
 void SuchAutoscout(AgentSearchThread& thread);
 void SuchScoutMaster(AgentSearchThread& thread);

@@ -76,7 +76,7 @@ void RunCaraworld(AgentSearchThread& thread) {
   bool goOn = true;
   bool nextPage = true;  // the last page announced a next one (kept across passes)
   while (goOn) {
-    bool unreadable = false;  // the pass ended on an unreadable page: not counted
+    bool uncounted = false;  // the pass ended on an unreadable page or a failed request
     if (agent.roundCount.load() < 1) {
       agent.state.store(1);
     } else {
@@ -92,12 +92,14 @@ void RunCaraworld(AgentSearchThread& thread) {
       if (!FetchSearchPage(grab, url, page, SettingsPageRequest(thread, kPlainUserAgent))) {
         thread.Wait(kCaraworldRetry);
         if (nextPage) continue;
+        // The market did not answer: no pass for an empty search.
+        uncounted = true;
         break;
       }
       const CaraworldPage read = ReadCaraworldPage(page, kCaraworldPageListings);
       if (read.verdict == PageVerdict::Unrecognised) {
         BackOffUnreadablePage(thread, url, backoff);
-        unreadable = true;
+        uncounted = true;
         break;
       }
       backoff.Reset();
@@ -115,7 +117,7 @@ void RunCaraworld(AgentSearchThread& thread) {
       url = next;
     }
     url = agent.searchUrl;
-    if (unreadable) continue;
+    if (uncounted) continue;
     const int passes = agent.roundCount.fetch_add(1) + 1;
     if (goOn && !EndPending(thread, false)) thread.Wait(milliseconds(passes == 1 ? 5000 : 1000));
   }
@@ -152,7 +154,9 @@ void RunAutoanzeigen(AgentSearchThread& thread) {
     if (order == AgentOrder::Fetch) {
       std::string page;
       if (!FetchSearchPage(grab, agent.searchUrl, page, SettingsPageRequest(thread, kPlainUserAgent))) {
+        // The market did not answer: the pass is not counted.
         thread.Wait(backoff.Next());
+        continue;
       } else if (AutoanzeigenTooManyResults(page)) {
         SwitchOffTooMany(agent);
         goOn = false;
@@ -207,22 +211,25 @@ bool RunClassicDriver(AgentSearchThread& thread) {
       stopped = agent.state.load() == 4;
     } else {
       std::string answer;
-      if (FetchSearchPage(grab, agent.searchUrl, answer, SettingsPageRequest(thread, kPlainUserAgent))) {
-        if (const auto count = ClassicDriverResultCount(answer); count && *count > kClassicDriverMaxResults) {
-          SwitchOffTooMany(agent);
-          return false;
-        }
-        const std::vector<ClassicDriverListing> listings = ReadClassicDriverAnswer(answer, kClassicDriverListings);
-        if (ClassicDriverAnswerVerdict(answer, listings) == PageVerdict::Unrecognised) {
-          // Asked again after the pass pause, as after a failed request; the pass is not counted.
-          ReportUnreadablePage(agent, agent.searchUrl);
-          if (!EndPending(thread, false)) thread.Wait(kClassicDriverPassPause);
-          continue;
-        }
-        ClearUnreadablePage(agent);
-        for (const ClassicDriverListing& l : listings) TakeClassicDriverListing(thread, l);
-        thread.Wait(kClassicDriverPagePause);
+      if (!FetchSearchPage(grab, agent.searchUrl, answer, SettingsPageRequest(thread, kPlainUserAgent))) {
+        // The market did not answer: asked again after the pass pause, the pass not counted.
+        if (!EndPending(thread, false)) thread.Wait(kClassicDriverPassPause);
+        continue;
       }
+      if (const auto count = ClassicDriverResultCount(answer); count && *count > kClassicDriverMaxResults) {
+        SwitchOffTooMany(agent);
+        return false;
+      }
+      const std::vector<ClassicDriverListing> listings = ReadClassicDriverAnswer(answer, kClassicDriverListings);
+      if (ClassicDriverAnswerVerdict(answer, listings) == PageVerdict::Unrecognised) {
+        // Asked again after the pass pause, as after a failed request; the pass is not counted.
+        ReportUnreadablePage(agent, agent.searchUrl);
+        if (!EndPending(thread, false)) thread.Wait(kClassicDriverPassPause);
+        continue;
+      }
+      ClearUnreadablePage(agent);
+      for (const ClassicDriverListing& l : listings) TakeClassicDriverListing(thread, l);
+      thread.Wait(kClassicDriverPagePause);
     }
     if (!stopped) agent.state.store(2);
     agent.firstRoundDone.store(1);

@@ -14,6 +14,9 @@
 // SuchTrucksNL: TrucksNL agents are not searched; the entry marks the agent
 //   failed (run state 3) and switched off.
 //
+// A request the market did not answer (SearchRun.h: ReportFetchFailure says
+// why) counts no pass: the agent's stock is still unread.
+//
 // Every new listing goes to the agent's owner window as a hit text. They run
 // on the agent's search thread (agents/AgentSearchThread.h); every pause is
 // the agent wait, so a command or the program's end cuts it short, and a

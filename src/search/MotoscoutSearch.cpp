@@ -73,7 +73,7 @@ void SuchMotoscout(AgentSearchThread& thread, const AutoscoutLookupManager* look
         break;
       }
       std::string page;
-      if (!FetchAutoscoutPage(url, page, 6000, false, thread.StopFlag())) {
+      if (!FetchAutoscoutPage(url, page, 6000, false, thread.StopFlag(), &agent)) {
         // The same URL again after the pause while a pass is under way.
         thread.Wait(backoff.Next());
         continue;

@@ -17,6 +17,7 @@ const char* const kAutoscoutUserAgent =
 const char* const kPlainUserAgent = "Mozilla/4.0 (compatible; MSIE 5.5; Windows 98; Win 9x 4.90)";
 
 const char* const kUnreadablePageText = "Ergebnisseite nicht lesbar";
+const char* const kFetchFailedText = "Anfrage fehlgeschlagen: ";
 
 namespace {
 constexpr int kStopped = 4;  // "angehalten"
@@ -65,6 +66,10 @@ bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, 
   const bool ok = request.locked ? grab.GetFileLocked(url, page, request.userAgent)
                                  : grab.GetFile(url, page, request.userAgent, false);
   if (ok) TheDataVolumeCounter().Add(page.size());
+  if (request.agent) {
+    if (ok) ClearFetchFailure(*request.agent);
+    else if (!grab.GetFailureReason().empty()) ReportFetchFailure(*request.agent, grab.GetFailureReason(), url);
+  }
   return ok;
 }
 
@@ -78,7 +83,28 @@ PageRequest SettingsPageRequest(const AgentSearchThread& thread, const char* use
   request.userAgent = userAgent;
   request.cancel = thread.StopFlag();
   request.timeoutMs = static_cast<unsigned>(theConfig.httpTimeoutMs);
+  request.agent = &thread.Agent();
   return request;
+}
+
+void ReportFetchFailure(suchparameter& agent, const std::string& reason, const std::string& url) {
+  const std::string text = kFetchFailedText + reason;
+  if (agent.GetTotalsText() == text) return;
+  agent.SetTotalsText(text);
+  TheLogger().Log(text + ": " + agent.Agentname + " (" + agent.Boerse + ") " + url);
+}
+
+std::string FetchFailureOf(const suchparameter& agent) {
+  const std::string text = agent.GetTotalsText();
+  const std::size_t at = text.find(kFetchFailedText);
+  if (at == std::string::npos) return {};
+  return text.substr(at, text.find('\n', at) - at);
+}
+
+void ClearFetchFailure(suchparameter& agent) {
+  if (!FetchFailing(agent)) return;
+  agent.SetTotalsText("");
+  TheLogger().Log("Anfragen wieder erfolgreich: " + agent.Agentname + " (" + agent.Boerse + ")");
 }
 
 void ReportUnreadablePage(suchparameter& agent, const std::string& url) {

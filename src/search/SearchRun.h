@@ -48,6 +48,9 @@ struct PageRequest {
   bool locked = false;  // the one lock of the AutoScout24 page requests (GetFileLocked)
   // Ends the request under way once set (the thread's StopFlag); null: none.
   const std::atomic<bool>* cancel = nullptr;
+  // The agent whose status and run log say that requests fail and why
+  // (ReportFetchFailure) and that they work again; null: nobody.
+  suchparameter* agent = nullptr;
 };
 // Fetches with `grab` (proxy from the settings when it is switched on, the
 // request's cancel flag); a fetched page adds its length to the data volume.
@@ -57,7 +60,8 @@ bool FetchSearchPage(CWebGrab& grab, const std::string& url, std::string& page, 
 // The same with a new CWebGrab.
 bool FetchSearchPage(const std::string& url, std::string& page, const PageRequest& request);
 // A request of the thread with `userAgent` and the settings' time-out
-// (httpTimeoutMs); the thread's stop ends it.
+// (httpTimeoutMs); the thread's stop ends it; a failure is the thread's
+// agent's to report.
 PageRequest SettingsPageRequest(const AgentSearchThread& thread, const char* userAgent);
 
 // The pause before the next try after a failed request: 5 s, doubling up to
@@ -68,6 +72,23 @@ class FetchBackoff : public DoublingBackoff {
   static constexpr std::chrono::milliseconds kLongest{300000};
   FetchBackoff() : DoublingBackoff(kFirst, kLongest) {}
 };
+
+// The agent's status text while its requests fail: "Anfrage fehlgeschlagen: "
+// and the reason ("Proxy: Anmeldung abgelehnt").
+extern const char* const kFetchFailedText;
+// A failed request: the agent's status text names the reason and the run log
+// names the agent, the reason and the URL - once per failure state: a retry
+// that fails for the same reason changes nothing. The search sent nothing
+// then; its counts are no answer of the market.
+void ReportFetchFailure(suchparameter& agent, const std::string& reason, const std::string& url);
+// A request that worked again takes the failure back (status text and one
+// run-log line); any other status text stays.
+void ClearFetchFailure(suchparameter& agent);
+// What the agent's status says of failing requests ("Anfrage fehlgeschlagen:
+// Proxy: Anmeldung abgelehnt"), also as the tail of another text; empty
+// while its requests work.
+std::string FetchFailureOf(const suchparameter& agent);
+inline bool FetchFailing(const suchparameter& agent) { return !FetchFailureOf(agent).empty(); }
 
 // The agent's status text after an unrecognised result page.
 extern const char* const kUnreadablePageText;  // "Ergebnisseite nicht lesbar"

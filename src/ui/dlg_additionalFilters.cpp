@@ -17,6 +17,7 @@
 #include "ui/ODMessageBox.h"
 #include "ui/OptionsPages.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 // ---- dlg_ersatzteile_add ----
 
@@ -47,6 +48,7 @@ bool dlg_ersatzteile_add::OnInitDialog() {
 }
 
 void dlg_ersatzteile_add::OnOK() {
+  if (RefuseUnstorableText(this)) return;
   text = TrimBlanks(FromQString(edit_->text()));
   accept();
 }

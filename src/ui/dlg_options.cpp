@@ -34,6 +34,7 @@
 #include "ui/PickColour.h"
 #include "ui/QtColour.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 #include "ui/dlg_optionsExtended.h"
 
 namespace {
@@ -498,6 +499,7 @@ void dlg_options::OnDefaultSettings() {
 
 void dlg_options::OnOK() {
   if (closing_) return;
+  if (RefuseUnstorableText(this)) return;
   closing_ = true;
 
   // The option tree.

@@ -14,6 +14,7 @@
 #include "ui/ODMessageBox.h"
 #include "ui/OptionTreeSettings.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -112,6 +113,7 @@ void dlg_optionsExtended::StoreSettings() {
 }
 
 void dlg_optionsExtended::OnBnClickedOk() {
+  if (RefuseUnstorableText(this)) return;
   StoreSettings();
   // Saved at once: the switches must not depend on a later save.
   theConfig.SaveAndLog();

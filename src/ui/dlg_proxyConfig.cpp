@@ -14,6 +14,7 @@
 #include "ui/ODMessageBox.h"
 #include "ui/OptionsPages.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -96,6 +97,7 @@ void dlg_proxyConfig::StoreSettings() {
 }
 
 void dlg_proxyConfig::OnBnClickedOk() {
+  if (RefuseUnstorableText(this)) return;
   StoreSettings();
   accept();
 }

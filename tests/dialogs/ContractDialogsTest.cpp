@@ -26,6 +26,7 @@
 #include "platform/TextCodec.h"
 #include "support/TempDir.h"
 #include "ui/CColorStatic.h"
+#include "ui/ODMessageBox.h"
 #include "ui/SettingsDialogKit.h"
 
 namespace fs = std::filesystem;
@@ -97,6 +98,58 @@ TEST_F(ContractDialogs, CompanyDataOkSavesEveryShownFieldAndKeepsTheLogo) {
   expected.iban.clear();
   EXPECT_EQ(saved.Values(), expected);
   EXPECT_EQ(config.Values(), expected);
+}
+
+TEST_F(ContractDialogs, CompanyDataRefusesACharacterWithoutAFormAndNamesItsField) {
+  struct Case {
+    int id;
+    const char16_t* typed;
+    const char* field;
+    const char* character;
+    int position;
+  } const cases[] = {
+      {1537, u"Autohaus \u0141\u00F3d\u017A", "Firma (lt. HGB/Gewerbeeintrag)", "U+0141", 10},
+      {1366, u"Pozna\u0144", "Ort", "U+0144", 6},
+      {1542, u"Hans \U0001F600", "Inhaber/Vertretungsberechtigter", "U+1F600", 6},
+      {1178, u"Sparkasse \u0150", "Geldinstitut", "U+0150", 11},
+  };
+  ContractConfig config;
+  config.Values() = Company();
+  ASSERT_TRUE(config.Save());
+  const std::string before = ReadFileBytes(config.Path());
+  for (const Case& c : cases) {
+    std::vector<std::string> boxes;
+    WhenShown<ODMessageBox>([&boxes](ODMessageBox* box) {
+      boxes.push_back(box->caption + "|" + box->text);
+      box->accept();
+    });
+    dlg_ContractConfig dlg(config);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    const QString typed = QString::fromUtf16(c.typed);
+    dlg.Edit(c.id)->setText(typed);
+    FindControl<QPushButton>(&dlg, 1)->click();
+    SCOPED_TRACE(c.field);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Ungültige Eingabe|Das Feld \"" + std::string(c.field) +
+                                              "\" enthält ein Zeichen, das nicht gespeichert werden kann: " +
+                                              c.character + " (Zeichen " + std::to_string(c.position) +
+                                              "). Bitte ersetzen oder entfernen Sie es."});
+    EXPECT_EQ(dlg.Edit(c.id)->text(), typed);
+    EXPECT_EQ(config.Values(), Company());
+    EXPECT_EQ(ReadFileBytes(config.Path()), before);
+  }
+  // "€", "Š" and "ß" have their bytes: stored as typed.
+  dlg_ContractConfig dlg(config);
+  dlg.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+  dlg.Edit(1537)->setText(QStringLiteral("\u0160imon Stra\u00DFe 5 \u20AC"));
+  FindControl<QPushButton>(&dlg, 1)->click();
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  ContractConfig saved;
+  ASSERT_TRUE(saved.Load());
+  EXPECT_EQ(saved.Values().companyName, "\x8Aimon Stra\xDF" "e 5 \x80");
 }
 
 TEST_F(ContractDialogs, CompanyDataCancelChangesNothing) {

@@ -242,6 +242,7 @@ TEST_F(AutoscoutCarDialog, ColourBoxesCombineInTheStoredOrder) {
   EXPECT_EQ(d->GetFarbe(), "beige bronze rot schwarz weiß ");
 }
 
+// Text that is no number is refused at OK (AgentDialogTypedInputTest).
 TEST_F(AutoscoutCarDialog, TypedNumbersGoToTheMarketplaceStepsWithTheirExactValue) {
   const struct {
     int id;
@@ -254,7 +255,6 @@ TEST_F(AutoscoutCarDialog, TypedNumbersGoToTheMarketplaceStepsWithTheirExactValu
       {1031, "12.345", &suchparameter::kmvon, &suchparameter::genaukmvon, "5.000", 12345},
       {1032, "12.345", &suchparameter::kmbis, &suchparameter::genaukmbis, "25.000", 12345},
       {1031, "180000", &suchparameter::kmvon, &suchparameter::genaukmvon, "175.000", 180000},
-      {1032, "viel", &suchparameter::kmbis, &suchparameter::genaukmbis, "(beliebig)", -1},
       {1010, "300", &suchparameter::Preisbis, &suchparameter::genauPreisbis, "500", 300},
       {1009, "300", &suchparameter::Preisvon, &suchparameter::genauPreisvon, "(beliebig)", 300},
       {1015, "999", &suchparameter::kwvon, &suchparameter::genaukwvon, "257 (350 PS)", 999},

@@ -6,6 +6,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -171,20 +173,30 @@ TEST_F(BcaDialog, MileageAndPowerBounds) {
     int value;
   } cases[] = {
       {1031, "10.000", &suchparameter::genaukmvon, 10000}, {1031, "10000", &suchparameter::genaukmvon, 10000},
-      {1032, "10 000", &suchparameter::genaukmbis, 10000}, {1031, "zehn", &suchparameter::genaukmvon, -1},
-      {1032, "", &suchparameter::genaukmbis, -1},          {1031, "(beliebig)", &suchparameter::genaukmvon, -1},
-      {1015, "110", &suchparameter::genaukwvon, 110},      {1016, "1.500", &suchparameter::genaukwbis, 1500},
-      {1016, "viel", &suchparameter::genaukwbis, -1},      {1031, "7500", &suchparameter::genaukmvon, 7500},
+      {1032, "10 000", &suchparameter::genaukmbis, 10000}, {1032, "", &suchparameter::genaukmbis, -1},
+      {1031, "(beliebig)", &suchparameter::genaukmvon, -1}, {1015, "110", &suchparameter::genaukwvon, 110},
+      {1016, "1.500", &suchparameter::genaukwbis, 1500},   {1031, "7500", &suchparameter::genaukmvon, 7500},
   };
   for (const auto& c : cases) {
     host = RecordingAgentDialogHost();
     const auto d = Open();
     Put(d.get(), c.id, c.typed);
     d->OnOK();
-    // Letters never keep the dialog open: they mean no bound.
     ASSERT_EQ(host.agents.size(), 1u) << c.typed;
     EXPECT_TRUE(host.messages.empty()) << c.typed;
     EXPECT_EQ(Last().*c.field, c.value) << c.id << " " << c.typed;
+  }
+  // Letters keep the dialog open: the dealer meant a bound, not none.
+  for (const auto& [id, typed] : {std::pair{1031, "zehn"}, std::pair{1016, "viel"}, std::pair{1032, "12345678"}}) {
+    host = RecordingAgentDialogHost();
+    const auto d = Open();
+    Put(d.get(), id, typed);
+    d->OnOK();
+    EXPECT_TRUE(host.agents.empty()) << typed;
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Ungültige Eingabe|Bitte geben Sie eine ganze Zahl ohne "
+                                                      "Vorzeichen (höchstens 7 Stellen) ein: " +
+                                                      std::string(typed)})
+        << typed;
   }
 }
 

@@ -5,6 +5,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QTest>
+#include <utility>
+#include <vector>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -134,8 +136,7 @@ TEST_F(EasyautosaleDialog, PowerAndMileageBounds) {
     int value;
   } cases[] = {
       {1015, "110 (150 PS)", &suchparameter::genaukwvon, 110}, {1016, "257 (350 PS)", &suchparameter::genaukwbis, 257},
-      {1015, "75", &suchparameter::genaukwvon, 75},            {1015, "150 PS", &suchparameter::genaukwvon, -1},
-      {1032, "85.000", &suchparameter::genaukmbis, 85000},     {1032, "85 tkm", &suchparameter::genaukmbis, -1},
+      {1015, "75", &suchparameter::genaukwvon, 75},            {1032, "85.000", &suchparameter::genaukmbis, 85000},
       {1031, "20.000", &suchparameter::genaukmvon, 20000},     {1031, "", &suchparameter::genaukmvon, -1},
   };
   for (const auto& c : cases) {
@@ -145,6 +146,18 @@ TEST_F(EasyautosaleDialog, PowerAndMileageBounds) {
     d->OnOK();
     ASSERT_EQ(host.agents.size(), 1u) << c.put;
     EXPECT_EQ(Last().*c.field, c.value) << c.put;
+  }
+  // Text that is no number is refused rather than stored as no bound.
+  for (const auto& [id, put] : {std::pair{1015, "150 PS"}, std::pair{1032, "85 tkm"}, std::pair{1031, "-5"}}) {
+    host = RecordingAgentDialogHost();
+    const auto d = Open();
+    Put(d.get(), id, put);
+    d->OnOK();
+    EXPECT_TRUE(host.agents.empty()) << put;
+    EXPECT_EQ(host.messages, std::vector<std::string>{"Ungültige Eingabe|Bitte geben Sie eine ganze Zahl ohne "
+                                                      "Vorzeichen (höchstens 7 Stellen) ein: " +
+                                                      std::string(put)})
+        << put;
   }
   // Stored 110 shows as 110 when the agent is edited again.
   suchparameter stored;

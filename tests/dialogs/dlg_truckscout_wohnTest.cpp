@@ -82,11 +82,10 @@ TEST_F(CaravanDialog, EditableListsKeepAnEntryOrAnExactNumber) {
     const char* text;
     int number;
   };
-  // An entry is kept as text; a number is kept exactly; anything else is no
-  // restriction.
+  // An entry is kept as text; a number is kept exactly. Text that reads as
+  // no number is refused (AgentDialogTypedInputTest).
   const Case cases[] = {
-      {"10.000", "10.000", -1}, {"12.500", "", 12500}, {"12.500 €", "", 12500}, {"abc", "", -1},
-      {"12-", "", -1},          {"0", "0", -1},
+      {"10.000", "10.000", -1}, {"12.500", "", 12500}, {"12.500 €", "", 12500}, {"0", "0", -1},
   };
   for (const Case& c : cases) {
     host = RecordingAgentDialogHost();

@@ -260,6 +260,19 @@ TEST_F(MobileBridgeSearchTest, QuotaAnswersCountOverTheRunServerErrorsOnlyInARow
   EXPECT_EQ(Waits(), (std::vector<long long>{2000, 15000, 15000, 500, 15000, 15000, 500, 3000}));
 }
 
+// A proxy that refuses the login: the agent's status and the run log name
+// the reason once, however often the thread tries again; the bridge never
+// sees a request and no hit is sent.
+TEST_F(MobileBridgeSearchTest, AProxyRefusingTheLoginIsSaidOnceWithItsReason) {
+  ScopedRefusingProxy proxy;
+  RunRound();
+  EXPECT_GE(proxy.Server().RequestCount(), 2u);
+  EXPECT_TRUE(bridge_.Calls().empty());
+  EXPECT_TRUE(receiver_.Hits().empty());
+  EXPECT_EQ(agent_->GetTotalsText(), "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt");
+  EXPECT_EQ(CountOf(AllLogs(), "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt: Wohnmobil (Mobile (Wohnmobile)) "), 1u);
+}
+
 TEST_F(MobileBridgeSearchTest, BadRequestSwitchesTheAgentOffWithBothLogLines) {
   bridge_.QueueSearch(FakeBridgeAnswer::Fault("Bad Request"));
   RunRound();

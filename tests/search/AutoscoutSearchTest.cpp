@@ -200,7 +200,8 @@ TEST_F(AutoscoutSearchTest, FailingServerIsAskedFifteenTimesWithGrowingPauses) {
   EXPECT_EQ(times.Pauses(), (std::vector<std::uint64_t>{5000, 10000, 20000, 40000, 80000, 160000, 300000, 300000, 300000,
                                                 300000, 300000, 300000, 300000, 300000}));
   EXPECT_EQ(agent->state.load(), 2);
-  EXPECT_EQ(agent->GetTotalsText(), "Totals: \nPages Total: 16\nAbgeschaltet");
+  EXPECT_EQ(agent->GetTotalsText(),
+            "Totals: \nPages Total: 16\nAbgeschaltet: Anfrage fehlgeschlagen: Server: Fehler 503");
 }
 
 TEST_F(AutoscoutSearchTest, BreakEndsTheMotorbikeBackOffWithoutWaitingItOut) {
@@ -351,6 +352,53 @@ TEST_F(AutoscoutSearchTest, UnreadablePageIsAFailedReadAndStopsThePass) {
     const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
     EXPECT_NE(log.find("Ergebnisseite nicht lesbar: Unlesbar (" + std::string(c.marketKey) + ") " + agent->searchUrl),
               std::string::npos)
+        << c.name;
+  }
+}
+
+// A proxy that refuses the login: the agent's status and the run log name
+// the reason once, however often the thread tries again; the car thread
+// that gives up keeps it in its status.
+TEST_F(AutoscoutSearchTest, AProxyRefusingTheLoginIsSaidOnceWithItsReason) {
+  struct Case {
+    const char* name;
+    const char* marketKey;
+    SearchProcedure procedure;
+    SearchThreadProcedure function;
+    const char* status;  // the car thread ends by itself after its 15 fetches
+  };
+  const std::vector<Case> cases = {
+      {"cars", "AutoScout24", SearchProcedure::Autoscout, SuchAutoscout,
+       "Totals: \nPages Total: 16\nAbgeschaltet: Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt"},
+      {"motorbikes", "AutoScout24 (Moto)", SearchProcedure::ScoutMaster, SuchScoutMaster,
+       "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt"},
+      {"motorbike list", "AutoScout24 (Moto)", SearchProcedure::ScoutMaster,
+       [](AgentSearchThread& t) { SuchMotoscout(t); }, "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt"},
+  };
+  ClockSleeper sleeper(clock);
+  ScopedSleeper scoped(&sleeper);
+  ScopedRefusingProxy proxy;
+  for (const Case& c : cases) {
+    agent = std::make_shared<suchparameter>();
+    agent->ID = "AGENTPROXY";
+    agent->Agentname = std::string("Proxy ") + c.name;
+    agent->Boerse = c.marketKey;
+    agent->startDelay = 0;
+    agent->searchUrl = "https://" + GetMarketHosts().autoscout + kPath + "1";
+    agent->ownerWindow.store(&receiver);
+    proxy.Server().ClearRequests();
+    ASSERT_TRUE(threads.Launch(agent, c.procedure, c.function)) << c.name;
+    ASSERT_TRUE(proxy.Server().WaitForRequests(4, 20s)) << c.name;
+    if (c.procedure != SearchProcedure::Autoscout) threads.SendCommand(*agent, AgentCommand::Break);
+    WaitForEnd();
+
+    EXPECT_EQ(srv.RequestCount(), 0u) << c.name << ": nothing passed the proxy";
+    EXPECT_EQ(agent->GetTotalsText(), c.status) << c.name;
+    EXPECT_TRUE(receiver.Hits().empty()) << c.name;
+    const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+    EXPECT_EQ(CountOf(log, "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt: " + agent->Agentname + " (" +
+                               c.marketKey + ") " + agent->searchUrl),
+              1u)
         << c.name;
   }
 }

@@ -452,6 +452,56 @@ TEST_F(MarketSearchTest, UnreadablePageIsAFailedReadAndStopsThePass) {
   }
 }
 
+// A proxy that refuses the login is said where the dealer looks: the agent's
+// status and the run log name the reason, once however often the thread
+// tries again; no hit, and no pass counted as if the market had none.
+TEST_F(MarketSearchTest, AProxyRefusingTheLoginIsSaidOnceWithItsReason) {
+  ClockSleeper sleeper(clock);
+  ScopedSleeper scoped(&sleeper);
+  ScopedRefusingProxy proxy;
+  for (const Market& m : Markets()) {
+    auto fresh = NewAgent("AGENTPROXY");
+    fresh->Agentname = std::string("Proxy ") + m.name;
+    proxy.Server().ClearRequests();
+    Start(m.procedure, m.function, m.key, m.url);
+    ASSERT_TRUE(proxy.Server().WaitForRequests(4, 20s)) << m.name;
+    threads.SendCommand(*fresh, AgentCommand::Break);
+    WaitForEnd();
+
+    EXPECT_EQ(srv.RequestCount(), 0u) << m.name << ": nothing passed the proxy";
+    EXPECT_EQ(fresh->GetTotalsText(), "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt") << m.name;
+    EXPECT_TRUE(receiver.Hits().empty()) << m.name;
+    EXPECT_LE(fresh->roundCount.load(), 1) << m.name << ": only the pass \"break\" ends is counted";
+    const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+    EXPECT_EQ(CountOf(log, "Anfrage fehlgeschlagen: Proxy: Anmeldung abgelehnt: " + fresh->Agentname + " (" +
+                               m.key + ") "),
+              1u)
+        << m.name;
+    EXPECT_EQ(log.find("haendler"), std::string::npos) << m.name << ": the login stays out of the log";
+  }
+}
+
+// A server that fails and then answers again: the reason once, then the
+// recovery once, and the status clear for the answer's counts.
+TEST_F(MarketSearchTest, AFailingServerIsSaidOnceAndItsRecoveryToo) {
+  ClockSleeper sleeper(clock);
+  ScopedSleeper scoped(&sleeper);
+  agent->Agentname = "Wechselhaft";
+  srv.OnRequest([this](const RecordedRequest&) {
+    const int n = ++requests;
+    if (n <= 3) return TestHttpResponse::Status(503, "busy");
+    if (n <= 5) return TestHttpResponse::Status(403, "nein");
+    agent->command.store(AgentCommand::Break);
+    return TestHttpResponse::Text("<html><body>x</body></html>", "text/html");
+  });
+  RunToEnd(SearchProcedure::Truckscout, SuchTruckscout, "AutoScout24 (LKW)", "https://" + kHosts.truckscout + kTruckSearch);
+  const std::string log = ReadFileBytes(ToFsPath(GetLogsFolder()) / TheLogger().RunLogName());
+  EXPECT_EQ(CountOf(log, "Anfrage fehlgeschlagen: Server: Fehler 503: Wechselhaft (AutoScout24 (LKW)) "), 1u);
+  EXPECT_EQ(CountOf(log, "Anfrage fehlgeschlagen: Server: Zugriff verweigert (403): Wechselhaft (AutoScout24 (LKW)) "), 1u);
+  EXPECT_EQ(CountOf(log, "Anfragen wieder erfolgreich: Wechselhaft (AutoScout24 (LKW))"), 1u);
+  EXPECT_EQ(agent->GetTotalsText().find("Anfrage fehlgeschlagen"), std::string::npos) << agent->GetTotalsText();
+}
+
 // Criteria the address could not carry are named once at the start: in the
 // run log and in the agent's status text; the search runs on without them.
 TEST_F(MarketSearchTest, TruckscoutNamesUnsentCriteriaOnceAtItsStart) {

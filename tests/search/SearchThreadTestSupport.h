@@ -11,10 +11,12 @@
 #include <thread>
 #include <vector>
 
+#include "config/ApplicationConfig.h"
 #include "core/HitText.h"
 #include "platform/Clock.h"
 #include "platform/Sleeper.h"
 #include "support/RecordingReceiver.h"
+#include "support/TestHttpServer.h"
 
 // Returns at once and lets the fake clock run on by the time asked for, so a
 // server handler can see the pauses between requests.
@@ -86,4 +88,36 @@ inline std::string NoisePage(unsigned seed, std::size_t size = 20000) {
   std::string noise(size, '\0');
   for (char& c : noise) c = static_cast<char>(random());
   return noise;
+}
+
+// A proxy that refuses the dealer's login: every request through it gets 407.
+// The settings use it (switched on, with a wrong password) for the life of
+// the object and get their own proxy back after.
+class ScopedRefusingProxy {
+ public:
+  ScopedRefusingProxy() {
+    proxy_.RequireProxyAuth("haendler", "richtig");
+    ProxySettings p;
+    p.useProxy = true;
+    p.proxyserver = "127.0.0.1";
+    p.proxyPort = std::to_string(proxy_.Port());
+    p.proxyuser = "haendler";
+    p.proxypass = "falsch";
+    theConfig.SetProxy(p);
+  }
+  ~ScopedRefusingProxy() { theConfig.SetProxy(saved_); }
+  ScopedRefusingProxy(const ScopedRefusingProxy&) = delete;
+  ScopedRefusingProxy& operator=(const ScopedRefusingProxy&) = delete;
+  TestHttpServer& Server() { return proxy_; }
+
+ private:
+  ProxySettings saved_ = theConfig.GetProxy();
+  TestHttpServer proxy_;
+};
+
+// How often `text` stands in `log`.
+inline std::size_t CountOf(const std::string& log, const std::string& text) {
+  std::size_t n = 0;
+  for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size())) ++n;
+  return n;
 }

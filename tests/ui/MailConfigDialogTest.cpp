@@ -219,3 +219,51 @@ TEST_F(MailConfigDialog, APortOutsideOneTo65535KeepsTheDialogOpenWithAMessage) {
     }
   }
 }
+
+TEST_F(MailConfigDialog, ACharacterWithoutAFormIsRefusedWithItsFieldNamedAndNothingIsStored) {
+  struct Case {
+    int id;
+    const char16_t* typed;
+    const char* field;
+    const char* character;
+    int position;
+  } const cases[] = {
+      {1468, u"h\u00E4ndler@\u0142odz.pl", "an", "U+0142", 9},
+      {1166, u"smtp.\u0151.de", "Mailserver", "U+0151", 6},
+      {1167, u"\u0141ukasz", "Benutzername", "U+0141", 1},
+      {1168, u"pw\U0001F600\u00DF", "Kennwort", "U+1F600", 3},
+  };
+  const std::string before = SettingsFileBytes();
+  for (const Case& c : cases) {
+    std::vector<std::string> boxes;
+    WhenShown<ODMessageBox>([&boxes](ODMessageBox* box) {
+      boxes.push_back(box->caption + "|" + box->text);
+      box->accept();
+    });
+    dlg_MailConfig dlg;
+    dlg.show();
+    const QString typed = QString::fromUtf16(c.typed);
+    Control<QLineEdit>(&dlg, c.id)->setText(typed);
+    Click(&dlg, IDOK);
+    SCOPED_TRACE(c.field);
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Ungültige Eingabe|Das Feld \"" + std::string(c.field) +
+                                              "\" enthält ein Zeichen, das nicht gespeichert werden kann: " +
+                                              c.character + " (Zeichen " + std::to_string(c.position) +
+                                              "). Bitte ersetzen oder entfernen Sie es."});
+    EXPECT_EQ(Control<QLineEdit>(&dlg, c.id)->text(), typed);
+    EXPECT_EQ(theConfig.emailadresse, "haendler@firma.de");
+    EXPECT_EQ(theConfig.mail_ServerHost, "mail.firma.de");
+    EXPECT_EQ(theConfig.mail_Username, "haendler");
+    EXPECT_EQ(theConfig.mail_Password, "Post-Geheim");
+    EXPECT_EQ(SettingsFileBytes(), before);
+  }
+  // What the code page has is stored as typed.
+  dlg_MailConfig dlg;
+  dlg.show();
+  Control<QLineEdit>(&dlg, 1168)->setText(QStringLiteral("pw\u20AC\u0160\u00DF"));
+  Click(&dlg, IDOK);
+  EXPECT_EQ(dlg.result(), QDialog::Accepted);
+  EXPECT_EQ(theConfig.mail_Password, "pw\x80\x8A\xDF");
+}

@@ -14,6 +14,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -85,6 +86,7 @@ bool dlg_ContractConfig::OnInitDialog() {
 }
 
 void dlg_ContractConfig::OnBnClickedOk() {
+  if (RefuseUnstorableText(this)) return;
   for (const FieldPlace& p : kPlaces) {
     const ContractConfigField& f = kContractConfigFields[p.field];
     config_.Values().*f.member = FromQString(Edit(f.editId)->text());

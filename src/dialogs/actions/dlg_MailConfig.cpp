@@ -16,6 +16,7 @@
 #include "ui/ODMessageBox.h"
 #include "ui/OptionsPages.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ void dlg_MailConfig::EnableSmtpControls(bool on) {
 }
 
 void dlg_MailConfig::OnBnClickedOk() {
+  if (RefuseUnstorableText(this)) return;
   // A port outside 0 to 65535 would reach another port: the dialog stays open.
   if (smtp_->isChecked() && !IsSmtpPortText(Trimmed(port_))) {
     ODMessageBox box(this);

@@ -7,6 +7,7 @@
 #include "platform/TextCodec.h"
 #include "ui/CButtonST.h"
 #include "ui/ODMessageBox.h"
+#include "ui/TypedTextCheck.h"
 
 dlg_Note::dlg_Note(const std::string& vehicleName, std::string note, QWidget* parent)
     : ColorDialog(parent), vehicleName_(vehicleName), note_(std::move(note)) {
@@ -36,6 +37,7 @@ bool dlg_Note::OnInitDialog() {
 }
 
 void dlg_Note::OnBnClickedOk() {
+  if (RefuseUnstorableText(this)) return;
   note_ = FromQString(edit_->toPlainText());
   done(IDOK);
 }

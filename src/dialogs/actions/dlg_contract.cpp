@@ -21,6 +21,7 @@
 #include "ui/DialogStyle.h"
 #include "ui/ODMessageBox.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -125,6 +126,7 @@ void dlg_contract::FillFromVehicle() {
 }
 
 void dlg_contract::OnBnClickedOk() {
+  if (RefuseUnstorableText(this)) return;
   ContractData data(NowTime());
   for (const ContractDataField& f : kContractDataFields) data.*f.member = FromQString(Edit(f.editId)->text());
   data_ = std::move(data);

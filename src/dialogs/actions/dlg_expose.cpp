@@ -26,6 +26,7 @@
 #include "ui/ODMessageBox.h"
 #include "ui/SettingsDialogKit.h"
 #include "ui/UiThread.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ void dlg_expose::ShowPictureState(const std::string& picture) {
 
 void dlg_expose::OnBnClickedOk() {
   if (ReloadRunning()) return;
+  if (RefuseUnstorableText(this)) return;
   result_ = ExposeValues();
   for (const EditSlot& slot : edits_) result_.*slot.field = FromQString(slot.edit->text());
   result_.Text = FromQString(text_->toPlainText());

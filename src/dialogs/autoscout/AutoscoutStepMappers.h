@@ -39,7 +39,8 @@ enum class AutoscoutNumberKind { Price, Power, Mileage };
 enum class AutoscoutRangeSide { From, To };
 // The box text: empty counts as "(beliebig)"; a text equal to an entry (case
 // ignored) is stored as it stands with -1; text that reads as no number
-// (ReadTypedNumber) is "(beliebig)" with -1; any other text gives the mapped
+// (ReadTypedNumber) is "(beliebig)" with -1 (the dialog's OK refuses such
+// text before it gets here); any other text gives the mapped
 // step and the typed number.
 AutoscoutNumber SaveAutoscoutNumber(const std::vector<std::string>& entries, std::string_view boxText,
                                     AutoscoutNumberKind kind, AutoscoutRangeSide side);

@@ -401,6 +401,18 @@ void dlg_autoscout::LoadMore(const suchparameter& agent) {
   SetFarbe(agent.Farbe);
 }
 
+std::string dlg_autoscout::CheckForm() const {
+  for (const NumberList& n : kNumberLists) {
+    const auto* combo = FindControl<QComboBox>(this, n.id);
+    const std::string text = FromQString(combo->currentText());
+    if (!IsNumberBoxText(EntriesOf(combo), text)) {
+      const_cast<QComboBox*>(combo)->setFocus();
+      return NumberBoxMessage(text);
+    }
+  }
+  return {};
+}
+
 void dlg_autoscout::SaveMore(suchparameter& record) const {
   for (const NumberList& n : kNumberLists) {
     const auto* combo = FindControl<QComboBox>(this, n.id);

@@ -42,6 +42,8 @@ class dlg_autoscout : public AgentDialog {
   int GetGridLeft() const;
 
  protected:
+  // The number lists beside the binding table take an entry, a number or nothing.
+  std::string CheckForm() const override;
   void LoadMore(const suchparameter& agent) override;
   void SaveMore(suchparameter& record) const override;
 

@@ -9,6 +9,7 @@
 #include "platform/TextCodec.h"
 #include "ui/CColorStatic.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TypedTextCheck.h"
 
 namespace {
 
@@ -26,6 +27,14 @@ std::vector<std::string> ComboEntries(const QComboBox* combo) {
 }
 
 }  // namespace
+
+std::string NumberBoxMessage(const std::string& typed) {
+  return "Bitte geben Sie eine ganze Zahl ohne Vorzeichen (höchstens 7 Stellen) ein: " + typed;
+}
+
+bool IsNumberBoxText(const std::vector<std::string>& entries, const std::string& text) {
+  return text.empty() || FindChoiceExact(entries, text) >= 0 || ReadTypedNumber(text) >= 0;
+}
 
 AgentForm::AgentForm(QWidget* dialog, const AgentDialogHost& host, std::span<const FieldBinding> rows,
                      std::string className)
@@ -164,13 +173,16 @@ void AgentForm::Load(const suchparameter& agent) {
 }
 
 std::string AgentForm::Check() const {
+  // Before anything is read: Text() would turn such a character into "?".
+  if (std::string fault = UnstorableTextMessage(dialog_); !fault.empty()) return fault;
   for (const FieldBinding& row : rows_) {
     const std::string text = Text(row.id);
     bool fine = true;
     if (row.rule == FieldRule::Number) fine = SaveNumberChoice(Entries(row.id), text).readable;
     else if (row.rule == FieldRule::Weight) fine = SaveWeightChoice(text).readable;
+    else if (row.rule == FieldRule::Bound) fine = IsNumberBoxText(Entries(row.id), text);
     else if (row.rule == FieldRule::Recipient && !IsAcceptableRecipient(text)) return kRecipientMessage;
-    if (!fine) return "Bitte geben Sie eine ganze Zahl ohne Vorzeichen (höchstens 7 Stellen) ein: " + text;
+    if (!fine) return NumberBoxMessage(text);
   }
   return {};
 }

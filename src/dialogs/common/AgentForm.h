@@ -17,6 +17,13 @@ class QComboBox;
 class QFont;
 class QWidget;
 
+// The message of a number box whose typed text is neither one of its
+// entries nor a whole number of at most 7 digits.
+std::string NumberBoxMessage(const std::string& typed);
+// Whether a number box may keep its text: empty, one of its entries (case
+// ignored) or a number ReadTypedNumber reads.
+bool IsNumberBoxText(const std::vector<std::string>& entries, const std::string& text);
+
 class AgentForm {
  public:
   AgentForm(QWidget* dialog, const AgentDialogHost& host, std::span<const FieldBinding> rows,
@@ -28,8 +35,9 @@ class AgentForm {
 
   // Shows the stored agent, row by row in table order.
   void Load(const suchparameter& agent);
-  // The first fault that keeps OK back (a number that reads as none, a bad
-  // recipient), as the message text; empty when there is none.
+  // The first fault that keeps OK back (a typed character without a
+  // Windows-1252 form anywhere in the dialog, a number that reads as none, a
+  // bad recipient), as the message text; empty when there is none.
   std::string Check() const;
   // Writes every row into the record; the name row last, by the name rule
   // with the make and model this OK wrote (`nameInput.box` is filled here).

@@ -44,7 +44,8 @@ enum class FieldRule {
   Choice,     // as List; restored by the entry equal to the stored text first,
               // by prefix only when no entry equals it
   Bound,      // editable list -> integer cache by the row's BoundFormat, the
-              // text field "(beliebig)"; never refused (unreadable text: -1)
+              // text field "(beliebig)"; typed text that is neither an entry
+              // nor a number is refused at OK
 };
 
 // How a Bound row reads its text and shows a stored bound.

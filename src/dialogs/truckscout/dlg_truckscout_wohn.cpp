@@ -182,33 +182,12 @@ const AgentDialogSpec kSpec{
 // is marked unread.
 const TruckscoutDialogTables kTables{kSpec, kCriterionLabels, {}};
 
-constexpr int kNumberLists[] = {D::kPriceFrom, D::kPriceTo, kPowerFrom, kPowerTo, kKmFrom, kKmTo};
-
 }  // namespace
 
 dlg_truckscout_wohn::dlg_truckscout_wohn(AgentDialogHost& host, QWidget* parent)
     : TruckscoutAgentDialog(host, kTables, parent) {}
 
 const TruckscoutDialogTables& dlg_truckscout_wohn::Tables() { return kTables; }
-
-void dlg_truckscout_wohn::OnOK() {
-  // A typed text that reads as no number means "no restriction" here: the
-  // list goes through the OK road as "(beliebig)" and SaveMore stores the
-  // criterion as unset. What the dealer typed is shown again when OK fails.
-  std::vector<std::pair<QComboBox*, QString>> typed;
-  unreadable_.clear();
-  for (int id : kNumberLists) {
-    auto* combo = qobject_cast<QComboBox*>(Form().Control(id));
-    if (!combo || SaveNumberChoice(Form().Entries(id), Form().Text(id)).readable) continue;
-    unreadable_.insert(id);
-    typed.emplace_back(combo, combo->currentText());
-    combo->setEditText(QStringLiteral("(beliebig)"));
-  }
-  TruckscoutAgentDialog::OnOK();
-  if (ResultId().empty())
-    for (auto& [combo, text] : typed) combo->setEditText(text);
-  unreadable_.clear();
-}
 
 void dlg_truckscout_wohn::LoadMore(const suchparameter& agent) {
   // The seller: private sellers first, then company vehicles; neither keeps
@@ -221,11 +200,6 @@ void dlg_truckscout_wohn::LoadMore(const suchparameter& agent) {
 }
 
 void dlg_truckscout_wohn::SaveMore(suchparameter& record) const {
-  for (int id : unreadable_) {
-    const FieldBinding* row = Form().Row(id);
-    record.*FindAgentField(row->field).text = "";
-    record.*FindAgentField(row->cache).number = -1;
-  }
   // "Gewerblicher Anbieter" marks company vehicles; "NurHaendler" is not
   // this category's.
   const std::string seller = Form().Text(kSeller);

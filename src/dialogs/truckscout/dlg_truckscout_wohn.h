@@ -3,12 +3,10 @@
 // motorhome category ("AutoScout24 (Wohn)"): its binding table on the
 // TruckScout24 frame without the family's radius check, with price, power
 // and mileage lists the dealer may type an exact number into (a text that
-// reads as no number stores no restriction), and its own seller rule
+// reads as no number is refused at OK), and its own seller rule
 // ("Firmenfahrzeuge"/"NurPrivat"). Opened by the main window's command 40044
 // and by "Agent bearbeiten" for an agent of its key
 // (RegisterTruckscoutDialogs); modal, UI thread.
-#include <set>
-
 #include "dialogs/truckscout/TruckscoutAgentDialog.h"
 
 class dlg_truckscout_wohn : public TruckscoutAgentDialog {
@@ -21,14 +19,8 @@ class dlg_truckscout_wohn : public TruckscoutAgentDialog {
   // The dialog's tables (tests walk them).
   static const TruckscoutDialogTables& Tables();
 
-  void OnOK() override;
-
  protected:
   std::string CheckForm() const override { return {}; }
   void LoadMore(const suchparameter& agent) override;
   void SaveMore(suchparameter& record) const override;
-
- private:
-  // The editable lists whose typed text reads as no number during one OK.
-  std::set<int> unreadable_;
 };
