@@ -138,9 +138,17 @@ std::string AgentenManager::SaveSearchParameterFile() const {
 bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::string* fileBytes) {
   std::string bytes;
   bool missing = false;
-  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing)) {
-    if (missing) ShowUserMessage("Datei " + path + " nicht gefunden", "", 0);
-    else ShowUserMessage("Datei " + path + " konnte nicht gelesen werden", "", 0);
+  std::string readProblem;
+  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing, &readProblem)) {
+    if (missing) {
+      ShowUserMessage("Datei " + path + " nicht gefunden", "", 0);
+    } else {
+      // The reason stays with the message ("Permission denied", "ist keine gewöhnliche Datei", ...).
+      TheLogger().Log("Suchparameter nicht lesbar, nicht geladen: " + readProblem);
+      const std::size_t colon = readProblem.rfind(": ");
+      const std::string reason = colon == std::string::npos ? readProblem : readProblem.substr(colon + 2);
+      ShowUserMessage("Datei " + path + " konnte nicht gelesen werden: " + reason, "", 0);
+    }
     return false;
   }
   // A file another program wrote in UTF-8 is read in the program's

@@ -89,3 +89,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, bool* 
   ::close(fd);
   return true;
 }
+
+PathPresence ProbePath(const std::filesystem::path& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return PathPresence::Present;
+  const int err = errno;
+  if (err == ENOENT || err == ENOTDIR) return PathPresence::Missing;
+  if (error) *error = PathText(path) + ": " + Reason(err);
+  return PathPresence::Unknowable;
+}

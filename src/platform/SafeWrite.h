@@ -23,3 +23,16 @@ inline constexpr std::size_t kReadFileCap = std::size_t{64} << 20;  // 64 MiB
 // PathText. Any thread.
 bool ReadWholeFile(const std::filesystem::path& path, std::string* bytes, bool* missing = nullptr,
                    std::string* error = nullptr, std::size_t cap = kReadFileCap);
+
+// What stands at a path, as far as this user can tell.
+enum class PathPresence {
+  Missing,    // nothing there (no such file, or a part of the path is no folder)
+  Present,    // something there
+  Unknowable  // the system would not say (a folder on the way cannot be searched)
+};
+// Looks at the path (links followed) without opening it. *error (when given)
+// says why for Unknowable: "<path>: <reason>", the path as PathText. Any thread.
+PathPresence ProbePath(const std::filesystem::path& path, std::string* error = nullptr);
+// Anything but Missing: a file that may be there is never taken for a
+// missing one (and never written over as if it were new).
+inline bool MayExist(const std::filesystem::path& path) { return ProbePath(path) != PathPresence::Missing; }
