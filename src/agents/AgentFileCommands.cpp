@@ -14,6 +14,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "platform/Registry.h"
 
 namespace {
@@ -23,10 +24,9 @@ std::string NameOf(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(ToFsPath(path), ec);
-}
+// Also true for a file that cannot be looked at (a folder on the way
+// that cannot be searched): such a file is not missing, and never replaced.
+bool FileExists(const std::string& path) { return MayExist(ToFsPath(path)); }
 
 }  // namespace
 

@@ -138,16 +138,20 @@ std::string AgentenManager::SaveSearchParameterFile() const {
 bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::string* fileBytes) {
   std::string bytes;
   bool missing = false, tooLarge = false;
-  std::string error;
-  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing, &error, kAgentFileReadCap, &tooLarge)) {
+  std::string readProblem;
+  if (!ReadWholeFile(ToFsPath(path), &bytes, &missing, &readProblem, kAgentFileReadCap, &tooLarge)) {
     if (missing) {
       ShowUserMessage("Datei " + path + " nicht gefunden", "", 0);
     } else if (tooLarge) {
-      TheLogger().Log("Suchparameter nicht geladen: " + error);
-      ShowUserMessage(error + ".\nSie wurde nicht geladen und wird nicht überschrieben.", "Suchparameter nicht geladen",
-                      0);
+      TheLogger().Log("Suchparameter nicht geladen: " + readProblem);
+      ShowUserMessage(readProblem + ".\nSie wurde nicht geladen und wird nicht überschrieben.",
+                      "Suchparameter nicht geladen", 0);
     } else {
-      ShowUserMessage("Datei " + path + " konnte nicht gelesen werden", "", 0);
+      // The reason stays with the message ("Permission denied", "ist keine gewöhnliche Datei", ...).
+      TheLogger().Log("Suchparameter nicht lesbar, nicht geladen: " + readProblem);
+      const std::size_t colon = readProblem.rfind(": ");
+      const std::string reason = colon == std::string::npos ? readProblem : readProblem.substr(colon + 2);
+      ShowUserMessage("Datei " + path + " konnte nicht gelesen werden: " + reason, "", 0);
     }
     return false;
   }

@@ -73,9 +73,16 @@ std::string SingleInstanceGuard::KeyFor(const std::string& dataRoot) {
   return buffer;
 }
 
-SingleInstanceGuard::SingleInstanceGuard(const std::string& dataRoot, std::string runtimeFolder)
-    : runtimeFolder_(runtimeFolder.empty() ? DefaultRuntimeFolder() : std::move(runtimeFolder)) {
-  const std::string base = runtimeFolder_ + "/kolibra-tamaro-" + KeyFor(dataRoot);
+std::string SingleInstanceGuard::PrivateFolderFor(const std::string& dataRoot) {
+  return (ToFsPath(dataRoot) / ".einzelstart").native();
+}
+
+SingleInstanceGuard::SingleInstanceGuard(const std::string& dataRoot, std::string runtimeFolder,
+                                         std::string fallbackFolder)
+    : key_(KeyFor(dataRoot)),
+      runtimeFolder_(runtimeFolder.empty() ? DefaultRuntimeFolder() : std::move(runtimeFolder)),
+      fallbackFolder_(std::move(fallbackFolder)) {
+  const std::string base = runtimeFolder_ + "/kolibra-tamaro-" + key_;
   lockPath_ = base + ".lock";
   socketPath_ = base + ".sock";
 }
@@ -85,9 +92,35 @@ SingleInstanceGuard::~SingleInstanceGuard() {
 }
 
 SingleInstanceGuard::Result SingleInstanceGuard::TryAcquire(std::string* error) {
-  std::string reason;
   if (fd_ >= 0) return Result::Acquired;
-  if (!MakePrivateFolder(runtimeFolder_, &reason)) {
+  inFallback_ = false;
+  std::string reason;
+  const Result inRuntime = TryAcquireIn(runtimeFolder_, &reason);
+  if (inRuntime != Result::Unavailable || fallbackFolder_.empty()) {
+    if (error) *error = reason;
+    return inRuntime;
+  }
+  // The data folder's own place. Its parent, the data folder, is made here
+  // when a first start finds none (private, as CreateDataFolders makes it).
+  const fs::path parent = fs::path(fallbackFolder_).parent_path();
+  std::error_code ec;
+  if (!parent.empty() && !fs::exists(parent, ec) && !ec) {
+    if (parent.has_parent_path()) fs::create_directories(parent.parent_path(), ec);
+    ::mkdir(parent.c_str(), 0700);
+  }
+  std::string fallbackReason;
+  inFallback_ = true;
+  const Result inFallback = TryAcquireIn(fallbackFolder_, &fallbackReason);
+  if (error) *error = inFallback == Result::Unavailable ? reason + "; " + fallbackReason : reason;
+  return inFallback;
+}
+
+SingleInstanceGuard::Result SingleInstanceGuard::TryAcquireIn(const std::string& folder, std::string* error) {
+  std::string reason;
+  const std::string base = folder + "/kolibra-tamaro-" + key_;
+  lockPath_ = base + ".lock";
+  socketPath_ = base + ".sock";
+  if (!MakePrivateFolder(folder, &reason)) {
     if (error) *error = reason;
     return Result::Unavailable;
   }

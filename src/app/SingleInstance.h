@@ -23,26 +23,45 @@ class SingleInstanceGuard {
   };
 
   // dataRoot: the data folder (Windows-1252 text); runtimeFolder: where lock
-  // and socket go (native bytes), DefaultRuntimeFolder() when empty.
-  explicit SingleInstanceGuard(const std::string& dataRoot, std::string runtimeFolder = {});
+  // and socket go (native bytes), DefaultRuntimeFolder() when empty;
+  // fallbackFolder: where they go when the runtime folder cannot be used
+  // (native bytes; empty: nowhere else). The start passes
+  // PrivateFolderFor(dataRoot), so another user who made the runtime folder's
+  // name first cannot switch the rule off.
+  explicit SingleInstanceGuard(const std::string& dataRoot, std::string runtimeFolder = {},
+                               std::string fallbackFolder = {});
   ~SingleInstanceGuard();
   SingleInstanceGuard(const SingleInstanceGuard&) = delete;
   SingleInstanceGuard& operator=(const SingleInstanceGuard&) = delete;
 
-  // Takes the lock without waiting. *error says why for Unavailable.
+  // Takes the lock without waiting, in the runtime folder or, when that
+  // cannot be used, in the fallback folder. *error says why for Unavailable
+  // (for both places), and why the runtime folder was passed over when the
+  // lock is taken in the fallback folder.
   Result TryAcquire(std::string* error = nullptr);
   bool Holds() const { return fd_ >= 0; }
+  // Lock and socket are those of the fallback folder.
+  bool InFallbackFolder() const { return inFallback_; }
 
   const std::string& LockPath() const { return lockPath_; }
   const std::string& SocketPath() const { return socketPath_; }
 
   // $XDG_RUNTIME_DIR when set and absolute, else /tmp/kolibra-tamaro-<uid>.
   static std::string DefaultRuntimeFolder();
+  // The data folder's own place for lock and socket: its sub-folder
+  // ".einzelstart" (native bytes), made 0700 when used.
+  static std::string PrivateFolderFor(const std::string& dataRoot);
   // 16 hexadecimal digits naming the data folder (its absolute, normalised path).
   static std::string KeyFor(const std::string& dataRoot);
 
  private:
+  // Lock and socket in `folder`.
+  Result TryAcquireIn(const std::string& folder, std::string* error);
+
+  std::string key_;
   std::string runtimeFolder_;
+  std::string fallbackFolder_;
+  bool inFallback_ = false;
   std::string lockPath_;
   std::string socketPath_;
   int fd_ = -1;

@@ -10,6 +10,7 @@
 #include "app/TamaroDlg.h"
 #include "config/SettingsFile.h"
 #include "core/DataFolders.h"
+#include "core/DataReadCheck.h"
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "core/SystemInfo.h"
@@ -70,6 +71,20 @@ void KeepDamagedRegistryAside() {
   }
 }
 
+// A data folder, settings or agent file that is there but cannot be read
+// must not look like a first start: the dealer is told once, with the reason.
+void TellUnreadableDataOnce() {
+  const std::string root = GetDataRootFolder();
+  std::vector<std::string> files{SettingsFilePath(), GetDefaultSuchparameterFile()};
+  const std::string recent = GetRecentFile();
+  if (recent.find(".suchparameter") != std::string::npos && recent != files.back()) files.push_back(recent);
+  const std::vector<std::string> places = UnreadableDataPlaces(
+      {root, GetConfigFolder(), GetSuchparameterFolder(), GetLogsFolder(), GetCsvFolder(), GetHtmlFolder()}, files);
+  if (places.empty()) return;
+  for (const std::string& place : places) TheLogger().Log("Nicht lesbar: " + place);
+  ShowUserMessage(UnreadableDataText(places), GetProductName(), 40);
+}
+
 }  // namespace
 
 void InitProductStrings() {
@@ -103,6 +118,11 @@ std::string AlreadyRunningText() {
   return GetProductName() + " wird bereits ausgeführt.\nSie können das Programm nicht mehrfach starten.";
 }
 
+std::string NoInstanceLockText(const std::string& reason) {
+  return "Die Sperre gegen einen zweiten Start auf demselben Datenordner ist nicht verfügbar (" + reason +
+         ").\n" + GetProductName() + " startet ohne sie; starten Sie das Programm nicht ein zweites Mal.";
+}
+
 std::string NoDisplayText(const char* platform, const char* display, const char* waylandDisplay) {
   auto set = [](const char* v) { return v && *v; };
   if (set(platform) || set(display) || set(waylandDisplay)) return {};
@@ -117,7 +137,7 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
   InitProductStrings();
 
   // The guard comes first: a second start must not write anything.
-  SingleInstanceGuard guard(GetDataRootFolder());
+  SingleInstanceGuard guard(GetDataRootFolder(), {}, SingleInstanceGuard::PrivateFolderFor(GetDataRootFolder()));
   std::string guardProblem;
   const SingleInstanceGuard::Result held = guard.TryAcquire(&guardProblem);
   if (held == SingleInstanceGuard::Result::HeldByOther) {
@@ -134,8 +154,13 @@ int TamaroApp::InitInstance(QApplication& app, const std::function<void()>& setU
   // Qt's file, print and standard dialogs in German, whatever the desktop's language.
   InstallGermanQtTranslation(app);
   TheLogger().Log("InitInstance " + GetProcessIdText());
-  if (held == SingleInstanceGuard::Result::Unavailable)
+  if (held == SingleInstanceGuard::Result::Unavailable) {
     TheLogger().Log("Einzelstart-Sperre nicht verfügbar: " + guardProblem);
+    ShowUserMessage(NoInstanceLockText(PathText(guardProblem)), GetProductName(), 0);
+  } else if (guard.InFallbackFolder()) {
+    TheLogger().Log("Einzelstart-Sperre im Datenordner (" + PathText(guard.LockPath()) + "): " + guardProblem);
+  }
+  TellUnreadableDataOnce();
   TheLogger().CleanUpLogs();
   RemoveLeftoverSaves();
   KeepDamagedRegistryAside();

@@ -30,6 +30,9 @@ std::atomic<bool>& TerminateFlag();
 
 // The second start's message to the dealer.
 std::string AlreadyRunningText();
+// The message of a start that found no place for its lock (reason: why,
+// Windows-1252 text); the start goes on without it.
+std::string NoInstanceLockText(const std::string& reason);
 
 // Without a graphical session Qt aborts while it starts. Given the values of
 // QT_QPA_PLATFORM, DISPLAY and WAYLAND_DISPLAY (nullptr when unset), the one

@@ -35,6 +35,7 @@
 #include "lookup/ZipLocationManager.h"
 #include "platform/AtomicFile.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "search/AutoanzeigenSearchUrl.h"
 #include "search/TrucksNLURLCreator.h"
 
@@ -45,10 +46,9 @@ constexpr const char* kVersionUserAgent =
     "Safari/537.36";
 constexpr unsigned kVersionTimeoutMs = 5000;
 
-bool FileExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(ToFsPath(path), ec);
-}
+// Also true for a file that cannot be looked at (a folder on the way
+// that cannot be searched): such a file is not missing, and never replaced.
+bool FileExists(const std::string& path) { return MayExist(ToFsPath(path)); }
 
 // The run-log line of each timer the second stage arms; none for the others.
 const char* TimerLogLine(int id) {

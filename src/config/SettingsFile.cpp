@@ -405,10 +405,8 @@ void ReportFileProblem(const std::string& where, const std::string& what, const 
   ShowSettingsStatus(statusText);
 }
 
-bool Exists(const std::string& path) {
-  std::error_code ec;
-  return fs::exists(ToFsPath(path), ec);
-}
+// Also true for a file that cannot be looked at: it is not missing.
+bool Exists(const std::string& path) { return MayExist(ToFsPath(path)); }
 
 // Renames a settings file that could not be parsed to
 // "TamaroConfig defekt <date time>.xml" (a free name; never a backup's name).

@@ -300,7 +300,7 @@ std::string CarContainer::ToCsvLine() const {
     line += ',';
   };
   add(Uhrzeit, false);
-  add(Autoname, false);
+  add(GetDisplayName(), false);
   add(Preis, true);
   add(EZ, false);
   add(KW, true);

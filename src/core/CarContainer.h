@@ -142,6 +142,7 @@ class CarContainer {
   std::string MakeKnownKey(const std::string& agentId) const;
   // One line of the automatic CSV export (no line end): sixteen values, each
   // quoted as core/CsvText.h says; price, power and mileage lose their dots.
+  // The name is GetDisplayName, as in the file's name and the lists.
   std::string ToCsvLine() const;
   // The hit text of this record (HitText.h); `agent` may be null.
   std::string ToHitXml(const suchparameter* agent, bool isNew) const;

@@ -205,8 +205,19 @@ void CDSocket::End(int status) {
   CurrentSocketStatus().store(status);
 }
 
-void CDSocket::RequestLoop(const CDSocketFeed& feed) {
+void CDSocket::NoteAdTime() {
   LastVehicleTime().store(static_cast<std::int64_t>(NowTime()));
+  lastAdTickMs_ = TheClock().TickMs();
+}
+
+bool CDSocket::AdsOverdue() const {
+  const std::int64_t limitSeconds = std::max<std::int64_t>(limits_.maxSecondsWithoutAd, 0);
+  const std::uint64_t limitMs = static_cast<std::uint64_t>(limitSeconds) * 1000;
+  return TheClock().TickMs() - lastAdTickMs_ >= limitMs;
+}
+
+void CDSocket::RequestLoop(const CDSocketFeed& feed) {
+  NoteAdTime();
   CurrentSocketStatus().store(CDSocketStatusRunLoopRunning);
   ResetStream();
   const std::string first = std::move(leftover_);
@@ -236,7 +247,7 @@ void CDSocket::RequestLoop(const CDSocketFeed& feed) {
         break;
     }
     if (!withinBounds) return overflow();
-    if (static_cast<std::int64_t>(NowTime()) - LastVehicleTime().load() >= limits_.maxSecondsWithoutAd) {
+    if (AdsOverdue()) {
       TheLogger().LogSocket("Time interval. Socket wird neu gestartet");
       return End(CDSocketStatusVehiclesMissing);
     }
@@ -295,7 +306,7 @@ bool CDSocket::TakeLine(std::string_view line, const CDSocketFeed& feed) {
 void CDSocket::HandOn(const CDSocketFeed& feed) {
   VehicleDetails vehicle = parser->Parse(json_);
   TheLogger().CountSocketRecord(false);
-  LastVehicleTime().store(static_cast<std::int64_t>(NowTime()));
+  NoteAdTime();
   vehicle = TakeVehicle(std::move(vehicle));
   const std::shared_ptr<const AgentSnapshot> agents = feed.Agents();
   const std::string hit = TheVehicleDispatcher().DispatchVehicle(vehicle, *agents);

@@ -125,6 +125,12 @@ class CDSocket {
  private:
   bool TakeLine(std::string_view line, const CDSocketFeed& feed);
   void HandOn(const CDSocketFeed& feed);
+  // The start of the loop or an ad: LastVehicleTime gets the time of day,
+  // the silence is counted from the clock's tick (a clock set back or
+  // forward meanwhile neither holds nor hurries the restart).
+  void NoteAdTime();
+  // No ad for maxSecondsWithoutAd by the tick.
+  bool AdsOverdue() const;
   // Closes the socket, then publishes the status.
   void End(int status);
 
@@ -135,6 +141,7 @@ class CDSocket {
   std::string clientVersion_;
   int vehicleCount_ = 0;
   int highestVehicleId_ = 0;
+  std::uint64_t lastAdTickMs_ = 0;  // feed thread only
   Limits limits_;
   std::string lineBuffer_;
   std::size_t linePeak_ = 0;

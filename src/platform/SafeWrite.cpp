@@ -181,3 +181,12 @@ bool FileInPieces::Next(std::string& out, std::size_t most, bool* end, std::stri
   }
   return true;
 }
+
+PathPresence ProbePath(const std::filesystem::path& path, std::string* error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) return PathPresence::Present;
+  const int err = errno;
+  if (err == ENOENT || err == ENOTDIR) return PathPresence::Missing;
+  if (error) *error = PathText(path) + ": " + Reason(err);
+  return PathPresence::Unknowable;
+}

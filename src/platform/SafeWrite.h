@@ -56,3 +56,16 @@ class FileInPieces {
   std::size_t read_ = 0;
   std::string shown_;
 };
+
+// What stands at a path, as far as this user can tell.
+enum class PathPresence {
+  Missing,    // nothing there (no such file, or a part of the path is no folder)
+  Present,    // something there
+  Unknowable  // the system would not say (a folder on the way cannot be searched)
+};
+// Looks at the path (links followed) without opening it. *error (when given)
+// says why for Unknowable: "<path>: <reason>", the path as PathText. Any thread.
+PathPresence ProbePath(const std::filesystem::path& path, std::string* error = nullptr);
+// Anything but Missing: a file that may be there is never taken for a
+// missing one (and never written over as if it were new).
+inline bool MayExist(const std::filesystem::path& path) { return ProbePath(path) != PathPresence::Missing; }

@@ -8,6 +8,7 @@
 
 #include "config/ApplicationConfig.h"
 #include "core/WebGrab.h"
+#include "platform/Clock.h"
 #include "ui/QtColour.h"
 
 bool OlePicture::LoadFromBytes(const std::string& bytes) {
@@ -51,9 +52,10 @@ void WebPictureState::FreePicture() {
   ++generation_;
 }
 
-void WebPictureState::FreeIfOld(std::int64_t now) {
+void WebPictureState::FreeIfOld() {
+  const std::uint64_t now = TheClock().TickMs();
   std::lock_guard lock(mutex_);
-  if (picture_ && now - loadTime_ > 30 * 60) {
+  if (picture_ && now - loadTickMs_ > kKeepMs) {
     picture_.reset();
     ++generation_;
   }
@@ -110,9 +112,7 @@ void WebPictureLoader::Run(WebPicturePtr picture, unsigned generation, unsigned 
       if (p->LoadFromBytes(body)) decoded = std::move(p);
     }
   }
-  const auto now = std::chrono::duration_cast<std::chrono::seconds>(
-                       std::chrono::system_clock::now().time_since_epoch())
-                       .count();
+  const std::uint64_t now = TheClock().TickMs();
   {
     std::lock_guard lock(picture->mutex_);
     if (picture->generation_ == generation) {
@@ -120,7 +120,7 @@ void WebPictureLoader::Run(WebPicturePtr picture, unsigned generation, unsigned 
       picture->failed_ = !decoded;
     }
     picture->loading_ = false;
-    picture->loadTime_ = now;
+    picture->loadTickMs_ = now;
   }
   const QPointer<QObject> list = picture->list_;
   const Guid id = picture->guid_;

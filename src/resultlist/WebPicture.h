@@ -55,8 +55,10 @@ class WebPictureState {
   // A download ran and brought no picture; the row keeps its placeholder.
   bool Failed() const;
   void FreePicture();
-  // Frees the picture when its download ended more than 30 minutes before `now`.
-  void FreeIfOld(std::int64_t now);
+  // Frees the picture when its download ended more than 30 minutes ago, by
+  // the clock's tick: a time of day set back or forward changes nothing.
+  void FreeIfOld();
+  static constexpr std::uint64_t kKeepMs = 30 * 60 * 1000;
 
  private:
   friend class WebPictureLoader;
@@ -68,7 +70,7 @@ class WebPictureState {
   bool loading_ = false;
   bool failed_ = false;
   unsigned generation_ = 0;  // bumped by FreePicture; late results of older downloads are dropped
-  std::int64_t loadTime_ = 0;
+  std::uint64_t loadTickMs_ = 0;  // TheClock().TickMs() when the download ended
 };
 using WebPicturePtr = std::shared_ptr<WebPictureState>;
 

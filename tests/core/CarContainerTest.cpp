@@ -279,6 +279,11 @@ TEST(CarContainer, CsvLine) {
   EXPECT_EQ(hit.ToCsvLine(),
             "05.03.21 - 14:07:09,\"VW Golf, GTI\",\"12500,- EUR\",05/15,1100 kW,45000 km,,,,,D-80331 München,,'=1+1,,"
             "Privat,'@Börse");
+  // Without a name the line names the vehicle by make and model, as its file does.
+  hit.Autoname.clear();
+  hit.Make = "VW";
+  hit.Model = "Golf";
+  EXPECT_EQ(hit.ToCsvLine().rfind("05.03.21 - 14:07:09,VW Golf,", 0), 0u) << hit.ToCsvLine();
 }
 
 TEST(CarContainer, HasEquipment) {

@@ -1,6 +1,8 @@
 // The live push feed against a scripted server on 127.0.0.1: handshake,
 // stream, every way a run ends, and the controller's runs one after another.
 #include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -19,6 +21,7 @@
 #include "platform/Clock.h"
 #include "platform/HttpRedirect.h"
 #include "platform/Sleeper.h"
+#include "support/LoopbackSocket.h"
 #include "support/RecordingReceiver.h"
 #include "support/TempDir.h"
 #include "support/TestSleepers.h"
@@ -253,6 +256,107 @@ TEST_F(PushFeed, AnHourWithoutAnAdDropsTheConnection) {
   feed_.Join();
   EXPECT_EQ(CurrentSocketStatus().load(), CDSocketStatusVehiclesMissing);
   EXPECT_NE(SocketLog().find("Time interval. Socket wird neu gestartet"), std::string::npos) << SocketLog();
+}
+
+// The fixture's clock with a count of the tick reads. After the handshake the
+// feed thread reads the tick once for each block it judges, and once more for
+// an ad the block completes: the test sees when a block was judged before it
+// moves the clock on. The count goes up after the read.
+class TickCountingClock final : public Clock {
+ public:
+  explicit TickCountingClock(const Clock& inner) : inner_(inner) {}
+  std::chrono::system_clock::time_point Now() const override { return inner_.Now(); }
+  std::uint64_t TickMs() const override {
+    const std::uint64_t tick = inner_.TickMs();
+    reads_.fetch_add(1);
+    return tick;
+  }
+  int Reads() const { return reads_.load(); }
+
+ private:
+  const Clock& inner_;
+  mutable std::atomic<int> reads_{0};
+};
+
+// A clock set back a day or forward an hour (a correction of the system time)
+// neither holds nor hurries the restart of a connection without ads: the
+// hour is counted on the tick, and the ad's time stays the time of day.
+TEST_F(PushFeed, TheHourWithoutAnAdIsCountedOnTheTick) {
+  struct Step {
+    std::chrono::seconds wallShift;    // the time of day is set by this much, the tick stays
+    std::chrono::milliseconds passes;  // then this much passes on both
+    bool ad;                           // the block completes an ad, else it is a PING
+    bool restart;                      // the loop ends after this block
+  };
+  struct Run {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Run runs[] = {
+      {"set back a day, then only pings",
+       {{-24h, 0ms, false, false}, {0s, 3599999ms, false, false}, {0s, 1ms, false, true}}},
+      {"set forward an hour while ads arrive",
+       {{1h, 0ms, false, false},
+        {0s, 30min, true, false},
+        {1h, 0ms, false, false},
+        {0s, 3599999ms, false, false},
+        {0s, 1ms, false, true}}},
+  };
+  CDSocket::Limits limits = feed_.Socket().GetLimits();
+  limits.receiveTimeout = 10000ms;  // a step of a loaded machine never ends the run
+  feed_.Socket().SetLimits(limits);
+  TickCountingClock counting(clock_);
+  ScopedClock countingClock(&counting);
+  int port = 0;
+  const int listener = loopback::ListenLoopback(port);
+  ASSERT_GE(listener, 0);
+  ScopedHttpRedirects toListener(std::string("tcp://") + kHost + ":80=tcp://127.0.0.1:" + std::to_string(port));
+  const std::atomic<bool> never{false};
+  for (const Run& run : runs) {
+    ScopedDataDir fresh;  // a socket log of its own
+    ASSERT_TRUE(feed_.Start()) << run.name;
+    int fd = -1;
+    for (int slice = 0; fd < 0 && slice < 500; ++slice) fd = loopback::AcceptWithinSlice(listener);
+    ASSERT_GE(fd, 0) << run.name;
+    std::string request;
+    char buffer[512];
+    while (request.find("\r\n\r\n") == std::string::npos &&
+           loopback::WaitReadable(fd, loopback::Steady::now() + 10s, never)) {
+      const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+      if (n <= 0) break;
+      request.append(buffer, static_cast<std::size_t>(n));
+    }
+    ASSERT_TRUE(loopback::SendAll(fd, kAnswerOk, never)) << run.name;
+    ASSERT_TRUE(WaitForStatus(CDSocketStatusRunLoopRunning)) << run.name;
+    int index = 0;
+    for (const Step& step : run.steps) {
+      clock_.Set(NowTime() + step.wallShift.count());
+      clock_.Advance(step.passes);
+      const int before = counting.Reads();
+      ASSERT_TRUE(loopback::SendAll(fd, step.ad ? Chunk(Ad("88")) + "3\r\n" : "PING\r\n", never));
+      const int judged = before + (step.ad ? 2 : 1);
+      const auto until = std::chrono::steady_clock::now() + 10s;
+      while (counting.Reads() < judged && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(1ms);
+      ASSERT_GE(counting.Reads(), judged) << run.name << ", step " << index;
+      if (step.ad) {
+        EXPECT_EQ(LastVehicleTime().load(), static_cast<std::int64_t>(NowTime())) << run.name;
+      }
+      if (step.restart) {
+        EXPECT_TRUE(WaitForStatus(CDSocketStatusVehiclesMissing)) << run.name;
+      } else {
+        EXPECT_EQ(CurrentSocketStatus().load(), CDSocketStatusRunLoopRunning) << run.name << ", step " << index;
+      }
+      ++index;
+    }
+    feed_.Stop();
+    feed_.Join();
+    ::close(fd);
+    EXPECT_EQ(CurrentSocketStatus().load(), CDSocketStatusVehiclesMissing) << run.name;
+    const std::string log = ReadFileBytes(fresh.path() / "Logs" / TheLogger().SocketLogName());
+    EXPECT_NE(log.find("Time interval. Socket wird neu gestartet"), std::string::npos) << run.name << "\n" << log;
+  }
+  ::close(listener);
 }
 
 TEST_F(PushFeed, StopEndsAQuietConnectionAtOnce) {

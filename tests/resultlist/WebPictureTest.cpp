@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "RowFixture.h"
+#include "platform/Clock.h"
 #include "platform/HttpRedirect.h"
 #include "support/TestHttpServer.h"
 
@@ -122,6 +123,41 @@ TEST_F(WebPictureTest, FreeingWhileTheDownloadRunsDropsTheLateResult) {
   WebPictureLoader::Instance().WaitForDone();
   EXPECT_EQ(st->Picture(), nullptr);
   EXPECT_FALSE(st->IsLoading());
+}
+
+// A picture is freed 30 minutes after its download by the clock's tick; the
+// time of day set back a day or forward an hour meanwhile changes nothing.
+TEST_F(WebPictureTest, PicturesAgeOnTheTickNotOnTheTimeOfDay) {
+  using namespace std::chrono_literals;
+  struct Step {
+    std::chrono::seconds wallShift;    // the time of day is set by this much, the tick stays
+    std::chrono::milliseconds passes;  // then this much passes on both
+    bool kept;
+  };
+  struct Run {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const Run runs[] = {
+      {"set back a day", {{-24h, 0ms, true}, {0s, 30min, true}, {0s, 1ms, false}}},
+      {"set forward an hour", {{1h, 0ms, true}, {0s, 29min, true}, {1h, 1min, true}, {0s, 1ms, false}}},
+  };
+  server.On("/p.png", TestHttpResponse::Text(PngBytes(4, 3), "image/png"));
+  FakeClock clock;
+  clock.SetLocal(2024, 10, 27, 1, 40, 0);
+  ScopedClock scopedClock(&clock);
+  for (const Run& run : runs) {
+    auto st = std::make_shared<WebPictureState>("https://img.other.example/p.png", Guid::Create(), nullptr);
+    WebPictureLoader::Instance().StartDownload(st);
+    WebPictureLoader::Instance().WaitForDone();
+    ASSERT_NE(st->Picture(), nullptr) << run.name;
+    for (const Step& step : run.steps) {
+      clock.Set(NowTime() + step.wallShift.count());
+      clock.Advance(step.passes);
+      st->FreeIfOld();
+      EXPECT_EQ(st->Picture() != nullptr, step.kept) << run.name << " after " << step.passes.count() << " ms";
+    }
+  }
 }
 
 TEST(WebPictureUrl, OnlyAutoScoutGetsTheSize) {

@@ -342,6 +342,17 @@ TEST_F(MainWindowMail, NewHitsGoToTheAutomaticCsvFiles) {
   const std::string bytes = ReadFileBytes(csv / "3 Opel Astra 3 .csv");
   EXPECT_EQ(bytes.find(",Opel Astra 3,"), bytes.find(','));  // the second value
   EXPECT_NE(bytes.find(",Händler,AutoScout24\r\n"), std::string::npos);
+  // A hit named only by its make and model: the line's name is the file's.
+  std::string makeAndModel;
+  for (const auto& [tag, value] : std::vector<std::pair<std::string, std::string>>{
+           {"treffer", "neu"}, {"make", "VW"}, {"model", "Golf"}, {"autopreis", "9999"}, {"autoboerse", "AutoScout24"},
+           {"autoid", "42"}, {"autourlid", "42"}, {"agentid", "CSV"}, {"eMailsenden", "Nein"}})
+    AppendHitElement(makeAndModel, tag, value);
+  dlg.InsertToList(makeAndModel);
+  dlg.FinishExports();
+  const std::string named = ReadFileBytes(csv / "42 VW Golf .csv");
+  ASSERT_FALSE(named.empty());
+  EXPECT_EQ(named.find(",VW Golf,"), named.find(',')) << named;
   theConfig.WriteCSVFile = false;
 }
 

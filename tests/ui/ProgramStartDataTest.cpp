@@ -7,6 +7,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <ctime>
 #include <filesystem>
@@ -18,6 +19,7 @@
 
 #include "app/SingleInstance.h"
 #include "core/DateText.h"
+#include "support/OtherUser.h"
 #include "support/TempDir.h"
 
 namespace fs = std::filesystem;
@@ -227,5 +229,98 @@ TEST(ProgramStartData, ADamagedRegistryFileIsKeptAsideAndStartedAfresh) {
     EXPECT_NE(fresh.find("[Software\\Kolibra Tamaro\\Fingerprint]"), std::string::npos) << c.what << ": " << fresh;
     EXPECT_LT(fresh.size(), 4096u) << c.what;
     EXPECT_NE(RunLogs(root).find("registry.ini besch\xe4" "digt"), std::string::npos) << c.what;
+  }
+}
+
+// A data folder whose settings and agent file are another user's (closed to
+// the dealer, or behind a folder closed to him): the start says so once,
+// naming each with the reason, runs on the defaults and saves over neither.
+// The program runs as an ordinary user; the test, as root, sets the scene.
+TEST(ProgramStartData, SettingsAndAgentFileThatCannotBeReadAreNamedAndKept) {
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to set the scene";
+  struct Case {
+    const char* what;
+    std::vector<std::string> closed;  // under the data folder: made root's own, mode 0700 / 0600
+    std::vector<std::string> named;   // under the data folder: each in the start's message
+  };
+  const std::string settingsFile = "Config/TamaroConfig.xml", agentFile = "Suchparameter/suchparameter.suchparameter";
+  const Case cases[] = {
+      {"the files closed", {settingsFile, agentFile}, {settingsFile, agentFile}},
+      {"their folders closed", {"Config", "Suchparameter"}, {"Config", "Suchparameter", settingsFile, agentFile}},
+  };
+  for (const Case& c : cases) {
+    TempDir t;
+    fs::permissions(t.path(), fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    const fs::path root = t.path() / "data";
+    for (const char* folder : {"data/Config", "data/Suchparameter", "data/Logs", "run", "config", "share"})
+      fs::create_directories(t.path() / folder);
+    fs::permissions(t.path() / "run", fs::perms::owner_all);
+    const std::string settingsBytes = "<?xml version=\"1.0\" encoding=\"Windows-1252\"?>\n<TamaroConfig/>\n";
+    const std::string agentBytes = "nicht f\xfcr fremde Augen\n";
+    WriteFileBytes(root / settingsFile, settingsBytes);
+    WriteFileBytes(root / agentFile, agentBytes);
+    for (const char* folder : {"data", "run", "config", "share"}) GiveToOtherUser((t.path() / folder).string());
+    for (const std::string& closed : c.closed) {
+      ASSERT_EQ(::lchown((root / closed).c_str(), 0, 0), 0);
+      fs::permissions(root / closed, fs::is_directory(root / closed)
+                                         ? fs::perms::owner_all
+                                         : fs::perms::owner_read | fs::perms::owner_write);
+    }
+    // Owner and change time of each file, to see that neither was replaced.
+    const auto stamp = [&](const std::string& file) {
+      struct stat st {};
+      if (::stat((root / file).c_str(), &st) != 0) return std::string("gone");
+      return std::to_string(st.st_uid) + "@" + std::to_string(st.st_mtim.tv_sec) + "." +
+             std::to_string(st.st_mtim.tv_nsec) + "#" + std::to_string(st.st_ino);
+    };
+    const std::string settingsStamp = stamp(settingsFile), agentStamp = stamp(agentFile);
+    QProcessEnvironment env = BaseEnvironment(t.path());
+    env.insert(QStringLiteral("TAMARO_DATA_DIR"), QString::fromStdString(root.string()));
+    env.insert(QStringLiteral("HOME"), QString::fromStdString((t.path() / "share").string()));
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.setProgram(QStringLiteral(TAMARO_PROGRAM));
+    p.setChildProcessModifier([] {
+      if (!DropToOtherUser()) ::_exit(97);
+    });
+    p.start();
+    ASSERT_TRUE(p.waitForStarted(10000)) << c.what;
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+          return p.state() != QProcess::Running ||
+                 RunLogs(root).find("Programmstart abgeschlossen") != std::string::npos;
+        },
+        60000))
+        << c.what;
+    EXPECT_EQ(p.state(), QProcess::Running) << c.what << p.readAllStandardError().toStdString();
+    p.terminate();
+    if (!p.waitForFinished(30000)) {
+      p.kill();
+      p.waitForFinished(5000);
+    }
+    EXPECT_EQ(p.exitCode(), 0) << c.what << p.readAllStandardError().toStdString();
+    const std::string log = RunLogs(root);
+    const std::string message =
+        "ShowUserMessage: Folgende Ordner und Dateien sind vorhanden, k\xf6nnen aber nicht gelesen werden";
+    const std::size_t said = log.find(message);
+    ASSERT_NE(said, std::string::npos) << c.what << "\n" << log;
+    EXPECT_EQ(log.find(message, said + 1), std::string::npos) << c.what << "\n" << log;
+    for (const std::string& named : c.named)
+      EXPECT_NE(log.find((root / named).string() + ": Permission denied", said), std::string::npos)
+          << c.what << ": " << named << "\n" << log;
+    // The loads say the same, with the reason, and keep off both files.
+    EXPECT_NE(log.find("Datei " + (root / agentFile).string() + " konnte nicht gelesen werden: Permission denied"),
+              std::string::npos)
+        << c.what << "\n" << log;
+    EXPECT_NE(log.find("Die Einstellungsdatei konnte nicht gelesen werden ("), std::string::npos)
+        << c.what << "\n" << log;
+    EXPECT_NE(log.find("Suchparameter nicht gespeichert: " + (root / agentFile).string() + " wurde nicht geladen"),
+              std::string::npos)
+        << c.what << "\n" << log;
+    for (const std::string& file : {settingsFile, agentFile}) {
+      EXPECT_TRUE(ReadFileBytes(root / file) == (file == settingsFile ? settingsBytes : agentBytes))
+          << c.what << ": " << file;
+      EXPECT_EQ(stamp(file), file == settingsFile ? settingsStamp : agentStamp) << c.what << ": " << file;
+    }
   }
 }

@@ -120,6 +120,76 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
   EXPECT_EQ(third.exitCode(), 0);
 }
 
+// The runtime folder's name taken by a link (as another local user could make
+// it): the first start takes its lock in the data folder's own place, a second
+// start on the same data folder is refused. With that place unusable as well
+// the start says once that it runs without the lock.
+TEST(ProgramStart, ARuntimeFolderNotOurOwnStillRefusesTheSecondStart) {
+  TempDir t;
+  fs::create_directories(t.path() / "data");
+  fs::create_directories(t.path() / "elsewhere");
+  fs::create_directory_symlink(t.path() / "elsewhere", t.path() / "run");
+  const QProcessEnvironment env = Environment(t);
+  const std::string own = SingleInstanceGuard::PrivateFolderFor((t.path() / "data").string());
+  const std::string socketPath = SingleInstanceGuard((t.path() / "data").string(), own).SocketPath();
+  const auto runLogs = [&] {
+    std::string all;
+    for (const auto& e : fs::directory_iterator(t.path() / "data" / "Logs"))
+      if (e.path().filename().string().rfind("run ", 0) == 0) all += ReadFileBytes(e.path());
+    return all;
+  };
+  const std::string warning = "ShowUserMessage: Die Sperre gegen einen zweiten Start";
+
+  QProcess first;
+  first.setProcessEnvironment(env);
+  first.setProgram(QStringLiteral(TAMARO_PROGRAM));
+  first.start();
+  ASSERT_TRUE(first.waitForStarted(10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return first.state() != QProcess::Running || InstanceSocketAnswers(socketPath); }, 60000));
+  ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
+  EXPECT_TRUE(fs::is_empty(t.path() / "elsewhere"));
+
+  QProcess second;
+  second.setProcessEnvironment(env);
+  second.start(QStringLiteral(TAMARO_PROGRAM), {});
+  ASSERT_TRUE(second.waitForFinished(60000));
+  EXPECT_NE(second.exitCode(), 0);
+  EXPECT_TRUE(QString::fromUtf8(second.readAllStandardError())
+                  .contains(QStringLiteral("Kolibra Tamaro wird bereits ausgeführt.")));
+  EXPECT_EQ(first.state(), QProcess::Running);
+  first.terminate();
+  ASSERT_TRUE(first.waitForFinished(60000));
+  EXPECT_EQ(first.exitCode(), 0);
+  EXPECT_EQ(runLogs().find(warning), std::string::npos);
+
+  // No place at all: the start goes on and says so once.
+  fs::remove_all(own);
+  fs::create_directory_symlink(t.path() / "elsewhere", own);
+  QProcess alone;
+  alone.setProcessEnvironment(env);
+  alone.setProgram(QStringLiteral(TAMARO_PROGRAM));
+  alone.start();
+  ASSERT_TRUE(alone.waitForStarted(10000));
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        const std::string logs = runLogs();
+        const std::string done = "Programmstart abgeschlossen";
+        const std::size_t firstDone = logs.find(done);
+        return alone.state() != QProcess::Running ||
+               (firstDone != std::string::npos && logs.find(done, firstDone + 1) != std::string::npos);
+      },
+      60000));
+  EXPECT_EQ(alone.state(), QProcess::Running) << alone.readAllStandardError().toStdString();
+  alone.terminate();
+  ASSERT_TRUE(alone.waitForFinished(60000));
+  const std::string logs = runLogs();
+  const std::size_t said = logs.find(warning);
+  ASSERT_NE(said, std::string::npos) << logs;
+  EXPECT_EQ(logs.find(warning, said + 1), std::string::npos) << logs;
+  EXPECT_NE(logs.find("kein eigenes Verzeichnis", said), std::string::npos) << logs;
+}
+
 // Without a display and without a platform the program says so in one line
 // and ends with code 2 instead of Qt's abort; it writes nothing.
 TEST(ProgramStart, WithoutADisplayItSaysSoAndEndsWithCode2) {

@@ -2,10 +2,14 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTest>
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/ShutdownSignals.h"
 #include "app/SingleInstance.h"
@@ -64,6 +68,67 @@ TEST(SingleInstance, RuntimeFolderMustBeOurs) {
   std::string error;
   EXPECT_EQ(viaLink.TryAcquire(&error), SingleInstanceGuard::Result::Unavailable);
   EXPECT_FALSE(error.empty());
+}
+
+// A runtime folder that is not the user's own (another user made the name
+// first, or a link stands there): lock and socket go to the data folder's own
+// place, and a second guard of the same data folder is refused there.
+TEST(SingleInstance, ARuntimeFolderNotOurOwnSendsTheLockToTheDataFolder) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& runtime, const fs::path& elsewhere)> make;
+  };
+  const Case cases[] = {
+      {"a link to a private folder",
+       [](const fs::path& runtime, const fs::path& elsewhere) {
+         fs::create_directory(elsewhere);
+         fs::permissions(elsewhere, fs::perms::owner_all);
+         fs::create_directory_symlink(elsewhere, runtime);
+       }},
+      {"a folder of another user",
+       [](const fs::path& runtime, const fs::path&) {
+         fs::create_directory(runtime);
+         fs::permissions(runtime, fs::perms::owner_all);
+         ASSERT_EQ(::chown(runtime.c_str(), ::getuid() + 4711, ::getgid()), 0) << std::strerror(errno);
+       }},
+  };
+  for (const Case& c : cases) {
+    TempDir base;
+    const fs::path runtime = base.path() / "run", data = base.path() / "Kolibra Tamaro";
+    c.make(runtime, base.path() / "elsewhere");
+    const std::string own = SingleInstanceGuard::PrivateFolderFor(data.string());
+    EXPECT_EQ(own, (data / ".einzelstart").string());
+    SingleInstanceGuard first(data.string(), runtime.string(), own);
+    std::string why;
+    ASSERT_EQ(first.TryAcquire(&why), SingleInstanceGuard::Result::Acquired) << c.what << ": " << why;
+    EXPECT_TRUE(first.InFallbackFolder()) << c.what;
+    EXPECT_NE(why.find("kein eigenes Verzeichnis"), std::string::npos) << c.what << ": " << why;
+    EXPECT_EQ(fs::path(first.LockPath()).parent_path(), fs::path(own)) << c.what;
+    EXPECT_EQ(fs::path(first.SocketPath()).parent_path(), fs::path(own)) << c.what;
+    struct stat st {};
+    ASSERT_EQ(::lstat(own.c_str(), &st), 0) << c.what;
+    EXPECT_TRUE(S_ISDIR(st.st_mode)) << c.what;
+    EXPECT_EQ(st.st_mode & 0777, 0700u) << c.what;
+    SingleInstanceGuard second(data.string(), runtime.string(), own);
+    EXPECT_EQ(second.TryAcquire(), SingleInstanceGuard::Result::HeldByOther) << c.what;
+    EXPECT_EQ(second.SocketPath(), first.SocketPath()) << c.what;
+  }
+}
+
+// Neither place can be used: no lock, and the reason names both.
+TEST(SingleInstance, NoPlaceForTheLockSaysWhyForBoth) {
+  TempDir base;
+  const fs::path data = base.path() / "data";
+  fs::create_directories(data);
+  fs::create_directory_symlink(base.path(), base.path() / "run");
+  fs::create_directory_symlink(base.path(), data / ".einzelstart");
+  SingleInstanceGuard guard(data.string(), (base.path() / "run").string(),
+                            SingleInstanceGuard::PrivateFolderFor(data.string()));
+  std::string why;
+  EXPECT_EQ(guard.TryAcquire(&why), SingleInstanceGuard::Result::Unavailable);
+  EXPECT_FALSE(guard.Holds());
+  EXPECT_NE(why.find((base.path() / "run").string() + ": kein eigenes Verzeichnis"), std::string::npos) << why;
+  EXPECT_NE(why.find((data / ".einzelstart").string() + ": kein eigenes Verzeichnis"), std::string::npos) << why;
 }
 
 TEST(SingleInstance, DefaultRuntimeFolder) {
