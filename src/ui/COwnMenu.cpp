@@ -94,14 +94,13 @@ QSize OwnMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
     if (const auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
       const OwnMenuItem item = ItemFromOption(*o, type == CT_MenuBarItem ? 1 : 0);
       QSize size(OwnMenuItemWidth(item), OwnMenuItemHeight(item));
-      if (IsOwnMenuSeparator(item)) return size;
-      // The plan's size made for the old font; a bigger font gets the room
-      // its text takes: the band, the text's inset and a margin as wide
-      // behind it, one pixel above and below.
+      if (IsOwnMenuSeparator(item) || !item.topLevel) return size;
+      // The menu bar: the plan's size was made for the old font; a bigger
+      // font gets the room its text takes, the text's inset on either side
+      // and a pixel above and below.
       const QFontMetrics fm = widget ? widget->fontMetrics() : o->fontMetrics;
-      constexpr int kBand = 20, kInset = 5;
-      const int textWidth = fm.horizontalAdvance(ToQString(item.text));
-      const int needWidth = (item.topLevel ? 0 : kBand) + 2 * kInset + textWidth + (item.popup && !item.topLevel ? 14 : 0);
+      constexpr int kInset = 5;
+      const int needWidth = 2 * kInset + fm.horizontalAdvance(ToQString(item.text));
       size.setWidth(std::max(size.width(), needWidth));
       size.setHeight(std::max(size.height(), fm.height() + 2));
       return size;
