@@ -71,6 +71,7 @@
 #include "ui/FileDialogs.h"
 #include "ui/ODMessageBox.h"
 #include "ui/QtColour.h"
+#include "ui/ScreenFit.h"
 #include "ui/UiThread.h"
 #include "ui/dlg_additionalFilters.h"
 #include "ui/dlg_options.h"
@@ -798,6 +799,8 @@ void TamaroDlg::LayoutControls() {
   Place(filterButton_, l.filterButton);
   Place(quickFilter_, l.quickFilter);
   Place(filterLabel_, l.filterLabel);
+  // A bigger font: the labels get the height their text needs.
+  RaiseControlsToTheirTexts(client_);
 }
 
 bool TamaroDlg::eventFilter(QObject* watched, QEvent* event) {
@@ -1048,6 +1051,11 @@ void TamaroDlg::OnOpenDataDirectory() {
 }
 
 // ---- Closing ----
+
+void TamaroDlg::showEvent(QShowEvent* event) {
+  KeepWindowOnScreen(this);
+  QMainWindow::showEvent(event);
+}
 
 void TamaroDlg::closeEvent(QCloseEvent* event) {
   if (terminating_) {

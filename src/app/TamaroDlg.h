@@ -862,6 +862,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  // A screen smaller than the window: the window shrinks to it.
+  void showEvent(QShowEvent* event) override;
   void timerEvent(QTimerEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 

@@ -28,6 +28,7 @@
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "ui/CButtonST.h"
+#include "ui/ScreenFit.h"
 #include "ui/CColorStatic.h"
 #include "ui/DialogStyle.h"
 #include "ui/QtColour.h"
@@ -384,6 +385,7 @@ void dlg_sortlist::RestoreWindowSize() {
     const QRect area = screen->availableGeometry();
     move(area.center() - rect().center());
   }
+  KeepWindowOnScreen(this);
 }
 
 void dlg_sortlist::SaveWindowSize() {
@@ -600,6 +602,8 @@ void dlg_sortlist::LayoutControls() {
   for (const SortListPlace& p : SortListLayout(client_->width(), client_->height(),
                                                theConfig.showAdvancedFilterForStockView))
     if (QWidget* w = Control(p.id)) w->setGeometry(p.x, p.y, std::max(0, p.width), std::max(0, p.height));
+  // Buttons grown to their texts (a bigger font) keep apart.
+  MakeRoomInButtonRows(client_);
 }
 
 // ---- Window events ----

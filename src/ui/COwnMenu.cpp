@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionMenuItem>
+#include <algorithm>
 
 #include "platform/TextCodec.h"
 #include "ui/QtColour.h"
@@ -92,7 +93,17 @@ QSize OwnMenuStyle::sizeFromContents(ContentsType type, const QStyleOption* opti
   if (type == CT_MenuItem || type == CT_MenuBarItem) {
     if (const auto* o = qstyleoption_cast<const QStyleOptionMenuItem*>(option)) {
       const OwnMenuItem item = ItemFromOption(*o, type == CT_MenuBarItem ? 1 : 0);
-      return QSize(OwnMenuItemWidth(item), OwnMenuItemHeight(item));
+      QSize size(OwnMenuItemWidth(item), OwnMenuItemHeight(item));
+      if (IsOwnMenuSeparator(item) || !item.topLevel) return size;
+      // The menu bar: the plan's size was made for the old font; a bigger
+      // font gets the room its text takes, the text's inset on either side
+      // and a pixel above and below.
+      const QFontMetrics fm = widget ? widget->fontMetrics() : o->fontMetrics;
+      constexpr int kInset = 5;
+      const int needWidth = 2 * kInset + fm.horizontalAdvance(ToQString(item.text));
+      size.setWidth(std::max(size.width(), needWidth));
+      size.setHeight(std::max(size.height(), fm.height() + 2));
+      return size;
     }
   }
   return QProxyStyle::sizeFromContents(type, option, size, widget);

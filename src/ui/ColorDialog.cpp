@@ -1,4 +1,5 @@
 #include "ui/ColorDialog.h"
+#include "ui/ScreenFit.h"
 #include "ui/TextRoom.h"
 
 #include "ui/ODMessageBox.h"
@@ -44,6 +45,9 @@ void ColorDialog::showEvent(QShowEvent* event) {
   // The fixed positions were made for another font: texts that need more
   // width get it where the dialog has room.
   WidenControlsToTheirTexts(this);
+  RaiseControlsToTheirTexts(this);
+  MakeRoomInButtonRows(this);
+  KeepWindowOnScreen(this);
   QDialog::showEvent(event);
   // Once more when the dialog stands: some place their controls as they show.
   QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });

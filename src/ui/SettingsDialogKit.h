@@ -30,9 +30,22 @@ CColorStatic* MakeSettingsLabel(QWidget* parent, int id, const std::string& text
 // Paints a widget (a tab page, a check box) in a solid background colour.
 void PaintBackground(QWidget* w, COLORREF colour);
 
-// Dialog units of an 8-point dialog font in pixels.
-inline int DluX(int units) { return units * 3 / 2; }
-inline int DluY(int units) { return units * 13 / 8; }
+// The base of the dialog units of a font in pixels: its average character
+// width and its height. One unit across is a quarter of the width, one unit
+// down an eighth of the height. The dialogs were drawn for a base of 6 x 13,
+// which the program font (9 points at 96 dots an inch) gives; other fonts
+// and sizes get a base in proportion to their measure against it.
+struct DialogBaseUnits {
+  int x = 6;
+  int y = 13;
+};
+DialogBaseUnits BaseUnitsOf(const QFont& font);
+// The base of the dialogs' font: the program font every dialog takes.
+DialogBaseUnits DialogFontBaseUnits();
+
+// Dialog units of the dialogs' font in pixels.
+inline int DluX(int units) { return units * DialogFontBaseUnits().x / 4; }
+inline int DluY(int units) { return units * DialogFontBaseUnits().y / 8; }
 
 // The "OK" and "Abbrechen" buttons of a dialog (ids IDOK and IDCANCEL, OK the
 // default button); Abbrechen rejects the dialog. The caller places them and

@@ -33,6 +33,7 @@
 #include "ui/OptionsPages.h"
 #include "ui/PickColour.h"
 #include "ui/QtColour.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsDialogKit.h"
 #include "ui/TypedTextCheck.h"
 #include "ui/dlg_optionsExtended.h"
@@ -349,6 +350,8 @@ void dlg_options::LayoutControls() {
   }
   cancel_->setGeometry(W - 6 - 95, H - 30, 95, 25);
   ok_->setGeometry(W - 6 - 95 - 5 - 95, H - 30, 95, 25);
+  // Buttons grown to their texts (a bigger font) keep apart.
+  MakeRoomInButtonRows(this);
 
   // The coordinates are the dialog's; the pages start below the tab row.
   const QPoint origin(5 + 1, 10 + tabs_->tabBar()->sizeHint().height() + 1);

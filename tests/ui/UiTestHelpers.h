@@ -30,11 +30,13 @@ inline bool InstanceSocketAnswers(const std::string& path) {
   return answers;
 }
 
-// The environment of the real program in a test: offscreen, no message
-// boxes, and the data folder and the desktop's folders under `base`.
+// The environment of the real program in a test: offscreen on a usual
+// desktop screen, no message boxes, and the data folder and the desktop's
+// folders under `base`.
 inline QProcessEnvironment ProgramEnvironment(const QString& base) {
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+  env.insert(QStringLiteral("QT_QPA_PLATFORM"),
+             QStringLiteral("offscreen:configfile=") + QString::fromUtf8(TAMARO_TEST_DATA "/screens/desktop.json"));
   env.insert(QStringLiteral("TAMARO_NO_DIALOGS"), QStringLiteral("1"));
   env.insert(QStringLiteral("TAMARO_DATA_DIR"), base + QStringLiteral("/data"));
   env.insert(QStringLiteral("XDG_RUNTIME_DIR"), base + QStringLiteral("/run"));

@@ -18,6 +18,7 @@
 #include "ui/DialogStyle.h"
 #include "ui/ODMessageBox.h"
 #include "ui/QtColour.h"
+#include "ui/ScreenFit.h"
 #include "ui/UiThread.h"
 
 namespace pv = parkdeck_view;
@@ -151,6 +152,8 @@ void dlg_parkplatz::Layout() {
   update_->setGeometry(6, h - 29, 90, 23);
   removeDeleted_->setGeometry(101, h - 29, 140, 23);
   ok_->setGeometry(w - 96, h - 29, 90, 23);
+  // Buttons grown to their texts (a bigger font) keep apart.
+  MakeRoomInButtonRows(this);
   counter_->setGeometry(280, h - 26, std::max(0, w - 375), 17);
   progress_->setGeometry(120, 75, std::max(0, w - 240), 30);
 }

@@ -20,6 +20,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/DialogStyle.h"
 #include "ui/QtColour.h"
+#include "ui/ScreenFit.h"
 #include "ui/SettingsDialogKit.h"
 #include "ui/TextRoom.h"
 
@@ -42,6 +43,11 @@ void AgentDialog::showEvent(QShowEvent* event) {
   // The fixed positions were made for another font: texts that need more
   // width get it where the dialog has room, once it stands.
   WidenControlsToTheirTexts(this);
+  RaiseControlsToTheirTexts(this);
+  MakeRoomInButtonRows(this);
+  // Larger than the screen (a small screen, a big font, the desktop's
+  // scaling): the form scrolls, "OK" and "Abbrechen" stay in sight.
+  KeepWindowOnScreen(this);
   QDialog::showEvent(event);
   QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
 }
