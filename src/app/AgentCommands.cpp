@@ -102,6 +102,8 @@ class HintTable : public QTableView {
     setWordWrap(false);
     setAlternatingRowColors(true);
     setContextMenuPolicy(Qt::CustomContextMenu);
+    // Tab leaves the list for the quick filter; the arrows move inside.
+    setTabKeyNavigation(false);
     verticalHeader()->hide();
     verticalHeader()->setDefaultSectionSize(20);
     horizontalHeader()->setStretchLastSection(false);

@@ -444,6 +444,12 @@ void TamaroDlg::BuildControls() {
 
   splitter_ = new SplitterBar(c, [this](int y) { OnSplitterMoved(y); });
   splitter_->setProperty("controlId", IDC_SPLITTER);
+
+  // Tab goes from the agents to their quick filter and on to the hits (the
+  // one of the two hit lists that shows); Shift+Tab back.
+  QWidget::setTabOrder(agentList_, quickFilter_);
+  QWidget::setTabOrder(quickFilter_, hitList_);
+  QWidget::setTabOrder(hitList_, resultGrid_);
 }
 
 void TamaroDlg::InitHitListColumns() {

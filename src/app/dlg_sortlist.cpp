@@ -214,6 +214,8 @@ void dlg_sortlist::BuildControls() {
   singleList_->setSelectionMode(QAbstractItemView::ExtendedSelection);
   singleList_->setSelectionBehavior(QAbstractItemView::SelectRows);
   singleList_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // Tab leaves the list for the window's next control; the arrows move inside.
+  singleList_->setTabKeyNavigation(false);
   singleList_->horizontalHeader()->setSectionsClickable(true);
   singleList_->horizontalHeader()->setSectionsMovable(false);
   {

@@ -615,3 +615,20 @@ TEST_F(AuctionsWindowOnBcaClient, ChoosingAnAuctionFetchesItsVehiclesOnce) {
 }
 
 }  // namespace
+
+TEST_F(AuctionsWindowTest, TabLeavesTheVehicleTableAndTheArrowsMoveInside) {
+  DeliverAuctions();
+  window_->ChooseEntry(1);
+  DeliverHamburg();
+  window_->show();
+  window_->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window_.get()));
+  QTableView* table = window_->VehicleList();
+  table->setFocus();
+  table->setCurrentIndex(window_->Model().index(0, 1));
+  QTest::keyClick(table, Qt::Key_Down);
+  EXPECT_EQ(table->currentIndex().row(), 1);
+  QTest::keyClick(table, Qt::Key_Tab);
+  EXPECT_NE(QApplication::focusWidget(), table);
+  EXPECT_EQ(table->currentIndex(), window_->Model().index(1, 1));  // no cell moved
+}

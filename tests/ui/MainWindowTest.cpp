@@ -85,6 +85,67 @@ class MainWindow : public ::testing::Test {
     TerminateFlag().store(false);
   }
 
+  // Three agents, three hits, a start-up text, the spare-part count and a
+  // green lamp: the window as the dealer sees it at work.
+  static void FillAsInUse(TamaroDlg& dlg) {
+    auto agent = [&](const char* name, const char* make, const char* model, const char* key, int state) {
+      auto a = std::make_shared<suchparameter>();
+      a->ID = std::string("SHOT") + name;
+      a->Agentname = name;
+      a->Marke = make;
+      a->Model = model;
+      a->Boerse = key;
+      a->state = state;
+      dlg.m_Agents.push_back(a);
+      return a;
+    };
+    auto golf = agent("Golf GTI", "Volkswagen", "Golf", "Mobile (PKW)", 1);
+    golf->genauPreisvon = 8000;
+    golf->genauPreisbis = 18500;
+    golf->EZvon = "2015";
+    golf->genaukwvon = 110;
+    golf->kmbis = "120000";
+    golf->PLZ = "20095";
+    golf->zipCity = "Hamburg";
+    golf->PLZUmkreis = "100";
+    golf->newHits = 12;
+    golf->stockHits = 340;
+    auto bmw = agent("3er Touring", "BMW", "3er (alle)", "AutoScout24", 2);
+    bmw->Preisbis = "22000";
+    bmw->emailRecipient = "verkauf@autohaus-nord.de";
+    bmw->DoSendEmail = 1;
+    auto sprinter = agent("Sprinter Kasten", "Mercedes-Benz", "Sprinter", "Mobile (LKW bis 7,5t)", 4);
+    sprinter->Agentaktiv = 0;
+    sprinter->Agentenfarbe = 0xC8E6FA;
+    dlg.RefreshAgentList();
+    const char* hitCells[][9] = {
+        {"VW Golf VII GTI Performance", "17.900", "03/2016", "169", "84.500", "Limousine", "Schwarz", "21073 Hamburg",
+         "12 km"},
+        {"BMW 320d Touring Sport Line", "19.450", "07/2017", "140", "96.000", "Kombi", "Blau", "24103 Kiel", "87 km"},
+        {"VW Golf 2.0 TSI GTI DSG", "16.800", "11/2015", "162", "102.300", "Limousine", "Weiß", "22041 Hamburg",
+         "9 km"}};
+    // The newest row goes to the top: the last hit first.
+    for (int i = 2; i >= 0; --i) {
+      const auto& h = hitCells[i];
+      auto hit = std::make_shared<CarContainer>();
+      hit->Uhrzeit = "16.12.26 - 04:12:07";
+      hit->Autoname = h[0];
+      hit->Preis = h[1];
+      hit->EZ = h[2];
+      hit->KW = h[3];
+      hit->KM = h[4];
+      hit->Aufbau = h[5];
+      hit->Farbe = h[6];
+      hit->Ort = h[7];
+      hit->Entfernung = h[8];
+      dlg.HitModel()->InsertHit(hit);
+    }
+    dlg.SetStartupText("Suche wird gestartet");
+    dlg.m_sparePartCount = 2;
+    dlg.UpdateFilterStatusText();
+    static_cast<CColorStatic*>(dlg.Control(IDC_LAMP_PUSHFEED))->SetBkColor(ColorGreen());
+  }
+
   // Shows the window with a client area of exactly w x h.
   void ShowWithClient(TamaroDlg& dlg, int w, int h) {
     dlg.show();
@@ -491,63 +552,8 @@ TEST_F(MainWindow, Screenshots) {
   TamaroDlg dlg;
   dlg.UpdateTitle("Meine Agenten");
   ShowWithClient(dlg, 1280, 760);
-  auto agent = [&](const char* name, const char* make, const char* model, const char* key, int state) {
-    auto a = std::make_shared<suchparameter>();
-    a->ID = std::string("SHOT") + name;
-    a->Agentname = name;
-    a->Marke = make;
-    a->Model = model;
-    a->Boerse = key;
-    a->state = state;
-    dlg.m_Agents.push_back(a);
-    return a;
-  };
-  auto golf = agent("Golf GTI", "Volkswagen", "Golf", "Mobile (PKW)", 1);
-  golf->genauPreisvon = 8000;
-  golf->genauPreisbis = 18500;
-  golf->EZvon = "2015";
-  golf->genaukwvon = 110;
-  golf->kmbis = "120000";
-  golf->PLZ = "20095";
-  golf->zipCity = "Hamburg";
-  golf->PLZUmkreis = "100";
-  golf->newHits = 12;
-  golf->stockHits = 340;
-  auto bmw = agent("3er Touring", "BMW", "3er (alle)", "AutoScout24", 2);
-  bmw->Preisbis = "22000";
-  bmw->emailRecipient = "verkauf@autohaus-nord.de";
-  bmw->DoSendEmail = 1;
-  auto sprinter = agent("Sprinter Kasten", "Mercedes-Benz", "Sprinter", "Mobile (LKW bis 7,5t)", 4);
-  sprinter->Agentaktiv = 0;
-  sprinter->Agentenfarbe = 0xC8E6FA;
-  dlg.RefreshAgentList();
+  FillAsInUse(dlg);
   auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
-  const char* hitCells[][9] = {
-      {"VW Golf VII GTI Performance", "17.900", "03/2016", "169", "84.500", "Limousine", "Schwarz", "21073 Hamburg",
-       "12 km"},
-      {"BMW 320d Touring Sport Line", "19.450", "07/2017", "140", "96.000", "Kombi", "Blau", "24103 Kiel", "87 km"},
-      {"VW Golf 2.0 TSI GTI DSG", "16.800", "11/2015", "162", "102.300", "Limousine", "Weiß", "22041 Hamburg",
-       "9 km"}};
-  // The newest row goes to the top: the last hit first.
-  for (int i = 2; i >= 0; --i) {
-    const auto& h = hitCells[i];
-    auto hit = std::make_shared<CarContainer>();
-    hit->Uhrzeit = "16.12.26 - 04:12:07";
-    hit->Autoname = h[0];
-    hit->Preis = h[1];
-    hit->EZ = h[2];
-    hit->KW = h[3];
-    hit->KM = h[4];
-    hit->Aufbau = h[5];
-    hit->Farbe = h[6];
-    hit->Ort = h[7];
-    hit->Entfernung = h[8];
-    dlg.HitModel()->InsertHit(hit);
-  }
-  dlg.SetStartupText("Suche wird gestartet");
-  dlg.m_sparePartCount = 2;
-  dlg.UpdateFilterStatusText();
-  static_cast<CColorStatic*>(dlg.Control(IDC_LAMP_PUSHFEED))->SetBkColor(ColorGreen());
   QTest::qWait(50);
   const QImage main = dlg.grab().toImage();
   ASSERT_TRUE(main.save(ScreenshotPath(QStringLiteral("main_window.png"))));
@@ -908,3 +914,34 @@ TEST_F(MainWindow, AStatusMessageOutlastsTheRefreshAndTheProgressTexts) {
 }
 
 }  // namespace
+
+TEST_F(MainWindow, TabLeavesTheAgentListForTheQuickFilterAndTheHits) {
+  TamaroDlg dlg;
+  ShowWithClient(dlg, 1000, 700);
+  FillAsInUse(dlg);
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  auto* agents = static_cast<QTableView*>(dlg.Control(IDC_AGENTLIST));
+  QWidget* filter = dlg.Control(IDC_QUICKFILTER);
+  QWidget* hits = dlg.Control(IDC_HITLIST);
+  ASSERT_TRUE(agents && filter && hits);
+  agents->setFocus();
+  agents->setCurrentIndex(agents->model()->index(0, 0));
+  // The arrows move inside the list.
+  QTest::keyClick(agents, Qt::Key_Down);
+  EXPECT_EQ(agents->currentIndex().row(), 1);
+  EXPECT_EQ(QApplication::focusWidget(), agents);
+  // Tab and Shift+Tab move between the controls, not the cells.
+  const struct {
+    Qt::Key key;
+    QWidget* from;
+    QWidget* to;
+  } steps[] = {{Qt::Key_Tab, agents, filter},   {Qt::Key_Tab, filter, hits},
+               {Qt::Key_Backtab, hits, filter}, {Qt::Key_Backtab, filter, agents}};
+  for (const auto& s : steps) {
+    QTest::keyClick(QApplication::focusWidget(), s.key);
+    EXPECT_EQ(QApplication::focusWidget(), s.to)
+        << s.from->metaObject()->className() << " -> " << QApplication::focusWidget()->metaObject()->className();
+  }
+  EXPECT_EQ(agents->currentIndex().row(), 1);
+}

@@ -452,4 +452,23 @@ TEST_F(ParkdeckWindowTest, ScreenshotWithThreeRows) {
   dlg.OnClose();
 }
 
+TEST_F(ParkdeckWindowTest, TabLeavesTheListAndComesBack) {
+  AddFour();
+  dlg.Show();
+  dlg.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&dlg));
+  QTreeWidget* view = dlg.List();
+  view->setFocus();
+  view->setCurrentItem(view->topLevelItem(0));
+  QTest::keyClick(view, Qt::Key_Down);
+  EXPECT_EQ(view->indexOfTopLevelItem(view->currentItem()), 1);
+  QTest::keyClick(view, Qt::Key_Tab);
+  QWidget* next = QApplication::focusWidget();
+  EXPECT_NE(next, view);
+  ASSERT_TRUE(next);
+  QTest::keyClick(next, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), view);
+  dlg.OnClose();
+}
+
 }  // namespace

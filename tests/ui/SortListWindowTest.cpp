@@ -506,3 +506,21 @@ TEST_F(SortListWindow, OfferAndContractWithoutAVehicleShowTheirMessages) {
   EXPECT_EQ(host_.calls, (std::vector<std::string>{"contract Touran", "insert Touran"}));
   EXPECT_NE(RunLog().find("Fahrzeug vom Bestand in Trefferliste kopiert : Touran"), std::string::npos);
 }
+
+TEST_F(SortListWindow, TabLeavesTheListAndTheArrowsMoveInside) {
+  auto w = Open();
+  w->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+  QTableView* list = w->SingleList();
+  list->setFocus();
+  list->setCurrentIndex(list->model()->index(0, 0));
+  QTest::keyClick(list, Qt::Key_Down);
+  EXPECT_EQ(list->currentIndex().row(), 1);
+  QTest::keyClick(list, Qt::Key_Tab);
+  QWidget* next = QApplication::focusWidget();
+  EXPECT_NE(next, list);
+  EXPECT_EQ(list->currentIndex(), list->model()->index(1, 0));  // no cell moved
+  ASSERT_TRUE(next);
+  QTest::keyClick(next, Qt::Key_Backtab);
+  EXPECT_EQ(QApplication::focusWidget(), list);
+}

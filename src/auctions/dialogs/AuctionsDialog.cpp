@@ -41,7 +41,10 @@ constexpr int kParkCommand = 40236;
 // holds no rows.
 class VehicleTable : public QTableView {
  public:
-  explicit VehicleTable(const std::string& text, QWidget* parent) : QTableView(parent), text_(text) {}
+  explicit VehicleTable(const std::string& text, QWidget* parent) : QTableView(parent), text_(text) {
+    // Tab leaves the table for the dialog's next control; the arrows move inside.
+    setTabKeyNavigation(false);
+  }
   QFont hintFont;
 
  protected:
