@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "actions/CarContainerStorage.h"
 #include "agents/AgentFileFormat.h"
 #include "agents/AgentenManager.h"
+#include "core/CarContainer.h"
+#include "core/CarContainerList.h"
 #include "core/MarketHosts.h"
 #include "platform/FsPath.h"
 #include "support/TempDir.h"
@@ -219,6 +222,46 @@ TEST_F(ProgramRun, AnAdOfTheLivePushFeedBecomesAHit) {
   EXPECT_LT(elapsedMs_, 15000);
   EXPECT_TRUE(feed.WaitForEnded(0, std::chrono::seconds(5)));
   EXPECT_EQ(feed.ConnectionCount(), 1);
+}
+
+// Forty stored vehicles with pictures fill the multi-line list at the start,
+// and their picture host drips: SIGTERM ends the process within 12 s all the
+// same, its files saved (the thumbnails' pool is joined by the end).
+TEST_F(ProgramRun, PictureDownloadsDoNotHoldTheProcessAfterTheEnd) {
+  maker_.On("/kbphp/version.php", TestHttpResponse::Text("<b>TAMARO: 5.77.5<br></b>", "text/html"));
+  TestHttpServer pictures;
+  pictures.OnRequest(
+      [](const RecordedRequest&) { return TestHttpResponse::Dripping(std::string(20, 'x'), std::chrono::seconds(2)); });
+  moreRedirects_ = ";https://pics.autoscout24.example=" + pictures.Origin();
+  WriteSettings("Kennwort-7",
+                "<showVehicleDetailList>Ja</showVehicleDetailList>\r\n<reloadVehicleImages2>Ja</reloadVehicleImages2>"
+                "\r\n<loadvehiclesonstartup>Ja</loadvehiclesonstartup>\r\n");
+  const fs::path agents = Root() / "Suchparameter" / "suchparameter.suchparameter";
+  WriteFileBytes(agents, WriteAgentFileText({Agent("AutoScout24", "BILDAGENT1", 0)}, 0, ""));
+  CarContainerArray vehicles;
+  for (int i = 0; i < 40; ++i) {
+    auto v = std::make_shared<CarContainer>();
+    v->Autoname = "Audi A4 Avant " + std::to_string(i);
+    v->Preis = std::to_string(10000 + i) + " €";
+    v->Boerse = "AutoScout24";
+    v->AgentID = "BILDAGENT1";
+    v->URLID = "bild-" + std::to_string(i);
+    v->Bild = "https://pics.autoscout24.example/car/" + std::to_string(i) + ".JPG";
+    vehicles.push_back(v);
+  }
+  WriteFileBytes(Root() / "Suchparameter" / "suchparameter.fahrzeuge",
+                 CarContainerStorage().VehiclesDocument(vehicles, -1, std::time(nullptr), DuplicateKeySwitches{}));
+
+  Start({});
+  ASSERT_TRUE(WaitForLog("Programmstart abgeschlossen", 120000)) << RunLogs(Root());
+  ASSERT_TRUE(pictures.WaitForRequests(4, std::chrono::seconds(60))) << RunLogs(Root());
+  // Both written again by the end.
+  fs::remove(Root() / "Config" / "TamaroConfig.xml");
+  fs::remove(Root() / "Suchparameter" / "suchparameter.fahrzeuge");
+  ASSERT_TRUE(Terminate(12000)) << elapsedMs_ << " ms\n" << process_.readAllStandardError().toStdString();
+  EXPECT_LT(elapsedMs_, 12000);
+  EXPECT_TRUE(fs::is_regular_file(Root() / "Config" / "TamaroConfig.xml"));
+  EXPECT_NE(ReadFileBytes(Root() / "Suchparameter" / "suchparameter.fahrzeuge").find("bild-39"), std::string::npos);
 }
 
 }  // namespace
