@@ -284,7 +284,9 @@ TEST_F(MainWindowSortList, ColumnsNeverResizedStayWholeAtEveryStart) {
             c.find("Datum") != std::string::npos || c.find("Ort") != std::string::npos)
           cut += "\n  " + c;
       EXPECT_TRUE(cut.empty()) << shot << cut;
-      if (*shot) EXPECT_TRUE(list->grab().save(ScreenshotPath(QString::fromLatin1(shot))));
+      if (*shot) {
+        EXPECT_TRUE(list->grab().save(ScreenshotPath(QString::fromLatin1(shot))));
+      }
     } else if (dealerWidth > 0) {
       rows->horizontalHeader()->resizeSection(date, dealerWidth);
     }
