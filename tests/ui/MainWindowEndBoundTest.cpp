@@ -191,6 +191,7 @@ TEST_F(MainWindowEndBound, PictureDownloadsDoNotOutliveTheEnd) {
     {
       TamaroDlg dlg;
       dlg.OnInitDialog();
+      theConfig.warnings = false;  // the start read the defaults: "Beenden" would ask first
       theConfig.showVehicleDetailList = true;
       theConfig.reloadVehicleImages2 = true;
       dlg.ShowHitList();
