@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 
+#include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
@@ -272,6 +274,34 @@ TEST_F(MakerServerWait, TheStartAsksWithoutWaiting) {
     EXPECT_LT(Since(start), 3s) << c.name;
     EXPECT_EQ(AS24ZRServerReader.baseUrl, "") << c.name;  // no routing came
   }
+}
+
+// A SIGTERM that waits to be delivered while the version check and the
+// routing drip: the start does not wait on them, so the loop delivers the
+// signal at once, and the end's stop ends the requests the workers make.
+TEST_F(MakerServerWait, ASignalEndsTheRequestsTheWorkersMake) {
+  maker_.On("/kbphp/server_routing2.php", DrippingAnswer());
+  maker_.On("/kbphp/version.php", TestHttpResponse::Dripping("5.77.5", 2s));
+  theConfig.SetText(&ApplicationConfig::ClientID, "K9");
+  ShutdownSignals shutdown;
+  ASSERT_TRUE(shutdown.Installed());
+  ASSERT_EQ(::raise(SIGTERM), 0);  // waits in the pipe: the loop does not run here
+  ASSERT_TRUE(ShutdownSignals::Arrived());
+  TamaroDlg dlg;
+  QObject::connect(&shutdown, &ShutdownSignals::terminationRequested, &dlg,
+                   [&dlg](int number) { dlg.OnTerminationSignal(number); });
+  const auto start = std::chrono::steady_clock::now();
+  dlg.StartVersionCheck(true);
+  dlg.InitServerReaders();
+  EXPECT_LT(Since(start), 100ms);
+  ASSERT_TRUE(maker_.WaitForRequests(2, 30s));
+  EXPECT_TRUE(dlg.MakerRequestsPending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsTerminating(); }, 3000));
+  EXPECT_FALSE(ShutdownSignals::Arrived());
+  EXPECT_LT(Since(start), 3s);
+  EXPECT_EQ(AS24ZRServerReader.baseUrl, "");  // the cut answer was no routing
+  // The end joined both workers within its bound.
+  EXPECT_EQ(RunLog().find("Anfrage an den Herstellerserver beim Beenden noch aktiv"), std::string::npos);
 }
 
 // The customer id entered after the start: the options' OK returns at once,
