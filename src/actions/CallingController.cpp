@@ -43,7 +43,11 @@ void SellerCallingController::Call(const CarContainer& hit, std::weak_ptr<CarCon
     DialAndReport(phone1);
     return;
   }
-  if (!MayReload(market)) return;
+  if (!MayReload(market)) {
+    // No page to re-read the number from: the dealer still learns why nothing rings.
+    if (hooks_.showMessage) hooks_.showMessage(kNoNumberMessage, kNoNumberExtraHeight);
+    return;
+  }
   // The worker reads its own copy; the record stays with its lists.
   auto copy = std::make_shared<CarContainer>(hit);
   std::function<std::string()> work = [this, copy] { return TryReloadPhonenumber(*copy); };

@@ -33,6 +33,7 @@ struct Column {
   bool rightAligned;
   int ParkdeckListViewValues::*width;  // the stored width (ViewConfig)
   CellColour colour;
+  const char* typical;  // a usual long cell text: a column never resized shows it whole
 };
 
 inline constexpr int kColumnCount = 22;

@@ -232,7 +232,10 @@ void TamaroDlg::AttachAgentCommands() {
     newAgentKeys_.emplace_back(shortcut, market);
   }
   auto* save = new QShortcut(QKeySequence(Qt::Key_F2), this);
-  connect(save, &QShortcut::activated, this, [this] { OnFileSaveSearchParameters(); });
+  // The key does what the greyed menu entry would: nothing without a shown agent.
+  connect(save, &QShortcut::activated, this, [this] {
+    if (CommandServiceReady(ID_FILE_SAVE, InstalledCommandServices())) OnFileSaveSearchParameters();
+  });
   RefreshCommandStates();
   // Command 40237: agents from a sibling product's filter file, chosen in the
   // system's file dialog, named as the Mobile reference data names makes.

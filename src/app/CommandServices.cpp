@@ -21,6 +21,7 @@ bool CommandServiceReady(int command, const CommandServices& services) {
       return services.callingService;
     case ID_REMOTE_SUPPORT:
       return services.remoteSupport;
+    case ID_FILE_SAVE:
     case ID_FILE_SAVE_AS:
     case ID_FILE_SAVE_AS_OLD:
       return services.hasAgents;

@@ -10,7 +10,8 @@
 //  * "Anbieter anrufen" needs the calling service
 //    (TamaroDlg::SetCallingController);
 //  * "Fernwartung starten" needs the remote-support program beside this one;
-//  * "Suchparameter speichern unter ..." needs at least one agent to save.
+//  * "Suchparameter speichern" (F2) and "Suchparameter speichern unter ..."
+//    need at least one agent the list shows (a deleted agent is not shown).
 // TamaroDlg asks this whenever it refreshes its command states, and refreshes
 // them when a dialog is registered or a service installed, and each menu's
 // commands again as the menu opens (agents and programs come and go). Widget-free; UI

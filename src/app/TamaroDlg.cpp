@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QCoreApplication>
 #include <QPointer>
 #include <QShortcut>
 #include <QTableView>
@@ -45,6 +46,7 @@
 #include "app/MainListHint.h"
 #include "app/MainListSheet.h"
 #include "app/MainTimers.h"
+#include "app/MakerServerRequests.h"
 #include "app/dlg_sortlist.h"
 #include "app/TamaroApp.h"
 #include "config/ApplicationConfig.h"
@@ -272,6 +274,16 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   client_->installEventFilter(this);
   setCentralWidget(client_);
   style_ = std::make_unique<DialogStyle>(this);
+  // Answers of the maker's server reach this window on the UI thread, or
+  // nothing when it is gone by then.
+  makerRequests_ = std::make_unique<MakerServerRequests>([self = QPointer<TamaroDlg>(this)](std::function<void()> fn) {
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [self, fn = std::move(fn)] {
+          if (self) fn();
+        },
+        Qt::QueuedConnection);
+  });
   // The secondary windows start from the default layout until the file is read.
   ViewConfig::SetAuctionListViewDefaults();
   ViewConfig::SetSortListViewDefaults();
@@ -339,6 +351,8 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
 }
 
 TamaroDlg::~TamaroDlg() {
+  // A request to the maker's server still under way ends now.
+  makerRequests_.reset();
   // No re-read number comes back to a window that is going.
   StopTelephony();
   // No search thread may hand a hit to a window that is going.
@@ -574,7 +588,8 @@ CommandServices TamaroDlg::InstalledCommandServices() const {
   services.vehicleMailer = mailer_ != nullptr;
   services.callingService = caller_ != nullptr;
   services.remoteSupport = RemoteSupportPresent();
-  services.hasAgents = !m_Agents.empty();
+  services.hasAgents = std::any_of(m_Agents.begin(), m_Agents.end(),
+                                   [](const std::shared_ptr<suchparameter>& a) { return a && a->visible != 0; });
   return services;
 }
 
@@ -682,8 +697,8 @@ void TamaroDlg::OnInitDialog() {
   InstallOffers();
   TheLogger().Log("AppDataDirectory: " + PathText(GetDataRootFolder()));
   ReportUnwritableDataFolder();
-  if (!CheckVersion()) ReportOutdatedVersion();
-  if (terminating_) return;  // ended for the update
+  // Answered on the UI thread when the server answers (OnVersionAnswer).
+  StartVersionCheck(true);
   LoadLayoutFiles();
   InitAuctionMenuItems();
   CZRListModel::BuildStaticTexts(style_->GetArialFont());

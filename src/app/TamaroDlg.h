@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QPointer>
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <deque>
@@ -92,6 +93,7 @@ class QLineEdit;
 class QMenu;
 class QSystemTrayIcon;
 class LayoutColumnView;
+class MakerServerRequests;
 class SkinButton;
 class SplitterBar;
 class SupportUploadWorker;
@@ -455,8 +457,20 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // (after ReleaseHitHandOvers; an observer for checks of the exit order).
   void SetHitHandOverRelease(std::function<void()> release) { releaseHitHandOvers_ = std::move(release); }
   // Asks the maker's server for the current version; true when this program
-  // is current or the answer says nothing (no marker, failed request).
-  bool CheckVersion();
+  // is current or the answer says nothing (no marker, failed request). The
+  // request itself: the window runs it on a worker (StartVersionCheck), a
+  // raised `cancel` ends it within a second.
+  static bool CheckVersion(const std::atomic<bool>* cancel = nullptr);
+  // The start (atStart) and the hourly timer: CheckVersion on the worker of
+  // the maker's requests; its answer comes to OnVersionAnswer. An outdated
+  // answer at the start is reported as it comes (after the second stage, when
+  // that is running); then the update ends the program.
+  void StartVersionCheck(bool atStart);
+  void OnVersionAnswer(bool current, bool atStart);
+  // The hourly check found the program outdated: the update banner, for the rest of the run.
+  void ShowOutdatedBanner();
+  // A version check or a routing request has not answered yet.
+  bool MakerRequestsPending() const;
   // The first stage's answer to an outdated version: the message (updates
   // off) or the question; "OK" opens the update page and ends the program.
   void ReportOutdatedVersion();
@@ -482,6 +496,15 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // Hands each reader still waiting for the routed hosts its record; a busy
   // one is tried again shortly.
   void RefreshFeedReaderHosts();
+  // The routing request on the worker of the maker's requests, and its answer
+  // on the UI thread: the hosts are applied and the readers take them. A
+  // routing that did not come is asked again at the next close of the
+  // options; after the start (late) the status line says how it went.
+  void AskServerRouting(bool late);
+  void OnServerRoutingAnswer(const std::string& document, bool late);
+  std::unique_ptr<MakerServerRequests> makerRequests_;
+  bool outdatedAnswerWaiting_ = false;  // "outdated" came while the second stage ran
+  bool stageBegan_ = false;             // the second stage has begun (it may have loaded files)
   bool routingAsked_ = false;
   std::vector<ServerFeedReader*> readersAwaitingHosts_;
   std::unique_ptr<ServerFeedReader> ownMobileReader_, ownAutoscoutReader_;

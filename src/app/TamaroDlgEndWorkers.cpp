@@ -12,12 +12,14 @@
 #include "agents/AgentSearchThread.h"
 #include "app/AuctionSources.h"
 #include "app/MainWindowServices.h"
+#include "app/MakerServerRequests.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "auctions/BCAAuctionsManager.h"
 #include "config/SupportUploadWorker.h"
 #include "core/Logger.h"
 #include "platform/Clock.h"
+#include "resultlist/WebPicture.h"
 
 std::chrono::milliseconds TamaroDlg::EndTimeLeft(std::chrono::milliseconds mark) const {
   if (!terminating_) return mark;
@@ -26,6 +28,7 @@ std::chrono::milliseconds TamaroDlg::EndTimeLeft(std::chrono::milliseconds mark)
 }
 
 void TamaroDlg::RaiseWorkerStops() {
+  makerRequests_->RequestStop();
   // The feed readers' runs watch the terminate flag, raised before this.
   RaiseTelephonyStop();
   if (ownEasyautosale_) ownEasyautosale_->Manager().RequestStop();
@@ -34,6 +37,9 @@ void TamaroDlg::RaiseWorkerStops() {
   searchThreads_->RequestStop();
   RaiseParkdeckStop();
   if (supportWorker_) supportWorker_->RequestStop();
+  // The thumbnails' pool is a static that outlives the window: left working,
+  // it would hold the process after main.
+  WebPictureLoader::Instance().RequestStop();
 }
 
 void TamaroDlg::JoinWorkers() {
@@ -41,6 +47,7 @@ void TamaroDlg::JoinWorkers() {
   const auto late = [](const char* worker) {
     TheLogger().Log(std::string(worker) + " beim Beenden noch aktiv; wird abgewartet");
   };
+  if (!makerRequests_->JoinWithin(left())) late("Anfrage an den Herstellerserver");
   if (!StopParkdeckRun(left())) late("Parkplatz-Aktualisierung");
   for (ServerFeedReader* reader : {services_.mobileReader, services_.autoscoutReader})
     if (reader && !reader->JoinWithin(left())) late("Fahrzeugserver-Abfrage");
@@ -48,4 +55,5 @@ void TamaroDlg::JoinWorkers() {
   searchThreads_->StopAll(left());
   if (supportWorker_ && !supportWorker_->WaitWithin(left())) late("Support-Upload");
   if (!JoinTelephony(left())) late("Nachladen der Telefonnummer");
+  if (!WebPictureLoader::Instance().JoinWithin(left())) late("Bilder-Download");
 }

@@ -2,8 +2,10 @@
 // push feed at start-up, and the routing asked later when the customer id
 // came only after the start.
 #include <QTimer>
+#include <algorithm>
 
 #include "app/FeedReaderServices.h"
+#include "app/MakerServerRequests.h"
 #include "app/PushFeedService.h"
 #include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
@@ -22,11 +24,11 @@ ServerReaderSetup FeedReaderSetup(bool mobile) {
 
 void TamaroDlg::InitServerFeeds() {
   // The routing request names the customer; without the id it is not sent
-  // and the built-in hosts stay (until the id is entered).
+  // and the built-in hosts stay (until the id is entered). It runs on a
+  // worker: the readers take its hosts when it answers.
   if (CustomerDataReady(CustomerDataUse::Id, "Serverrouting")) {
     routingAsked_ = true;
-    ZRLoadBalancer().GetServerRouting(GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID),
-                                      GetClientName(), ShutdownSignals::ArrivedFlag());
+    AskServerRouting(false);
   }
   // Readers a caller installed (tests) stay; otherwise the window runs its own.
   if (!services_.mobileReader) {
@@ -51,14 +53,39 @@ void TamaroDlg::StartServerFeedsLate() {
   if (!services_.mobileReader && !services_.autoscoutReader) return;  // the start asks itself
   // No reader has run with a host yet: without the routing each refused.
   routingAsked_ = true;
-  const bool routed = ZRLoadBalancer().GetServerRouting(
-      GetServerBaseUrl(), theConfig.GetText(&ApplicationConfig::ClientID), GetClientName(),
-      ShutdownSignals::ArrivedFlag());
-  TheLogger().Log(routed ? "Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"
-                         : "Kundendaten eingetragen: kein Serverrouting erhalten");
-  if (routed) ShowStatusMessage("Kundendaten übernommen: Fahrzeugserver werden abgefragt");
+  AskServerRouting(true);
+}
+
+void TamaroDlg::AskServerRouting(bool late) {
+  const std::string baseUrl = GetServerBaseUrl();
+  const std::string clientId = theConfig.GetText(&ApplicationConfig::ClientID);
+  const std::string clientName = GetClientName();
+  const bool asked = makerRequests_->AskRouting(
+      [baseUrl, clientId, clientName](const std::atomic<bool>* cancel) {
+        return ZRLoadBalancer().LoadServerRouting(baseUrl, clientId, clientName, cancel);
+      },
+      [this, late](const std::string& document) { OnServerRoutingAnswer(document, late); });
+  if (!asked) routingAsked_ = false;
+}
+
+void TamaroDlg::OnServerRoutingAnswer(const std::string& document, bool late) {
+  if (terminating_) return;
+  const bool routed = ZRLoadBalancer().ApplyRoutingAnswer(document);
+  // A routing that did not come is asked again at the next close of the options.
+  if (!routed) routingAsked_ = false;
+  if (late) {
+    TheLogger().Log(routed ? "Kundendaten eingetragen: Serverrouting geladen, Fahrzeugserver werden abgefragt"
+                           : "Kundendaten eingetragen: kein Serverrouting erhalten");
+    ShowStatusMessage(routed ? "Kundendaten übernommen: Fahrzeugserver werden abgefragt"
+                             : "Kein Serverrouting erhalten: neuer Versuch beim nächsten OK der Optionen");
+  }
+  if (!routed) return;
+  // The Mobile agents stopped for the customer data search with the routed hosts.
+  if (late) RestartAgentsAwaitingCustomerData();
   for (ServerFeedReader* reader : {services_.mobileReader, services_.autoscoutReader})
-    if (reader) readersAwaitingHosts_.push_back(reader);
+    if (reader && std::find(readersAwaitingHosts_.begin(), readersAwaitingHosts_.end(), reader) ==
+                      readersAwaitingHosts_.end())
+      readersAwaitingHosts_.push_back(reader);
   RefreshFeedReaderHosts();
 }
 

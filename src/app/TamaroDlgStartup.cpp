@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <exception>
 #include <filesystem>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "agents/AgentFileCommands.h"
 #include "app/AutoanzeigenMakeListFill.h"
 #include "app/FeedReaderServices.h"
+#include "app/MakerServerRequests.h"
 #include "app/MainTimers.h"
 #include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
@@ -66,17 +68,40 @@ const char* TimerLogLine(int id) {
 
 // ---- Version ----
 
-bool TamaroDlg::CheckVersion() {
+bool TamaroDlg::CheckVersion(const std::atomic<bool>* cancel) {
   CWebGrab grab;
   grab.SetTimeout(kVersionTimeoutMs);
   grab.SetProxy(theConfig.GetProxy());
-  // The UI thread waits on the answer: an arriving SIGTERM ends the wait.
-  grab.SetCancelFlag(ShutdownSignals::ArrivedFlag());
+  grab.SetCancelFlag(cancel);
   std::string answer;
   const bool ok = grab.GetFileWithServerLogin(GetServerBaseUrl() + "version.php", answer, kVersionUserAgent);
   const VersionCheckOutcome outcome = EvaluateVersionAnswer(ok, grab.GetStatusCode(), answer, GetVersionText());
   TheLogger().Log(outcome.logLine);
   return outcome.current;
+}
+
+void TamaroDlg::StartVersionCheck(bool atStart) {
+  makerRequests_->AskVersion([](const std::atomic<bool>* cancel) { return CheckVersion(cancel); },
+                             [this, atStart](bool current) { OnVersionAnswer(current, atStart); });
+}
+
+bool TamaroDlg::MakerRequestsPending() const {
+  return makerRequests_->VersionPending() || makerRequests_->RoutingPending();
+}
+
+void TamaroDlg::OnVersionAnswer(bool current, bool atStart) {
+  if (terminating_) return;
+  if (!atStart) {
+    if (!current) ShowOutdatedBanner();
+    return;
+  }
+  if (current) return;
+  // A box of the second stage is open: the stage ends first.
+  if (inStartStage_) {
+    outdatedAnswerWaiting_ = true;
+    return;
+  }
+  ReportOutdatedVersion();
 }
 
 void TamaroDlg::ReportOutdatedVersion() {
@@ -96,6 +121,12 @@ void TamaroDlg::ReportOutdatedVersion() {
   // The program ends before its second stage; nothing was loaded that an
   // exit would have to save.
   TheLogger().Log("Programm wird für das Update beendet");
+  // The version answered after the second stage had begun: what it loaded is
+  // saved by the usual end.
+  if (startupComplete_ || startInterrupted_ || stageBegan_) {
+    LogOutAndTerminate();
+    return;
+  }
   terminating_ = true;
   TerminateFlag().store(true);
   KillAllTimers();
@@ -128,6 +159,7 @@ void TamaroDlg::AfterInitDialog() {
   if (terminating_ || startupComplete_ || inStartStage_) return;
   QApplication::setOverrideCursor(Qt::WaitCursor);
   inStartStage_ = true;
+  stageBegan_ = true;
   try {
     UpdateFilterStatusText();
     if (services_.contractData) services_.contractData->Load();
@@ -193,6 +225,11 @@ void TamaroDlg::AfterInitDialog() {
   if (const int signal = pendingSignal_) {
     pendingSignal_ = 0;
     OnTerminationSignal(signal);
+  }
+  // The start's version answer came while the stage ran.
+  if (outdatedAnswerWaiting_ && !terminating_) {
+    outdatedAnswerWaiting_ = false;
+    ReportOutdatedVersion();
   }
 }
 

@@ -13,6 +13,7 @@
 #include "app/AgentenTableController.h"
 #include "app/MainKeys.h"
 #include "app/MainTimers.h"
+#include "app/MakerServerRequests.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
@@ -151,7 +152,11 @@ void TamaroDlg::LogMemoryStatus() {
 
 void TamaroDlg::HourlyVersionCheck() {
   TheLogger().Log("Stündliche Versionsüberprüfung");
-  if (CheckVersion()) return;
+  // The answer shows the banner when the program is outdated (OnVersionAnswer).
+  StartVersionCheck(false);
+}
+
+void TamaroDlg::ShowOutdatedBanner() {
   versionOutdated_ = true;
   updateLine1_->setText(ToQString("Ihr " + MainWindowTitle() + " ist nicht mehr aktuell."));
   updateLine2_->setText(ToQString("Bitte starten Sie das Programm neu um ein Softwareupdate zu installieren."));

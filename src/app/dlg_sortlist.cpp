@@ -362,10 +362,18 @@ void dlg_sortlist::InitColumns() {
 }
 
 void dlg_sortlist::FitDefaultColumnWidths() {
-  if (!columns_.DefaultLayout()) return;  // the dealer's widths stand as stored
-  for (int i = 0; i < singleModel_->columnCount(); ++i)
+  // A column whose stored width is still the built-in one was never resized
+  // by the dealer (the end stores the layout also when this window was not
+  // opened): it is fitted to its caption and usual content at every opening.
+  // The dealer's own widths stand as stored.
+  const bool defaults = columns_.DefaultLayout();
+  for (int i = 0; i < singleModel_->columnCount(); ++i) {
+    const int width = singleList_->columnWidth(i);
+    const std::string caption = columns_.GetColumnName(TableColumnsManagment::kSortList, i);
+    if (!defaults && width != TableColumnsManagment::BuiltInColumnWidth(caption)) continue;
     singleList_->setColumnWidth(
-        i, std::max(singleList_->columnWidth(i), NeededColumnWidth(singleList_, singleList_->horizontalHeader(), i)));
+        i, std::max(width, NeededColumnWidth(singleList_, singleList_->horizontalHeader(), i)));
+  }
 }
 
 void dlg_sortlist::RestoreColumnWidths() {

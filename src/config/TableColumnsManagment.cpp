@@ -55,6 +55,12 @@ void WriteGroup(XmlDocument& doc, const char* name, const std::vector<TableColum
 TableColumnContainer::TableColumnContainer(std::string caption_, int orientation_, int width_)
     : orientation(orientation_), caption(std::move(caption_)), width(width_) {}
 
+int TableColumnsManagment::BuiltInColumnWidth(const std::string& caption) {
+  for (const DefaultColumn& c : kDefaultColumns)
+    if (caption == c.caption) return c.width;
+  return -1;
+}
+
 std::string TableColumnsManagment::FilePath() { return GetConfigFolder() + "/" + kFileName; }
 
 void TableColumnsManagment::CreateDefaultColumns() {

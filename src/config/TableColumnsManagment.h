@@ -84,6 +84,10 @@ class TableColumnsManagment {
   static int ParseColumnOrientation(const std::string& text);
   // The text as a decimal number; below 0 or above 1000 gives 100.
   static int ParseColumnWidth(const std::string& text);
+  // The width the default columns give the column with this caption; -1 for
+  // a caption that is none of them. A stored width equal to it was never set
+  // by the dealer, so the windows may fit such a column to its content.
+  static int BuiltInColumnWidth(const std::string& caption);
   // The width of the list control's first column whose header text equals the
   // caption exactly (case-sensitive); 100 when no column does.
   static int GetColumnWidthByCaption(const ColumnListView& list, const std::string& caption);

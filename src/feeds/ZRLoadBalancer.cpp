@@ -136,7 +136,10 @@ void ZRLoadBalancer::ApplyServerRouting(const std::string& document) {
 
 bool ZRLoadBalancer::GetServerRouting(const std::string& baseUrl, const std::string& clientId,
                                       const std::string& clientName, const std::atomic<bool>* cancel) {
-  const std::string document = LoadServerRouting(baseUrl, clientId, clientName, cancel);
+  return ApplyRoutingAnswer(LoadServerRouting(baseUrl, clientId, clientName, cancel));
+}
+
+bool ZRLoadBalancer::ApplyRoutingAnswer(const std::string& document) {
   if (document.empty()) {
     TheLogger().LogError(kPlace, "", "Keine Serverrouting gefunden");
     return false;

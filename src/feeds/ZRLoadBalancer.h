@@ -7,7 +7,8 @@
 // hosts stay empty and the readers and bridge clients that need them send
 // nothing.
 //
-// Called on the UI thread only, before any worker reads the routed fields.
+// The request (LoadServerRouting) may run on any thread; the routed fields
+// are written (ApplyRoutingAnswer, ApplyServerRouting) on the UI thread.
 // The class holds no state; the maker-server account is the one of the web
 // requests (WebSupport.h), the proxy the one of the settings.
 #include <atomic>
@@ -22,7 +23,7 @@ class ZRLoadBalancer {
   // "/kbphp/") for customer `clientId` with `clientName` as agent and applies
   // it. False, with one error-log entry, when no routing came. A raised
   // `cancel` (libcurl's progress callback reads it) ends the request within a
-  // second: the UI thread waits on it, and an arriving signal must not.
+  // second.
   bool GetServerRouting(const std::string& baseUrl, const std::string& clientId, const std::string& clientName,
                         const std::atomic<bool>* cancel = nullptr);
   // The routing document, or the empty text when the request failed or the
@@ -31,6 +32,9 @@ class ZRLoadBalancer {
                                 const std::string& clientName, const std::atomic<bool>* cancel = nullptr);
   // Writes the routed fields of the document into theConfig.
   void ApplyServerRouting(const std::string& document);
+  // The answer of LoadServerRouting: applied, or, when empty, the error-log
+  // entry of a missing routing. Whether a routing came.
+  bool ApplyRoutingAnswer(const std::string& document);
 };
 
 // The routed fields of `document` written over `current`. A host that is no

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QImageReader>
+#include <algorithm>
 #include <chrono>
 
 #include "config/ApplicationConfig.h"
@@ -77,7 +78,7 @@ std::string WebPictureLoader::RequestUrl(const std::string& url) {
 }
 
 void WebPictureLoader::StartDownload(const WebPicturePtr& picture) {
-  if (!picture || picture->Url().empty()) return;
+  if (!picture || picture->Url().empty() || stop_.load()) return;
   unsigned generation = 0;
   {
     std::lock_guard lock(picture->mutex_);
@@ -93,13 +94,29 @@ void WebPictureLoader::StartDownload(const WebPicturePtr& picture) {
     }
   }
   const unsigned timeout = timeoutMs_;
-  pool_.start([picture, generation, timeout] { Run(picture, generation, timeout); });
+  const std::atomic<bool>* stop = &stop_;
+  pool_.start([picture, generation, timeout, stop] {
+    // Dropped at the end before it began: the row keeps its placeholder.
+    if (!stop->load()) Run(picture, generation, timeout, stop);
+  });
 }
 
-void WebPictureLoader::Run(WebPicturePtr picture, unsigned generation, unsigned timeoutMs) {
+void WebPictureLoader::RequestStop() {
+  stop_.store(true);
+  // The downloads that wait for a thread never start.
+  pool_.clear();
+}
+
+bool WebPictureLoader::JoinWithin(std::chrono::milliseconds bound) {
+  return pool_.waitForDone(static_cast<int>(std::max<std::chrono::milliseconds::rep>(0, bound.count())));
+}
+
+void WebPictureLoader::Run(WebPicturePtr picture, unsigned generation, unsigned timeoutMs,
+                           const std::atomic<bool>* stop) {
   std::shared_ptr<OlePicture> decoded;
   {
     CWebGrab grab;
+    grab.SetCancelFlag(stop);
     grab.SetConnectTimeout(timeoutMs);
     grab.SetTimeout(timeoutMs);
     grab.SetTotalTimeout(timeoutMs);

@@ -12,6 +12,12 @@
 // allocation limit. When a worker is done it posts to the UI thread, which
 // calls the list's OnPictureLoaded with the vehicle's id, so the row is redrawn.
 //
+// The program's end raises the loader's stop first (RequestStop): the
+// downloads not yet begun are dropped, the running ones end within about a
+// second through their stop flag, and the end joins the pool within what is
+// left of its bound (JoinWithin). The loader is a function-local static, so
+// a pool left working would hold the process after main returns.
+//
 // The loader's picture list bounds the decoded pictures: above 500 started
 // downloads the pictures of the oldest entries are freed until 250 remain.
 // Freeing while a download runs is safe: the state is shared, and a result
@@ -21,6 +27,8 @@
 #include <QObject>
 #include <QPointer>
 #include <QThreadPool>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -87,6 +95,14 @@ class WebPictureLoader {
   // The URL really requested: AutoScout24 pictures get "/210x157.jpg".
   static std::string RequestUrl(const std::string& url);
   std::size_t ListSize() const { return list_.size(); }
+  // The end: no download starts any more, the queued ones are dropped and
+  // the running ones are cancelled (UI thread).
+  void RequestStop();
+  // Waits up to `bound` for the running downloads; false when one still runs.
+  bool JoinWithin(std::chrono::milliseconds bound);
+  bool Stopped() const { return stop_.load(); }
+  // For tests: downloads start again after an end the test ran.
+  void ClearStopForTests() { stop_.store(false); }
   // For tests: a shorter time-out, and waiting until the pool is idle.
   void SetTimeoutMs(unsigned ms) { timeoutMs_ = ms; }
   void WaitForDone() { pool_.waitForDone(); }
@@ -94,8 +110,9 @@ class WebPictureLoader {
 
  private:
   WebPictureLoader();
-  static void Run(WebPicturePtr picture, unsigned generation, unsigned timeoutMs);
+  static void Run(WebPicturePtr picture, unsigned generation, unsigned timeoutMs, const std::atomic<bool>* stop);
   QThreadPool pool_;
+  std::atomic<bool> stop_{false};  // read by each download's progress callback
   std::deque<WebPicturePtr> list_;  // in the order the downloads started (UI thread)
   unsigned timeoutMs_ = kTimeoutMs;
 };

@@ -51,11 +51,12 @@ TEST(CallingController, CallSellerDecisionTable) {
       {"Mobile (Motorrad)", "\t", "", "", false, "0301", {"reload Mobile (Motorrad)", "dial tel:0301"}},
       {"Mobile (PKW)", "", "", "", false, "", {"reload Mobile (PKW)", std::string("message 30 ") + none}},
       {"AutoScout24", "", "", "", true, "  ", {"reload AutoScout24", std::string("message 30 ") + none}},
-      // Any other market: silence.
-      {"Caraworld", "", "0172 2", "", false, "0301", {}},
-      {"autoscout24", "", "", "", false, "0301", {}},
-      {"Mobile", "", "", "", false, "0301", {}},
-      {"AutoScout24 (LKW)", "", "", "", false, "0301", {}},
+      // Any other market: no re-read, and the dealer is told there is no number.
+      {"Caraworld", "", "0172 2", "", false, "0301", {std::string("message 30 ") + none}},
+      {"autoscout24", "", "", "", false, "0301", {std::string("message 30 ") + none}},
+      {"Mobile", "", "", "", false, "0301", {std::string("message 30 ") + none}},
+      {"AutoScout24 (LKW)", "", "", "", false, "0301", {std::string("message 30 ") + none}},
+      {"TruckScout24 (LKW)", " ", "", "", true, "0301", {std::string("message 30 ") + none}},
   };
   for (const Case& c : cases) {
     ApplicationConfig config;

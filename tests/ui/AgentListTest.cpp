@@ -592,11 +592,18 @@ TEST_F(AgentList, FilterFileImportThroughTheMenu) {
 
 TEST_F(AgentList, FileCommandsAreOnTheMenuAndTheEndSavesTheLoadedFile) {
   // ("Fahrzeugsuche" items wait for their market's dialog: see the next test.)
-  for (int id : std::initializer_list<int>{ID_FILE_LOAD, ID_FILE_ADD, ID_FILE_SAVE, ID_AGENT_EDIT,
-                 ID_AGENT_COPY, ID_AGENT_DELETE, ID_AGENT_OPENRESULTS, IDM_COLOR_AGENTS})
+  for (int id : std::initializer_list<int>{ID_FILE_LOAD, ID_FILE_ADD, ID_AGENT_EDIT, ID_AGENT_COPY,
+                                           ID_AGENT_DELETE, ID_AGENT_OPENRESULTS, IDM_COLOR_AGENTS})
     EXPECT_TRUE(dlg_->CommandAction(id)->isEnabled()) << id;
-  // "Speichern unter" only with agents to save.
-  EXPECT_EQ(dlg_->CommandAction(ID_FILE_SAVE_AS)->isEnabled(), !dlg_->m_Agents.empty());
+  // The "Datei" menu as it opens: the save commands follow the shown agents.
+  const auto openFileMenu = [&] {
+    for (QObject* o : dlg_->CommandAction(ID_FILE_SAVE)->associatedObjects())
+      if (auto* menu = qobject_cast<QMenu*>(o)) emit menu->aboutToShow();
+  };
+  // "Speichern" and "Speichern unter" only with an agent to save.
+  ASSERT_TRUE(dlg_->m_Agents.empty());
+  openFileMenu();
+  for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) EXPECT_FALSE(dlg_->CommandAction(id)->isEnabled()) << id;
   const fs::path file = data_.path() / "ende.suchparameter";
   {
     AgentArray agents;
@@ -611,6 +618,8 @@ TEST_F(AgentList, FileCommandsAreOnTheMenuAndTheEndSavesTheLoadedFile) {
   dlg_->OnCommand(ID_FILE_LOAD);
   ASSERT_EQ(Model().rowCount(), 1);
   EXPECT_EQ(FromQString(dlg_->windowTitle()), MainWindowTitle() + " [ende]");
+  openFileMenu();
+  for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) EXPECT_TRUE(dlg_->CommandAction(id)->isEnabled()) << id;
   dlg_->m_Agents[0]->Agentname = "Vor dem Ende";
   dlg_->LogOutAndTerminate();
   EXPECT_NE(ReadFileBytes(file).find("Vor dem Ende"), std::string::npos);

@@ -2,6 +2,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QTest>
 
 #include <filesystem>
@@ -11,11 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "agents/AgentDialogFactory.h"
+#include "agents/AgentFileCommands.h"
 #include "app/HitReception.h"
 #include "app/MainMenuModel.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
 #include "config/ApplicationConfig.h"
+#include "core/Suchparameter.h"
 #include "core/SystemInfo.h"
 #include "platform/FsPath.h"
 #include "platform/Launcher.h"
@@ -349,24 +352,51 @@ TEST_F(MainMenuWindow, RemoteSupportIsGreyedWithoutItsProgram) {
   EXPECT_FALSE(dlg.CommandAction(ID_REMOTE_SUPPORT)->isEnabled());
 }
 
-// "Suchparameter speichern unter ..." has nothing to save without agents: it
-// is greyed then, and follows the agents as they come and go.
-TEST_F(MainMenuWindow, SaveAsIsGreyedWithoutAgents) {
+// "Suchparameter speichern" (F2) and "speichern unter ..." have nothing to
+// save while the list shows no agent (none loaded, or every one deleted):
+// both are greyed then, F2 does nothing, and both follow the agents as they
+// come and go.
+TEST_F(MainMenuWindow, SaveCommandsAreGreyedWhileNoAgentIsShown) {
   TamaroDlg dlg;
-  QAction* saveAs = dlg.CommandAction(ID_FILE_SAVE_AS);
-  ASSERT_NE(saveAs, nullptr);
-  EXPECT_FALSE(saveAs->isEnabled());
-  auto agent = std::make_shared<suchparameter>();
-  agent->ID = "AAAAAAAAAA";
-  agent->Boerse = "AutoScout24";
-  dlg.m_Agents.push_back(agent);
-  ASSERT_NE(OpenedMenu(dlg, "Datei"), nullptr);
-  EXPECT_TRUE(saveAs->isEnabled());
+  const std::string file = PathText(data_.path() / "f2.suchparameter");
+  dlg.AgentFiles().SetCurrentFile(file);
+  QShortcut* f2 = nullptr;
+  for (QShortcut* key : dlg.findChildren<QShortcut*>())
+    if (key->key() == QKeySequence(Qt::Key_F2)) f2 = key;
+  struct Case {
+    const char* what;
+    std::vector<int> visible;  // one agent per entry, with its "visible" value
+    bool enabled;
+  };
+  const Case cases[] = {
+      {"keine Agenten", {}, false},
+      {"ein Agent", {1}, true},
+      {"nur gelöschte Agenten", {0, 0}, false},
+      {"ein gelöschter und ein gezeigter Agent", {0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    dlg.m_Agents.clear();
+    for (std::size_t i = 0; i < c.visible.size(); ++i) {
+      auto agent = std::make_shared<suchparameter>();
+      agent->ID = std::string(9, 'A') + static_cast<char>('0' + i);
+      agent->Boerse = "AutoScout24";
+      agent->visible = c.visible[i];
+      dlg.m_Agents.push_back(agent);
+    }
+    ASSERT_NE(OpenedMenu(dlg, "Datei"), nullptr);
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS}) {
+      ASSERT_NE(dlg.CommandAction(id), nullptr) << id;
+      EXPECT_EQ(dlg.CommandAction(id)->isEnabled(), c.enabled) << c.what << " / " << id;
+    }
+    // The other file commands stay as they are.
+    EXPECT_TRUE(dlg.CommandAction(ID_FILE_LOAD)->isEnabled()) << c.what;
+    // F2 saves exactly when the entry is enabled.
+    std::filesystem::remove(ToFsPath(file));
+    ASSERT_NE(f2, nullptr);
+    emit f2->activated();
+    EXPECT_EQ(std::filesystem::exists(ToFsPath(file)), c.enabled) << c.what;
+  }
   dlg.m_Agents.clear();
-  OpenedMenu(dlg, "Datei");
-  EXPECT_FALSE(saveAs->isEnabled());
-  // The other file commands stay as they are.
-  EXPECT_TRUE(dlg.CommandAction(ID_FILE_LOAD)->isEnabled());
 }
 
 }  // namespace

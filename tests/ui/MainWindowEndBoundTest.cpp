@@ -38,12 +38,15 @@
 #include "lookup/ServerLookup.h"
 #include "platform/FsPath.h"
 #include "platform/HttpRedirect.h"
+#include "resultlist/CZRListCtrl.h"
+#include "resultlist/WebPicture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestFtpServer.h"
 #include "support/TestHttpServer.h"
 #include "support/TestSmtpServer.h"
 #include "SettingsDialogFixture.h"
+#include "../resultlist/RowFixture.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -148,6 +151,85 @@ TEST_F(MainWindowEndBound, SilentServersNeitherHoldTheEndNorCostTheFiles) {
   EXPECT_TRUE(fs::is_regular_file(ToFsPath(SettingsFilePath())));
   // Only the one feed was asked: the stop ended the run at its first request.
   EXPECT_EQ(feeds_.RequestCount(), 1u);
+}
+
+// ---- The thumbnails of the multi-line list ----
+
+namespace {
+
+// How the dealer ends the program.
+struct EndPath {
+  const char* name;
+  void (*end)(TamaroDlg& dlg);
+};
+
+const EndPath kEndPaths[] = {
+    {"SIGTERM", [](TamaroDlg& dlg) { dlg.OnTerminationSignal(SIGTERM); }},
+    {"Beenden", [](TamaroDlg& dlg) { dlg.OnCommand(ID_FILE_EXIT); }},
+};
+
+}  // namespace
+
+// Forty hits with pictures in the multi-line list, their host dripping: the
+// thumbnails' pool (a static that outlives the window) drops its queue and
+// is joined within the end, so nothing holds the process after main; every
+// file is saved.
+TEST_F(MainWindowEndBound, PictureDownloadsDoNotOutliveTheEnd) {
+  TestHttpServer pictures;
+  pictures.OnRequest([](const RecordedRequest&) { return TestHttpResponse::Dripping(std::string(20, 'x'), 2s); });
+  ScopedHttpRedirects redirect("https://pics.autoscout24.example=" + pictures.Origin());
+  const bool oldMulti = theConfig.showVehicleDetailList;
+  const bool oldReload = theConfig.reloadVehicleImages2;
+  for (const EndPath& path : kEndPaths) {
+    TerminateFlag().store(false);
+    WebPictureLoader::Instance().ClearStopForTests();
+    WebPictureLoader::Instance().ForgetListForTests();
+    fs::remove(ToFsPath(SettingsFilePath()));
+    fs::remove(ToFsPath(GetDefaultSuchparameterFile()));
+    const std::size_t before = pictures.RequestCount();
+    std::chrono::steady_clock::time_point start;
+    {
+      TamaroDlg dlg;
+      dlg.OnInitDialog();
+      theConfig.warnings = false;  // the start read the defaults: "Beenden" would ask first
+      theConfig.showVehicleDetailList = true;
+      theConfig.reloadVehicleImages2 = true;
+      dlg.ShowHitList();
+      auto agent = std::make_shared<suchparameter>();
+      agent->ID = "BILDAGENT1";
+      agent->Boerse = "AutoScout24";
+      dlg.m_Agents.push_back(agent);
+      CarContainerArray hits;
+      for (int i = 0; i < 40; ++i) {
+        CarContainerPtr car = MakeCar("Audi");
+        car->Bild = "https://pics.autoscout24.example/car/" + std::to_string(i) + ".JPG";
+        car->AgentID = "BILDAGENT1";
+        dlg.InsertHitRow(car);
+      }
+      ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg)) << path.name;
+      dlg.ResultGrid()->viewport()->repaint();  // the shown rows start their downloads
+      ASSERT_TRUE(pictures.WaitForRequests(before + 4, 30s)) << path.name << " " << pictures.RequestCount();
+      start = std::chrono::steady_clock::now();
+      path.end(dlg);
+      EXPECT_TRUE(dlg.IsTerminating()) << path.name;
+    }
+    // The pool is idle once the end is over: no download holds the process.
+    EXPECT_TRUE(WebPictureLoader::Instance().JoinWithin(0ms)) << path.name;
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, 12s) << path.name << " "
+                         << std::chrono::duration_cast<std::chrono::milliseconds>(took).count() << " ms";
+    // The queued downloads were dropped: only those under way had asked.
+    EXPECT_LE(pictures.RequestCount(), before + 8) << path.name;
+    EXPECT_TRUE(fs::is_regular_file(ToFsPath(SettingsFilePath()))) << path.name;
+    EXPECT_NE(ReadFileBytes(ToFsPath(GetDefaultSuchparameterFile())).find("BILDAGENT1"), std::string::npos)
+        << path.name;
+    const std::string log = RunLog();
+    EXPECT_EQ(log.find("Bilder-Download beim Beenden noch aktiv"), std::string::npos) << log;
+  }
+  theConfig.showVehicleDetailList = oldMulti;
+  theConfig.reloadVehicleImages2 = oldReload;
+  WebPictureLoader::Instance().ClearStopForTests();
+  WebPictureLoader::Instance().ForgetListForTests();
 }
 
 // ---- Every worker against servers that send their headers and then drip ----

@@ -2,6 +2,8 @@
 // commands, its vehicles dropped on the main window's lists.
 #include <QDropEvent>
 #include <QMimeData>
+#include <filesystem>
+#include <QHeaderView>
 #include <QTableView>
 #include <QTest>
 #include <QTreeView>
@@ -18,6 +20,9 @@
 #include "core/Logger.h"
 #include "core/UserMessage.h"
 #include "platform/TextCodec.h"
+#include "config/TableColumnsManagment.h"
+#include "support/TempDir.h"
+#include "platform/FsPath.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "SortListFixture.h"
@@ -238,6 +243,66 @@ TEST_F(MainWindowSortList, TheDefaultLayoutShowsTheFoundTimeWhole) {
   EXPECT_EQ(dlg.TableColumns().GetColumnWidth(TableColumnsManagment::kSortList, date), rows->columnWidth(date));
   ASSERT_TRUE(list->grab().save(ScreenshotPath(QStringLiteral("stock_window_default_layout.png"))));
   list->OnClose();
+}
+
+// The first start never opens "Bestandsverwaltung"; its end stores the column
+// layout all the same. At the second start the columns the dealer never
+// resized still show the found time and the place whole; a width the dealer
+// set himself survives the next restart as he left it.
+TEST_F(MainWindowSortList, ColumnsNeverResizedStayWholeAtEveryStart) {
+  theViewLayout.SortDialog.ListSelection = 0;
+  ScopedDataDir data;
+  for (const CarContainerPtr& v : theHitContainer.GetArray()) v->Ort = "41061 Mönchengladbach";
+  const std::string layoutFile = TableColumnsManagment::FilePath();
+  {
+    TamaroDlg first;
+    first.OnInitDialog();
+    first.LogOutAndTerminate();
+  }
+  ASSERT_TRUE(std::filesystem::exists(ToFsPath(layoutFile)));
+  // Each start: the window opens "Bestandsverwaltung" and hands it back;
+  // with `dealerWidth` 0 every date and place is checked whole, above 0 it
+  // is the date width the dealer drags to, below 0 nothing is done.
+  const auto start = [this](const char* shot, int dealerWidth, int& dateWidth) {
+    TerminateFlag().store(false);
+    TamaroDlg dlg;
+    dlg.OnInitDialog();
+    dlg.m_Agents = {Agent("FIRSTAGENT")};
+    dlg.RefreshAgentList();
+    ASSERT_TRUE(dlg.OnCommand(ID_SHOW_STOCK));
+    dlg_sortlist* list = dlg.SortList();
+    QTableView* rows = list->SingleList();
+    ASSERT_TRUE(rows->isVisible());
+    ASSERT_EQ(list->GetRowCount(), 2);
+    QTest::qWait(20);
+    const int date = dlg.TableColumns().FindColumn(TableColumnsManagment::kSortList, "Datum - Uhrzeit");
+    ASSERT_GE(date, 0);
+    if (dealerWidth == 0) {
+      std::string cut;
+      for (const std::string& c : textfit::CutCells(rows))
+        if (c.find("18.12.26") != std::string::npos || c.find("Mönchengladbach") != std::string::npos ||
+            c.find("Datum") != std::string::npos || c.find("Ort") != std::string::npos)
+          cut += "\n  " + c;
+      EXPECT_TRUE(cut.empty()) << shot << cut;
+      if (*shot) {
+        EXPECT_TRUE(list->grab().save(ScreenshotPath(QString::fromLatin1(shot))));
+      }
+    } else if (dealerWidth > 0) {
+      rows->horizontalHeader()->resizeSection(date, dealerWidth);
+    }
+    dateWidth = rows->columnWidth(date);
+    list->OnClose();
+    dlg.LogOutAndTerminate();
+  };
+  int width = 0;
+  start("stock_window_second_start.png", 0, width);
+  EXPECT_GT(width, 110);
+  // The dealer narrows the date column; it stays so at the next start.
+  start("", 96, width);
+  EXPECT_EQ(width, 96);
+  start("", -1, width);
+  EXPECT_EQ(width, 96);
+  TerminateFlag().store(false);
 }
 
 }  // namespace

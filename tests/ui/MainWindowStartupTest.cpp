@@ -359,10 +359,12 @@ TEST_F(MainWindowStartup, HourlyCheckShowsTheBanner) {
     return false;
   });
   dlg.OnInitDialog();
-  // The start asked already; "Nein" goes on without the banner.
+  // The start asked already (its answer comes from a worker); "Nein" goes on without the banner.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
   EXPECT_EQ(asked, std::vector<std::string>{"Update verfügbar"});
   EXPECT_FALSE(dlg.UpdateLinesShown());
   dlg.OnTimer(main_timers::kHourly);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
   EXPECT_TRUE(dlg.UpdateLinesShown());
   EXPECT_EQ(static_cast<QLabel*>(dlg.Control(IDC_UPDATELINE2))->text(),
             QStringLiteral("Bitte starten Sie das Programm neu um ein Softwareupdate zu installieren."));

@@ -108,6 +108,8 @@ class MobileAgentsCustomerData : public QuietWindowTest {
       options->reject();
     });
     dlg.OnOptions();
+    // The routing answers on the UI thread once the window's loop runs.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
   }
 
   static constexpr const char* kStopped = "MOBILE0001";

@@ -28,6 +28,7 @@
 #include "support/TempDir.h"
 #include "ui/CButtonST.h"
 #include "ui/UiThread.h"
+#include "TextFit.h"
 #include "UiTestHelpers.h"
 
 namespace {
@@ -128,16 +129,38 @@ class ParkdeckWindowTest : public ::testing::Test {
   dlg_parkplatz dlg{list, run, host};
 };
 
+// The widths the dealer set stand; a column still at its built-in width was
+// never resized and shows its caption and a usual long cell whole.
 TEST_F(ParkdeckWindowTest, ColumnsTakeTheStoredWidths) {
   theViewLayout.ParkdeckListView.Vehicle = 250;
   theViewLayout.ParkdeckListView.Note = 42;
+  auto truck = Entry("Mercedes-Benz Actros 1845 LS", "AutoScout24 (LKW)", "125.990 €", "129.990 €");
+  truck->vehicle.Aufbau = "Sattelzugmaschine";
+  truck->vehicle.Farbe = "Schwarz Metallic";
+  truck->vehicle.Getriebeart = "Halbautomatik";
+  truck->vehicle.Kraftstoff = "Elektro/Benzin";
+  truck->vehicle.Ort = "41061 Mönchengladbach";
+  truck->Telefon = "+49 (0)40 1234567";
+  list.Add(truck);
   dlg.OnInitDialog();
   QTreeWidget* view = dlg.List();
   ASSERT_EQ(view->columnCount(), 22);
   EXPECT_EQ(view->headerItem()->text(0).toStdString(), "Status");
   EXPECT_EQ(view->headerItem()->text(21).toStdString(), "Preisvorschlag");
-  const int expected[22] = {80, 120, 120, 250, 100, 95, 95, 73, 73, 73, 73, 100, 100, 100, 100, 100, 100, 100, 100, 42, 100, 95};
-  for (int c = 0; c < 22; ++c) EXPECT_EQ(view->columnWidth(c), expected[c]) << c;
+  const int builtIn[22] = {80, 120, 120, 200, 100, 95, 95, 73, 73, 73, 73, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 95};
+  for (int c = 0; c < 22; ++c) {
+    if (c == 3) EXPECT_EQ(view->columnWidth(c), 250);
+    else if (c == 19) EXPECT_EQ(view->columnWidth(c), 42);
+    else EXPECT_GE(view->columnWidth(c), builtIn[c]) << c;
+  }
+  // Every caption and cell whole but in the two columns the dealer narrowed or set.
+  std::string cut;
+  for (const std::string& c : textfit::CutCells(view))
+    if (c.find("Notiz") == std::string::npos && c.find("Actros") == std::string::npos) cut += "\n  " + c;
+  EXPECT_TRUE(cut.empty()) << cut;
+  // The long body type and place were cut at the built-in widths.
+  EXPECT_GT(view->columnWidth(4), 100);
+  EXPECT_GT(view->columnWidth(16), 100);
   // Closing stores what the dealer set.
   view->setColumnWidth(0, 77);
   dlg.OnClose();

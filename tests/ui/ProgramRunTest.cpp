@@ -13,8 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "actions/CarContainerStorage.h"
 #include "agents/AgentFileFormat.h"
 #include "agents/AgentenManager.h"
+#include "core/CarContainer.h"
+#include "core/CarContainerList.h"
 #include "core/MarketHosts.h"
 #include "platform/FsPath.h"
 #include "support/TempDir.h"

@@ -2,9 +2,13 @@
 // the feed readers the window makes from it; customer data entered only
 // after the start ask for it then.
 #include <QAbstractButton>
+#include <QElapsedTimer>
 #include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 
@@ -25,6 +29,7 @@
 #include "ui/SettingsDialogKit.h"
 #include "ui/dlg_options.h"
 #include "ui/dlg_optionsExtended.h"
+#include "SettingsDialogFixture.h"
 #include "UiTestHelpers.h"
 
 TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
@@ -42,6 +47,7 @@ TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
   {
     TamaroDlg dlg;
     dlg.InitServerReaders();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
     EXPECT_EQ(maker.LastRequest().requestLine, "GET /kbphp/server_routing2.php?ID=K9 HTTP/1.1");
     ASSERT_NE(dlg.Services().mobileReader, nullptr);
     ASSERT_NE(dlg.Services().autoscoutReader, nullptr);
@@ -119,6 +125,7 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
       options->reject();
     });
     dlg.OnOptions();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
     EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientID), "K9");
     EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientKey), "Schl-9");
     ASSERT_EQ(maker.RequestCount(), 1u) << ReadFileBytes(data.path() / "Logs" / TheLogger().RunLogName());
@@ -151,34 +158,204 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
   AS24ZRServerReader.baseUrl.clear();
 }
 
-// The routing and the version check are asked on the UI thread: a SIGTERM that
-// waits to be delivered ends the request at once (the maker's server would
-// drip its answer for minutes), so the event loop can deliver it.
-TEST(ServerFeedsStartup, ASignalEndsTheRequestsTheUiThreadWaitsOn) {
-  ScopedDataDir data;
-  TestHttpServer maker;
-  const std::string base = GetServerBaseUrl();
-  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin());
-  const std::string routing = "<Markets><Market Typ=\"MobileSpider\"><Host>mobilefeed.maker.example</Host>"
-                              "</Market></Markets>";
-  SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "StartPw9"});
-  maker.On("/kbphp/server_routing2.php", TestHttpResponse::Dripping(routing, std::chrono::milliseconds(2000)));
-  maker.On("/kbphp/version.php", TestHttpResponse::Dripping("5.77.5", std::chrono::milliseconds(2000)));
-  theConfig.SetText(&ApplicationConfig::ClientID, "K9");
-  {
-    ShutdownSignals shutdown;
-    ASSERT_TRUE(shutdown.Installed());
-    ASSERT_EQ(::raise(SIGTERM), 0);  // waits in the pipe: the loop does not run here
-    ASSERT_TRUE(ShutdownSignals::Arrived());
-    TamaroDlg dlg;
-    const auto start = std::chrono::steady_clock::now();
-    dlg.InitServerReaders();
-    dlg.CheckVersion();
-    const auto took = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(took, std::chrono::seconds(3));
-    EXPECT_EQ(MobileZRServerReader.baseUrl, "");  // the cut answer was no routing
+// ---- The window never waits on the maker's server ----
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The longest pause of the window's event loop within `span`.
+std::chrono::milliseconds LongestLoopPause(std::chrono::milliseconds span) {
+  QElapsedTimer clock;
+  clock.start();
+  qint64 last = 0;
+  qint64 longest = 0;
+  QTimer tick;
+  tick.setInterval(5);
+  QObject::connect(&tick, &QTimer::timeout, [&] {
+    const qint64 now = clock.elapsed();
+    longest = std::max(longest, now - last);
+    last = now;
+  });
+  tick.start();
+  QTest::qWait(static_cast<int>(span.count()));
+  return std::chrono::milliseconds(std::max(longest, clock.elapsed() - last));
+}
+
+std::chrono::milliseconds Since(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+}
+
+constexpr const char* kAs24Routing =
+    "<Markets><Market Typ=\"AutoscoutSpider\"><Host>as24feed.maker.example</Host></Market></Markets>";
+
+// The maker's server as it misbehaves: silent after the request, or sending
+// its headers and then a byte every two seconds.
+struct ServerCase {
+  const char* name;
+  TestHttpResponse (*answer)();
+};
+
+TestHttpResponse SilentAnswer() {
+  TestHttpResponse r = TestHttpResponse::Stalled();
+  r.stallLimit = 60s;
+  return r;
+}
+TestHttpResponse DrippingAnswer() { return TestHttpResponse::Dripping(kAs24Routing, 2s, "text/xml"); }
+
+const ServerCase kServerCases[] = {{"schweigt", SilentAnswer}, {"tröpfelt", DrippingAnswer}};
+
+class MakerServerWait : public QuietWindowTest {
+ protected:
+  void SetUp() override {
+    QuietWindowTest::SetUp();
+    SetUserMessageHandler([](const std::string&, const std::string&, int) {});
+    theConfig.makerServerPassword = "StartPw9";
+    theConfig.as24FeedPassword = "FeedPw12";
+    theConfig.PushWebAccounts();
+    ForgetCustomerDataRefusals();
   }
-  SetWebAccount(WebAccountKind::MakerServer, DefaultWebAccount(WebAccountKind::MakerServer));
+  void TearDown() override {
+    theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
+    theConfig.as24FeedPassword = DefaultWebAccount(WebAccountKind::AS24Feed).password;
+    theConfig.PushWebAccounts();
+    theConfig.SetText(&ApplicationConfig::ClientID, "");
+    theConfig.SetText(&ApplicationConfig::ClientKey, "");
+    theConfig.SetMarkets(MarketServerConfig{});
+    AS24ZRServerReader.baseUrl.clear();
+    QuietWindowTest::TearDown();
+  }
+  // The dealer enters the customer data under "Erweiterte Einstellungen" and
+  // leaves the options with OK.
+  static void EnterCustomerData(TamaroDlg& dlg) {
+    WhenShown<dlg_options>([](dlg_options* options) {
+      WhenShown<dlg_optionsExtended>([](dlg_optionsExtended* extended) {
+        FindControl<QLineEdit>(extended, 1796)->setText(QStringLiteral("K9"));
+        FindControl<QLineEdit>(extended, 1797)->setText(QStringLiteral("Schl-9"));
+        FindControl<QAbstractButton>(extended, IDOK)->click();
+      });
+      options->OnSysCommand(dlg_options::kExtendedSettings);
+      options->accept();
+    });
+    dlg.OnOptions();
+  }
+
+  ScopedDataDir data_;
+  TestHttpServer maker_;
+  ScopedHttpRedirects redirect_{[this] {
+    const std::string base = GetServerBaseUrl();
+    return base.substr(0, base.size() - 7) + "=" + maker_.Origin();
+  }()};
+};
+
+}  // namespace
+
+// At the start the version check and the routing wait on a server that keeps
+// silent or drips: the window's loop never pauses for them, and the close is
+// handled at once, the requests ended.
+TEST_F(MakerServerWait, TheStartAsksWithoutWaiting) {
+  for (const ServerCase& c : kServerCases) {
+    TerminateFlag().store(false);  // the last round ended its window
+    maker_.On("/kbphp/server_routing2.php", c.answer());
+    maker_.On("/kbphp/version.php", c.answer());
+    theConfig.SetText(&ApplicationConfig::ClientID, "K9");
+    const std::size_t before = maker_.RequestCount();
+    TamaroDlg dlg;
+    auto start = std::chrono::steady_clock::now();
+    dlg.StartVersionCheck(true);
+    dlg.InitServerReaders();
+    EXPECT_LT(Since(start), 100ms) << c.name;
+    ASSERT_TRUE(maker_.WaitForRequests(before + 2, 30s)) << c.name;
+    EXPECT_TRUE(dlg.MakerRequestsPending()) << c.name;
+    EXPECT_LT(LongestLoopPause(1s), 100ms) << c.name;
+    start = std::chrono::steady_clock::now();
+    dlg.OnClose();
+    EXPECT_TRUE(dlg.IsTerminating()) << c.name;
+    EXPECT_LT(Since(start), 3s) << c.name;
+    EXPECT_EQ(AS24ZRServerReader.baseUrl, "") << c.name;  // no routing came
+  }
+}
+
+// A SIGTERM that waits to be delivered while the version check and the
+// routing drip: the start does not wait on them, so the loop delivers the
+// signal at once, and the end's stop ends the requests the workers make.
+TEST_F(MakerServerWait, ASignalEndsTheRequestsTheWorkersMake) {
+  maker_.On("/kbphp/server_routing2.php", DrippingAnswer());
+  maker_.On("/kbphp/version.php", TestHttpResponse::Dripping("5.77.5", 2s));
+  theConfig.SetText(&ApplicationConfig::ClientID, "K9");
+  ShutdownSignals shutdown;
+  ASSERT_TRUE(shutdown.Installed());
+  ASSERT_EQ(::raise(SIGTERM), 0);  // waits in the pipe: the loop does not run here
+  ASSERT_TRUE(ShutdownSignals::Arrived());
+  TamaroDlg dlg;
+  QObject::connect(&shutdown, &ShutdownSignals::terminationRequested, &dlg,
+                   [&dlg](int number) { dlg.OnTerminationSignal(number); });
+  const auto start = std::chrono::steady_clock::now();
+  dlg.StartVersionCheck(true);
+  dlg.InitServerReaders();
+  EXPECT_LT(Since(start), 100ms);
+  ASSERT_TRUE(maker_.WaitForRequests(2, 30s));
+  EXPECT_TRUE(dlg.MakerRequestsPending());
+  ASSERT_TRUE(QTest::qWaitFor([&] { return dlg.IsTerminating(); }, 3000));
+  EXPECT_FALSE(ShutdownSignals::Arrived());
+  EXPECT_LT(Since(start), 3s);
+  EXPECT_EQ(AS24ZRServerReader.baseUrl, "");  // the cut answer was no routing
+  // The end joined both workers within its bound.
+  EXPECT_EQ(RunLog().find("Anfrage an den Herstellerserver beim Beenden noch aktiv"), std::string::npos);
+}
+
+// The customer id entered after the start: the options' OK returns at once,
+// the window's loop runs while the routing server keeps silent or drips, and
+// a close sent meanwhile ends the program at once.
+TEST_F(MakerServerWait, TheLateRoutingLeavesTheWindowFree) {
+  for (const ServerCase& c : kServerCases) {
+    TerminateFlag().store(false);  // the last round ended its window
+    maker_.On("/kbphp/server_routing2.php", c.answer());
+    theConfig.SetText(&ApplicationConfig::ClientID, "");
+    theConfig.SetText(&ApplicationConfig::ClientKey, "");
+    const std::size_t before = maker_.RequestCount();
+    TamaroDlg dlg;
+    dlg.InitServerReaders();
+    EnterCustomerData(dlg);
+    ASSERT_TRUE(maker_.WaitForRequests(before + 1, 30s)) << c.name;
+    EXPECT_TRUE(dlg.MakerRequestsPending()) << c.name;
+    EXPECT_LT(LongestLoopPause(1s), 100ms) << c.name;
+    // The window manager's close, while the request still runs.
+    const auto start = std::chrono::steady_clock::now();
+    dlg.close();
+    EXPECT_TRUE(dlg.IsTerminating()) << c.name;
+    EXPECT_LT(Since(start), 3s) << c.name;
+    EXPECT_EQ(RunLog().find("Anfrage an den Herstellerserver beim Beenden noch aktiv"), std::string::npos);
+  }
+}
+
+// A late routing that fails is said in the status line, once, and asked
+// again at the next OK; the feeds take the hosts of the routing that answers.
+TEST_F(MakerServerWait, AFailedLateRoutingIsSaidAndAskedAgain) {
+  maker_.Queue("/kbphp/server_routing2.php", TestHttpResponse::Status(500, "Wartung"));
+  maker_.On("/kbphp/server_routing2.php", TestHttpResponse::Text(kAs24Routing, "text/xml"));
   theConfig.SetText(&ApplicationConfig::ClientID, "");
-  theConfig.SetMarkets(MarketServerConfig{});
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+  TamaroDlg dlg;
+  dlg.InitServerReaders();
+  EnterCustomerData(dlg);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
+  EXPECT_EQ(maker_.RequestCount(), 1u);
+  EXPECT_EQ(dlg.StartupText(), "Kein Serverrouting erhalten: neuer Versuch beim nächsten OK der Optionen");
+  EXPECT_EQ(AS24ZRServerReader.baseUrl, "");
+  const std::string log = RunLog();
+  EXPECT_NE(log.find("Kundendaten eingetragen: kein Serverrouting erhalten"), std::string::npos) << log;
+
+  // The next OK asks again; this time the routing comes and the reader takes its host.
+  WhenShown<dlg_options>([](dlg_options* options) { options->accept(); });
+  dlg.OnOptions();
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
+  EXPECT_EQ(maker_.RequestCount(), 2u);
+  EXPECT_EQ(dlg.StartupText(), "Kundendaten übernommen: Fahrzeugserver werden abgefragt");
+  EXPECT_TRUE(QTest::qWaitFor([&] { return AS24ZRServerReader.baseUrl == "http://as24feed.maker.example"; }, 5000));
+  // Routed: a third OK asks no more.
+  WhenShown<dlg_options>([](dlg_options* options) { options->accept(); });
+  dlg.OnOptions();
+  QTest::qWait(50);
+  EXPECT_EQ(maker_.RequestCount(), 2u);
 }

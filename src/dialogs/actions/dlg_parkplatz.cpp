@@ -1,6 +1,9 @@
 #include "dialogs/actions/dlg_parkplatz.h"
 
+
 #include <QCloseEvent>
+#include <QFontMetrics>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QProgressBar>
@@ -136,7 +139,21 @@ bool dlg_parkplatz::OnInitDialog() {
 
 void dlg_parkplatz::ApplyStoredWidths() {
   const ParkdeckListViewValues& widths = theViewLayout.ParkdeckListView;
-  for (int i = 0; i < pv::kColumnCount; ++i) list_->setColumnWidth(i, widths.*pv::kColumns[static_cast<std::size_t>(i)].width);
+  const ParkdeckListViewValues builtIn;
+  const QFontMetrics cells(list_->font());
+  constexpr int kCellMargins = 12;
+  for (int i = 0; i < pv::kColumnCount; ++i) {
+    const pv::Column& column = pv::kColumns[static_cast<std::size_t>(i)];
+    int width = widths.*column.width;
+    // Still the built-in width: the dealer never resized the column, which
+    // then shows its caption and a usual long cell whole. His widths stand.
+    if (width == builtIn.*column.width) {
+      const int caption = list_->header()->sectionSizeHint(i);
+      const int typical = cells.horizontalAdvance(ToQString(column.typical)) + kCellMargins;
+      width = std::max({width, caption, typical});
+    }
+    list_->setColumnWidth(i, width);
+  }
 }
 
 void dlg_parkplatz::StoreWidths() {
