@@ -32,6 +32,26 @@
 #include "SettingsDialogFixture.h"
 #include "UiTestHelpers.h"
 
+namespace {
+
+// The dealer enters the customer data under "Erweiterte Einstellungen" and
+// leaves the extended settings with OK, the options with OK or "Abbrechen".
+void EnterCustomerData(TamaroDlg& dlg, bool acceptOptions = true) {
+  WhenShown<dlg_options>([acceptOptions](dlg_options* options) {
+    WhenShown<dlg_optionsExtended>([](dlg_optionsExtended* extended) {
+      FindControl<QLineEdit>(extended, 1796)->setText(QStringLiteral("K9"));
+      FindControl<QLineEdit>(extended, 1797)->setText(QStringLiteral("Schl-9"));
+      FindControl<QAbstractButton>(extended, IDOK)->click();
+    });
+    options->OnSysCommand(dlg_options::kExtendedSettings);
+    if (acceptOptions) options->accept();
+    else options->reject();
+  });
+  dlg.OnOptions();
+}
+
+}  // namespace
+
 TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
   ScopedDataDir data;
   TestHttpServer maker;
@@ -115,16 +135,7 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
     EXPECT_EQ(maker.RequestCount(), 0u);
     EXPECT_EQ(AS24ZRServerReader.baseUrl, "");
 
-    WhenShown<dlg_options>([](dlg_options* options) {
-      WhenShown<dlg_optionsExtended>([](dlg_optionsExtended* extended) {
-        FindControl<QLineEdit>(extended, 1796)->setText(QStringLiteral("K9"));
-        FindControl<QLineEdit>(extended, 1797)->setText(QStringLiteral("Schl-9"));
-        FindControl<QAbstractButton>(extended, IDOK)->click();
-      });
-      options->OnSysCommand(dlg_options::kExtendedSettings);
-      options->reject();
-    });
-    dlg.OnOptions();
+    EnterCustomerData(dlg, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
     EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientID), "K9");
     EXPECT_EQ(theConfig.GetText(&ApplicationConfig::ClientKey), "Schl-9");
@@ -225,21 +236,6 @@ class MakerServerWait : public QuietWindowTest {
     AS24ZRServerReader.baseUrl.clear();
     QuietWindowTest::TearDown();
   }
-  // The dealer enters the customer data under "Erweiterte Einstellungen" and
-  // leaves the options with OK.
-  static void EnterCustomerData(TamaroDlg& dlg) {
-    WhenShown<dlg_options>([](dlg_options* options) {
-      WhenShown<dlg_optionsExtended>([](dlg_optionsExtended* extended) {
-        FindControl<QLineEdit>(extended, 1796)->setText(QStringLiteral("K9"));
-        FindControl<QLineEdit>(extended, 1797)->setText(QStringLiteral("Schl-9"));
-        FindControl<QAbstractButton>(extended, IDOK)->click();
-      });
-      options->OnSysCommand(dlg_options::kExtendedSettings);
-      options->accept();
-    });
-    dlg.OnOptions();
-  }
-
   ScopedDataDir data_;
   TestHttpServer maker_;
   ScopedHttpRedirects redirect_{[this] {
