@@ -49,16 +49,6 @@ std::string NameOf(const QWidget* w) {
   return FromQString(w->objectName() + QStringLiteral(" \"") + text + QStringLiteral("\""));
 }
 
-// Whether the window shows all of `child` (in a scrolling area: where it
-// is scrolled to now).
-bool InSight(QWidget* window, QWidget* child) {
-  if (!child->isVisible()) return false;
-  const QRect r(child->mapTo(window, QPoint(0, 0)), child->size());
-  if (!window->rect().contains(r)) return false;
-  QWidget* at = window->childAt(r.center());
-  return at == child || child->isAncestorOf(at);
-}
-
 // Where the window breaks its fit with the screen and font.
 std::vector<std::string> FitFaults(QWidget* window) {
   std::vector<std::string> faults;

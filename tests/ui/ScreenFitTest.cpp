@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+#include "UiTestHelpers.h"
 #include "ui/COwnMenu.h"
 #include "ui/CButtonST.h"
 #include "ui/DialogStyle.h"
@@ -30,16 +31,6 @@ QFont ProgramFontOfPixels(int pixels) {
   QFont f(QString::fromLatin1(kProgramFontFamily));
   f.setPixelSize(pixels);
   return f;
-}
-
-// Whether `child` is what the window shows at the middle of `child`, with
-// all of it inside the window.
-bool InSight(QWidget* window, QWidget* child) {
-  if (!child->isVisible()) return false;
-  const QRect r(child->mapTo(window, QPoint(0, 0)), child->size());
-  if (!window->rect().contains(r)) return false;
-  QWidget* at = window->childAt(r.center());
-  return at == child || child->isAncestorOf(at);
 }
 
 }  // namespace

@@ -76,6 +76,17 @@ void WhenShown(std::function<void(T*)> action) {
   timer->start();
 }
 
+// Whether the window shows all of `child`: it is what the window shows at
+// the middle of `child`, with all of it inside the window (in a scrolling
+// area: where it is scrolled to now).
+inline bool InSight(QWidget* window, QWidget* child) {
+  if (!child->isVisible()) return false;
+  const QRect r(child->mapTo(window, QPoint(0, 0)), child->size());
+  if (!window->rect().contains(r)) return false;
+  QWidget* at = window->childAt(r.center());
+  return at == child || child->isAncestorOf(at);
+}
+
 // Where screenshots go (the build folder's "screenshots").
 inline QString ScreenshotPath(const QString& name) {
   const QString dir = QString::fromUtf8(TAMARO_SCREENSHOT_DIR);
