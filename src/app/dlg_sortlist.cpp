@@ -31,6 +31,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/DialogStyle.h"
 #include "ui/QtColour.h"
+#include "ui/TabOrder.h"
 
 using record_convert::RemoveAll;
 using record_convert::Trim;
@@ -609,6 +610,7 @@ void dlg_sortlist::LayoutControls() {
 void dlg_sortlist::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
+  OrderTabsByLayout(this);
   searchEdit_->clear();
   lastSearchText_.clear();
   ApplyFilterControls();

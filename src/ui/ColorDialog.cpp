@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "ui/QtColour.h"
+#include "ui/TabOrder.h"
 
 ColorDialog::ColorDialog(QWidget* parent) : QDialog(parent) { SetBackgroundColour(0x0000FF); }
 
@@ -44,7 +45,11 @@ void ColorDialog::showEvent(QShowEvent* event) {
   // The fixed positions were made for another font: texts that need more
   // width get it where the dialog has room.
   WidenControlsToTheirTexts(this);
+  OrderTabsByLayout(this);
   QDialog::showEvent(event);
   // Once more when the dialog stands: some place their controls as they show.
-  QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
+  QTimer::singleShot(0, this, [this] {
+    WidenControlsToTheirTexts(this);
+    OrderTabsByLayout(this);
+  });
 }

@@ -21,6 +21,7 @@
 #include "ui/DialogStyle.h"
 #include "ui/QtColour.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TabOrder.h"
 #include "ui/TextRoom.h"
 
 namespace {
@@ -42,6 +43,7 @@ void AgentDialog::showEvent(QShowEvent* event) {
   // The fixed positions were made for another font: texts that need more
   // width get it where the dialog has room, once it stands.
   WidenControlsToTheirTexts(this);
+  OrderTabsByLayout(this);
   QDialog::showEvent(event);
   QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
 }
