@@ -32,6 +32,7 @@
 #include "ui/CColorStatic.h"
 #include "ui/DialogStyle.h"
 #include "ui/QtColour.h"
+#include "ui/TabOrder.h"
 
 using record_convert::RemoveAll;
 using record_convert::Trim;
@@ -621,6 +622,7 @@ void dlg_sortlist::LayoutControls() {
 void dlg_sortlist::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
   if (event->spontaneous()) return;
+  OrderTabsByLayout(this);
   searchEdit_->clear();
   lastSearchText_.clear();
   ApplyFilterControls();

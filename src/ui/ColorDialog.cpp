@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include "ui/QtColour.h"
+#include "ui/TabOrder.h"
 
 ColorDialog::ColorDialog(QWidget* parent) : QDialog(parent) { SetBackgroundColour(0x0000FF); }
 
@@ -47,8 +48,12 @@ void ColorDialog::showEvent(QShowEvent* event) {
   WidenControlsToTheirTexts(this);
   RaiseControlsToTheirTexts(this);
   MakeRoomInButtonRows(this);
+  OrderTabsByLayout(this);
   KeepWindowOnScreen(this);
   QDialog::showEvent(event);
   // Once more when the dialog stands: some place their controls as they show.
-  QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
+  QTimer::singleShot(0, this, [this] {
+    WidenControlsToTheirTexts(this);
+    OrderTabsByLayout(this);
+  });
 }

@@ -22,6 +22,7 @@
 #include "ui/QtColour.h"
 #include "ui/ScreenFit.h"
 #include "ui/SettingsDialogKit.h"
+#include "ui/TabOrder.h"
 #include "ui/TextRoom.h"
 
 namespace {
@@ -45,8 +46,11 @@ void AgentDialog::showEvent(QShowEvent* event) {
   WidenControlsToTheirTexts(this);
   RaiseControlsToTheirTexts(this);
   MakeRoomInButtonRows(this);
+  // Tab goes through the form as it stands, top down within each column group.
+  OrderTabsByLayout(this);
   // Larger than the screen (a small screen, a big font, the desktop's
-  // scaling): the form scrolls, "OK" and "Abbrechen" stay in sight.
+  // scaling): the form scrolls, "OK" and "Abbrechen" stay in sight (the Tab
+  // order goes with the controls).
   KeepWindowOnScreen(this);
   QDialog::showEvent(event);
   QTimer::singleShot(0, this, [this] { WidenControlsToTheirTexts(this); });
