@@ -50,13 +50,6 @@ std::string ActiveBoxCommand(const std::string& stateText, bool boxSet) {
   return stateText == "gestartet" ? kAgentSuspend : kAgentDeactivate;
 }
 
-void SubtractAgentTotals(AgentTotals& t, const suchparameter& a) {
-  t.hits -= a.GetHitTotal();
-  t.duplicates -= a.suppressedDuplicates;
-  t.zip -= a.suppressedZip;
-  t.spareParts -= a.suppressedSpareParts;
-}
-
 AgentTotals StockTotals(const CarContainerArray& hits, const std::function<bool(const std::string&)>& hasAgent) {
   AgentTotals t;
   // The hits of one agent mostly follow one another: the last id's answer

@@ -46,8 +46,6 @@ struct AgentTotals {
   int zip = 0;
   int spareParts = 0;
 };
-// Takes the agent's counts off the totals, kind by kind.
-void SubtractAgentTotals(AgentTotals& totals, const suchparameter& agent);
 // The totals of the hits in the stock, as a start with them stored shows
 // them: every hit of an agent the window has (`hasAgent(id)`) counts once,
 // and once more in the total of its suppression; the hits of other ids are

@@ -95,8 +95,8 @@ class AgentFileCommands {
   // the file could not be read or is damaged
   // (AgentenManager::LoadSearchParameterFile); then nothing changed but the
   // save. False as well when the current pair could not be written: the
-  // agents and vehicles not saved stay loaded, the file stays current. The day's backup is taken from the bytes read (the first of a day
-  // wins).
+  // agents and vehicles not saved stay loaded, the file stays current. The
+  // day's backup is taken from the bytes read (the first of a day wins).
   bool LoadSearchParameters(std::string path, bool adding);
   // "Suchparameter laden...": the load, then the question whether a loaded
   // backup copy ("backup" in the file name, any case) shall become the

@@ -119,8 +119,9 @@ class AgentenManager {
   // Reads the file (path as Windows-1252 text) and appends its agents; true
   // when the file is whole (CheckAgentFileWhole; also without agents), and
   // then *fileBytes (when given) holds the bytes read. A missing, unreadable,
-  // too large (kAgentFileReadCap) or damaged file (cut off, binary, another format) appends nothing, tells
-  // the dealer which file and why, and gives false. A file in UTF-8 (with a
+  // too large (kAgentFileReadCap) or damaged file (cut off, binary, another
+  // format) appends nothing, tells the dealer which file and why, and gives
+  // false. A file in UTF-8 (with a
   // byte-order mark, or declared so) is read converted (FileTextToCp1252);
   // one with a character that Windows-1252 lacks is refused like a damaged
   // one. A load stopped (SetLoadStop) gives false without a message. Writes

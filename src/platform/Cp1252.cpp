@@ -134,22 +134,23 @@ bool FromUnicode(char32_t u, unsigned char& out) {
   return false;
 }
 
+void AppendUtf8(std::string& out, char32_t u) {
+  if (u < 0x80) {
+    out += static_cast<char>(u);
+  } else if (u < 0x800) {
+    out += static_cast<char>(0xC0 | (u >> 6));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (u >> 12));
+    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (u & 0x3F));
+  }
+}
+
 std::string Cp1252ToUtf8(std::string_view text) {
   std::string r;
   r.reserve(text.size() + text.size() / 8);
-  for (char ch : text) {
-    char32_t u = ToUnicode(U(ch));
-    if (u < 0x80) {
-      r += static_cast<char>(u);
-    } else if (u < 0x800) {
-      r += static_cast<char>(0xC0 | (u >> 6));
-      r += static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-      r += static_cast<char>(0xE0 | (u >> 12));
-      r += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-      r += static_cast<char>(0x80 | (u & 0x3F));
-    }
-  }
+  for (char ch : text) AppendUtf8(r, ToUnicode(U(ch)));
   return r;
 }
 

@@ -35,6 +35,9 @@ bool FromUnicode(char32_t u, unsigned char& out);
 // UTF-8 <-> Windows-1252. Characters the code page lacks become '?'.
 std::string Utf8ToCp1252(std::string_view utf8);
 std::string Cp1252ToUtf8(std::string_view text);
+// Appends one character of the Basic Multilingual Plane (u < 0x10000) as
+// UTF-8.
+void AppendUtf8(std::string& out, char32_t u);
 
 // UTF-8 -> Windows-1252 without loss: kConverted with the whole text in
 // `out`; kInvalid when the bytes are no valid UTF-8 (overlong forms and

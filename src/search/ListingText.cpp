@@ -89,18 +89,8 @@ bool Hex4(std::string_view text, std::size_t at, char32_t& value) {
 // has no form for it.
 void AppendCharacter(std::string& out, char32_t u) {
   unsigned char byte = 0;
-  if (u < 0x80) {
-    out += static_cast<char>(u);
-  } else if (u > 0xFF && !cp1252::FromUnicode(u, byte)) {
-    out += '?';
-  } else if (u < 0x800) {
-    out += static_cast<char>(0xC0 | (u >> 6));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (u >> 12));
-    out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (u & 0x3F));
-  }
+  if (u > 0xFF && !cp1252::FromUnicode(u, byte)) out += '?';
+  else cp1252::AppendUtf8(out, u);
 }
 
 }  // namespace

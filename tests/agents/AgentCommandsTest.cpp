@@ -94,22 +94,6 @@ TEST(AgentCommandTexts, BreakResumeAndUnknown) {
   EXPECT_EQ(a.state.load(), 1);
 }
 
-TEST(AgentTotalsOfDeletion, KindByKind) {
-  AgentTotals t{100, 10, 20, 30};
-  suchparameter a;
-  a.newHits = 5;
-  a.stockHits = 6;
-  a.loadedHits = 7;
-  a.suppressedDuplicates = 1;
-  a.suppressedZip = 2;
-  a.suppressedSpareParts = 3;
-  SubtractAgentTotals(t, a);
-  EXPECT_EQ(t.hits, 82);
-  EXPECT_EQ(t.duplicates, 9);
-  EXPECT_EQ(t.zip, 18);
-  EXPECT_EQ(t.spareParts, 27);
-}
-
 // The window's totals from the stock: each hit of a known agent once, and
 // once more under its suppression; hits of unknown ids are left out.
 TEST(AgentTotalsOfTheStock, EachHitOfAKnownAgentByItsSuppression) {

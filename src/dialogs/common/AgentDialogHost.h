@@ -23,7 +23,8 @@ class AgentDialogHost {
   virtual AgentArray& Agents() = 0;
   // A fresh agent id (ten capital letters).
   virtual std::string NewAgentId() = 0;
-  // The edited agent's hit count off the total, its hits out of the hit list.
+  // The edited agent is replaced: a hook before its hits leave the hit list
+  // (the main window's totals follow the stock, so it does nothing there).
   virtual void SubtractAgentHitCount(const std::string& agentId) = 0;
   virtual void RemoveAgentHits(const std::string& agentId) = 0;
   // Binds make and model and derives the request data by the market key.
