@@ -41,6 +41,7 @@
 #include "core/SmallServices.h"
 #include "core/Suchparameter.h"
 #include "core/UserMessage.h"
+#include "core/WebAccess.h"
 #include "lookup/LookupItems.h"
 #include "ui/OptionsDialogHost.h"
 
@@ -469,7 +470,7 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void OnVersionAnswer(bool current, bool atStart);
   // The hourly check found the program outdated: the update banner, for the rest of the run.
   void ShowOutdatedBanner();
-  // A version check or a routing request has not answered yet.
+  // A version check, a routing or the id pool request has not answered yet.
   bool MakerRequestsPending() const;
   // The first stage's answer to an outdated version: the message (updates
   // off) or the question; "OK" opens the update page and ends the program.
@@ -484,6 +485,10 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   bool StopStartForSignal();
   void SetAfterInitHook(std::function<void()> hook) { afterInitHook_ = std::move(hook); }
   void InitServerReaders();
+  // With BCA on: asks the auction data server's id pool on the worker of the
+  // maker's requests; its answer fills the id pool, then the auctions are
+  // loaded. The live search waits for it.
+  void InitBcaLookups();
   // ---- Server routing and the maker's feed readers (TamaroDlgServerFeeds.cpp) ----
   // Asks for the routing, then makes the feed readers unless some are installed.
   void InitServerFeeds();
@@ -518,7 +523,8 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   // ----
   void LoadLookups();
   void LoadMobileLookup();
-  void InitBcaLookups();
+  void OnBcaIdPoolAnswer(const WebAccess::Result& answer);
+  bool liveSearchAfterIdPool_ = false;  // the system menu's live search came before the id pool
   // The agent file of the command line, else the remembered one, else the default.
   void LoadAgentFileAtStart();
   // Removes the temporary files of saves cut short beside the agent file and

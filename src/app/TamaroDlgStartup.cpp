@@ -6,6 +6,7 @@
 #include <atomic>
 #include <exception>
 #include <filesystem>
+#include <utility>
 #include <vector>
 
 #include "agents/AgentFileCommands.h"
@@ -86,7 +87,7 @@ void TamaroDlg::StartVersionCheck(bool atStart) {
 }
 
 bool TamaroDlg::MakerRequestsPending() const {
-  return makerRequests_->VersionPending() || makerRequests_->RoutingPending();
+  return makerRequests_->VersionPending() || makerRequests_->RoutingPending() || makerRequests_->IdPoolPending();
 }
 
 void TamaroDlg::OnVersionAnswer(bool current, bool atStart) {
@@ -330,12 +331,23 @@ void TamaroDlg::LoadMobileLookup() {
 void TamaroDlg::InitBcaLookups() {
   if (!theConfig.filterBcaVehicles) return;
   TheLogger().LogExtended("BCA Lookup Init");
-  theBCALookup.Update();
+  // The id pool is asked on a worker; the auctions are loaded once it is in.
+  makerRequests_->AskIdPool(
+      [etag = theBCALookup.RequestTag()](const std::atomic<bool>* cancel) {
+        return theBCALookup.Request(etag, cancel);
+      },
+      [this](const WebAccess::Result& answer) { OnBcaIdPoolAnswer(answer); });
+}
+
+void TamaroDlg::OnBcaIdPoolAnswer(const WebAccess::Result& answer) {
+  if (terminating_) return;
+  theBCALookup.Apply(answer);
   TheLogger().LogExtended("BCA load Auctions");
   // The auctions window loads the auction list itself when it has the
   // program's manager (one request); otherwise the manager's own load finds
   // no window and its list is dropped.
   if (!ConnectAuctionsWindow() && services_.auctions) services_.auctions->InitLookups();
+  if (std::exchange(liveSearchAfterIdPool_, false)) OnSysCommand(IDM_BCA_LIVESEARCH);
 }
 
 void TamaroDlg::RemoveSavesLeftBeside(const std::string& agentFile) {

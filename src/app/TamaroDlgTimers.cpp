@@ -103,6 +103,8 @@ void TamaroDlg::StartMobileServerReader() {
 
 void TamaroDlg::RunBcaLiveSearch() {
   if (!m_AgentenManager.HasBcaAgent()) return;
+  // The live search names its vehicles from the id pool: it waits for it.
+  if (makerRequests_->IdPoolPending()) return;
   KillTimer(main_timers::kBcaLiveSearch);
   if (terminating_) return;
   if (services_.auctions && !services_.auctions->IsBusy() && theConfig.filterBcaVehicles)
@@ -176,6 +178,11 @@ void TamaroDlg::KillAllTimers() {
 void TamaroDlg::OnSysCommand(int command) {
   switch (command) {
     case IDM_BCA_LIVESEARCH:
+      // Asked before the id pool is in: it runs once the id pool has come.
+      if (makerRequests_->IdPoolPending()) {
+        liveSearchAfterIdPool_ = true;
+        return;
+      }
       if (services_.auctions && !services_.auctions->IsBusy() && theConfig.filterBcaVehicles) {
         services_.auctions->ClearLiveSearch();
         services_.auctions->StartLiveSearch();

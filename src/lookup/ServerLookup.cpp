@@ -306,19 +306,24 @@ BCALookup::BCALookup() : BCALookup(std::string(kBcaServerUrl) + kBcaIdPoolPath, 
 BCALookup::BCALookup(std::string serverUrl, std::string cacheFile)
     : ServerLookupBase(std::move(serverUrl), std::move(cacheFile), kLogName, "BCALookup.xml") {}
 
-std::unique_ptr<WebAccess::Result> BCALookup::Request(const std::string& etag) const {
+std::unique_ptr<WebAccess::Result> BCALookup::Request(const std::string& etag,
+                                                     const std::atomic<bool>* cancel) const {
   auto request = WebAccess::GetBCACredentials(ServerUrl());
   if (!etag.empty()) request->extraHeader = "if-none-match: " + etag;
+  request->cancel = cancel;
   WebAccess web;
   return web.GetResult(*request);
 }
 
-void BCALookup::Update() {
-  if (!CacheExists()) theConfig.SetText(&ApplicationConfig::bcaETag, std::string());
-  const std::string etag = theConfig.GetText(&ApplicationConfig::bcaETag);
+void BCALookup::Update() { Apply(*Request(RequestTag())); }
 
+std::string BCALookup::RequestTag() {
+  if (!CacheExists()) theConfig.SetText(&ApplicationConfig::bcaETag, std::string());
   Log(" Prüfe von Server");
-  const std::unique_ptr<WebAccess::Result> result = Request(etag);
+  return theConfig.GetText(&ApplicationConfig::bcaETag);
+}
+
+void BCALookup::Apply(const WebAccess::Result& result) {
   Log(" Prüfung abgeschlossen");
 
   std::string text;
@@ -331,28 +336,28 @@ void BCALookup::Update() {
     fromCache = true;
   };
 
-  if (result->sendFailed) {
+  if (result.sendFailed) {
     useCacheAfterError();
-  } else if (result->status == 304 && CacheExists()) {
+  } else if (result.status == 304 && CacheExists()) {
     Log(" Lokales Lookup ist aktuell");
     Log(" Lade Lookup von Festplatte");
     text = ReadCache();
     fromCache = true;
-  } else if (result->status == 200) {
+  } else if (result.status == 200) {
     Log(" Lokales Lookup ist veraltet oder fehlt");
     std::map<std::string, BCALookupEntry> check;
-    if (ParseIdPool(result->body, check)) {
-      const std::string lastModified = GetLastModified(result->headers);
-      const std::string newTag = GetEtag(result->headers);
+    if (ParseIdPool(result.body, check)) {
+      const std::string lastModified = GetLastModified(result.headers);
+      const std::string newTag = GetEtag(result.headers);
       LogWithHistory(" Speichere aktualisierte Version auf Festplatte (" + lastModified + ")");
       std::string error;
-      if (WriteCache(result->body, &error)) {
+      if (WriteCache(result.body, &error)) {
         // The tag names the file now on disk, and only then.
         theConfig.SetText(&ApplicationConfig::bcaETag, newTag);
       } else {
         Log(" Speichern fehlgeschlagen: " + error);
       }
-      text = result->body;
+      text = result.body;
     } else {
       // Not an id pool (an error page, a cut-off answer): neither cached nor
       // taken as the new tag.

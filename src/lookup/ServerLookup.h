@@ -11,14 +11,17 @@
 //    copy is checked with the entity tag kept in the setting bcaETag
 //    ("if-none-match").
 //
-// Both refresh on the UI thread during start-up, before any worker runs. The
-// BCA table is filled once and only read afterwards, by any thread, without a
+// The Mobile lookup refreshes on the UI thread during start-up. The BCA id
+// pool is asked on a worker (the window does not wait on the server) and
+// taken on the UI thread before any auction load or live search starts: the
+// table is filled once and only read afterwards, by any thread, without a
 // lock.
 //
 // A fresh copy is cached only when it is the expected document (an id pool
 // with "elements", a reference data text with the root "Mesa2HomePage"); the
 // cache file is replaced atomically, and the BCA entity tag is stored only
 // once the new cache file is in place, so the tag always belongs to the file.
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -144,12 +147,20 @@ class BCALookup : public ServerLookupBase {
   BCALookup(std::string serverUrl, std::string cacheFile);
 
   // GET of the server URL with the auction data server's account, with
-  // "if-none-match: <tag>" when the tag is not empty.
-  std::unique_ptr<WebAccess::Result> Request(const std::string& etag) const;
+  // "if-none-match: <tag>" when the tag is not empty; `cancel` ends it under
+  // way. Any thread.
+  std::unique_ptr<WebAccess::Result> Request(const std::string& etag,
+                                             const std::atomic<bool>* cancel = nullptr) const;
   // Checks the cache against the server (tag in the setting bcaETag),
   // refreshes the cache and the tag when the server has a new id pool, and
-  // fills the table from the server's or the cached copy.
+  // fills the table from the server's or the cached copy: RequestTag,
+  // Request and Apply in a row.
   void Update();
+  // The tag to send (forgotten first when the cache file is gone).
+  std::string RequestTag();
+  // Takes the server's answer: the cache and the tag refreshed when it is a
+  // new id pool, the table filled from it or from the cached copy.
+  void Apply(const WebAccess::Result& result);
   // Adds the entries of an id pool text (a later entry with the same id
   // replaces the earlier one). False when the text is not an id pool (not
   // well-formed, or no "elements" under its root); nothing is added then.

@@ -102,6 +102,7 @@ class RepeatedBcaLiveSearch : public QuietWindowTest {
   }
   // "BCA-Livesuche ausführen" from the system menu, run to its end.
   static void RunLiveSearchCommand(TamaroDlg& dlg) {
+    ASSERT_TRUE(QTest::qWaitFor([&dlg] { return !dlg.MakerRequestsPending(); }, 20000));
     ASSERT_TRUE(QTest::qWaitFor([] { return !theBcaReaderRecord.busy.load(); }, 20000));
     dlg.OnSysCommand(IDM_BCA_LIVESEARCH);
     ASSERT_TRUE(QTest::qWaitFor([] { return !theBcaReaderRecord.busy.load(); }, 20000));

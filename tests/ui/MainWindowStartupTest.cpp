@@ -237,11 +237,12 @@ TEST_F(MainWindowStartup, SecondStageRunsItsStepsInOrderAndArmsTheSearch) {
   dlg.OnTimer(main_timers::kAfterInit);
   ASSERT_TRUE(dlg.StartupComplete());
   EXPECT_FALSE(dlg.HasTimer(main_timers::kAfterInit));
-  EXPECT_EQ(journal, (Journal{"contracts.Load", "auctions.InitLookups",
-                              "mobile.Init /MobileInterface/GetData.aspx New",
+  // The auctions are loaded once the id pool's request (on a worker) has ended.
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
+  EXPECT_EQ(journal, (Journal{"contracts.Load", "mobile.Init /MobileInterface/GetData.aspx New",
                               "autoscout.Init /AutoscoutInterface/GetData.aspx AS24",
                               "store.LoadVehicles händler liste.fahrzeuge", "store.LoadParkdeck",
-                              "phone.StartPhoner"}));
+                              "phone.StartPhoner", "auctions.InitLookups"}));
   EXPECT_EQ(dlg.m_AgentenManager.CountListedAgents(), 2);
   // The window's totals are what the load put into the stock.
   EXPECT_EQ(dlg.m_loadedVehicles, 4);

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <csignal>
 
+#include "app/MainTimers.h"
 #include "app/ShutdownSignals.h"
 #include "app/TamaroApp.h"
 #include "app/TamaroDlg.h"
@@ -21,6 +22,7 @@
 #include "core/Product.h"
 #include "core/WebSupport.h"
 #include "feeds/ZRServerReader.h"
+#include "lookup/ServerLookup.h"
 #include "platform/HttpRedirect.h"
 #include "support/TempDir.h"
 #include "support/TestHttpServer.h"
@@ -354,4 +356,95 @@ TEST_F(MakerServerWait, AFailedLateRoutingIsSaidAndAskedAgain) {
   dlg.OnOptions();
   QTest::qWait(50);
   EXPECT_EQ(maker_.RequestCount(), 2u);
+}
+
+namespace {
+
+// The auctions as the window drives them: the load and the live searches counted.
+struct CountingAuctions : AuctionService {
+  void InitLookups() override { ++loads; }
+  bool IsBusy() const override { return false; }
+  void ClearLiveSearch() override {}
+  void StartLiveSearch() override { ++liveSearches; }
+  bool FirstLiveSearchEnded() const override { return true; }
+  int loads = 0;
+  int liveSearches = 0;
+};
+
+}  // namespace
+
+// With BCA on, the start asks the auction data server's id pool on a worker:
+// the window's loop never pauses for a server that keeps silent or drips, the
+// live search waits for the id pool, and the close ends the request at once.
+// An id pool that comes fills the table; only then are the auctions loaded
+// and the live search let run.
+TEST_F(MakerServerWait, TheIdPoolIsAskedWithoutWaiting) {
+  const std::string base = GetServerBaseUrl();
+  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker_.Origin() +
+                               ";https://auktion.kolibra-tamaro.de=" + maker_.Origin());
+  // In the settings: the end hands the settings' accounts on again.
+  theConfig.auctionServerUser = "auktion";
+  theConfig.auctionServerPassword = "Auk710nPw";
+  theConfig.PushWebAccounts();
+  const bool bca = theConfig.filterBcaVehicles;
+  theConfig.filterBcaVehicles = true;
+  auto bcaAgent = std::make_shared<suchparameter>();
+  bcaAgent->Boerse = "BCA";
+  bcaAgent->Agentname = bcaAgent->ID = "Auktion";
+  for (const ServerCase& c : kServerCases) {
+    TerminateFlag().store(false);  // the last round ended its window
+    maker_.On("/v1/idpool", c.answer());
+    const std::size_t before = maker_.RequestCount();
+    CountingAuctions auctions;
+    MainWindowServices services;
+    services.auctions = &auctions;
+    TamaroDlg dlg;
+    dlg.SetServices(services);
+    dlg.m_Agents.push_back(bcaAgent);
+    auto start = std::chrono::steady_clock::now();
+    dlg.InitBcaLookups();
+    EXPECT_LT(Since(start), 100ms) << c.name;
+    ASSERT_TRUE(maker_.WaitForRequests(before + 1, 30s)) << c.name;
+    EXPECT_EQ(maker_.LastRequest().requestLine, "GET /v1/idpool HTTP/1.1") << c.name;
+    EXPECT_TRUE(dlg.MakerRequestsPending()) << c.name;
+    EXPECT_LT(LongestLoopPause(1s), 100ms) << c.name;
+    dlg.OnTimer(main_timers::kBcaLiveSearch);
+    EXPECT_EQ(auctions.liveSearches, 0) << c.name;
+    EXPECT_EQ(auctions.loads, 0) << c.name;
+    start = std::chrono::steady_clock::now();
+    dlg.OnClose();
+    EXPECT_TRUE(dlg.IsTerminating()) << c.name;
+    EXPECT_LT(Since(start), 3s) << c.name;
+    EXPECT_EQ(auctions.loads, 0) << c.name;
+    EXPECT_EQ(RunLog().find("Anfrage an den Herstellerserver beim Beenden noch aktiv"), std::string::npos);
+  }
+
+  // An id pool that comes slowly: the system menu's live search asked
+  // meanwhile runs once it is in.
+  TerminateFlag().store(false);
+  maker_.On("/v1/idpool",
+            TestHttpResponse::Dripping("<idpool><elements><element><id>Q7</id><text>Halbautomatik</text>"
+                                       "<name>gear_type</name></element></elements></idpool>",
+                                       10ms, "text/xml"));
+  const std::size_t before = maker_.RequestCount();
+  CountingAuctions auctions;
+  MainWindowServices services;
+  services.auctions = &auctions;
+  TamaroDlg dlg;
+  dlg.SetServices(services);
+  dlg.m_Agents.push_back(bcaAgent);
+  dlg.InitBcaLookups();
+  ASSERT_TRUE(maker_.WaitForRequests(before + 1, 30s));
+  dlg.OnSysCommand(IDM_BCA_LIVESEARCH);
+  EXPECT_EQ(auctions.liveSearches, 0);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return !dlg.MakerRequestsPending(); }, 30000));
+  EXPECT_EQ(theBCALookup.GetName("Q7"), "Halbautomatik");
+  EXPECT_EQ(auctions.loads, 1);
+  EXPECT_EQ(auctions.liveSearches, 1);
+  dlg.OnTimer(main_timers::kBcaLiveSearch);
+  EXPECT_EQ(auctions.liveSearches, 2);
+  theConfig.filterBcaVehicles = bca;
+  theConfig.auctionServerUser = DefaultWebAccount(WebAccountKind::AuctionServer).user;
+  theConfig.auctionServerPassword = DefaultWebAccount(WebAccountKind::AuctionServer).password;
+  theConfig.PushWebAccounts();
 }
