@@ -550,12 +550,6 @@ void TamaroDlg::SaveRecentFile() { agentFiles_->SaveRecentFile(); }
 
 // ---- The stored vehicles of the current agent file ---------------------------------------
 
-namespace {
-bool PathExists(const std::string& path) {
-  std::error_code ec;
-  return std::filesystem::exists(ToFsPath(path), ec);
-}
-}  // namespace
 
 void TamaroDlg::ReadStoredVehicles(const std::string& agentFile) {
   if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore || agentFile.empty()) return;
@@ -605,7 +599,7 @@ void TamaroDlg::CountTotalsFromStock() {
 
 bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
   if (path.empty()) return false;
-  if (path == vehicleFileNotLoaded_ || (path != storedVehiclesFile_ && PathExists(path))) {
+  if (path == vehicleFileNotLoaded_ || (path != storedVehiclesFile_ && MayExist(path))) {
     TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
     return false;
   }
@@ -616,7 +610,7 @@ bool TamaroDlg::SaveStoredVehicles(const std::string& agentFile) {
   if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return true;
   const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
   // Nothing found and no file yet: no empty file beside every agent file.
-  if (theHitContainer.GetCount() == 0 && !path.empty() && !PathExists(path)) return true;
+  if (theHitContainer.GetCount() == 0 && !path.empty() && !MayExist(path)) return true;
   // A file kept from being written over is no failure of the save.
   if (!MayWriteStoredVehicles(path)) return true;
   return services_.vehicleStore->SaveVehicles(path);
@@ -657,7 +651,7 @@ void TamaroDlg::StoredVehiclesMoveTo(const std::string& agentFile) {
   if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return;
   const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
   if (path.empty()) return;
-  if (PathExists(path)) {
+  if (MayExist(path)) {
     // The file holds vehicles of its own; those of the agents now saved
     // there join the container (known ones are not taken twice), so the
     // file is never written with less than it held for them.

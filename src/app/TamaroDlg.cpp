@@ -731,8 +731,7 @@ void TamaroDlg::ReportUnwritableDataFolder() {
 
 void TamaroDlg::LoadLayoutFiles() {
   TheLogger().Log("Lade tableconfig.xml");
-  std::error_code ec;
-  const bool dealersLayout = std::filesystem::exists(ToFsPath(TableColumnsManagment::FilePath()), ec);
+  const bool dealersLayout = MayExist(TableColumnsManagment::FilePath());
   m_tableColumns.Load();
   TheLogger().Log("tableconfig.xml geladen");
   InitHitListColumns();

@@ -394,8 +394,7 @@ bool TamaroDlg::SaveHitArchive() {
                                : ChooseSaveFile(this, kHitArchiveFilter, proposed, kHitArchiveSuffix);
     if (path.empty()) return false;
     path = WithArchiveSuffix(path);
-    std::error_code ec;
-    if (!std::filesystem::exists(ToFsPath(path), ec) || !theConfig.warnings) break;
+    if (!MayExist(path) || !theConfig.warnings) break;
     if (AskQuestion("Datei speichern", "Soll die bereits existierende Datei ersetzt werden?", 0)) break;
   }
   return hitServices_.archiveStorage->ExportHits(path, rows);

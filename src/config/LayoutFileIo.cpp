@@ -24,9 +24,7 @@ LayoutMessageHandler g_handler;
 
 LayoutFileLoad LoadLayoutFile(const std::string& path, XmlDocument& doc, std::string* error) {
   doc.SetDoc({});
-  std::error_code ec;
-  const fs::path fsPath = ToFsPath(path);
-  if (!fs::exists(fsPath, ec) && !ec) return LayoutFileLoad::Missing;
+  if (!MayExist(path)) return LayoutFileLoad::Missing;
 
   std::string text, why;
   if (!ReadJoinedLines(path, text, &why)) {

@@ -141,10 +141,7 @@ const Group kGroups[] = {
 
 ViewConfig::ViewConfig() : path_(GetConfigFolder() + "/" + kFileName) {}
 
-bool ViewConfig::Exists() const {
-  std::error_code ec;
-  return std::filesystem::exists(ToFsPath(path_), ec);
-}
+bool ViewConfig::Exists() const { return MayExist(path_); }
 
 void ViewConfig::Load() {
   loadFailed_ = false;
