@@ -183,6 +183,9 @@ SmtpResult SendSmtpMail(const SmtpRequest& r, const std::atomic<bool>* abort) {
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // A stop while the host name is still being looked up ends the request
+  // at once: the lookup's thread is left to finish on its own.
+  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(curl, CURLOPT_PROXY, "");
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
   if (!r.username.empty()) {

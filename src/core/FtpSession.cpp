@@ -154,6 +154,9 @@ void FtpSession::ApplyCommonOptions() {
   CURL* curl = Handle(curl_);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  // A stop while the host name is still being looked up ends the request
+  // at once: the lookup's thread is left to finish on its own.
+  curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
   curl_easy_setopt(curl, CURLOPT_USERNAME, account_.user.c_str());
   curl_easy_setopt(curl, CURLOPT_PASSWORD, account_.password.c_str());
   // Explicit TLS for the control and every data connection, verified; a

@@ -382,6 +382,9 @@ HttpResult SendWith(CURL* curl, const HttpRequest& req) {
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    // A stop while the host name is still being looked up ends the request
+    // at once: the lookup's thread is left to finish on its own.
+    curl_easy_setopt(curl, CURLOPT_QUICK_EXIT, 1L);
     curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(curl, CURLOPT_HTTP09_ALLOWED, 0L);  // an answer starts with a status line
     curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, errorBuffer);
