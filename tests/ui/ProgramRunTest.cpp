@@ -319,7 +319,9 @@ class ProgramRunPictures : public ProgramRun {
                   "<DoWriteExtendedRunLog>Ja</DoWriteExtendedRunLog>\r\n<ClientID>K-7</ClientID>\r\n"
                   "<warnings>Nein</warnings>\r\n<showVehicleDetailList>Ja</showVehicleDetailList>\r\n"
                   "<reloadVehicleImages2>Ja</reloadVehicleImages2>\r\n"
-                  "<loadvehiclesonstartup>Ja</loadvehiclesonstartup>\r\n");
+                  "<loadvehiclesonstartup>Ja</loadvehiclesonstartup>\r\n"
+                  // No request beyond the test's own servers.
+                  "<filterEasyautosaleVehicles>Nein</filterEasyautosaleVehicles>\r\n");
     const fs::path agentFile = Root() / "Suchparameter" / "suchparameter.suchparameter";
     WriteFileBytes(agentFile, WriteAgentFileText({Agent("Mobile (Wohn)", "WOHNAGENT", 1)}, 0, ""));
     TestHttpServer pictures;
