@@ -11,6 +11,8 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # pdftotext: the contract print test reads the PDF it wrote.
   poppler-utils
+  # Xvfb and the X client library: the real program closed on an X display.
+  xvfb libxcb1-dev
   fonts-liberation xdg-utils
   # Qt's own German texts (qtbase_de) for the standard dialogs.
   qt6-translations-l10n
