@@ -121,7 +121,8 @@ QTreeWidget* MakeList(QWidget* parent, int id, const QStringList& headers) {
   pal.setColor(QPalette::Text, Qt::black);
   list->setPalette(pal);
   list->header()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #EBEBEB; padding: 3px; "
-                                               "border: none; border-bottom: 1px solid #B4B4B4; }"));
+                                               "border: none; border-bottom: 1px solid #B4B4B4;%1 }")
+                                    .arg(SheetTextColour(QColor(0xEB, 0xEB, 0xEB), QPalette::ButtonText)));
   return list;
 }
 
@@ -280,6 +281,7 @@ bool dlg_options::OnInitDialog() {
   }
   QPalette treePal = tree_->palette();
   treePal.setColor(QPalette::Base, ToQColor(ColorDialogGrey()));
+  KeepTextReadable(treePal, QPalette::Base, QPalette::Text);
   tree_->setPalette(treePal);
 
   // Buttons.

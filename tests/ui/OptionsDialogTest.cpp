@@ -18,6 +18,7 @@
 #include "ui/OptionsPages.h"
 #include "ui/dlg_options.h"
 #include "SettingsDialogFixture.h"
+#include "TextContrast.h"
 #include "UiTestHelpers.h"
 
 namespace {
@@ -721,3 +722,44 @@ TEST_F(OptionsDialogTest, TheTwoExtraCommandsAreButtonsToo) {
 }
 
 }  // namespace
+
+// Under a dark desktop every tab's texts read as under a light one: the
+// option tree on the program's grey, the colour rows, the column lists and
+// their headers.
+TEST_F(OptionsDialogTest, EveryTextReadsUnderADarkDesktop) {
+  const struct {
+    int tab;
+    const char* picture;
+    std::vector<QString> named;
+  } tabs[] = {
+      {0, "options_0_allgemein_dark.png", {QStringLiteral("Bestandsverwaltung"), QStringLiteral("Parkplatz")}},
+      {1, "options_1_darstellung_dark.png", {}},
+      {2, "options_2_browser_dark.png", {}},
+      {3, "options_3_telefon_dark.png", {}},
+      {4, "options_4_spalten_dark.png", {QStringLiteral("Spalte")}},
+      {5, "options_5_routenplanung_dark.png", {}},
+      {6, "options_6_versionsinfo_dark.png", {}},
+  };
+  auto open = [this] {
+    dlg = std::make_unique<dlg_options>(&host);
+    dlg->resize(dlg->minimumSize());
+    dlg->show();
+    dlg->Tree()->GroupItem("Bestandsverwaltung")->setExpanded(true);
+  };
+  dlg.reset();
+  open();
+  std::vector<std::vector<textcontrast::MeasuredText>> light;
+  for (const auto& t : tabs) {
+    ShowTab(t.tab);
+    light.push_back(textcontrast::MeasureTexts(dlg.get()));
+  }
+  dlg.reset();
+  const ScopedDarkDesktop dark;
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+  for (std::size_t i = 0; i < std::size(tabs); ++i) {
+    ShowTab(tabs[i].tab);
+    textcontrast::ExpectEveryTextReadable(dlg.get(), tabs[i].picture, light[i], tabs[i].named);
+  }
+  dlg.reset();
+}
