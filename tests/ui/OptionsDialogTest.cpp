@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -761,5 +762,12 @@ TEST_F(OptionsDialogTest, EveryTextReadsUnderADarkDesktop) {
     ShowTab(tabs[i].tab);
     textcontrast::ExpectEveryTextReadable(dlg.get(), tabs[i].picture, light[i], tabs[i].named);
   }
+  // The tree's check marks stay dark on their white boxes.
+  QTreeWidgetItem* balloon = dlg->Tree()->GroupItem("Einstellungen")->child(0);
+  QImage mark(16, 16, QImage::Format_RGB32);
+  mark.fill(Qt::white);
+  QPainter(&mark).drawPixmap(0, 0, balloon->icon(0).pixmap(16, 16));
+  EXPECT_GE(ContrastRatio(DarkestPixel(mark, QRect(3, 3, 10, 10)), Qt::white), kReadableContrast)
+      << FromQString(balloon->text(0));
   dlg.reset();
 }
