@@ -136,6 +136,14 @@ dlg_options::dlg_options(OptionsDialogHost* host, QWidget* parent) : ColorDialog
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(ControlName(1083));
+  {
+    // The tabs are drawn in the desktop's colours: their texts too, not the
+    // dialog's text colour for its own grey.
+    QPalette pal = tabs_->tabBar()->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      pal.setColor(g, QPalette::WindowText, QApplication::palette().color(g, QPalette::WindowText));
+    tabs_->tabBar()->setPalette(pal);
+  }
   ok_ = MakeButton(this, IDOK, "OK");
   ok_->setDefault(true);
   cancel_ = MakeButton(this, IDCANCEL, "Abbrechen");

@@ -498,11 +498,17 @@ TEST_F(ParkdeckWindowTest, TabLeavesTheListAndComesBack) {
 // Under a dark desktop the empty deck's note and the full deck's headers,
 // rows, counter and buttons read as under a light one.
 TEST_F(ParkdeckWindowTest, EveryTextReadsUnderADarkDesktop) {
-  // Shown alike both times: the list has the focus, its first row is current.
+  // Shown alike both times: the list has the focus, its first row is current;
+  // the progress bar of an update shows its text.
   auto show = [](dlg_parkplatz& deck) {
     deck.Show();
     deck.activateWindow();
     deck.List()->setFocus();
+    auto* progress = deck.findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    progress->setRange(0, 10);
+    progress->setValue(3);
+    progress->show();
     QApplication::processEvents();
   };
   auto measure = [&] {
@@ -520,7 +526,8 @@ TEST_F(ParkdeckWindowTest, EveryTextReadsUnderADarkDesktop) {
     textcontrast::ExpectEveryTextReadable(&deck, picture, light, named);
     deck.OnClose();
   };
-  check("dlg_parkplatz_empty_dark.png", measure(), {QStringLiteral("Sie haben keine Fahrzeuge im Parkplatz")});
+  check("dlg_parkplatz_empty_dark.png", measure(),
+        {QStringLiteral("Sie haben keine Fahrzeuge im Parkplatz"), QStringLiteral("bitte warten")});
   list.Add(Entry("Rose", "AutoScout24", "13.000 €", "12.000 €"));
   list.Add(Entry("Fell", "AutoScout24", "11.000 €", "12.000 €"));
   check("dlg_parkplatz_dark.png", measure(), {QStringLiteral("Fahrzeug"), QStringLiteral("Rose")});

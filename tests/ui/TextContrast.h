@@ -196,13 +196,35 @@ inline void ExpectReadable(const std::vector<MeasuredText>& dark, const std::vec
   }
 }
 
+// The widgets of `window` that fill their own background (the window too)
+// and whose palette's text would not read on it, one line each: a text put
+// there later takes that colour.
+inline std::string BackgroundsWithoutReadableText(QWidget* window) {
+  std::string lines;
+  QList<QWidget*> widgets = window->findChildren<QWidget*>();
+  widgets.push_front(window);
+  for (const QWidget* w : widgets) {
+    if (!w->autoFillBackground() || !w->isVisible()) continue;
+    const QColor back = w->palette().color(QPalette::Active, QPalette::Window);
+    const QColor text = w->palette().color(QPalette::Active, QPalette::WindowText);
+    if (ContrastRatio(back, text) < kReadableContrast)
+      lines += QStringLiteral("%1 \"%2\": %3 on %4\n")
+                   .arg(QString::fromLatin1(w->metaObject()->className()), w->objectName(), text.name(), back.name())
+                   .toStdString();
+  }
+  return lines;
+}
+
 // The shown window's picture saved as `picture` and its texts checked
-// against `light`, the same window's texts under a light desktop.
+// against `light`, the same window's texts under a light desktop; each
+// background it fills itself holds a readable text colour.
 inline void ExpectEveryTextReadable(QWidget* window, const char* picture, const std::vector<MeasuredText>& light,
                                     const std::vector<QString>& named = {}) {
   QApplication::processEvents();
   EXPECT_TRUE(window->grab().save(ScreenshotPath(QString::fromLatin1(picture)))) << picture;
   ExpectReadable(MeasureTexts(window), light, picture, named);
+  const std::string backgrounds = BackgroundsWithoutReadableText(window);
+  EXPECT_TRUE(backgrounds.empty()) << picture << ":\n" << backgrounds;
 }
 
 // The texts of the open list of every shown drop-down of `window`: each is
