@@ -174,8 +174,8 @@ void OwnMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
   }
   if (plan.text) {
     // The desktop's text colour while it reads on the item's own background.
-    painter->setPen(plan.grayed ? ToQColor(plan.grayText)
-                               : ReadableTextOn(ToQColor(plan.background), o->palette.color(QPalette::Active, QPalette::Text)));
+    const QColor desktopText = o->palette.color(QPalette::Active, QPalette::Text);
+    painter->setPen(plan.grayed ? ToQColor(plan.grayText) : ReadableTextOn(ToQColor(plan.background), desktopText));
     painter->drawText(QRect(plan.textX, plan.textY, 4000, r.height()), Qt::AlignLeft | Qt::AlignTop,
                       ToQString(item.text));
   }
