@@ -270,6 +270,7 @@ TamaroDlg::TamaroDlg(QWidget* parent) : QMainWindow(parent), m_AgentenManager(m_
   client_->setAutoFillBackground(true);
   QPalette pal = client_->palette();
   pal.setColor(QPalette::Window, ToQColor(0xEFEFEF));
+  KeepTextReadable(pal, QPalette::Window, QPalette::WindowText);
   client_->setPalette(pal);
   client_->installEventFilter(this);
   setCentralWidget(client_);

@@ -145,6 +145,7 @@ void dlg_sortlist::BuildControls() {
   client_->setAutoFillBackground(true);
   QPalette pal = client_->palette();
   pal.setColor(QPalette::Window, ToQColor(kBackground));
+  KeepTextReadable(pal, QPalette::Window, QPalette::WindowText);
   client_->setPalette(pal);
   QWidget* c = client_;
   const QFont& labelFont = style_->GetNormalFont();
@@ -222,6 +223,7 @@ void dlg_sortlist::BuildControls() {
   {
     QPalette hp = singleList_->horizontalHeader()->palette();
     hp.setColor(QPalette::Button, ToQColor(kHeaderGrey));
+    KeepTextReadable(hp, QPalette::Button, QPalette::ButtonText);
     singleList_->horizontalHeader()->setPalette(hp);
   }
   singleList_->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -173,7 +173,9 @@ void OwnMenuStyle::drawControl(ControlElement element, const QStyleOption* optio
     painter->setRenderHint(QPainter::Antialiasing, false);
   }
   if (plan.text) {
-    painter->setPen(plan.grayed ? ToQColor(plan.grayText) : o->palette.color(QPalette::Active, QPalette::Text));
+    // The desktop's text colour while it reads on the item's own background.
+    const QColor desktopText = o->palette.color(QPalette::Active, QPalette::Text);
+    painter->setPen(plan.grayed ? ToQColor(plan.grayText) : ReadableTextOn(ToQColor(plan.background), desktopText));
     painter->drawText(QRect(plan.textX, plan.textY, 4000, r.height()), Qt::AlignLeft | Qt::AlignTop,
                       ToQString(item.text));
   }

@@ -16,6 +16,8 @@ void ColorDialog::SetBackgroundColour(COLORREF colour) {
   backgroundColour_ = colour;
   QPalette pal = palette();
   pal.setBrush(QPalette::Window, BackgroundBrush());
+  // A text put on it keeps reading under a dark desktop.
+  KeepTextReadable(pal, QPalette::Window, QPalette::WindowText);
   setPalette(pal);
   update();
 }

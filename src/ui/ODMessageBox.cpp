@@ -53,6 +53,7 @@ void ODBoxBase::InitDialog() {
 
   QPalette pal = palette();
   pal.setColor(QPalette::Window, ToQColor(ColorDialogGrey()));
+  KeepTextReadable(pal, QPalette::Window, QPalette::WindowText);
   setPalette(pal);
   textControl_->SetBkColor(ColorDialogGrey());
   textControl_->SetTextColor(ColorBlack2());

@@ -6,6 +6,7 @@
 #include <QStyleOptionButton>
 
 #include "platform/TextCodec.h"
+#include "ui/QtColour.h"
 
 namespace {
 
@@ -50,6 +51,8 @@ QIcon OptionTreeCtrl::IndicatorIcon(bool radio, bool on) const {
   opt.state = QStyle::State_Enabled | (on ? QStyle::State_On : QStyle::State_Off);
   opt.palette = palette();
   opt.palette.setColor(QPalette::Base, Qt::white);
+  // The mark on the white box stays dark under a dark desktop.
+  KeepTextReadable(opt.palette, QPalette::Base, QPalette::Text);
   style()->drawPrimitive(radio ? QStyle::PE_IndicatorRadioButton : QStyle::PE_IndicatorCheckBox, &opt, &p, nullptr);
   return QIcon(pm);
 }

@@ -66,6 +66,10 @@ void PaintBackground(QWidget* w, COLORREF colour) {
   QPalette pal = w->palette();
   pal.setColor(QPalette::Window, ToQColor(colour));
   pal.setColor(QPalette::Button, ToQColor(colour));
+  // The texts drawn on it (labels, drop-down values) keep reading there
+  // under a dark desktop.
+  KeepTextReadable(pal, QPalette::Window, QPalette::WindowText);
+  KeepTextReadable(pal, QPalette::Button, QPalette::ButtonText);
   w->setPalette(pal);
   w->setAutoFillBackground(true);
 }

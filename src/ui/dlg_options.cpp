@@ -121,7 +121,8 @@ QTreeWidget* MakeList(QWidget* parent, int id, const QStringList& headers) {
   pal.setColor(QPalette::Text, Qt::black);
   list->setPalette(pal);
   list->header()->setStyleSheet(QStringLiteral("QHeaderView::section { background: #EBEBEB; padding: 3px; "
-                                               "border: none; border-bottom: 1px solid #B4B4B4; }"));
+                                               "border: none; border-bottom: 1px solid #B4B4B4;%1 }")
+                                    .arg(SheetTextColour(QColor(0xEB, 0xEB, 0xEB), QPalette::ButtonText)));
   return list;
 }
 
@@ -135,6 +136,14 @@ dlg_options::dlg_options(OptionsDialogHost* host, QWidget* parent) : ColorDialog
 
   tabs_ = new QTabWidget(this);
   tabs_->setObjectName(ControlName(1083));
+  {
+    // The tabs are drawn in the desktop's colours: their texts too, not the
+    // dialog's text colour for its own grey.
+    QPalette pal = tabs_->tabBar()->palette();
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+      pal.setColor(g, QPalette::WindowText, QApplication::palette().color(g, QPalette::WindowText));
+    tabs_->tabBar()->setPalette(pal);
+  }
   ok_ = MakeButton(this, IDOK, "OK");
   ok_->setDefault(true);
   cancel_ = MakeButton(this, IDCANCEL, "Abbrechen");
@@ -280,6 +289,7 @@ bool dlg_options::OnInitDialog() {
   }
   QPalette treePal = tree_->palette();
   treePal.setColor(QPalette::Base, ToQColor(ColorDialogGrey()));
+  KeepTextReadable(treePal, QPalette::Base, QPalette::Text);
   tree_->setPalette(treePal);
 
   // Buttons.

@@ -36,6 +36,7 @@
 #include "platform/TextCodec.h"
 #include "ui/CButtonST.h"
 #include "ui/CColorStatic.h"
+#include "../ui/TextContrast.h"
 
 namespace av = auction_view;
 
@@ -631,4 +632,29 @@ TEST_F(AuctionsWindowTest, TabLeavesTheVehicleTableAndTheArrowsMoveInside) {
   QTest::keyClick(table, Qt::Key_Tab);
   EXPECT_NE(QApplication::focusWidget(), table);
   EXPECT_EQ(table->currentIndex(), window_->Model().index(1, 1));  // no cell moved
+}
+
+// Under a dark desktop the window's header, rows, counter and buttons read
+// as under a light one.
+TEST_F(AuctionsWindowTest, EveryTextReadsUnderADarkDesktop) {
+  auto fill = [this] {
+    window_->resize(1000, 500);
+    window_->show();
+    QCoreApplication::processEvents();
+    DeliverAuctions();
+    window_->ChooseEntry(1);
+    DeliverHamburg();
+    window_->VehicleList()->selectRow(0);
+    QCoreApplication::processEvents();
+  };
+  fill();
+  const std::vector<textcontrast::MeasuredText> light = textcontrast::MeasureTexts(window_.get());
+  window_.reset();
+  const ScopedDarkDesktop dark;
+  window_ = std::make_unique<AuctionsDialog>(&host_, nullptr);
+  window_->SetAuctionManager(&catalog_);
+  fill();
+  textcontrast::ExpectEveryTextReadable(window_.get(), "auctions-window_dark.png", light,
+                                        {QStringLiteral("BMW 320d Touring")});
+  window_.reset();
 }

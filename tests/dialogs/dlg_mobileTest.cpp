@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "../ui/UiTestHelpers.h"
+#include "../ui/TextContrast.h"
 #include "MobileDialogTestKit.h"
 #include "RecordingAgentDialogHost.h"
 #include "app/ProgramSearchUrls.h"
@@ -577,4 +578,29 @@ TEST_F(CarDialog, Screenshot) {
   EXPECT_EQ(shot.size(), d->size());
   EXPECT_TRUE(shot.save(ScreenshotPath(QStringLiteral("dlg_mobile.png"))));
   EXPECT_EQ(PixelAt(shot, 3, shot.height() / 2), QColor(0xEB, 0xEB, 0xEB));
+}
+
+// Under a dark desktop every text of the dialog reads as under a light one,
+// the drop-downs' values and their open lists too.
+TEST_F(CarDialog, EveryTextReadsUnderADarkDesktop) {
+  suchparameter agent(Agent("MOBPKW0001"));
+  agent.Fahrzeugart = "Limousine ";
+  agent.Farbe = "blau ";
+  agent.ABS = 1;
+  std::vector<textcontrast::MeasuredText> light, lightLists;
+  {
+    const auto d = Open(&agent);
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    light = textcontrast::MeasureTexts(d.get());
+    lightLists = textcontrast::MeasureDropDowns(d.get());
+  }
+  const ScopedDarkDesktop dark;
+  const auto d = Open(&agent);
+  d->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+  textcontrast::ExpectEveryTextReadable(d.get(), "dlg_mobile_dark.png", light,
+                                        {QStringLiteral("Marke"), QStringLiteral("Audi"), QStringLiteral("TT")});
+  textcontrast::ExpectReadable(textcontrast::MeasureDropDowns(d.get(), "dlg_mobile_dropdown_dark.png"), lightLists,
+                               "dlg_mobile_dropdown_dark.png");
 }

@@ -13,6 +13,7 @@
 #include "ui/ODMessageBox.h"
 #include "ui/UiThread.h"
 #include "UiTestHelpers.h"
+#include "TextContrast.h"
 
 namespace {
 
@@ -183,4 +184,24 @@ TEST(ODMessageBox, MessagesFromBelowTheWidgetsShowAsBoxes) {
   EXPECT_EQ(title, QStringLiteral(" "));
   EXPECT_EQ(text, QStringLiteral("Der in den Optionen angegebene Browser wurde nicht gefunden."));
   EXPECT_EQ(height, 166);
+}
+
+TEST(ODMessageBox, TextReadsUnderADarkDesktop) {
+  auto show = [](ODMessageBox& box) {
+    box.text = "Die Einstellungen konnten nicht gespeichert werden.";
+    box.caption = "Einstellungen";
+    box.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
+  };
+  std::vector<textcontrast::MeasuredText> light;
+  {
+    ODMessageBox box;
+    show(box);
+    light = textcontrast::MeasureTexts(&box);
+  }
+  const ScopedDarkDesktop dark;
+  ODMessageBox box;
+  show(box);
+  textcontrast::ExpectEveryTextReadable(&box, "message_box_dark.png", light,
+                                        {QStringLiteral("Die Einstellungen"), QStringLiteral("OK")});
 }

@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
@@ -18,6 +19,7 @@
 #include "ui/OptionsPages.h"
 #include "ui/dlg_options.h"
 #include "SettingsDialogFixture.h"
+#include "TextContrast.h"
 #include "UiTestHelpers.h"
 
 namespace {
@@ -721,3 +723,51 @@ TEST_F(OptionsDialogTest, TheTwoExtraCommandsAreButtonsToo) {
 }
 
 }  // namespace
+
+// Under a dark desktop every tab's texts read as under a light one: the
+// option tree on the program's grey, the colour rows, the column lists and
+// their headers.
+TEST_F(OptionsDialogTest, EveryTextReadsUnderADarkDesktop) {
+  const struct {
+    int tab;
+    const char* picture;
+    std::vector<QString> named;
+  } tabs[] = {
+      {0, "options_0_allgemein_dark.png", {QStringLiteral("Bestandsverwaltung"), QStringLiteral("Parkplatz")}},
+      {1, "options_1_darstellung_dark.png", {}},
+      {2, "options_2_browser_dark.png", {}},
+      {3, "options_3_telefon_dark.png", {}},
+      {4, "options_4_spalten_dark.png", {QStringLiteral("Spalte")}},
+      {5, "options_5_routenplanung_dark.png", {}},
+      {6, "options_6_versionsinfo_dark.png", {}},
+  };
+  auto open = [this] {
+    dlg = std::make_unique<dlg_options>(&host);
+    dlg->resize(dlg->minimumSize());
+    dlg->show();
+    dlg->Tree()->GroupItem("Bestandsverwaltung")->setExpanded(true);
+  };
+  dlg.reset();
+  open();
+  std::vector<std::vector<textcontrast::MeasuredText>> light;
+  for (const auto& t : tabs) {
+    ShowTab(t.tab);
+    light.push_back(textcontrast::MeasureTexts(dlg.get()));
+  }
+  dlg.reset();
+  const ScopedDarkDesktop dark;
+  open();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg.get()));
+  for (std::size_t i = 0; i < std::size(tabs); ++i) {
+    ShowTab(tabs[i].tab);
+    textcontrast::ExpectEveryTextReadable(dlg.get(), tabs[i].picture, light[i], tabs[i].named);
+  }
+  // The tree's check marks stay dark on their white boxes.
+  QTreeWidgetItem* balloon = dlg->Tree()->GroupItem("Einstellungen")->child(0);
+  QImage mark(16, 16, QImage::Format_RGB32);
+  mark.fill(Qt::white);
+  QPainter(&mark).drawPixmap(0, 0, balloon->icon(0).pixmap(16, 16));
+  EXPECT_GE(ContrastRatio(DarkestPixel(mark, QRect(3, 3, 10, 10)), Qt::white), kReadableContrast)
+      << FromQString(balloon->text(0));
+  dlg.reset();
+}

@@ -6,6 +6,7 @@
 
 #include "ui/COwnMenu.h"
 #include "ui/QtColour.h"
+#include "TextContrast.h"
 #include "UiTestHelpers.h"
 
 namespace {
@@ -127,4 +128,27 @@ TEST(OwnMenu, MenuBarItems) {
   EXPECT_EQ(own.Items()[0]->topLevel, 1);
   ASSERT_EQ(own.Submenus().size(), 1u);
   EXPECT_EQ(own.Submenus()[0]->Items()[0]->topLevel, 0);
+}
+
+// Under a dark desktop the items, drawn on the menu's own light background,
+// read as under a light one.
+TEST(OwnMenu, TextsReadUnderADarkDesktop) {
+  auto measure = [](const char* picture, const std::vector<textcontrast::MeasuredText>* light) {
+    TestMenu t;
+    COwnMenu own(&t.menu);
+    own.ConvertToOwnerDraw(0);
+    t.menu.popup(QPoint(10, 10));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&t.menu));
+    t.menu.setActiveAction(t.quit);
+    std::vector<textcontrast::MeasuredText> texts;
+    if (light)
+      textcontrast::ExpectEveryTextReadable(&t.menu, picture, *light, {QStringLiteral("Beenden")});
+    else
+      texts = textcontrast::MeasureTexts(&t.menu);
+    t.menu.close();
+    return texts;
+  };
+  const std::vector<textcontrast::MeasuredText> light = measure(nullptr, nullptr);
+  const ScopedDarkDesktop dark;
+  measure("menu_dark.png", &light);
 }

@@ -29,6 +29,7 @@
 #include "ui/CButtonST.h"
 #include "ui/UiThread.h"
 #include "TextFit.h"
+#include "TextContrast.h"
 #include "UiTestHelpers.h"
 
 namespace {
@@ -492,6 +493,44 @@ TEST_F(ParkdeckWindowTest, TabLeavesTheListAndComesBack) {
   QTest::keyClick(next, Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget(), view);
   dlg.OnClose();
+}
+
+// Under a dark desktop the empty deck's note and the full deck's headers,
+// rows, counter and buttons read as under a light one.
+TEST_F(ParkdeckWindowTest, EveryTextReadsUnderADarkDesktop) {
+  // Shown alike both times: the list has the focus, its first row is current;
+  // the progress bar of an update shows its text.
+  auto show = [](dlg_parkplatz& deck) {
+    deck.Show();
+    deck.activateWindow();
+    deck.List()->setFocus();
+    auto* progress = deck.findChild<QProgressBar*>();
+    ASSERT_NE(progress, nullptr);
+    progress->setRange(0, 10);
+    progress->setValue(3);
+    progress->show();
+    QApplication::processEvents();
+  };
+  auto measure = [&] {
+    dlg_parkplatz deck{list, run, host};
+    show(deck);
+    auto texts = textcontrast::MeasureTexts(&deck);
+    deck.OnClose();
+    return texts;
+  };
+  auto check = [&](const char* picture, const std::vector<textcontrast::MeasuredText>& light,
+                   const std::vector<QString>& named) {
+    const ScopedDarkDesktop dark;
+    dlg_parkplatz deck{list, run, host};
+    show(deck);
+    textcontrast::ExpectEveryTextReadable(&deck, picture, light, named);
+    deck.OnClose();
+  };
+  check("dlg_parkplatz_empty_dark.png", measure(),
+        {QStringLiteral("Sie haben keine Fahrzeuge im Parkplatz"), QStringLiteral("bitte warten")});
+  list.Add(Entry("Rose", "AutoScout24", "13.000 €", "12.000 €"));
+  list.Add(Entry("Fell", "AutoScout24", "11.000 €", "12.000 €"));
+  check("dlg_parkplatz_dark.png", measure(), {QStringLiteral("Fahrzeug"), QStringLiteral("Rose")});
 }
 
 }  // namespace

@@ -29,6 +29,7 @@
 #include "resultlist/LogoTable.h"
 #include "SortListFixture.h"
 #include "SettingsDialogFixture.h"
+#include "TextContrast.h"
 
 namespace {
 
@@ -523,4 +524,35 @@ TEST_F(SortListWindow, TabLeavesTheListAndTheArrowsMoveInside) {
   ASSERT_TRUE(next);
   QTest::keyClick(next, Qt::Key_Backtab);
   EXPECT_EQ(QApplication::focusWidget(), list);
+}
+
+// Under a dark desktop the "Bestandsverwaltung" reads as under a light one
+// in both display modes: the header, the rows, the labels and the counter.
+TEST_F(SortListWindow, EveryTextReadsUnderADarkDesktop) {
+  CZRListModel::BuildStaticTexts(QApplication::font());
+  LogoTable::LoadAll();
+  auto open = [this] {
+    auto w = Open();
+    w->resize(1000, 520);
+    w->SingleList()->selectRow(1);
+    QTest::qWait(20);
+    return w;
+  };
+  std::vector<textcontrast::MeasuredText> lightSingle, lightMulti;
+  {
+    auto w = open();
+    lightSingle = textcontrast::MeasureTexts(w.get());
+    w->OnToggleDisplayMode();
+    QTest::qWait(20);
+    lightMulti = textcontrast::MeasureTexts(w.get());
+    w->OnToggleDisplayMode();
+  }
+  const ScopedDarkDesktop dark;
+  auto w = open();
+  textcontrast::ExpectEveryTextReadable(w.get(), "sortlist-single-line_dark.png", lightSingle,
+                                        {QStringLiteral("Angezeigte Fahrzeuge"), QStringLiteral("Polo")});
+  w->OnToggleDisplayMode();
+  QTest::qWait(20);
+  textcontrast::ExpectEveryTextReadable(w.get(), "sortlist-multi-line_dark.png", lightMulti, {QStringLiteral("Polo")});
+  w->OnToggleDisplayMode();
 }

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QPalette>
 #include <QProcessEnvironment>
 #include <QTimer>
 #include <QWidget>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <functional>
 #include <string>
+
+#include "ui/QtColour.h"
 
 // Whether a program listens on the single-instance socket at `path` (it does
 // once its start-up has ended).
@@ -96,21 +99,10 @@ inline QString ScreenshotPath(const QString& name) {
 
 inline QColor PixelAt(const QImage& img, int x, int y) { return img.pixelColor(x, y); }
 
-// Relative luminance of a colour as the contrast rules of accessible design
-// define it (0 black .. 1 white).
-inline double Luminance(const QColor& c) {
-  auto channel = [](int v) {
-    const double s = v / 255.0;
-    return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
-}
-
-// Contrast ratio of two colours, 1 (none) .. 21 (black on white).
-inline double ContrastRatio(const QColor& a, const QColor& b) {
-  const double la = Luminance(a), lb = Luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
+// Relative luminance and contrast ratio of colours as the contrast rules of
+// accessible design define them (the program's own measure).
+inline double Luminance(const QColor& c) { return RelativeLuminance(c); }
+inline double ContrastRatio(const QColor& a, const QColor& b) { return TextContrast(a, b); }
 
 // The darkest pixel in a rectangle of the image: the core of a text's strokes.
 inline QColor DarkestPixel(const QImage& img, const QRect& r) {
@@ -123,3 +115,37 @@ inline QColor DarkestPixel(const QImage& img, const QRect& r) {
     }
   return darkest;
 }
+
+// A dark desktop theme (window #353535, white texts, base #2A2A2A) as the
+// application's palette while it lives; the palette before it afterwards.
+// Made before the window under test, as a desktop's theme is.
+class ScopedDarkDesktop {
+ public:
+  ScopedDarkDesktop() : saved_(QApplication::palette()) {
+    QPalette p;
+    const QColor window(0x35, 0x35, 0x35), base(0x2A, 0x2A, 0x2A), white(255, 255, 255), grey(0x7F, 0x7F, 0x7F);
+    p.setColor(QPalette::Window, window);
+    p.setColor(QPalette::WindowText, white);
+    p.setColor(QPalette::Base, base);
+    p.setColor(QPalette::AlternateBase, QColor(0x42, 0x42, 0x42));
+    p.setColor(QPalette::ToolTipBase, window);
+    p.setColor(QPalette::ToolTipText, white);
+    p.setColor(QPalette::Text, white);
+    p.setColor(QPalette::Button, window);
+    p.setColor(QPalette::ButtonText, white);
+    p.setColor(QPalette::BrightText, Qt::red);
+    p.setColor(QPalette::Link, QColor(0x2A, 0x82, 0xDA));
+    p.setColor(QPalette::Highlight, QColor(0x2A, 0x82, 0xDA));
+    p.setColor(QPalette::HighlightedText, Qt::black);
+    p.setColor(QPalette::PlaceholderText, grey);
+    for (QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(QPalette::Disabled, r, grey);
+    QApplication::setPalette(p);
+  }
+  ~ScopedDarkDesktop() { QApplication::setPalette(saved_); }
+  ScopedDarkDesktop(const ScopedDarkDesktop&) = delete;
+  ScopedDarkDesktop& operator=(const ScopedDarkDesktop&) = delete;
+
+ private:
+  QPalette saved_;
+};

@@ -260,7 +260,8 @@ bool AuctionsDialog::OnInitDialog() {
   infoText_ = av::kHintText;
   static_cast<VehicleTable*>(list_)->hintFont = style_->GetArialFont();
   list_->horizontalHeader()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background: %1; }").arg(ToQColor(ColorDialogGrey()).name()));
+      QStringLiteral("QHeaderView::section { background: %1;%2 }")
+          .arg(ToQColor(ColorDialogGrey()).name(), SheetTextColour(ToQColor(ColorDialogGrey()), QPalette::ButtonText)));
   for (int c = 0; c < av::kColumnCount; ++c) list_->setColumnWidth(c, 100);
   auto* popup = new QTableView(combo_);
   popup->verticalHeader()->hide();

@@ -54,7 +54,8 @@ void VehicleListCtrl::SetColumns(const std::vector<vehicle_list::Heading>& headi
   for (std::size_t i = 0; i < headings.size(); ++i)
     headerItem()->setTextAlignment(static_cast<int>(i), AlignmentOf(headings[i].rightAligned));
   header()->setStyleSheet(
-      QStringLiteral("QHeaderView::section { background: %1; }").arg(ToQColor(ColorDialogGrey()).name()));
+      QStringLiteral("QHeaderView::section { background: %1;%2 }")
+          .arg(ToQColor(ColorDialogGrey()).name(), SheetTextColour(ToQColor(ColorDialogGrey()), QPalette::ButtonText)));
 }
 
 void VehicleListCtrl::SetEmptyText(const std::string& text, const QFont& font) {
@@ -190,7 +191,9 @@ void VehicleListCtrl::paintEvent(QPaintEvent* event) {
   if (topLevelItemCount() > 0 || emptyText_.isEmpty()) return;
   QPainter p(viewport());
   p.setFont(hintFont_);
-  p.setPen(QColor(0, 0, 0));
+  // Black on the light list of a light desktop; on a dark list the colour
+  // that reads there.
+  p.setPen(ReadableTextOn(viewport()->palette().color(viewport()->backgroundRole()), QColor(0, 0, 0)));
   p.drawText(viewport()->rect().adjusted(8, 0, -8, 0), Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, emptyText_);
 }
 

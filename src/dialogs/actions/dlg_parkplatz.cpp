@@ -56,9 +56,9 @@ constexpr MenuItem kMenu[] = {
 
 QString ProgressStyle() {
   const QColor bar = ToQColor(kProgressColour), back = ToQColor(kProgressBackground);
-  return QStringLiteral("QProgressBar { background: %1; border: 1px solid %1; text-align: center; }"
+  return QStringLiteral("QProgressBar { background: %1; border: 1px solid %1; text-align: center;%3 }"
                         "QProgressBar::chunk { background: %2; }")
-      .arg(back.name(), bar.name());
+      .arg(back.name(), bar.name(), SheetTextColour(back, QPalette::Text));
 }
 
 }  // namespace
