@@ -950,24 +950,17 @@ TEST_F(MainWindow, TabLeavesTheAgentListForTheQuickFilterAndTheHits) {
 // Under a dark desktop the main window reads as under a light one: the
 // agent list with its headers, the hits, the quick filter, the status texts.
 TEST_F(MainWindow, EveryTextReadsUnderADarkDesktop) {
-  auto show = [this](TamaroDlg& dlg) {
-    dlg.UpdateTitle("Meine Agenten");
-    ShowWithClient(dlg, 1280, 760);
-    FillAsInUse(dlg);
-    auto* hits = static_cast<QTreeView*>(dlg.Control(IDC_HITLIST));
-    hits->setCurrentIndex(hits->model()->index(1, 0));
-    QTest::qWait(50);
-  };
-  std::vector<textcontrast::MeasuredText> light;
-  {
-    TamaroDlg dlg;
-    show(dlg);
-    light = textcontrast::MeasureTexts(&dlg);
-  }
-  const ScopedDarkDesktop dark;
-  TamaroDlg dlg;
-  show(dlg);
-  textcontrast::ExpectEveryTextReadable(&dlg, "main_window_dark.png", light,
-                                        {QStringLiteral("Agentenname"), QStringLiteral("Volkswagen"),
-                                         QStringLiteral("Fahrzeugname")});
+  textcontrast::ExpectReadableUnderADarkDesktop(
+      [this] {
+        auto dlg = std::make_unique<TamaroDlg>();
+        dlg->UpdateTitle("Meine Agenten");
+        ShowWithClient(*dlg, 1280, 760);
+        FillAsInUse(*dlg);
+        auto* hits = static_cast<QTreeView*>(dlg->Control(IDC_HITLIST));
+        hits->setCurrentIndex(hits->model()->index(1, 0));
+        QTest::qWait(50);
+        return dlg;
+      },
+      "main_window_dark.png",
+      {QStringLiteral("Agentenname"), QStringLiteral("Volkswagen"), QStringLiteral("Fahrzeugname")});
 }

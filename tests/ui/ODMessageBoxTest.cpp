@@ -187,21 +187,14 @@ TEST(ODMessageBox, MessagesFromBelowTheWidgetsShowAsBoxes) {
 }
 
 TEST(ODMessageBox, TextReadsUnderADarkDesktop) {
-  auto show = [](ODMessageBox& box) {
-    box.text = "Die Einstellungen konnten nicht gespeichert werden.";
-    box.caption = "Einstellungen";
-    box.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&box));
-  };
-  std::vector<textcontrast::MeasuredText> light;
-  {
-    ODMessageBox box;
-    show(box);
-    light = textcontrast::MeasureTexts(&box);
-  }
-  const ScopedDarkDesktop dark;
-  ODMessageBox box;
-  show(box);
-  textcontrast::ExpectEveryTextReadable(&box, "message_box_dark.png", light,
-                                        {QStringLiteral("Die Einstellungen"), QStringLiteral("OK")});
+  textcontrast::ExpectReadableUnderADarkDesktop(
+      [] {
+        auto box = std::make_unique<ODMessageBox>();
+        box->text = "Die Einstellungen konnten nicht gespeichert werden.";
+        box->caption = "Einstellungen";
+        box->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(box.get()));
+        return box;
+      },
+      "message_box_dark.png", {QStringLiteral("Die Einstellungen"), QStringLiteral("OK")});
 }

@@ -227,6 +227,21 @@ inline void ExpectEveryTextReadable(QWidget* window, const char* picture, const 
   EXPECT_TRUE(backgrounds.empty()) << picture << ":\n" << backgrounds;
 }
 
+// The window `make` makes and shows, made twice: under the light desktop for
+// each text's contrast there, then under a dark one, where every text must
+// read (ExpectEveryTextReadable).
+template <typename Make>
+void ExpectReadableUnderADarkDesktop(Make make, const char* picture, const std::vector<QString>& named = {}) {
+  std::vector<MeasuredText> light;
+  {
+    const auto window = make();
+    light = MeasureTexts(window.get());
+  }
+  const ScopedDarkDesktop dark;
+  const auto window = make();
+  ExpectEveryTextReadable(window.get(), picture, light, named);
+}
+
 // The texts of the open list of every shown drop-down of `window`: each is
 // opened, its entries measured, and closed again. The first open list is
 // saved as `picture` unless that is null.
