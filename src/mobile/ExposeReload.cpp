@@ -7,8 +7,8 @@
 #include "mobile/MobileDetailsLoader.h"
 #include "mobile/MobilePortalParser.h"
 
-std::optional<ExposeValues> ReloadMobileExpose(const std::string& listingId) {
-  const std::string document = MobileDetailsLoader().GetDetailpage(listingId);
+std::optional<ExposeValues> ReloadMobileExpose(const std::string& listingId, const std::atomic<bool>* stop) {
+  const std::string document = MobileDetailsLoader(stop).GetDetailpage(listingId);
   // Only a whole ad names its detail page.
   if (document.find(":detail-page") == std::string::npos) return std::nullopt;
   ExposeData data;
@@ -18,8 +18,8 @@ std::optional<ExposeValues> ReloadMobileExpose(const std::string& listingId) {
   return values;
 }
 
-std::optional<ExposeValues> ReloadAutoScout24Expose(const std::string& detailUrl) {
-  const std::string page = AutoscoutPageLoader().LoadPage(record_convert::Trim(detailUrl));
+std::optional<ExposeValues> ReloadAutoScout24Expose(const std::string& detailUrl, const std::atomic<bool>* stop) {
+  const std::string page = AutoscoutPageLoader().LoadPage(record_convert::Trim(detailUrl), nullptr, stop);
   if (page.empty()) return std::nullopt;
   ExposeValues values;
   values.FillFromExposeData(AutoscoutDetailParser().Parse(page));

@@ -4,7 +4,9 @@
 // AutoScout24 detail page from the site - as exposé values.
 //
 // Both block while the marketplace answers: the dialog runs them on a worker
-// thread and applies the result on the UI thread. They share nothing.
+// thread and applies the result on the UI thread; a raised `stop` ends the
+// request within about a second. They share nothing.
+#include <atomic>
 #include <optional>
 #include <string>
 
@@ -12,6 +14,7 @@
 
 // The Mobile ad with this listing id; nothing when no ad document came (no
 // answer, or one without its detail page).
-std::optional<ExposeValues> ReloadMobileExpose(const std::string& listingId);
+std::optional<ExposeValues> ReloadMobileExpose(const std::string& listingId, const std::atomic<bool>* stop = nullptr);
 // The AutoScout24 detail page at this address; nothing when no page came.
-std::optional<ExposeValues> ReloadAutoScout24Expose(const std::string& detailUrl);
+std::optional<ExposeValues> ReloadAutoScout24Expose(const std::string& detailUrl,
+                                                    const std::atomic<bool>* stop = nullptr);

@@ -192,6 +192,22 @@ TEST_F(DlgExposeTest, AFailedReloadChangesNothing) {
   EXPECT_EQ(Text(mobile->Edit(&ExposeValues::Fahrzeugname)), "Alter Name");
 }
 
+// The dialog closed while the page's server keeps silent: the reload ends
+// with it at once instead of at the request's time-out.
+TEST_F(DlgExposeTest, AReloadEndsWithTheDialog) {
+  using namespace std::chrono_literals;
+  TestHttpResponse silent = TestHttpResponse::Stalled();
+  silent.stallLimit = 60s;
+  site_.On("/angebote/golf", silent);
+  auto dlg = Dialog(Hit("AutoScout24"));
+  dlg->ReloadButton()->click();
+  ASSERT_TRUE(site_.WaitForRequests(1, 20s));
+  EXPECT_TRUE(dlg->ReloadRunning());
+  const auto start = std::chrono::steady_clock::now();
+  dlg.reset();
+  EXPECT_LT(std::chrono::steady_clock::now() - start, 3s);
+}
+
 TEST_F(DlgExposeTest, ReloadFromTheMobileBridgeFillsTheControls) {
   const std::string detailPage = "<ad:detail-page url=\"https://suchen.mobile.example/123456\"/>";
   bridge_.QueueAd(FakeBridgeAnswer::Ad(AdDocument("ad", "seller", DealerCarVehicle("ad"), DealerCarRest("ad") + detailPage)));

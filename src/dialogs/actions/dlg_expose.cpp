@@ -115,7 +115,8 @@ dlg_expose::dlg_expose(ExposeDialogServices services, QWidget* parent)
 }
 
 dlg_expose::~dlg_expose() {
-  // A reload still running ends within its loader's time-out; its result is dropped.
+  // A reload still running ends within about a second; its result is dropped.
+  stop_.store(true);
   if (worker_.joinable()) worker_.join();
 }
 
@@ -186,7 +187,7 @@ void dlg_expose::OnBnClickedReload() {
 }
 
 void dlg_expose::ReloadMobile() {
-  StartReload([load = services_.reloadMobile, id = input_.URLID] { return load(id); });
+  StartReload([load = services_.reloadMobile, id = input_.URLID, stop = &stop_] { return load(id, stop); });
 }
 
 void dlg_expose::ReloadAutoScout24() {
@@ -199,7 +200,7 @@ void dlg_expose::ReloadAutoScout24() {
   const std::string url = record_convert::Trim(services_.detailUrl(asked));
   if (const std::shared_ptr<CarContainer> record = input_.Record.lock(); record && !url.empty())
     record->detailurl = url;
-  StartReload([load = services_.reloadAutoScout24, url] { return load(url); });
+  StartReload([load = services_.reloadAutoScout24, url, stop = &stop_] { return load(url, stop); });
 }
 
 void dlg_expose::StartReload(std::function<std::optional<ExposeValues>()> work) {

@@ -12,6 +12,7 @@
 // AutoScout24 reload writes the detail URL it builds back into the caller's
 // shared hit (ExposeValues::Record) while that lives.
 #include <QString>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,9 +32,12 @@ class QTextEdit;
 
 // The outside services of the dialog; an empty one takes the program's own.
 struct ExposeDialogServices {
-  // The details of a Mobile ad / an AutoScout24 page (worker thread).
-  std::function<std::optional<ExposeValues>(const std::string& listingId)> reloadMobile;
-  std::function<std::optional<ExposeValues>(const std::string& detailUrl)> reloadAutoScout24;
+  // The details of a Mobile ad / an AutoScout24 page (worker thread); a
+  // raised `stop` (the dialog closes) ends the request early.
+  std::function<std::optional<ExposeValues>(const std::string& listingId, const std::atomic<bool>* stop)>
+      reloadMobile;
+  std::function<std::optional<ExposeValues>(const std::string& detailUrl, const std::atomic<bool>* stop)>
+      reloadAutoScout24;
   // The detail page's address of a hit (UI thread).
   std::function<std::string(const CarContainer& hit)> detailUrl;
   // The file-open dialog for the picture, opening in the start folder: the
@@ -88,6 +92,7 @@ class dlg_expose : public ColorDialog {
   std::unique_ptr<DialogStyle> style_;
   std::string chosenPicture_;
   std::thread worker_;
+  std::atomic<bool> stop_{false};  // raised when the dialog goes: the reload ends
   bool initialised_ = false;
 
   struct EditSlot {
