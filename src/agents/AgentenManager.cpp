@@ -10,6 +10,7 @@
 #include "core/AgentIdentity.h"
 #include "core/DailyBackup.h"
 #include "core/DataFolders.h"
+#include "core/DataReadCheck.h"
 #include "core/DateText.h"
 #include "core/Logger.h"
 #include "core/UserMessage.h"
@@ -151,7 +152,8 @@ bool AgentenManager::LoadSearchParameterFile(const std::string& path, std::strin
       TheLogger().Log("Suchparameter nicht lesbar, nicht geladen: " + readProblem);
       const std::size_t colon = readProblem.rfind(": ");
       const std::string reason = colon == std::string::npos ? readProblem : readProblem.substr(colon + 2);
-      ShowUserMessage("Datei " + path + " konnte nicht gelesen werden: " + reason, "", 0);
+      // The start's message named it already.
+      if (!ToldUnreadable(path)) ShowUserMessage("Datei " + path + " konnte nicht gelesen werden: " + reason, "", 0);
     }
     return false;
   }

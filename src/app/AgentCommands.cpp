@@ -54,6 +54,7 @@
 #include "feeds/FilterImport.h"
 #include "lookup/MESALookUpManager.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextCodec.h"
 #include "ui/CaptionSizeHeader.h"
 #include "ui/DialogStyle.h"
@@ -599,7 +600,7 @@ void TamaroDlg::CountTotalsFromStock() {
 
 bool TamaroDlg::MayWriteStoredVehicles(const std::string& path) const {
   if (path.empty()) return false;
-  if (path == vehicleFileNotLoaded_ || (path != storedVehiclesFile_ && MayExist(path))) {
+  if (path == vehicleFileNotLoaded_ || (path != storedVehiclesFile_ && MayExist(ToFsPath(path)))) {
     TheLogger().Log("Fahrzeuge nicht gespeichert: die Datei wurde nicht geladen: " + path);
     return false;
   }
@@ -610,7 +611,7 @@ bool TamaroDlg::SaveStoredVehicles(const std::string& agentFile) {
   if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return true;
   const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
   // Nothing found and no file yet: no empty file beside every agent file.
-  if (theHitContainer.GetCount() == 0 && !path.empty() && !MayExist(path)) return true;
+  if (theHitContainer.GetCount() == 0 && !path.empty() && !MayExist(ToFsPath(path))) return true;
   // A file kept from being written over is no failure of the save.
   if (!MayWriteStoredVehicles(path)) return true;
   return services_.vehicleStore->SaveVehicles(path);
@@ -651,7 +652,7 @@ void TamaroDlg::StoredVehiclesMoveTo(const std::string& agentFile) {
   if (!theConfig.loadvehiclesonstartup || !services_.vehicleStore) return;
   const std::string path = AgentFileCompanionPath(agentFile, kVehicleFileSuffix);
   if (path.empty()) return;
-  if (MayExist(path)) {
+  if (MayExist(ToFsPath(path))) {
     // The file holds vehicles of its own; those of the agents now saved
     // there join the container (known ones are not taken twice), so the
     // file is never written with less than it held for them.

@@ -82,6 +82,7 @@ void TellUnreadableDataOnce() {
       {root, GetConfigFolder(), GetSuchparameterFolder(), GetLogsFolder(), GetCsvFolder(), GetHtmlFolder()}, files);
   if (places.empty()) return;
   for (const std::string& place : places) TheLogger().Log("Nicht lesbar: " + place);
+  RememberToldPlaces(places);
   ShowUserMessage(UnreadableDataText(places), GetProductName(), 40);
 }
 

@@ -63,6 +63,7 @@
 #include "core/Product.h"
 #include "core/SystemInfo.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "platform/TextCodec.h"
 #include "resultlist/CZRListCtrl.h"
 #include "ui/BandedScrollBar.h"
@@ -732,7 +733,7 @@ void TamaroDlg::ReportUnwritableDataFolder() {
 
 void TamaroDlg::LoadLayoutFiles() {
   TheLogger().Log("Lade tableconfig.xml");
-  const bool dealersLayout = MayExist(TableColumnsManagment::FilePath());
+  const bool dealersLayout = MayExist(ToFsPath(TableColumnsManagment::FilePath()));
   m_tableColumns.Load();
   TheLogger().Log("tableconfig.xml geladen");
   InitHitListColumns();

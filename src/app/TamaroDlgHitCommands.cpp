@@ -22,6 +22,7 @@
 #include "core/Product.h"
 #include "core/UserMessage.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "resultlist/CZRListCtrl.h"
 #include "resultlist/CZRListModel.h"
 #include "search/URLCreator.h"
@@ -394,7 +395,7 @@ bool TamaroDlg::SaveHitArchive() {
                                : ChooseSaveFile(this, kHitArchiveFilter, proposed, kHitArchiveSuffix);
     if (path.empty()) return false;
     path = WithArchiveSuffix(path);
-    if (!MayExist(path) || !theConfig.warnings) break;
+    if (!MayExist(ToFsPath(path)) || !theConfig.warnings) break;
     if (AskQuestion("Datei speichern", "Soll die bereits existierende Datei ersetzt werden?", 0)) break;
   }
   return hitServices_.archiveStorage->ExportHits(path, rows);

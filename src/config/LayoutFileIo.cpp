@@ -11,6 +11,7 @@
 #include "core/Logger.h"
 #include "platform/Clock.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "platform/XmlDocument.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ LayoutMessageHandler g_handler;
 
 LayoutFileLoad LoadLayoutFile(const std::string& path, XmlDocument& doc, std::string* error) {
   doc.SetDoc({});
-  if (!MayExist(path)) return LayoutFileLoad::Missing;
+  if (!MayExist(ToFsPath(path))) return LayoutFileLoad::Missing;
 
   std::string text, why;
   if (!ReadJoinedLines(path, text, &why)) {

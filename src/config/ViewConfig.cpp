@@ -10,6 +10,7 @@
 #include "core/DateText.h"
 #include "core/Logger.h"
 #include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 #include "platform/XmlDocument.h"
 
 ViewLayoutValues theViewLayout;
@@ -141,7 +142,7 @@ const Group kGroups[] = {
 
 ViewConfig::ViewConfig() : path_(GetConfigFolder() + "/" + kFileName) {}
 
-bool ViewConfig::Exists() const { return MayExist(path_); }
+bool ViewConfig::Exists() const { return MayExist(ToFsPath(path_)); }
 
 void ViewConfig::Load() {
   loadFailed_ = false;

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
 #include <system_error>
 
 #include "platform/FsPath.h"
@@ -42,6 +43,15 @@ bool Inside(const std::string& path, const std::string& folder) {
   return path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0 && path[folder.size()] == '/';
 }
 
+struct ToldPlaces {
+  std::mutex lock;
+  std::vector<std::string> paths;  // as PathText
+};
+ToldPlaces& Told() {
+  static ToldPlaces told;
+  return told;
+}
+
 }  // namespace
 
 std::vector<std::string> UnreadableDataPlaces(const std::vector<std::string>& folders,
@@ -69,4 +79,21 @@ std::string UnreadableDataText(const std::vector<std::string>& places) {
   text += "\n\nEinstellungen und Suchparameter, die nicht gelesen werden konnten, werden nicht überschrieben; "
           "bis dahin gelten die Standardeinstellungen.";
   return text;
+}
+
+void RememberToldPlaces(const std::vector<std::string>& places) {
+  ToldPlaces& told = Told();
+  std::lock_guard guard(told.lock);
+  told.paths.clear();
+  // Each line is "<path>: <reason>"; the reason has no ": " of its own.
+  for (const std::string& line : places) told.paths.push_back(line.substr(0, line.rfind(": ")));
+}
+
+bool ToldUnreadable(const std::string& path) {
+  const std::string shown = PathText(path);
+  ToldPlaces& told = Told();
+  std::lock_guard guard(told.lock);
+  for (const std::string& place : told.paths)
+    if (shown == place || Inside(shown, place)) return true;
+  return false;
 }

@@ -19,3 +19,11 @@ std::vector<std::string> UnreadableDataPlaces(const std::vector<std::string>& fo
 
 // The start's one message about them (Windows-1252); empty when none.
 std::string UnreadableDataText(const std::vector<std::string>& places);
+
+// The places the start's message named (lines of UnreadableDataPlaces). A load
+// that then finds one of them closed logs it without a message of its own:
+// the dealer has been told once. Any thread.
+void RememberToldPlaces(const std::vector<std::string>& places);
+// The start's message named this path (file-system bytes) or a folder it
+// lies in.
+bool ToldUnreadable(const std::string& path);

@@ -9,8 +9,3 @@ std::string FromFsPath(const std::filesystem::path& path) { return path.native()
 std::string PathText(const std::string& pathBytes) { return cp1252::Utf8ToCp1252(pathBytes); }
 
 std::string TextToFsBytes(std::string_view cp1252Text) { return cp1252::Cp1252ToUtf8(cp1252Text); }
-
-bool MayExist(std::string_view pathBytes) {
-  std::error_code ec;
-  return std::filesystem::exists(ToFsPath(pathBytes), ec) || ec;
-}

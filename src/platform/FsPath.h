@@ -15,10 +15,6 @@
 std::filesystem::path ToFsPath(std::string_view pathBytes);
 // The bytes of a file-system path.
 std::string FromFsPath(const std::filesystem::path& path);
-// False only when the path is known to be missing: a path the program may
-// not look at (a folder it cannot search) counts as there, so that a file
-// that cannot be read is never taken for one that does not exist.
-bool MayExist(std::string_view pathBytes);
 // A path as Windows-1252 text for messages and log lines: the file system's
 // UTF-8 decoded, every character the code page lacks (and every byte that is
 // not UTF-8) shown as '?'.

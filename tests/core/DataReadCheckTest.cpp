@@ -95,3 +95,23 @@ TEST(DataReadCheck, OneMessageNamesEveryPlace) {
             "Einstellungen und Suchparameter, die nicht gelesen werden konnten, werden nicht überschrieben; "
             "bis dahin gelten die Standardeinstellungen.");
 }
+
+// The places the start's message named are not told again by the loads:
+// the path itself, or one inside a named folder; others are.
+TEST(DataReadCheck, ThePlacesTheStartNamedAreToldOnce) {
+  RememberToldPlaces({"/d/Config: Permission denied", "/d/Suchparameter/a.suchparameter: Permission denied"});
+  const struct {
+    const char* path;
+    bool told;
+  } cases[] = {
+      {"/d/Config", true},
+      {"/d/Config/TamaroConfig.xml", true},
+      {"/d/Suchparameter/a.suchparameter", true},
+      {"/d/Suchparameter/b.suchparameter", false},
+      {"/d/Config2/x.xml", false},
+      {"/d", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ToldUnreadable(c.path), c.told) << c.path;
+  RememberToldPlaces({});
+  EXPECT_FALSE(ToldUnreadable("/d/Config"));
+}

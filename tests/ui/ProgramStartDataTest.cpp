@@ -308,8 +308,13 @@ TEST(ProgramStartData, SettingsAndAgentFileThatCannotBeReadAreNamedAndKept) {
     for (const std::string& named : c.named)
       EXPECT_NE(log.find((root / named).string() + ": Permission denied", said), std::string::npos)
           << c.what << ": " << named << "\n" << log;
-    // The loads say the same, with the reason, and keep off both files.
-    EXPECT_NE(log.find("Datei " + (root / agentFile).string() + " konnte nicht gelesen werden: Permission denied"),
+    // The loads log the same, with the reason, and keep off both files; the
+    // agent load shows no message of its own after the start's.
+    EXPECT_NE(log.find("Suchparameter nicht lesbar, nicht geladen: Datei " + (root / agentFile).string() +
+                       " konnte nicht ge\xf6" "ffnet werden: Permission denied"),
+              std::string::npos)
+        << c.what << "\n" << log;
+    EXPECT_EQ(log.find("ShowUserMessage: Datei " + (root / agentFile).string() + " konnte nicht gelesen werden"),
               std::string::npos)
         << c.what << "\n" << log;
     EXPECT_NE(log.find("Die Einstellungsdatei konnte nicht gelesen werden ("), std::string::npos)

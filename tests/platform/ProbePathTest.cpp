@@ -1,7 +1,7 @@
 // Whether a path may be there: only a path known to be missing counts as
 // missing; one behind a folder this user may not search counts as there.
 // Seen as another user (support/OtherUser.h), since root reads everything.
-#include "platform/FsPath.h"
+#include "platform/SafeWrite.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -14,7 +14,7 @@
 
 namespace fs = std::filesystem;
 
-TEST(FsPath, OnlyAPathKnownToBeMissingIsMissing) {
+TEST(ProbePath, OnlyAPathKnownToBeMissingIsMissing) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to set the scene";
   TempDir base;
   fs::permissions(base.path(), fs::perms::owner_all | fs::perms::others_exec);
@@ -40,7 +40,7 @@ TEST(FsPath, OnlyAPathKnownToBeMissingIsMissing) {
   ASSERT_TRUE(RunAsOtherUser(
       [&] {
         std::string answers;
-        for (const Case& c : cases) answers += MayExist(c.path.string()) ? '1' : '0';
+        for (const Case& c : cases) answers += MayExist(c.path) ? '1' : '0';
         return answers;
       },
       &seen));
