@@ -119,8 +119,7 @@ class MobileAgentsCustomerData : public QuietWindowTest {
   FakeBridge bridge_{kTestClientId};
   TestHttpServer maker_;
   ScopedHttpRedirects routes_{[this] {
-    const std::string base = GetServerBaseUrl();  // "http://<maker host>/kbphp/"
-    return bridge_.RedirectTable() + ";" + base.substr(0, base.size() - 7) + "=" + maker_.Origin();
+    return bridge_.RedirectTable() + ";" + MakerServerRedirect(maker_.Origin());
   }()};
 };
 

@@ -20,6 +20,7 @@
 #include "core/DataFolders.h"
 #include "core/Logger.h"
 #include "support/TempDir.h"
+#include "UiTestHelpers.h"
 #include "core/CarContainerList.h"
 #include "feeds/CDSocketStatus.h"
 #include "lookup/MESALookUpManager.h"
@@ -70,9 +71,8 @@ class PushFeedWiring : public SettingsDialogTest {
 };
 
 TEST_F(PushFeedWiring, AnAdFromTheServerBecomesAHitOfTheWindow) {
-  const std::string base = GetServerBaseUrl();
-  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker_.Origin() + ";tcp://" +
-                               theConfig.liveFeedHost + ":80=" + feedServer_.Endpoint());
+  ScopedHttpRedirects redirect(MakerServerRedirect(maker_.Origin()) + ";tcp://" + theConfig.liveFeedHost +
+                               ":80=" + feedServer_.Endpoint());
   theConfig.SetText(&ApplicationConfig::ClientID, "K9");
   // The first run fails (the server closes at once); the restart gets the ad.
   feedServer_.Queue({TestTcpServer::AwaitRequest(), TestTcpServer::Close()});

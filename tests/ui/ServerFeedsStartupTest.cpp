@@ -57,8 +57,7 @@ void EnterCustomerData(TamaroDlg& dlg, bool acceptOptions = true) {
 TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
   ScopedDataDir data;
   TestHttpServer maker;
-  const std::string base = GetServerBaseUrl();  // "http://<maker host>/kbphp/"
-  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin());
+  ScopedHttpRedirects redirect(MakerServerRedirect(maker.Origin()));
   SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "StartPw9"});
   maker.RequireBasicAuth("klwebuser", "StartPw9");
   maker.On("/kbphp/server_routing2.php",
@@ -90,8 +89,7 @@ TEST(ServerFeedsStartup, RoutingFillsTheReadersTheWindowMakes) {
 TEST(ServerFeedsStartup, WithoutTheCustomerIdNoRoutingIsAsked) {
   ScopedDataDir data;
   TestHttpServer maker;
-  const std::string base = GetServerBaseUrl();
-  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin());
+  ScopedHttpRedirects redirect(MakerServerRedirect(maker.Origin()));
   SetWebAccount(WebAccountKind::MakerServer, {"klwebuser", "StartPw9"});
   theConfig.SetText(&ApplicationConfig::ClientID, "");
   ForgetCustomerDataRefusals();
@@ -115,9 +113,8 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
   ScopedDataDir data;
   TestHttpServer maker;
   TestHttpServer feed;
-  const std::string base = GetServerBaseUrl();
-  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker.Origin() +
-                               ";http://as24feed.maker.example=" + feed.Origin());
+  ScopedHttpRedirects redirect(MakerServerRedirect(maker.Origin()) + ";http://as24feed.maker.example=" +
+                               feed.Origin());
   // In the settings: the dialog's OK saves them and hands their accounts on.
   theConfig.makerServerPassword = "StartPw9";
   theConfig.as24FeedPassword = "FeedPw12";
@@ -240,10 +237,7 @@ class MakerServerWait : public QuietWindowTest {
   }
   ScopedDataDir data_;
   TestHttpServer maker_;
-  ScopedHttpRedirects redirect_{[this] {
-    const std::string base = GetServerBaseUrl();
-    return base.substr(0, base.size() - 7) + "=" + maker_.Origin();
-  }()};
+  ScopedHttpRedirects redirect_{MakerServerRedirect(maker_.Origin())};
 };
 
 }  // namespace
@@ -379,8 +373,7 @@ struct CountingAuctions : AuctionService {
 // An id pool that comes fills the table; only then are the auctions loaded
 // and the live search let run.
 TEST_F(MakerServerWait, TheIdPoolIsAskedWithoutWaiting) {
-  const std::string base = GetServerBaseUrl();
-  ScopedHttpRedirects redirect(base.substr(0, base.size() - 7) + "=" + maker_.Origin() +
+  ScopedHttpRedirects redirect(MakerServerRedirect(maker_.Origin()) +
                                ";https://auktion.kolibra-tamaro.de=" + maker_.Origin());
   // In the settings: the end hands the settings' accounts on again.
   theConfig.auctionServerUser = "auktion";

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 
+#include "app/TamaroApp.h"
 #include "ui/QtColour.h"
 
 // Whether a program listens on the single-instance socket at `path` (it does
@@ -149,3 +150,10 @@ class ScopedDarkDesktop {
  private:
   QPalette saved_;
 };
+
+// The redirect of the maker's server (its origin, "http://<maker host>") to a
+// local server's origin.
+inline std::string MakerServerRedirect(const std::string& origin) {
+  const std::string base = GetServerBaseUrl();  // "http://<maker host>/kbphp/"
+  return base.substr(0, base.rfind("/kbphp/")) + "=" + origin;
+}
