@@ -365,6 +365,21 @@ struct CountingAuctions : AuctionService {
   int liveSearches = 0;
 };
 
+// The window with those auctions and one BCA agent.
+struct BcaWindow {
+  BcaWindow() {
+    MainWindowServices services;
+    services.auctions = &auctions;
+    dlg.SetServices(services);
+    auto agent = std::make_shared<suchparameter>();
+    agent->Boerse = "BCA";
+    agent->Agentname = agent->ID = "Auktion";
+    dlg.m_Agents.push_back(agent);
+  }
+  CountingAuctions auctions;
+  TamaroDlg dlg;
+};
+
 }  // namespace
 
 // With BCA on, the start asks the auction data server's id pool on a worker:
@@ -381,19 +396,13 @@ TEST_F(MakerServerWait, TheIdPoolIsAskedWithoutWaiting) {
   theConfig.PushWebAccounts();
   const bool bca = theConfig.filterBcaVehicles;
   theConfig.filterBcaVehicles = true;
-  auto bcaAgent = std::make_shared<suchparameter>();
-  bcaAgent->Boerse = "BCA";
-  bcaAgent->Agentname = bcaAgent->ID = "Auktion";
   for (const ServerCase& c : kServerCases) {
     TerminateFlag().store(false);  // the last round ended its window
     maker_.On("/v1/idpool", c.answer());
     const std::size_t before = maker_.RequestCount();
-    CountingAuctions auctions;
-    MainWindowServices services;
-    services.auctions = &auctions;
-    TamaroDlg dlg;
-    dlg.SetServices(services);
-    dlg.m_Agents.push_back(bcaAgent);
+    BcaWindow window;
+    TamaroDlg& dlg = window.dlg;
+    const CountingAuctions& auctions = window.auctions;
     auto start = std::chrono::steady_clock::now();
     dlg.InitBcaLookups();
     EXPECT_LT(Since(start), 100ms) << c.name;
@@ -420,12 +429,9 @@ TEST_F(MakerServerWait, TheIdPoolIsAskedWithoutWaiting) {
                                        "<name>gear_type</name></element></elements></idpool>",
                                        10ms, "text/xml"));
   const std::size_t before = maker_.RequestCount();
-  CountingAuctions auctions;
-  MainWindowServices services;
-  services.auctions = &auctions;
-  TamaroDlg dlg;
-  dlg.SetServices(services);
-  dlg.m_Agents.push_back(bcaAgent);
+  BcaWindow window;
+  TamaroDlg& dlg = window.dlg;
+  const CountingAuctions& auctions = window.auctions;
   dlg.InitBcaLookups();
   ASSERT_TRUE(maker_.WaitForRequests(before + 1, 30s));
   dlg.OnSysCommand(IDM_BCA_LIVESEARCH);
