@@ -13,7 +13,7 @@ bash scripts/install-deps.sh
 JOBS=$(nproc)
 
 cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMARO_TSAN=ON >/dev/null
-cmake --build build/tsan -j "$JOBS" --target test_platform test_core test_agents test_feeds test_mobile test_search
+cmake --build build/tsan -j "$JOBS" --target test_platform test_core test_agents test_feeds test_mobile test_search test_resultlist
 (cd build/tsan && ctest --output-on-failure -L tsan --timeout 300)
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAMARO_SANITIZE=ON -DTAMARO_BENCH=ON >/dev/null
