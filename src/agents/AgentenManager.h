@@ -121,10 +121,9 @@ class AgentenManager {
   // then *fileBytes (when given) holds the bytes read. A missing, unreadable,
   // too large (kAgentFileReadCap) or damaged file (cut off, binary, another
   // format) appends nothing, tells the dealer which file and why, and gives
-  // false. A file in UTF-8 (with a
-  // byte-order mark, or declared so) is read converted (FileTextToCp1252);
-  // one with a character that Windows-1252 lacks is refused like a damaged
-  // one. A load stopped (SetLoadStop) gives false without a message. Writes
+  // false. A file in UTF-8 (with a byte-order mark, or declared so) is read
+  // converted (FileTextToCp1252); one with a character that Windows-1252
+  // lacks is refused like a damaged one. A load stopped (SetLoadStop) gives false without a message. Writes
   // "Suchparameter geladen: " + path and the number of agents to the run log.
   bool LoadSearchParameterFile(const std::string& path, std::string* fileBytes = nullptr);
   // The same for the bytes of a file (no message, no log line); false when

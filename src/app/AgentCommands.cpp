@@ -468,12 +468,6 @@ bool TamaroDlg::RemoveAgentHits(const std::string& agentId) {
   return theHitContainer.RemoveByAgent(agentId, false);
 }
 
-void TamaroDlg::SubtractAgentHitCount(const std::string& agentId) {
-  // The totals follow the stock: the replaced agent's hits leave them with
-  // the hits themselves (TamaroAgentDialogHost::RemoveAgentHits).
-  (void)agentId;
-}
-
 // ---- Agent dialogs ---------------------------------------------------------------------
 
 void TamaroDlg::CreateNewAgent(std::string marketKey) {

@@ -11,7 +11,9 @@
 
 AgentArray& TamaroAgentDialogHost::Agents() { return dlg_.m_Agents; }
 std::string TamaroAgentDialogHost::NewAgentId() { return dlg_.m_AgentenManager.NewAgentId(); }
-void TamaroAgentDialogHost::SubtractAgentHitCount(const std::string& agentId) { dlg_.SubtractAgentHitCount(agentId); }
+// The window's totals follow the stock: the replaced agent's hits leave them
+// with the hits themselves (RemoveAgentHits).
+void TamaroAgentDialogHost::SubtractAgentHitCount(const std::string&) {}
 void TamaroAgentDialogHost::RemoveAgentHits(const std::string& agentId) {
   dlg_.RemoveAgentHits(agentId);
   dlg_.CountTotalsFromStock();

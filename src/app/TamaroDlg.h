@@ -261,7 +261,6 @@ class TamaroDlg : public QMainWindow, public HitTextReceiver, public HitListOwne
   void ColorAllAgents();
   void RemoveAgentColors();
   bool RemoveAgentHits(const std::string& agentId);
-  void SubtractAgentHitCount(const std::string& agentId);
   // The agent dialogs by market key (AgentDialogs()).
   void CreateNewAgent(std::string marketKey);
   std::string EditAgent(suchparameter& agent);

@@ -1,5 +1,7 @@
 #include "search/ListingText.h"
 
+#include <charconv>
+
 #include "platform/Cp1252.h"
 
 namespace listing_text {
@@ -72,16 +74,11 @@ namespace {
 
 bool Hex4(std::string_view text, std::size_t at, char32_t& value) {
   if (at + 4 > text.size()) return false;
-  value = 0;
-  for (std::size_t i = at; i < at + 4; ++i) {
-    const char c = text[i];
-    const int digit = c >= '0' && c <= '9' ? c - '0'
-                      : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                             : -1;
-    if (digit < 0) return false;
-    value = value * 16 + static_cast<char32_t>(digit);
-  }
+  const char* first = text.data() + at;
+  unsigned digits = 0;
+  const auto [end, error] = std::from_chars(first, first + 4, digits, 16);
+  if (error != std::errc() || end != first + 4) return false;
+  value = digits;
   return true;
 }
 

@@ -101,13 +101,7 @@ TEST_F(ContractDialogs, CompanyDataOkSavesEveryShownFieldAndKeepsTheLogo) {
 }
 
 TEST_F(ContractDialogs, CompanyDataRefusesACharacterWithoutAFormAndNamesItsField) {
-  struct Case {
-    int id;
-    const char16_t* typed;
-    const char* field;
-    const char* character;
-    int position;
-  } const cases[] = {
+  const UnstorableTyping cases[] = {
       {1537, u"Autohaus \u0141\u00F3d\u017A", "Firma (lt. HGB/Gewerbeeintrag)", "U+0141", 10},
       {1366, u"Pozna\u0144", "Ort", "U+0144", 6},
       {1542, u"Hans \U0001F600", "Inhaber/Vertretungsberechtigter", "U+1F600", 6},
@@ -117,7 +111,7 @@ TEST_F(ContractDialogs, CompanyDataRefusesACharacterWithoutAFormAndNamesItsField
   config.Values() = Company();
   ASSERT_TRUE(config.Save());
   const std::string before = ReadFileBytes(config.Path());
-  for (const Case& c : cases) {
+  for (const UnstorableTyping& c : cases) {
     std::vector<std::string> boxes;
     WhenShown<ODMessageBox>([&boxes](ODMessageBox* box) {
       boxes.push_back(box->caption + "|" + box->text);
@@ -132,10 +126,7 @@ TEST_F(ContractDialogs, CompanyDataRefusesACharacterWithoutAFormAndNamesItsField
     SCOPED_TRACE(c.field);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Ungültige Eingabe|Das Feld \"" + std::string(c.field) +
-                                              "\" enthält ein Zeichen, das nicht gespeichert werden kann: " +
-                                              c.character + " (Zeichen " + std::to_string(c.position) +
-                                              "). Bitte ersetzen oder entfernen Sie es."});
+    EXPECT_EQ(boxes, std::vector<std::string>{UnstorableTypingBox(c)});
     EXPECT_EQ(dlg.Edit(c.id)->text(), typed);
     EXPECT_EQ(config.Values(), Company());
     EXPECT_EQ(ReadFileBytes(config.Path()), before);

@@ -221,20 +221,14 @@ TEST_F(MailConfigDialog, APortOutsideOneTo65535KeepsTheDialogOpenWithAMessage) {
 }
 
 TEST_F(MailConfigDialog, ACharacterWithoutAFormIsRefusedWithItsFieldNamedAndNothingIsStored) {
-  struct Case {
-    int id;
-    const char16_t* typed;
-    const char* field;
-    const char* character;
-    int position;
-  } const cases[] = {
+  const UnstorableTyping cases[] = {
       {1468, u"h\u00E4ndler@\u0142odz.pl", "an", "U+0142", 9},
       {1166, u"smtp.\u0151.de", "Mailserver", "U+0151", 6},
       {1167, u"\u0141ukasz", "Benutzername", "U+0141", 1},
       {1168, u"pw\U0001F600\u00DF", "Kennwort", "U+1F600", 3},
   };
   const std::string before = SettingsFileBytes();
-  for (const Case& c : cases) {
+  for (const UnstorableTyping& c : cases) {
     std::vector<std::string> boxes;
     WhenShown<ODMessageBox>([&boxes](ODMessageBox* box) {
       boxes.push_back(box->caption + "|" + box->text);
@@ -248,10 +242,7 @@ TEST_F(MailConfigDialog, ACharacterWithoutAFormIsRefusedWithItsFieldNamedAndNoth
     SCOPED_TRACE(c.field);
     EXPECT_TRUE(dlg.isVisible());
     EXPECT_NE(dlg.result(), QDialog::Accepted);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Ungültige Eingabe|Das Feld \"" + std::string(c.field) +
-                                              "\" enthält ein Zeichen, das nicht gespeichert werden kann: " +
-                                              c.character + " (Zeichen " + std::to_string(c.position) +
-                                              "). Bitte ersetzen oder entfernen Sie es."});
+    EXPECT_EQ(boxes, std::vector<std::string>{UnstorableTypingBox(c)});
     EXPECT_EQ(Control<QLineEdit>(&dlg, c.id)->text(), typed);
     EXPECT_EQ(theConfig.emailadresse, "haendler@firma.de");
     EXPECT_EQ(theConfig.mail_ServerHost, "mail.firma.de");

@@ -157,3 +157,20 @@ inline std::string MakerServerRedirect(const std::string& origin) {
   const std::string base = GetServerBaseUrl();  // "http://<maker host>/kbphp/"
   return base.substr(0, base.rfind("/kbphp/")) + "=" + origin;
 }
+
+// A text typed into a dialog's field with a character Windows-1252 lacks,
+// and what the refusal at OK names: the field's caption, the character and
+// its place in the text (counted from 1).
+struct UnstorableTyping {
+  int id;
+  const char16_t* typed;
+  const char* field;
+  const char* character;
+  int position;
+};
+// The box of that refusal, as "caption|text".
+inline std::string UnstorableTypingBox(const UnstorableTyping& c) {
+  return "Ungültige Eingabe|Das Feld \"" + std::string(c.field) +
+         "\" enthält ein Zeichen, das nicht gespeichert werden kann: " + c.character + " (Zeichen " +
+         std::to_string(c.position) + "). Bitte ersetzen oder entfernen Sie es.";
+}
