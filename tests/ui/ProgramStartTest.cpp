@@ -17,6 +17,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// The program started with this environment; true once it runs.
+bool StartProgram(QProcess& process, const QProcessEnvironment& env) {
+  process.setProcessEnvironment(env);
+  process.setProgram(QStringLiteral(TAMARO_PROGRAM));
+  process.start();
+  return process.waitForStarted(10000);
+}
+
 // Every file under the folder with its size and modification time.
 std::map<std::string, std::string> Listing(const fs::path& root) {
   std::map<std::string, std::string> out;
@@ -44,10 +52,7 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
       SingleInstanceGuard((t.path() / "data").string(), (t.path() / "run").string()).SocketPath();
 
   QProcess first;
-  first.setProcessEnvironment(env);
-  first.setProgram(QStringLiteral(TAMARO_PROGRAM));
-  first.start();
-  ASSERT_TRUE(first.waitForStarted(10000));
+  ASSERT_TRUE(StartProgram(first, env));
   // Ready once it listens on its socket (the main window is up by then).
   const bool ready = QTest::qWaitFor(
       [&] {
@@ -105,10 +110,7 @@ TEST(ProgramStart, SecondStartEndsAndChangesNothing) {
 
   // With the first instance gone a new start runs again.
   QProcess third;
-  third.setProcessEnvironment(env);
-  third.setProgram(QStringLiteral(TAMARO_PROGRAM));
-  third.start();
-  ASSERT_TRUE(third.waitForStarted(10000));
+  ASSERT_TRUE(StartProgram(third, env));
   EXPECT_TRUE(QTest::qWaitFor(
       [&] {
         return InstanceSocketAnswers(socketPath) || third.state() != QProcess::Running;
@@ -141,10 +143,7 @@ TEST(ProgramStart, ARuntimeFolderNotOurOwnStillRefusesTheSecondStart) {
   const std::string warning = "ShowUserMessage: Die Sperre gegen einen zweiten Start";
 
   QProcess first;
-  first.setProcessEnvironment(env);
-  first.setProgram(QStringLiteral(TAMARO_PROGRAM));
-  first.start();
-  ASSERT_TRUE(first.waitForStarted(10000));
+  ASSERT_TRUE(StartProgram(first, env));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] { return first.state() != QProcess::Running || InstanceSocketAnswers(socketPath); }, 60000));
   ASSERT_EQ(first.state(), QProcess::Running) << first.readAllStandardError().toStdString();
@@ -167,10 +166,7 @@ TEST(ProgramStart, ARuntimeFolderNotOurOwnStillRefusesTheSecondStart) {
   fs::remove_all(own);
   fs::create_directory_symlink(t.path() / "elsewhere", own);
   QProcess alone;
-  alone.setProcessEnvironment(env);
-  alone.setProgram(QStringLiteral(TAMARO_PROGRAM));
-  alone.start();
-  ASSERT_TRUE(alone.waitForStarted(10000));
+  ASSERT_TRUE(StartProgram(alone, env));
   ASSERT_TRUE(QTest::qWaitFor(
       [&] {
         const std::string logs = runLogs();

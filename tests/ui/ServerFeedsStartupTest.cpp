@@ -36,6 +36,18 @@
 
 namespace {
 
+// The accounts, customer data and routed hosts a test set go back to the
+// program's defaults.
+void ForgetFeedSettings() {
+  theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
+  theConfig.as24FeedPassword = DefaultWebAccount(WebAccountKind::AS24Feed).password;
+  theConfig.PushWebAccounts();
+  theConfig.SetText(&ApplicationConfig::ClientID, "");
+  theConfig.SetText(&ApplicationConfig::ClientKey, "");
+  theConfig.SetMarkets(MarketServerConfig{});
+  AS24ZRServerReader.baseUrl.clear();
+}
+
 // The dealer enters the customer data under "Erweiterte Einstellungen" and
 // leaves the extended settings with OK, the options with OK or "Abbrechen".
 void EnterCustomerData(TamaroDlg& dlg, bool acceptOptions = true) {
@@ -159,13 +171,7 @@ TEST(ServerFeedsStartup, CustomerDataEnteredAfterTheStartAskTheRoutingAndStartTh
             std::string::npos)
       << log;
   SetUserMessageHandler({});
-  theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
-  theConfig.as24FeedPassword = DefaultWebAccount(WebAccountKind::AS24Feed).password;
-  theConfig.PushWebAccounts();
-  theConfig.SetText(&ApplicationConfig::ClientID, "");
-  theConfig.SetText(&ApplicationConfig::ClientKey, "");
-  theConfig.SetMarkets(MarketServerConfig{});
-  AS24ZRServerReader.baseUrl.clear();
+  ForgetFeedSettings();
 }
 
 // ---- The window never waits on the maker's server ----
@@ -226,13 +232,7 @@ class MakerServerWait : public QuietWindowTest {
     ForgetCustomerDataRefusals();
   }
   void TearDown() override {
-    theConfig.makerServerPassword = DefaultWebAccount(WebAccountKind::MakerServer).password;
-    theConfig.as24FeedPassword = DefaultWebAccount(WebAccountKind::AS24Feed).password;
-    theConfig.PushWebAccounts();
-    theConfig.SetText(&ApplicationConfig::ClientID, "");
-    theConfig.SetText(&ApplicationConfig::ClientKey, "");
-    theConfig.SetMarkets(MarketServerConfig{});
-    AS24ZRServerReader.baseUrl.clear();
+    ForgetFeedSettings();
     QuietWindowTest::TearDown();
   }
   ScopedDataDir data_;
